@@ -1,0 +1,66 @@
+# mirevan_package(<Name>
+#   [DEPENDS <our packages>...]      linked publicly, e.g. Runtime Reactive
+#   [LIBS <external targets>...]     linked publicly, e.g. SQLite::SQLite3
+#   [PRIVATE_LIBS <targets>...]      linked privately (keeps heavy headers out of users)
+#   [TEST_LIBS <targets>...])        extra libraries for the test executable
+#
+# Declares the package in the current folder: a static library <Name> from Sources/**/*.cpp with
+# Sources/ as its include root, and, when Tests/ has sources, a GoogleTest executable <Name>Tests
+# registered with CTest.
+
+set(MIREVAN_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/StdPch.h)
+
+# One precompiled standard-library header, built once and reused by every target.
+add_library(mirevan_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
+target_compile_features(mirevan_pch PUBLIC cxx_std_20)
+target_precompile_headers(mirevan_pch PRIVATE ${MIREVAN_PCH_HEADER})
+
+function(mirevan_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+function(mirevan_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM mirevan_pch)
+endfunction()
+
+function(mirevan_package name)
+  cmake_parse_arguments(PKG "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/Sources/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Sources/*.c)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Sources)
+    target_link_libraries(${name} PUBLIC ${PKG_DEPENDS} ${PKG_LIBS} Threads::Threads PRIVATE ${PKG_PRIVATE_LIBS})
+    mirevan_warnings(${name})
+    mirevan_use_pch(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/Sources)
+    target_link_libraries(${name} INTERFACE ${PKG_DEPENDS} ${PKG_LIBS} Threads::Threads)
+  endif()
+
+  if(MIREVAN_TESTS)
+    file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp)
+    if(_tests)
+      add_executable(${name}Tests ${_tests})
+      target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
+      target_link_libraries(${name}Tests PRIVATE ${name} ${PKG_TEST_LIBS} GTest::gmock GTest::gtest_main)
+      mirevan_warnings(${name}Tests)
+      mirevan_use_pch(${name}Tests)
+      add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
+      set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+    endif()
+  endif()
+endfunction()
+
+# mirevan_bench(<Name> DEPENDS <packages>...): a Google Benchmark executable from the current
+# folder's *.cpp files. Benchmarks are built with the tests but never run by them.
+function(mirevan_bench name)
+  cmake_parse_arguments(BENCH "" "" "DEPENDS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE ${BENCH_DEPENDS} benchmark::benchmark_main)
+  mirevan_warnings(${name})
+  mirevan_use_pch(${name})
+endfunction()

@@ -1,0 +1,1 @@
+// Compiles the precompiled header once so every target can reuse it.
