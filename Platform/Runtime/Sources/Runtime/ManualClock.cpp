@@ -1,0 +1,103 @@
+#include <Runtime/ManualClock.h>
+
+#include <Runtime/Detail/WorkTracker.h>
+#include <Runtime/Diagnostics.h>
+#include <Runtime/RunLoop.h>
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace platform {
+
+ManualClock::ManualClock(double now) : wallOffset_(now) {}
+
+double ManualClock::now() const {
+    std::lock_guard lock(mutex_);
+    return uptime_ + wallOffset_;
+}
+
+double ManualClock::uptime() const {
+    std::lock_guard lock(mutex_);
+    return uptime_;
+}
+
+TimerId ManualClock::schedule(double uptimeDeadline, std::function<void()> fire) {
+    if (std::isnan(uptimeDeadline)) uptimeDeadline = 0;
+    std::lock_guard lock(mutex_);
+    const TimerId id = nextId_++;
+    timers_.emplace(std::make_pair(uptimeDeadline, id), std::move(fire));
+    deadlines_.emplace(id, uptimeDeadline);
+    return id;
+}
+
+void ManualClock::cancel(TimerId id) {
+    std::function<void()> dropped;  // destroyed after the lock is released
+    std::lock_guard lock(mutex_);
+    auto found = deadlines_.find(id);
+    if (found == deadlines_.end()) return;
+    auto timer = timers_.find({found->second, id});
+    dropped = std::move(timer->second);
+    timers_.erase(timer);
+    deadlines_.erase(found);
+}
+
+void ManualClock::settle() {
+    const bool onMain = RunLoop::isMainThread();
+    auto main = RunLoop::main();
+    detail::WorkTracker::waitIdle([&] { if (onMain) main->runUntilIdle(); },
+                                  [&] { return !onMain || main->pendingCount() == 0; });
+}
+
+void ManualClock::advance(double seconds) {
+    if (!(seconds > 0)) seconds = 0;
+    double target;
+    {
+        std::lock_guard lock(mutex_);
+        target = uptime_ + seconds;
+    }
+    settle();
+    for (;;) {
+        std::function<void()> fire;
+        {
+            std::lock_guard lock(mutex_);
+            auto first = timers_.begin();
+            if (first == timers_.end() || first->first.first > target) {
+                uptime_ = std::max(uptime_, target);
+                break;
+            }
+            uptime_ = std::max(uptime_, first->first.first);
+            fire = std::move(first->second);
+            deadlines_.erase(first->first.second);
+            timers_.erase(first);
+        }
+        try {
+            fire();
+        } catch (const std::exception& error) {
+            reportDiagnostic(DiagnosticLevel::error, std::string("Timer callback threw: ") + error.what());
+        } catch (...) {
+            reportDiagnostic(DiagnosticLevel::error, "Timer callback threw an unknown exception");
+        }
+        fire = nullptr;
+        settle();
+    }
+    settle();
+}
+
+void ManualClock::setNow(double now) {
+    std::lock_guard lock(mutex_);
+    wallOffset_ = now - uptime_;
+}
+
+std::size_t ManualClock::pendingTimerCount() const {
+    std::lock_guard lock(mutex_);
+    return timers_.size();
+}
+
+ManualClockScope::ManualClockScope() : clock_(std::make_shared<ManualClock>()), previous_(Clock::shared()) {
+    Clock::setShared(clock_);
+}
+
+ManualClockScope::~ManualClockScope() { Clock::setShared(previous_); }
+
+}  // namespace platform

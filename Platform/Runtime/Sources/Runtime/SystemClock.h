@@ -1,0 +1,41 @@
+#pragma once
+
+#include <Runtime/Clock.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace platform {
+
+// The real clock. Timers fire on one timer thread of the clock's own, in deadline order.
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    ~SystemClock() override;
+    SystemClock(const SystemClock&) = delete;
+    SystemClock& operator=(const SystemClock&) = delete;
+
+    // The production clock, alive for the whole run.
+    static std::shared_ptr<SystemClock> instance();
+
+    double now() const override;
+    double uptime() const override;
+    TimerId schedule(double uptimeDeadline, std::function<void()> fire) override;
+    void cancel(TimerId id) override;
+
+private:
+    void timerLoop();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::pair<double, TimerId>, std::function<void()>> timers_;
+    std::map<TimerId, double> deadlines_;
+    TimerId nextId_ = 1;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace platform
