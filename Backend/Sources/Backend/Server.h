@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Backend/HandlerTable.h"
+#include "Backend/Request.h"
+#include "Backend/WebSocketPeer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirevan::backend {
+
+struct ServerOptions {
+    // 0 picks a free port.
+    std::uint16_t port = 0;
+    // Where the CA certificate of this run is written; empty: a fresh file in the temporary folder.
+    std::filesystem::path caFile;
+    std::string webSocketPath = "/ws";
+};
+
+// The local backend: HTTPS REST answered from a HandlerTable and one WebSocket endpoint over TLS,
+// listening on 127.0.0.1 only, with a certificate made at start. Runs on a thread of its own.
+class Server {
+public:
+    explicit Server(HandlerTable handlers = {}, ServerOptions options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Makes the certificate, writes the CA file, binds and starts serving. Throws on failure.
+    void start();
+    // Closes every connection and stops; called by the destructor.
+    void stop();
+
+    HandlerTable& handlers();
+    // Replaces the WebSocket handler (default: echo every message).
+    void setWebSocketHandler(WebSocketHandler handler);
+
+    std::uint16_t port() const;
+    std::filesystem::path caFile() const;
+    // "https://127.0.0.1:<port>"
+    std::string baseURL() const;
+    // baseURL() + "/api/mobile/1.5/"
+    std::string apiURL() const;
+    // "wss://127.0.0.1:<port>" + the WebSocket path
+    std::string webSocketURL() const;
+
+    // What the server has seen so far (copies; safe from any thread).
+    std::vector<Request> receivedRequests() const;
+    std::size_t acceptedConnections() const;
+    std::vector<WebSocketMessage> receivedWebSocketMessages() const;
+    // Close codes that clients sent when closing.
+    std::vector<std::uint16_t> receivedCloseCodes() const;
+    std::size_t receivedPings() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+} // namespace mirevan::backend

@@ -1,0 +1,118 @@
+#include "Backend/TlsIdentity.h"
+
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace mirevan::backend {
+namespace {
+
+struct KeyFree { void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); } };
+struct CertFree { void operator()(X509* cert) const { X509_free(cert); } };
+struct BioFree { void operator()(BIO* bio) const { BIO_free(bio); } };
+using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
+using Cert = std::unique_ptr<X509, CertFree>;
+
+[[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string("TLS identity: ") + what);
+}
+
+Key makeKey() {
+    Key key(EVP_EC_gen("P-256"));
+    if (!key) fail("cannot make a key");
+    return key;
+}
+
+void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension) fail("bad certificate extension");
+    X509_add_ext(cert, extension, -1);
+    X509_EXTENSION_free(extension);
+}
+
+Cert makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey) {
+    Cert cert(X509_new());
+    if (!cert) fail("out of memory");
+    X509_set_version(cert.get(), 2);
+
+    unsigned char serial[16];
+    if (RAND_bytes(serial, sizeof serial) != 1) fail("no randomness");
+    serial[0] &= 0x7f;
+    BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
+    BN_to_ASN1_INTEGER(number, X509_get_serialNumber(cert.get()));
+    BN_free(number);
+
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 30L * 24 * 3600);
+    X509_set_pubkey(cert.get(), key);
+
+    X509_NAME* name = X509_get_subject_name(cert.get());
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Mirevan local backend"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
+    X509* signer = issuer ? issuer : cert.get();
+    X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
+
+    addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
+    if (issuer) {
+        addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
+        addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
+        addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
+        addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
+        addExtension(cert.get(), signer, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+    } else {
+        addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
+        addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
+    }
+    if (X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) == 0) fail("cannot sign");
+    return cert;
+}
+
+template <typename Write>
+std::string pem(Write write) {
+    std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+    if (!bio || write(bio.get()) != 1) fail("cannot write PEM");
+    char* bytes = nullptr;
+    long length = BIO_get_mem_data(bio.get(), &bytes);
+    return std::string(bytes, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+TlsIdentity TlsIdentity::makeForLoopback() {
+    Key caKey = makeKey();
+    Cert ca = makeCertificate(caKey.get(), "Mirevan local backend CA", nullptr, nullptr);
+    Key serverKey = makeKey();
+    Cert server = makeCertificate(serverKey.get(), "localhost", ca.get(), caKey.get());
+
+    TlsIdentity identity;
+    identity.caCertificatePem = pem([&](BIO* bio) { return PEM_write_bio_X509(bio, ca.get()); });
+    identity.serverCertificatePem = pem([&](BIO* bio) { return PEM_write_bio_X509(bio, server.get()); });
+    identity.serverPrivateKeyPem = pem([&](BIO* bio) {
+        return PEM_write_bio_PrivateKey(bio, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
+    return identity;
+}
+
+void TlsIdentity::writeCertificateAuthority(const std::filesystem::path& path) const {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    const auto partial = std::filesystem::path(path).concat(".partial");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << caCertificatePem;
+        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
+    }
+    std::filesystem::rename(partial, path);
+}
+
+} // namespace mirevan::backend

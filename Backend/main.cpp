@@ -1,0 +1,52 @@
+// mirevan-backend: the local backend as a program, for running the app against it.
+//   mirevan-backend [--port N] [--ca-file PATH]
+// Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes.
+#include <Backend/Server.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    using namespace mirevan::backend;
+    ServerOptions options;
+    options.port = 8443;
+    options.caFile = "mirevan-backend-ca.pem";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            options.port = static_cast<std::uint16_t>(std::stoi(argv[++i]));
+        } else if (arg == "--ca-file" && i + 1 < argc) {
+            options.caFile = argv[++i];
+        } else {
+            std::cerr << "usage: mirevan-backend [--port N] [--ca-file PATH]\n";
+            return 2;
+        }
+    }
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the server thread inherits the mask
+
+    HandlerTable handlers;
+    handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });
+
+    Server server(handlers, options);
+    try {
+        server.start();
+    } catch (const std::exception& error) {
+        std::cerr << "mirevan-backend: " << error.what() << "\n";
+        return 1;
+    }
+    std::cout << "mirevan-backend: serving " << server.apiURL() << " and " << server.webSocketURL() << "\n"
+              << "mirevan-backend: CA certificate at " << std::filesystem::absolute(server.caFile()).string()
+              << std::endl;
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}
