@@ -1,0 +1,42 @@
+#include <Graphics/Internal/PangoSupport.h>
+
+namespace platform::gfx::internal {
+
+PangoContext* pangoContext() {
+  struct Holder {
+    PangoContext* context;
+    Holder() {
+      PangoFontMap* map = pango_cairo_font_map_new();
+      context = pango_font_map_create_context(map);
+      g_object_unref(map);
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+      cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+      cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+      pango_cairo_context_set_font_options(context, options);
+      cairo_font_options_destroy(options);
+      pango_context_set_round_glyph_positions(context, FALSE);
+    }
+    ~Holder() { g_object_unref(context); }
+  };
+  thread_local Holder holder;
+  return holder.context;
+}
+
+PangoFontDescription* newFontDescription(const Font& font) {
+  PangoFontDescription* d = pango_font_description_new();
+  std::string family = font.resolvedFamily();
+  pango_font_description_set_family(d, family.c_str());
+  pango_font_description_set_absolute_size(d, font.size * PANGO_SCALE);
+  pango_font_description_set_weight(d, static_cast<PangoWeight>(static_cast<int>(font.weight)));
+  pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return d;
+}
+
+}  // namespace platform::gfx::internal
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its configuration and caches for the life of the process by design; they are
+// not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\n"; }
+#endif

@@ -1,0 +1,231 @@
+#include <Graphics/Path.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace platform::gfx {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// One corner. `corner` is the rectangle's corner; `inX` and `inY` point from it along the two edges.
+void addCorner(Path& path, Point corner, Point alongFirst, Point alongSecond, double r, RoundedCornerStyle style) {
+  if (r <= 0) {
+    path.lineTo(corner);
+    return;
+  }
+  if (style == RoundedCornerStyle::circular) {
+    constexpr double k = 0.5522847498;  // cubic approximation of a quarter circle
+    Point start = corner + alongFirst * r;
+    Point end = corner + alongSecond * r;
+    path.lineTo(start);
+    path.curveTo(start - alongFirst * (r * k), end - alongSecond * (r * k), end);
+    return;
+  }
+  // Continuous corner: the curve starts further from the corner (about 1.53 r) and eases into the
+  // edges, so the curvature grows smoothly instead of jumping at the tangent points.
+  double reach = r * 1.528665;
+  Point start = corner + alongFirst * reach;
+  Point end = corner + alongSecond * reach;
+  Point apex = corner + (alongFirst + alongSecond) * (r * 0.29289);
+  Point tangent = (alongSecond - alongFirst) * (r * 0.27);  // direction of the outline at the apex
+  path.lineTo(start);
+  path.curveTo(corner + alongFirst * (r * 0.95), apex - tangent, apex);
+  path.curveTo(apex + tangent, corner + alongSecond * (r * 0.95), end);
+}
+
+}  // namespace
+
+Path Path::rect(const Rect& r) {
+  Path p;
+  p.addRect(r);
+  return p;
+}
+
+Path Path::roundedRect(const Rect& r, double radius, RoundedCornerStyle style) {
+  return roundedRect(r, RectangleCornerRadii::all(radius), style);
+}
+
+Path Path::roundedRect(const Rect& r, const RectangleCornerRadii& radii, RoundedCornerStyle style) {
+  double limit = std::max(0.0, std::min(r.width(), r.height()) / 2);
+  // A continuous corner reaches about 1.53 r along each edge; one that would not fit is drawn
+  // circular, clamped to half the shorter side.
+  struct Corner {
+    double radius;
+    RoundedCornerStyle style;
+    double reach() const { return style == RoundedCornerStyle::continuous ? radius * 1.528665 : radius; }
+  };
+  auto corner = [&](double v) {
+    v = std::max(0.0, v);
+    if (style == RoundedCornerStyle::continuous && v * 1.528665 <= limit) return Corner{v, style};
+    return Corner{std::min(v, limit), RoundedCornerStyle::circular};
+  };
+  Corner tl = corner(radii.topLeading), tr = corner(radii.topTrailing);
+  Corner br = corner(radii.bottomTrailing), bl = corner(radii.bottomLeading);
+  Path p;
+  p.moveTo({r.minX() + tl.reach(), r.minY()});
+  addCorner(p, {r.maxX(), r.minY()}, {-1, 0}, {0, 1}, tr.radius, tr.style);
+  addCorner(p, {r.maxX(), r.maxY()}, {0, -1}, {-1, 0}, br.radius, br.style);
+  addCorner(p, {r.minX(), r.maxY()}, {1, 0}, {0, -1}, bl.radius, bl.style);
+  addCorner(p, {r.minX(), r.minY()}, {0, 1}, {1, 0}, tl.radius, tl.style);
+  p.close();
+  return p;
+}
+
+Path Path::capsule(const Rect& r, RoundedCornerStyle) {
+  return roundedRect(r, std::min(r.width(), r.height()) / 2, RoundedCornerStyle::circular);
+}
+
+Path Path::ellipse(const Rect& r) {
+  constexpr double k = 0.5522847498;
+  double cx = r.midX(), cy = r.midY(), rx = r.width() / 2, ry = r.height() / 2;
+  Path p;
+  p.moveTo({cx + rx, cy});
+  p.curveTo({cx + rx, cy + ry * k}, {cx + rx * k, cy + ry}, {cx, cy + ry});
+  p.curveTo({cx - rx * k, cy + ry}, {cx - rx, cy + ry * k}, {cx - rx, cy});
+  p.curveTo({cx - rx, cy - ry * k}, {cx - rx * k, cy - ry}, {cx, cy - ry});
+  p.curveTo({cx + rx * k, cy - ry}, {cx + rx, cy - ry * k}, {cx + rx, cy});
+  p.close();
+  return p;
+}
+
+Path Path::circle(const Rect& r) {
+  double d = std::min(r.width(), r.height());
+  return ellipse({r.midX() - d / 2, r.midY() - d / 2, d, d});
+}
+
+void Path::moveTo(Point p) {
+  elements_.push_back({Verb::move, {p, {}, {}}});
+  current_ = start_ = p;
+}
+
+void Path::lineTo(Point p) {
+  if (elements_.empty()) return moveTo(p);
+  elements_.push_back({Verb::line, {p, {}, {}}});
+  current_ = p;
+}
+
+void Path::curveTo(Point c1, Point c2, Point end) {
+  if (elements_.empty()) moveTo(c1);
+  elements_.push_back({Verb::cubic, {c1, c2, end}});
+  current_ = end;
+}
+
+void Path::quadTo(Point control, Point end) {
+  Point from = current_;
+  curveTo(from + (control - from) * (2.0 / 3), end + (control - end) * (2.0 / 3), end);
+}
+
+void Path::addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise) {
+  double sweep = endAngle - startAngle;
+  if (clockwise && sweep < 0) sweep += 2 * kPi * std::ceil(-sweep / (2 * kPi));
+  if (!clockwise && sweep > 0) sweep -= 2 * kPi * std::ceil(sweep / (2 * kPi));
+  Point start{center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle)};
+  if (elements_.empty()) moveTo(start);
+  else lineTo(start);
+  int segments = std::max(1, int(std::ceil(std::abs(sweep) / (kPi / 2) - 1e-9)));
+  double step = sweep / segments;
+  double k = 4.0 / 3.0 * std::tan(step / 4);
+  double a = startAngle;
+  for (int i = 0; i < segments; ++i) {
+    double b = a + step;
+    Point p0{std::cos(a), std::sin(a)}, p1{std::cos(b), std::sin(b)};
+    curveTo({center.x + radius * (p0.x - k * p0.y), center.y + radius * (p0.y + k * p0.x)},
+            {center.x + radius * (p1.x + k * p1.y), center.y + radius * (p1.y - k * p1.x)},
+            {center.x + radius * p1.x, center.y + radius * p1.y});
+    a = b;
+  }
+}
+
+void Path::addRect(const Rect& r) {
+  moveTo(r.origin);
+  lineTo({r.maxX(), r.minY()});
+  lineTo({r.maxX(), r.maxY()});
+  lineTo({r.minX(), r.maxY()});
+  close();
+}
+
+void Path::addPath(const Path& other) {
+  elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end());
+  current_ = other.current_;
+  start_ = other.start_;
+}
+
+void Path::close() {
+  if (elements_.empty()) return;
+  elements_.push_back({Verb::close, {}});
+  current_ = start_;
+}
+
+Rect Path::boundingRect() const {
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (const auto& e : elements_) {
+    int n = e.verb == Verb::cubic ? 3 : e.verb == Verb::close ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+      x0 = std::min(x0, e.points[i].x), y0 = std::min(y0, e.points[i].y);
+      x1 = std::max(x1, e.points[i].x), y1 = std::max(y1, e.points[i].y);
+    }
+  }
+  if (x0 > x1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+int windingOfSegment(Point a, Point b, Point p) {
+  if (a.y <= p.y) {
+    if (b.y > p.y && (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) > 0) return 1;
+  } else if (b.y <= p.y && (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) < 0) {
+    return -1;
+  }
+  return 0;
+}
+}  // namespace
+
+bool Path::contains(Point p) const {
+  int winding = 0;
+  Point current, start;
+  for (const auto& e : elements_) {
+    switch (e.verb) {
+      case Verb::move:
+        if (current != start) winding += windingOfSegment(current, start, p);
+        current = start = e.points[0];
+        break;
+      case Verb::line:
+        winding += windingOfSegment(current, e.points[0], p);
+        current = e.points[0];
+        break;
+      case Verb::cubic: {
+        Point prev = current;
+        for (int i = 1; i <= 16; ++i) {  // flattened finely enough for hit testing
+          double t = i / 16.0, u = 1 - t;
+          Point q = current * (u * u * u) + e.points[0] * (3 * u * u * t) + e.points[1] * (3 * u * t * t) +
+                    e.points[2] * (t * t * t);
+          winding += windingOfSegment(prev, q, p);
+          prev = q;
+        }
+        current = e.points[2];
+        break;
+      }
+      case Verb::close:
+        winding += windingOfSegment(current, start, p);
+        current = start;
+        break;
+    }
+  }
+  if (current != start) winding += windingOfSegment(current, start, p);
+  return winding != 0;
+}
+
+Path Path::transformed(const AffineTransform& t) const {
+  Path out = *this;
+  for (auto& e : out.elements_)
+    for (auto& pt : e.points) pt = t.apply(pt);
+  out.current_ = t.apply(current_);
+  out.start_ = t.apply(start_);
+  return out;
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <Graphics/AffineTransform.h>
+#include <Graphics/Rect.h>
+
+#include <vector>
+
+namespace platform::gfx {
+
+enum class RoundedCornerStyle { circular, continuous };
+
+// Radii of the four corners of a rectangle, in points.
+struct RectangleCornerRadii {
+  double topLeading = 0;
+  double bottomLeading = 0;
+  double bottomTrailing = 0;
+  double topTrailing = 0;
+  static RectangleCornerRadii all(double r) { return {r, r, r, r}; }
+  friend bool operator==(const RectangleCornerRadii&, const RectangleCornerRadii&) = default;
+};
+
+// An outline made of straight lines and cubic Bézier curves. Arcs are stored as curves.
+class Path {
+public:
+  enum class Verb { move, line, cubic, close };
+  struct Element {
+    Verb verb;
+    Point points[3];
+    friend bool operator==(const Element&, const Element&) = default;
+  };
+
+  Path() = default;
+
+  static Path rect(const Rect& r);
+  static Path roundedRect(const Rect& r, double radius, RoundedCornerStyle style = RoundedCornerStyle::circular);
+  // Each corner rounded by its own radius, clockwise from the top edge; radii are clamped to fit.
+  static Path roundedRect(const Rect& r, const RectangleCornerRadii& radii,
+                          RoundedCornerStyle style = RoundedCornerStyle::circular);
+  static Path capsule(const Rect& r, RoundedCornerStyle style = RoundedCornerStyle::circular);
+  static Path ellipse(const Rect& r);
+  // The largest circle centred in `r`.
+  static Path circle(const Rect& r);
+
+  void moveTo(Point p);
+  void lineTo(Point p);
+  void curveTo(Point c1, Point c2, Point end);
+  void quadTo(Point control, Point end);
+  // A circular arc from `startAngle` to `endAngle` (radians, clockwise on screen when `clockwise`).
+  void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise = true);
+  void addRect(const Rect& r);
+  void addPath(const Path& other);
+  void close();
+
+  const std::vector<Element>& elements() const { return elements_; }
+  bool isEmpty() const { return elements_.empty(); }
+  Point currentPoint() const { return current_; }
+  // Bounds of all points, control points included.
+  Rect boundingRect() const;
+  // Non-zero winding rule.
+  bool contains(Point p) const;
+  Path transformed(const AffineTransform& t) const;
+
+  friend bool operator==(const Path&, const Path&) = default;
+
+private:
+  std::vector<Element> elements_;
+  Point current_;
+  Point start_;
+};
+
+}  // namespace platform::gfx
