@@ -1,0 +1,181 @@
+#include <Runtime/Continuation.h>
+#include <Runtime/Diagnostics.h>
+#include <Runtime/ManualClock.h>
+#include <Runtime/Task.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+Task<int> immediately(int value) { co_return value; }
+
+Task<long> sumOfSynchronousAwaits(int count) {
+    long sum = 0;
+    for (int i = 0; i < count; ++i) sum += co_await immediately(1);
+    co_return sum;
+}
+
+Task<int> failing() {
+    throw TimeoutError("inner failure");
+    co_return 0;
+}
+
+Task<std::string> catchesChildError() {
+    try {
+        co_await failing();
+    } catch (const TimeoutError& error) {
+        co_return error.message();
+    }
+    co_return "no error";
+}
+
+Task<void> sleepThenRecord(double seconds, std::vector<double>* woke) {
+    co_await sleep(seconds);
+    woke->push_back(Clock::shared()->uptime());
+}
+
+Task<std::string> sleepOrReportCancellation(double seconds) {
+    try {
+        co_await sleep(seconds);
+        co_return "slept";
+    } catch (const CancellationError&) {
+        co_return "cancelled at " + std::to_string(static_cast<int>(Clock::shared()->uptime()));
+    }
+}
+
+Task<bool> cancelledFlagAfterSleep() {
+    try {
+        co_await sleep(10);
+    } catch (const CancellationError&) {
+    }
+    co_return isCancelled();
+}
+
+Task<int> sleepFor(double seconds, int value) {
+    co_await sleep(seconds);
+    co_return value;
+}
+
+Task<int> timed(double limit, double duration) { co_return co_await withTimeout(limit, sleepFor(duration, 7)); }
+
+}  // namespace
+
+TEST(TaskTests, AwaitsValuesAndPassesErrorsUp) {
+    EXPECT_EQ(blockingWait(immediately(42)), 42);
+    EXPECT_EQ(blockingWait(catchesChildError()), "inner failure");
+    EXPECT_THROW(blockingWait(failing()), TimeoutError);
+}
+
+TEST(TaskTests, AMillionSynchronousAwaitsDoNotGrowTheStack) {
+    EXPECT_EQ(blockingWait(sumOfSynchronousAwaits(1'000'000)), 1'000'000);
+}
+
+TEST(TaskTests, TaskIsLazyUntilStartedAndRunsOnItsExecutor) {
+    auto task = immediately(5);
+    EXPECT_FALSE(task.isStarted());
+    task.start(DispatchQueue::main());
+    EXPECT_FALSE(task.isDone());
+    RunLoop::main()->runUntilIdle();
+    ASSERT_TRUE(task.isDone());
+    EXPECT_EQ(task.result(), 5);
+}
+
+TEST(TaskTests, SleepsWakeInDeadlineOrderUnderTheManualClock) {
+    ManualClockScope scope;
+    std::vector<double> woke;
+    auto late = sleepThenRecord(3, &woke).start(DispatchQueue::main());
+    auto early = sleepThenRecord(1.5, &woke).start(DispatchQueue::main());
+    auto onPool = sleepThenRecord(2, &woke).start();
+    RunLoop::main()->runUntilIdle();
+    scope->advance(2.9);
+    EXPECT_EQ(woke, (std::vector<double>{1.5, 2}));
+    scope->advance(0.1);
+    EXPECT_EQ(woke, (std::vector<double>{1.5, 2, 3}));
+    EXPECT_TRUE(late.isDone() && early.isDone() && onPool.isDone());
+}
+
+TEST(TaskTests, CancellationEndsASleepAtOnceAndStaysVisible) {
+    ManualClockScope scope;
+    auto task = sleepOrReportCancellation(100).start(DispatchQueue::main());
+    scope->advance(2);
+    task.cancel();
+    RunLoop::main()->runUntilIdle();
+    ASSERT_TRUE(task.isDone());
+    EXPECT_EQ(task.result(), "cancelled at 2");
+    EXPECT_EQ(scope->pendingTimerCount(), 0u);
+
+    auto cancelledBeforeStart = cancelledFlagAfterSleep();
+    cancelledBeforeStart.cancel();
+    cancelledBeforeStart.start(DispatchQueue::main());
+    RunLoop::main()->runUntilIdle();
+    EXPECT_TRUE(cancelledBeforeStart.result());
+}
+
+TEST(TaskTests, WithTimeoutReturnsTheValueInTimeOrThrowsAndCancels) {
+    struct Case {
+        double limit;
+        double duration;
+        bool timesOut;
+    };
+    for (auto c : {Case{1, 0.1, false}, Case{1, 5, true}, Case{1, 1, true}}) {
+        ManualClockScope scope;
+        auto task = timed(c.limit, c.duration).start(DispatchQueue::main());
+        scope->advance(10);
+        ASSERT_TRUE(task.isDone());
+        if (c.timesOut) {
+            EXPECT_THROW(task.result(), TimeoutError) << c.duration;
+            EXPECT_EQ(scope->pendingTimerCount(), 0u) << "the operation's sleep was cancelled";
+        } else {
+            EXPECT_EQ(task.result(), 7);
+        }
+    }
+}
+
+namespace {
+
+Task<int> awaitCallback(std::function<void(Continuation<int>)> body) { co_return co_await withContinuation<int>(std::move(body)); }
+
+}  // namespace
+
+TEST(ContinuationTests, ResumesOnceAndReportsMisuse) {
+    std::vector<std::string> reports;
+    setDiagnosticSink([&](DiagnosticLevel, std::string_view message) { reports.emplace_back(message); });
+
+    std::optional<Continuation<int>> saved;
+    auto task = awaitCallback([&](Continuation<int> c) { saved = c; }).start(DispatchQueue::main());
+    RunLoop::main()->runUntilIdle();
+    EXPECT_FALSE(task.isDone());
+    saved->resume(1);
+    saved->resume(2);
+    RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(task.result(), 1);
+    EXPECT_EQ(reports, std::vector<std::string>{"A continuation was resumed more than once"});
+
+    reports.clear();
+    auto dropped = awaitCallback([](Continuation<int>) {}).start(DispatchQueue::main());
+    RunLoop::main()->runUntilIdle();
+    EXPECT_THROW(dropped.result(), Error);
+    EXPECT_EQ(reports, std::vector<std::string>{"A continuation was dropped without being resumed"});
+
+    reports.clear();
+    saved.reset();
+    auto cancelled = awaitCallback([&](Continuation<int> c) { saved = c; }).start(DispatchQueue::main());
+    RunLoop::main()->runUntilIdle();
+    cancelled.cancel();
+    RunLoop::main()->runUntilIdle();
+    EXPECT_THROW(cancelled.result(), CancellationError);
+    EXPECT_TRUE(saved->isCancelled());
+    saved->resume(3);  // the callback arriving late is not a misuse
+    saved.reset();
+    EXPECT_TRUE(reports.empty());
+
+    auto thrown = awaitCallback([](Continuation<int> c) { c.resumeThrowing(TimeoutError()); }).start(DispatchQueue::main());
+    RunLoop::main()->runUntilIdle();
+    EXPECT_THROW(thrown.result(), TimeoutError);
+    setDiagnosticSink(nullptr);
+}
