@@ -1,0 +1,83 @@
+#include <Core/CodingError.h>
+
+namespace platform {
+
+std::string describeCodingPath(const CodingPath& path) {
+    std::string text;
+    for (const auto& key : path) {
+        if (key.intValue) {
+            text += "[" + std::to_string(*key.intValue) + "]";
+        } else {
+            if (!text.empty()) text += '.';
+            text += key.stringValue;
+        }
+    }
+    return text;
+}
+
+namespace {
+
+std::string kindName(DecodingError::Kind kind) {
+    switch (kind) {
+    case DecodingError::Kind::typeMismatch: return "typeMismatch";
+    case DecodingError::Kind::valueNotFound: return "valueNotFound";
+    case DecodingError::Kind::keyNotFound: return "keyNotFound";
+    case DecodingError::Kind::dataCorrupted: return "dataCorrupted";
+    }
+    return {};
+}
+
+std::string localized(DecodingError::Kind kind) {
+    switch (kind) {
+    case DecodingError::Kind::keyNotFound:
+    case DecodingError::Kind::valueNotFound:
+        return "The data couldn’t be read because it is missing.";
+    case DecodingError::Kind::typeMismatch:
+    case DecodingError::Kind::dataCorrupted:
+        return "The data couldn’t be read because it isn’t in the correct format.";
+    }
+    return {};
+}
+
+} // namespace
+
+DecodingError::DecodingError(Kind kind, std::string typeName, CodingKey key, CodingErrorContext context)
+    : Error(localized(kind)), kind_(kind), typeName_(std::move(typeName)), key_(std::move(key)),
+      context_(std::move(context)) {}
+
+DecodingError DecodingError::typeMismatch(std::string type, CodingErrorContext context) {
+    return DecodingError(Kind::typeMismatch, std::move(type), {}, std::move(context));
+}
+
+DecodingError DecodingError::valueNotFound(std::string type, CodingErrorContext context) {
+    return DecodingError(Kind::valueNotFound, std::move(type), {}, std::move(context));
+}
+
+DecodingError DecodingError::keyNotFound(CodingKey key, CodingErrorContext context) {
+    return DecodingError(Kind::keyNotFound, {}, std::move(key), std::move(context));
+}
+
+DecodingError DecodingError::dataCorrupted(CodingErrorContext context) {
+    return DecodingError(Kind::dataCorrupted, {}, {}, std::move(context));
+}
+
+std::string DecodingError::localizedDescription() const {
+    return message();
+}
+
+std::string DecodingError::description() const {
+    std::string text = kindName(kind_);
+    if (!typeName_.empty()) text += "(" + typeName_ + ")";
+    if (kind_ == Kind::keyNotFound) text += "(\"" + key_.stringValue + "\")";
+    text += " at '" + describeCodingPath(context_.codingPath) + "': " + context_.debugDescription;
+    return text;
+}
+
+EncodingError::EncodingError(std::string typeName, CodingErrorContext context)
+    : Error(context.debugDescription), typeName_(std::move(typeName)), context_(std::move(context)) {}
+
+EncodingError EncodingError::invalidValue(std::string type, CodingErrorContext context) {
+    return EncodingError(std::move(type), std::move(context));
+}
+
+} // namespace platform
