@@ -1,0 +1,511 @@
+#include <ObjectStore/Database.h>
+
+#include <ObjectStore/Detail/DatabaseImpl.h>
+#include <ObjectStore/Error.h>
+
+#include <Runtime/Executor.h>
+
+#include <unordered_map>
+
+namespace platform::db {
+
+using detail::Table;
+
+// --- opening
+
+std::shared_ptr<Database> Database::open(const Configuration& configuration) {
+    thread_local std::unordered_map<std::string, std::weak_ptr<Database>> instances;
+    Configuration normalized = configuration;
+    normalized.path = std::filesystem::absolute(configuration.path).lexically_normal();
+    const auto key = normalized.path.string();
+    if (auto existing = instances[key].lock()) {
+        const auto& open = existing->configuration();
+        if (open.schemaVersion != normalized.schemaVersion || open.classes != normalized.classes)
+            throw Error(ErrorCode::schemaMismatch, key + " is open with another schema");
+        return existing;
+    }
+    auto coordinator = detail::Coordinator::forConfiguration(normalized);
+    auto database = std::shared_ptr<Database>(new Database(std::make_unique<Impl>(normalized, coordinator)));
+    auto& impl = *database->impl_;
+    impl.self = database.get();
+
+    std::weak_ptr<Database> weak = database;
+    std::weak_ptr<detail::Inbox> inbox = impl.inbox;
+    std::weak_ptr<RunLoop> loop = impl.loop;
+    impl.listener = std::make_shared<detail::Coordinator::Listener>(
+        [weak, inbox, loop](const std::shared_ptr<const detail::ChangeSet>& changes) {
+            auto box = inbox.lock();
+            if (!box) return;
+            bool post = false;
+            {
+                std::lock_guard lock(box->mutex);
+                box->pending.push_back(changes);
+                post = !std::exchange(box->posted, true);
+            }
+            if (auto target = loop.lock(); target && post) {
+                target->post([weak] {
+                    if (auto database = weak.lock()) database->impl_->deliver();
+                });
+            }
+        });
+    coordinator->addListener(impl.listener);
+    instances[key] = database;
+    return database;
+}
+
+std::shared_ptr<Database> Database::defaultInstance() { return open(Configuration::defaultConfiguration()); }
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Database::~Database() = default;
+
+Database::Impl::Impl(Configuration configuration, std::shared_ptr<detail::Coordinator> coordinator)
+    : configuration(std::move(configuration)), coordinator(std::move(coordinator)),
+      layout(this->coordinator->layout()), connection(this->configuration.path.string()),
+      owner(std::this_thread::get_id()), loop(RunLoop::current()) {
+    connection.execute("PRAGMA synchronous = NORMAL");
+}
+
+Database::Impl::~Impl() {
+    if (writing) rollback();
+    try {
+        endRead();
+    } catch (const Error&) {
+    }
+}
+
+const Configuration& Database::configuration() const { return impl_->configuration; }
+
+void Database::Impl::checkThread() const {
+    if (std::this_thread::get_id() != owner)
+        throw Error(ErrorCode::wrongThread, "a database instance was used on another thread than its own");
+}
+
+void Database::Impl::checkWriting(const char* operation) const {
+    checkThread();
+    if (!writing) throw Error(ErrorCode::wrongTransactionState, std::string(operation) + " needs a write transaction");
+}
+
+void Database::Impl::beginRead() {
+    if (reading || writing) return;
+    connection.execute("BEGIN");
+    reading = true;
+}
+
+void Database::Impl::endRead() {
+    if (!reading) return;
+    reading = false;
+    connection.execute("COMMIT");
+}
+
+// --- reading
+
+std::shared_ptr<Object> Database::Impl::read(const Table& table, std::int64_t row) {
+    beginRead();
+    auto statement = connection.prepare(table.selectRow);
+    statement->bindInteger(1, row);
+    if (!statement->step()) return nullptr;
+    auto object = table.schema->makeObject();
+    const auto database = shared();
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const auto* property = table.columns[i];
+        const int column = static_cast<int>(i);
+        if (property->isLink()) {
+            if (statement->isNull(column)) continue;
+            auto& link = property->link(*object);
+            link.rowId_ = statement->integer(column);
+            link.source_ = database;
+        } else {
+            property->set(*object, statement->column(column));
+        }
+    }
+    for (const auto& list : table.lists) {
+        auto& elements = list.property->list(*object);
+        elements.pending_ = true;
+        elements.ownerRow_ = row;
+        elements.property_ = list.property;
+        elements.source_ = database;
+    }
+    object->rowId_ = row;
+    object->database_ = database;
+    return object;
+}
+
+std::vector<std::int64_t> Database::Impl::listTargets(const detail::ListTable& list, std::int64_t owner) {
+    beginRead();
+    std::vector<std::int64_t> targets;
+    auto statement = connection.prepare("SELECT target FROM " + list.name + " WHERE owner = ? ORDER BY position");
+    statement->bindInteger(1, owner);
+    while (statement->step()) targets.push_back(statement->integer(0));
+    return targets;
+}
+
+std::vector<std::int64_t> Database::Impl::linkTargets(const Table& table, std::int64_t row) {
+    std::vector<std::int64_t> targets(table.links.size(), 0);
+    if (table.links.empty()) return targets;
+    beginRead();
+    auto statement = connection.prepare(table.selectRow);
+    statement->bindInteger(1, row);
+    if (!statement->step()) return targets;
+    for (std::size_t i = 0; i < table.links.size(); ++i) {
+        const int column = table.columnIndex(table.links[i]);
+        if (!statement->isNull(column)) targets[i] = statement->integer(column);
+    }
+    return targets;
+}
+
+bool Database::Impl::rowExists(const Table& table, std::int64_t row) {
+    beginRead();
+    auto statement = connection.prepare(table.rowExists);
+    statement->bindInteger(1, row);
+    return statement->step();
+}
+
+ResultsBase Database::objects(const ObjectSchema& schema) {
+    impl_->checkThread();
+    impl_->layout.table(schema);
+    return ResultsBase(shared_from_this(), schema);
+}
+
+std::shared_ptr<Object> Database::object(const ObjectSchema& schema, const Value& primaryKey) {
+    impl_->checkThread();
+    const auto& table = impl_->layout.table(schema);
+    if (table.findByPrimaryKey.empty()) throw Error(ErrorCode::invalidQuery, schema.className() + " has no primary key");
+    impl_->beginRead();
+    std::int64_t row = 0;
+    {
+        auto statement = impl_->connection.prepare(table.findByPrimaryKey);
+        statement->bind(1, primaryKey);
+        if (!statement->step()) return nullptr;
+        row = statement->integer(0);
+    }
+    return impl_->read(table, row);
+}
+
+ResultsBase Database::linkingObjects(const ObjectSchema& schema, const Object& target, std::string_view property) {
+    const auto* link = schema.property(property);
+    if (!link || !link->target() || link->target()->className() != target.objectSchema().className())
+        throw Error(ErrorCode::invalidQuery,
+                    schema.className() + "." + std::string(property) + " does not link to " + target.objectSchema().className());
+    return objects(schema).withPredicate(Predicate("%K = %@", std::string(property), target));
+}
+
+std::shared_ptr<Object> Database::objectAtRow(const ObjectSchema& schema, std::int64_t rowId) {
+    impl_->checkThread();
+    return impl_->read(impl_->layout.table(schema), rowId);
+}
+
+bool Object::isInvalidated() const {
+    if (!isManaged() || !database_) return false;
+    auto& impl = *database_->impl_;
+    impl.checkThread();
+    return !impl.rowExists(impl.layout.table(objectSchema()), rowId_);
+}
+
+// --- write transactions
+
+void Database::beginWrite() {
+    impl_->checkThread();
+    if (impl_->writing) throw Error(ErrorCode::wrongTransactionState, "a write transaction is already open");
+    impl_->endRead();
+    impl_->writeLock = std::unique_lock(impl_->coordinator->writeMutex());
+    try {
+        impl_->connection.execute("BEGIN IMMEDIATE");
+    } catch (...) {
+        impl_->writeLock.unlock();
+        throw;
+    }
+    impl_->writing = true;
+    ++impl_->generation;
+    impl_->changes = std::make_shared<detail::ChangeSet>();
+    impl_->newlyManaged.clear();
+}
+
+void Database::commitWrite() {
+    impl_->checkWriting("commitWrite");
+    try {
+        impl_->connection.execute("COMMIT");
+    } catch (const Error&) {
+        impl_->rollback();
+        throw;
+    }
+    impl_->writing = false;
+    ++impl_->generation;
+    impl_->newlyManaged.clear();
+    auto changes = std::move(impl_->changes);
+    impl_->coordinator->publish(changes);
+    impl_->writeLock.unlock();
+}
+
+void Database::cancelWrite() {
+    impl_->checkWriting("cancelWrite");
+    impl_->rollback();
+}
+
+bool Database::isInWriteTransaction() const { return impl_->writing; }
+
+void Database::write(const std::function<void()>& block) {
+    beginWrite();
+    try {
+        block();
+    } catch (...) {
+        if (impl_->writing) cancelWrite();
+        throw;
+    }
+    if (impl_->writing) commitWrite();
+}
+
+void Database::Impl::rollback() {
+    try {
+        connection.execute("ROLLBACK");
+    } catch (const Error&) {
+        // The engine rolled back on its own.
+    }
+    for (const auto& weak : newlyManaged) {
+        if (auto object = weak.lock()) {
+            object->rowId_ = 0;
+            object->database_.reset();
+        }
+    }
+    newlyManaged.clear();
+    changes.reset();
+    writing = false;
+    ++generation;
+    if (writeLock.owns_lock()) writeLock.unlock();
+}
+
+void Database::Impl::touched(const Table& table, std::int64_t row) {
+    changes->rows[table.schema->className()].insert(row);
+    ++generation;
+}
+
+// --- adding
+
+void Database::add(const std::shared_ptr<Object>& object, UpdatePolicy policy) {
+    impl_->checkWriting("add");
+    if (!object) throw Error(ErrorCode::invalidQuery, "cannot add a null object");
+    Impl::Visited visited;
+    impl_->store(object, policy, false, visited);
+}
+
+std::int64_t Database::Impl::store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned,
+                                   Visited& visited) {
+    if (const auto it = visited.find(object.get()); it != visited.end()) return it->second;
+    const Table& table = layout.table(object->objectSchema());
+    const auto& className = table.schema->className();
+    if (table.schema->isEmbedded() && !owned)
+        throw Error(ErrorCode::invalidQuery, className + " is embedded: it is stored with the object that holds it");
+
+    const bool mine = sameFile(object->database_);
+    std::int64_t row = 0;
+    if (const auto* key = table.schema->primaryKey()) {
+        auto statement = connection.prepare(table.findByPrimaryKey);
+        statement->bind(1, key->get(*object));
+        if (statement->step()) row = statement->integer(0);
+        if (row && policy == UpdatePolicy::error && !(mine && object->rowId_ == row))
+            throw Error(ErrorCode::primaryKeyExists, className + ": an object with this primary key is stored already");
+    } else if (mine) {
+        row = object->rowId_;
+    }
+
+    bool exists = false;
+    if (row) {
+        if (table.updateScalars.empty()) {
+            exists = rowExists(table, row);
+        } else {
+            auto statement = connection.prepare(table.updateScalars);
+            int index = 1;
+            for (const auto* property : table.scalars) statement->bind(index++, property->get(*object));
+            statement->bindInteger(index, row);
+            statement->step();
+            exists = connection.changes() > 0;
+        }
+    }
+    if (!exists) {
+        auto statement = connection.prepare(table.insertRow);
+        int index = 1;
+        for (const auto* property : table.scalars) statement->bind(index++, property->get(*object));
+        statement->step();
+        row = connection.lastInsertRowId();
+    }
+    visited[object.get()] = row;
+    if (object->rowId_ == 0) newlyManaged.push_back(object);
+    object->rowId_ = row;
+    object->database_ = shared();
+
+    if (!table.links.empty()) {
+        const auto before = exists ? linkTargets(table, row) : std::vector<std::int64_t>(table.links.size(), 0);
+        std::vector<std::int64_t> after(table.links.size(), 0);
+        for (std::size_t i = 0; i < table.links.size(); ++i) {
+            const auto* property = table.links[i];
+            auto& link = property->link(*object);
+            const Table& target = layout.table(*property->target());
+            const bool embedded = target.schema->isEmbedded();
+            if (!link.value_ && link.rowId_ && sameFile(link.source_)) {
+                after[i] = link.rowId_;  // not read, so not changed
+            } else if (auto value = link.resolve(*target.schema)) {
+                after[i] = store(value, policy, embedded, visited);
+            }
+            if (embedded && before[i] && before[i] != after[i]) erase(target, before[i]);
+        }
+        if (after != before) {
+            auto statement = connection.prepare(table.updateLinks);
+            int index = 1;
+            for (const auto target : after) statement->bind(index++, target ? Value(target) : Value());
+            statement->bindInteger(index, row);
+            statement->step();
+        }
+    }
+
+    for (const auto& list : table.lists) {
+        auto& elements = list.property->list(*object);
+        if (elements.pending_ && elements.ownerRow_ == row && sameFile(elements.source_)) continue;
+        const auto values = elements.elements();  // a copy: storing may read
+        const Table& target = layout.table(*list.property->target());
+        const bool embedded = target.schema->isEmbedded();
+        const auto before = exists ? listTargets(list, row) : std::vector<std::int64_t>{};
+        {
+            auto statement = connection.prepare("DELETE FROM " + list.name + " WHERE owner = ?");
+            statement->bindInteger(1, row);
+            statement->step();
+        }
+        std::unordered_set<std::int64_t> kept;
+        std::int64_t position = 0;
+        for (const auto& value : values) {
+            if (!value) continue;
+            const auto targetRow = store(value, policy, embedded, visited);
+            kept.insert(targetRow);
+            auto statement = connection.prepare("INSERT INTO " + list.name + " (owner, position, target) VALUES (?, ?, ?)");
+            statement->bindInteger(1, row);
+            statement->bindInteger(2, position++);
+            statement->bindInteger(3, targetRow);
+            statement->step();
+        }
+        if (embedded)
+            for (const auto old : before)
+                if (!kept.count(old)) erase(target, old);
+    }
+    touched(table, row);
+    return row;
+}
+
+// --- deleting
+
+void Database::remove(const Object& object) {
+    impl_->checkWriting("remove");
+    if (!object.isManaged() || !impl_->sameFile(object.database_))
+        throw Error(ErrorCode::invalidQuery, "only an object stored in this database can be deleted");
+    const Table& table = impl_->layout.table(object.objectSchema());
+    if (table.schema->isEmbedded())
+        throw Error(ErrorCode::invalidQuery, table.schema->className() + " is embedded: delete the object that holds it");
+    impl_->erase(table, object.rowId_);
+}
+
+void Database::remove(const ResultsBase& results) {
+    impl_->checkWriting("remove");
+    const Table& table = impl_->layout.table(results.schema());
+    const auto rows = results.rowIds();
+    for (const auto row : rows) impl_->erase(table, row);
+}
+
+void Database::removeAll() {
+    impl_->checkWriting("removeAll");
+    for (const auto& table : impl_->layout.tables()) {
+        impl_->connection.execute("DELETE FROM " + table->name);
+        for (const auto& list : table->lists) impl_->connection.execute("DELETE FROM " + list.name);
+        impl_->changes->rows[table->schema->className()];
+    }
+    ++impl_->generation;
+}
+
+void Database::cascadeDelete(const Object& object, bool totalDelete) {
+    impl_->checkWriting("cascadeDelete");
+    if (!object.isManaged() || !impl_->sameFile(object.database_))
+        throw Error(ErrorCode::invalidQuery, "only an object stored in this database can be deleted");
+    std::set<std::pair<const Table*, std::int64_t>> visited;
+    impl_->cascade(impl_->layout.table(object.objectSchema()), object.rowId_, totalDelete, visited);
+}
+
+void Database::Impl::cascade(const Table& table, std::int64_t row, bool totalDelete,
+                             std::set<std::pair<const Table*, std::int64_t>>& visited) {
+    if (!visited.insert({&table, row}).second) return;
+    const auto follow = [&](const Property* property, std::int64_t target) {
+        const Table& targetTable = layout.table(*property->target());
+        if (target && !targetTable.schema->isEmbedded() && (totalDelete || !targetTable.schema->primaryKey()))
+            cascade(targetTable, target, totalDelete, visited);
+    };
+    const auto links = linkTargets(table, row);
+    for (std::size_t i = 0; i < table.links.size(); ++i) follow(table.links[i], links[i]);
+    for (const auto& list : table.lists)
+        for (const auto target : listTargets(list, row)) follow(list.property, target);
+    erase(table, row);
+}
+
+void Database::Impl::erase(const Table& table, std::int64_t row) {
+    const auto links = linkTargets(table, row);
+    for (std::size_t i = 0; i < table.links.size(); ++i) {
+        const Table& target = layout.table(*table.links[i]->target());
+        if (links[i] && target.schema->isEmbedded()) erase(target, links[i]);
+    }
+    for (const auto& list : table.lists) {
+        const Table& target = layout.table(*list.property->target());
+        const auto owned = target.schema->isEmbedded() ? listTargets(list, row) : std::vector<std::int64_t>{};
+        {
+            auto statement = connection.prepare("DELETE FROM " + list.name + " WHERE owner = ?");
+            statement->bindInteger(1, row);
+            statement->step();
+        }
+        for (const auto child : owned) erase(target, child);
+    }
+    {
+        auto statement = connection.prepare("DELETE FROM " + table.name + " WHERE _row = ?");
+        statement->bindInteger(1, row);
+        statement->step();
+        if (connection.changes() == 0) return;
+    }
+    for (const auto& incoming : table.incoming) {
+        const auto sql = incoming.listName.empty()
+                             ? "UPDATE " + incoming.table->name + " SET " + detail::quoted(incoming.property->name()) +
+                                   " = NULL WHERE " + detail::quoted(incoming.property->name()) + " = ? RETURNING _row"
+                             : "DELETE FROM " + incoming.listName + " WHERE target = ? RETURNING owner";
+        std::vector<std::int64_t> owners;
+        {
+            auto statement = connection.prepare(sql);
+            statement->bindInteger(1, row);
+            while (statement->step()) owners.push_back(statement->integer(0));
+        }
+        for (const auto owner : owners) touched(*incoming.table, owner);
+    }
+    touched(table, row);
+}
+
+// --- copies
+
+std::shared_ptr<Object> Database::detachedCopy(const Object& object) {
+    struct Copier {
+        std::unordered_map<const Object*, std::shared_ptr<Object>> copies;
+
+        std::shared_ptr<Object> copy(const Object& source) {
+            if (const auto it = copies.find(&source); it != copies.end()) return it->second;
+            const auto& schema = source.objectSchema();
+            auto result = schema.makeObject();
+            copies[&source] = result;
+            for (const auto& property : schema.properties()) {
+                if (property.isLink()) {
+                    auto target = property.link(source).resolve(*property.target());
+                    property.link(*result).assign(target ? copy(*target) : nullptr);
+                } else if (property.isList()) {
+                    auto& elements = property.list(*result).elements();
+                    for (const auto& element : property.list(source).elements())
+                        elements.push_back(element ? copy(*element) : nullptr);
+                } else {
+                    property.set(*result, property.get(source));
+                }
+            }
+            return result;
+        }
+    };
+    return Copier().copy(object);
+}
+
+}  // namespace platform::db

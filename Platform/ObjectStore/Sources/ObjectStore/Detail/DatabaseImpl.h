@@ -1,0 +1,100 @@
+#pragma once
+
+#include <ObjectStore/Database.h>
+#include <ObjectStore/Detail/Coordinator.h>
+#include <ObjectStore/Detail/Sqlite.h>
+
+#include <Runtime/RunLoop.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace platform::db::detail {
+
+struct Registration {
+    virtual ~Registration() = default;
+    virtual void cancel() = 0;
+    std::atomic<bool> active{true};
+};
+
+// An observer of one instance: of the whole database, or of one query's results.
+struct Observer final : Registration {
+    void cancel() override;
+
+    std::weak_ptr<Database> database;
+    std::shared_ptr<RunLoop> loop;
+    std::thread::id owner;
+    std::function<void()> databaseBlock;
+    std::optional<ResultsBase> results;
+    std::function<void(const ResultsBase&, const CollectionChange&)> resultsBlock;
+    std::vector<std::int64_t> lastRows;
+    bool initialDelivered = false;
+};
+
+// Commits waiting for their instance's thread.
+struct Inbox {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<const ChangeSet>> pending;
+    bool posted = false;
+};
+
+}  // namespace platform::db::detail
+
+namespace platform::db {
+
+struct Database::Impl {
+    Impl(Configuration configuration, std::shared_ptr<detail::Coordinator> coordinator);
+    ~Impl();
+
+    void checkThread() const;
+    void checkWriting(const char* operation) const;
+    // Reads see one version from the first read until the next write or refresh.
+    void beginRead();
+    void endRead();
+    std::shared_ptr<Database> shared() const { return self->shared_from_this(); }
+    bool sameFile(const std::shared_ptr<Database>& other) const {
+        return other && other->impl_->coordinator == coordinator;
+    }
+
+    std::shared_ptr<Object> read(const detail::Table& table, std::int64_t row);
+    std::vector<std::int64_t> listTargets(const detail::ListTable& list, std::int64_t owner);
+    std::vector<std::int64_t> linkTargets(const detail::Table& table, std::int64_t row);  // per link, 0 for none
+    bool rowExists(const detail::Table& table, std::int64_t row);
+
+    using Visited = std::unordered_map<const Object*, std::int64_t>;
+    std::int64_t store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned, Visited& visited);
+    void erase(const detail::Table& table, std::int64_t row);
+    void cascade(const detail::Table& table, std::int64_t row, bool totalDelete,
+                 std::set<std::pair<const detail::Table*, std::int64_t>>& visited);
+    void touched(const detail::Table& table, std::int64_t row);
+    void rollback();
+
+    void schedule();
+    void deliver();
+    void deliverInitial(const std::shared_ptr<detail::Observer>& observer);
+    void prune();
+
+    Configuration configuration;
+    std::shared_ptr<detail::Coordinator> coordinator;
+    const detail::Layout& layout;
+    detail::Connection connection;
+    std::thread::id owner;
+    std::shared_ptr<RunLoop> loop;
+    std::shared_ptr<detail::Inbox> inbox = std::make_shared<detail::Inbox>();
+    std::shared_ptr<detail::Coordinator::Listener> listener;
+    Database* self = nullptr;
+
+    bool reading = false;
+    bool writing = false;
+    std::unique_lock<std::mutex> writeLock;
+    std::uint64_t generation = 1;  // changes whenever what reads see may have changed
+    std::shared_ptr<detail::ChangeSet> changes;
+    std::vector<std::weak_ptr<Object>> newlyManaged;
+    std::vector<std::shared_ptr<detail::Observer>> observers;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,329 @@
+#include <ObjectStore/Detail/QueryCompiler.h>
+
+#include <ObjectStore/Detail/Layout.h>
+#include <ObjectStore/Error.h>
+
+#include <cctype>
+#include <map>
+
+namespace platform::db::detail {
+
+namespace {
+
+[[noreturn]] void invalid(const std::string& message) { throw Error(ErrorCode::invalidQuery, message); }
+
+enum class TokenKind { identifier, keyArgument, valueArgument, string, number, symbol, end };
+
+struct Token {
+    TokenKind kind;
+    std::string text;
+};
+
+std::vector<Token> tokenize(const std::string& format) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    const auto n = format.size();
+    while (i < n) {
+        const char c = format[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '%') {
+            if (i + 1 >= n) invalid("dangling % in '" + format + "'");
+            tokens.push_back({format[i + 1] == 'K' ? TokenKind::keyArgument : TokenKind::valueArgument, {}});
+            i += 2;
+        } else if (c == '\'' || c == '"') {
+            std::string text;
+            ++i;
+            while (i < n && format[i] != c) {
+                if (format[i] == '\\' && i + 1 < n) ++i;
+                text += format[i++];
+            }
+            if (i >= n) invalid("unterminated string in '" + format + "'");
+            ++i;
+            tokens.push_back({TokenKind::string, text});
+        } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                   (c == '-' && i + 1 < n && std::isdigit(static_cast<unsigned char>(format[i + 1])))) {
+            const auto start = i++;
+            while (i < n && (std::isdigit(static_cast<unsigned char>(format[i])) || format[i] == '.')) ++i;
+            tokens.push_back({TokenKind::number, format.substr(start, i - start)});
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '@') {
+            const auto start = i++;
+            while (i < n && (std::isalnum(static_cast<unsigned char>(format[i])) || format[i] == '_' || format[i] == '.'))
+                ++i;
+            tokens.push_back({TokenKind::identifier, format.substr(start, i - start)});
+        } else {
+            static const char* symbols[] = {"==", "!=", "<>", "<=", ">=", "=<", "=>", "&&", "||", "[c]", "[cd]", "[d]",
+                                            "=",  "<",  ">",  "!",  "(",  ")",  "{",  "}",  ","};
+            bool matched = false;
+            for (const char* symbol : symbols) {
+                const auto length = std::char_traits<char>::length(symbol);
+                if (format.compare(i, length, symbol) == 0) {
+                    tokens.push_back({TokenKind::symbol, symbol});
+                    i += length;
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) invalid(std::string("unexpected '") + c + "' in '" + format + "'");
+        }
+    }
+    tokens.push_back({TokenKind::end, {}});
+    return tokens;
+}
+
+std::string upper(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Resolves key paths against the schema, adding one LEFT JOIN per link followed.
+class Joins {
+public:
+    Joins(const Layout& layout, const Table& root) : layout_(layout), root_(root) {}
+
+    struct Column {
+        std::string sql;
+        const Property* property;
+        const Table* owner;
+        std::string ownerAlias;
+    };
+
+    Column resolve(const std::string& keyPath) {
+        const Table* table = &root_;
+        std::string alias = "t0";
+        std::string prefix;
+        std::size_t start = 0;
+        while (true) {
+            const auto dot = keyPath.find('.', start);
+            const auto name = keyPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            const Property* property = table->schema->property(name);
+            if (!property) invalid("no property '" + name + "' in " + table->schema->className() + " for key path '" + keyPath + "'");
+            if (dot == std::string::npos) return {alias + "." + quoted(name), property, table, alias};
+            if (!property->isLink()) invalid("key path '" + keyPath + "' goes through '" + name + "', which is not a link");
+            prefix += (prefix.empty() ? "" : ".") + name;
+            const Table& target = layout_.table(*property->target());
+            auto& joined = aliases_[prefix];
+            if (joined.empty()) {
+                joined = "j" + std::to_string(aliases_.size());
+                sql_ += " LEFT JOIN " + target.name + " " + joined + " ON " + joined + "._row = " + alias + "." + quoted(name);
+            }
+            alias = joined;
+            table = &target;
+            start = dot + 1;
+        }
+    }
+
+    const std::string& sql() const { return sql_; }
+    const Layout& layout() const { return layout_; }
+
+private:
+    const Layout& layout_;
+    const Table& root_;
+    std::map<std::string, std::string> aliases_;
+    std::string sql_;
+};
+
+class Parser {
+public:
+    Parser(const Predicate& predicate, Joins& joins, std::vector<Value>& bindings)
+        : predicate_(predicate), tokens_(tokenize(predicate.format())), joins_(joins), bindings_(bindings) {}
+
+    std::string parse() {
+        auto sql = orExpression();
+        if (peek().kind != TokenKind::end) fail("unexpected '" + peek().text + "'");
+        if (argument_ != predicate_.arguments().size()) fail("more arguments than placeholders");
+        return sql;
+    }
+
+private:
+    struct Operand {
+        std::optional<Joins::Column> column;
+        Value value;
+    };
+
+    const Token& peek() const { return tokens_[position_]; }
+    Token next() { return tokens_[position_++]; }
+    bool acceptSymbol(const char* symbol) {
+        if (peek().kind == TokenKind::symbol && peek().text == symbol) return ++position_, true;
+        return false;
+    }
+    bool acceptWord(const char* word) {
+        if (peek().kind == TokenKind::identifier && upper(peek().text) == word) return ++position_, true;
+        return false;
+    }
+    [[noreturn]] void fail(const std::string& message) const {
+        invalid(message + " in predicate '" + predicate_.format() + "'");
+    }
+    const Value& argument() {
+        if (argument_ >= predicate_.arguments().size()) fail("too few arguments");
+        return predicate_.arguments()[argument_++];
+    }
+
+    std::string orExpression() {
+        auto sql = andExpression();
+        while (acceptWord("OR") || acceptSymbol("||")) sql = "(" + sql + " OR " + andExpression() + ")";
+        return sql;
+    }
+    std::string andExpression() {
+        auto sql = notExpression();
+        while (acceptWord("AND") || acceptSymbol("&&")) sql = "(" + sql + " AND " + notExpression() + ")";
+        return sql;
+    }
+    std::string notExpression() {
+        if (acceptWord("NOT") || acceptSymbol("!")) return "(NOT " + notExpression() + ")";
+        if (acceptSymbol("(")) {
+            auto sql = orExpression();
+            if (!acceptSymbol(")")) fail("missing )");
+            return sql;
+        }
+        if (acceptWord("TRUEPREDICATE")) return "1";
+        if (acceptWord("FALSEPREDICATE")) return "0";
+        return comparison();
+    }
+
+    Operand operand() {
+        acceptWord("ANY");
+        const Token token = next();
+        switch (token.kind) {
+        case TokenKind::keyArgument: {
+            const auto* name = argument().string();
+            if (!name) fail("%K needs a key path string");
+            return {joins_.resolve(*name), {}};
+        }
+        case TokenKind::valueArgument:
+            return {std::nullopt, argument()};
+        case TokenKind::string:
+            return {std::nullopt, token.text};
+        case TokenKind::number:
+            if (token.text.find('.') != std::string::npos) return {std::nullopt, std::stod(token.text)};
+            return {std::nullopt, static_cast<std::int64_t>(std::stoll(token.text))};
+        case TokenKind::identifier: {
+            const auto word = upper(token.text);
+            if (word == "TRUE" || word == "YES") return {std::nullopt, true};
+            if (word == "FALSE" || word == "NO") return {std::nullopt, false};
+            if (word == "NIL" || word == "NULL") return {std::nullopt, Value()};
+            return {joins_.resolve(token.text), {}};
+        }
+        case TokenKind::symbol:
+            if (token.text == "{") {
+                Value::List values;
+                while (!acceptSymbol("}")) {
+                    if (!values.empty() && !acceptSymbol(",")) fail("missing , in {}");
+                    auto element = operand();
+                    if (element.column) fail("a key path inside {}");
+                    values.push_back(std::move(element.value));
+                }
+                return {std::nullopt, std::move(values)};
+            }
+            [[fallthrough]];
+        default:
+            fail("expected a key path or a value");
+        }
+    }
+
+    std::string bind(const Value& value) {
+        bindings_.push_back(value);
+        return "?";
+    }
+
+    std::string comparison() {
+        auto left = operand();
+        std::string op;
+        const Token token = next();
+        if (token.kind == TokenKind::symbol) op = token.text;
+        else if (token.kind == TokenKind::identifier) op = upper(token.text);
+        else fail("expected an operator");
+        if (op == "=<") op = "<=";
+        if (op == "=>") op = ">=";
+        bool caseInsensitive = false;
+        if (acceptSymbol("[c]") || acceptSymbol("[cd]")) caseInsensitive = true;
+        else acceptSymbol("[d]");
+        auto right = operand();
+
+        if (!left.column && right.column && op != "IN" && op != "BEGINSWITH" && op != "ENDSWITH" && op != "CONTAINS") {
+            static const std::map<std::string, std::string> flipped = {{"<", ">"}, {">", "<"}, {"<=", ">="}, {">=", "<="}};
+            if (const auto it = flipped.find(op); it != flipped.end()) op = it->second;
+            std::swap(left, right);
+        }
+        if (!left.column) fail("a comparison needs a key path");
+        const auto& column = *left.column;
+
+        if (column.property->isList()) return listComparison(column, op, right);
+
+        const std::string lhs = caseInsensitive ? "lower(" + column.sql + ")" : column.sql;
+        std::string rhs;
+        if (right.column) {
+            rhs = caseInsensitive ? "lower(" + right.column->sql + ")" : right.column->sql;
+        } else if (op == "IN") {
+            const auto* values = right.value.list();
+            if (!values) fail("IN needs a list of values");
+            if (values->empty()) return "0";
+            rhs = "(";
+            for (std::size_t i = 0; i < values->size(); ++i) rhs += (i ? ", " : "") + bind((*values)[i]);
+            rhs += ")";
+            return lhs + " IN " + rhs;
+        } else {
+            rhs = bind(right.value);
+            if (caseInsensitive) rhs = "lower(" + rhs + ")";
+        }
+
+        if (op == "=" || op == "==") return "(" + lhs + " IS " + rhs + ")";
+        if (op == "!=" || op == "<>") return "(" + lhs + " IS NOT " + rhs + ")";
+        if (op == "<" || op == "<=" || op == ">" || op == ">=") return "(" + lhs + " " + op + " " + rhs + ")";
+        if (op == "IN") return "(" + lhs + " IN (" + rhs + "))";
+        if (op == "BEGINSWITH") return "(instr(" + lhs + ", " + rhs + ") = 1)";
+        if (op == "CONTAINS") return "(instr(" + lhs + ", " + rhs + ") > 0)";
+        if (op == "ENDSWITH") {
+            // The argument is used twice; bind it again.
+            std::string again = right.column ? rhs : bind(right.value);
+            if (caseInsensitive && !right.column) again = "lower(" + again + ")";
+            return "(substr(" + lhs + ", -length(" + rhs + ")) IS " + again + " AND length(" + rhs + ") > 0)";
+        }
+        fail("unknown operator '" + op + "'");
+    }
+
+    // A list compared with an object: whether the list holds it.
+    std::string listComparison(const Joins::Column& column, const std::string& op, const Operand& right) {
+        if (right.column || (op != "=" && op != "==" && op != "CONTAINS"))
+            fail("a list can only be compared with = to an object");
+        const auto& table = *column.owner;
+        std::string listName;
+        for (const auto& list : table.lists)
+            if (list.property == column.property) listName = list.name;
+        return "(EXISTS (SELECT 1 FROM " + listName + " l WHERE l.owner = " + column.ownerAlias +
+               "._row AND l.target = " + bind(right.value) + "))";
+    }
+
+    const Predicate& predicate_;
+    std::vector<Token> tokens_;
+    std::size_t position_ = 0;
+    std::size_t argument_ = 0;
+    Joins& joins_;
+    std::vector<Value>& bindings_;
+};
+
+}  // namespace
+
+CompiledQuery compileQuery(const Layout& layout, const Table& table, const std::vector<Predicate>& predicates,
+                           const std::vector<SortDescriptor>& sort, std::optional<std::size_t> limit) {
+    Joins joins(layout, table);
+    CompiledQuery query;
+    std::string where;
+    for (const auto& predicate : predicates) {
+        if (predicate.isEmpty()) continue;
+        where += (where.empty() ? " WHERE " : " AND ") + Parser(predicate, joins, query.bindings).parse();
+    }
+    std::string order = " ORDER BY ";
+    for (const auto& descriptor : sort) {
+        const auto column = joins.resolve(descriptor.keyPath);
+        if (column.property->isList()) invalid("cannot sort by the list '" + descriptor.keyPath + "'");
+        order += column.sql + (descriptor.ascending ? " ASC, " : " DESC, ");
+    }
+    order += "t0._row";
+    query.sql = "SELECT t0._row FROM " + table.name + " t0" + joins.sql() + where + order;
+    if (limit) query.sql += " LIMIT " + std::to_string(*limit);
+    return query;
+}
+
+}  // namespace platform::db::detail
+

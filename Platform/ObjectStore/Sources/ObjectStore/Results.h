@@ -1,0 +1,100 @@
+#pragma once
+
+#include <ObjectStore/CollectionChange.h>
+#include <ObjectStore/NotificationToken.h>
+#include <ObjectStore/Predicate.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+
+class Database;
+class Object;
+class ObjectSchema;
+
+namespace detail {
+struct CompiledQuery;
+}
+
+// The untyped part of Results<T>: a query over one class, evaluated when first read and again after
+// each change its instance sees (a write of its own, or a refresh), never in between.
+class ResultsBase {
+public:
+    ResultsBase(std::shared_ptr<Database> database, const ObjectSchema& schema);
+
+    std::size_t count() const;
+    std::size_t size() const { return count(); }
+    bool empty() const { return count() == 0; }
+    std::shared_ptr<Object> objectAt(std::size_t index) const;
+    std::shared_ptr<Object> firstObject() const;
+    std::shared_ptr<Object> lastObject() const;
+    // The rows of the results, in order.
+    const std::vector<std::int64_t>& rowIds() const;
+
+    const ObjectSchema& schema() const { return *schema_; }
+    const std::shared_ptr<Database>& database() const { return database_; }
+
+    // Calls `block` on the instance's thread: first with change.initial set, then after every
+    // change of the results, with the indices that changed.
+    NotificationToken observeChanges(std::function<void(const ResultsBase&, const CollectionChange&)> block) const;
+
+protected:
+    ResultsBase withPredicate(Predicate predicate) const;
+    ResultsBase withSort(std::vector<SortDescriptor> sort) const;
+    ResultsBase withLimit(std::size_t limit) const;
+
+private:
+    friend class Database;
+    const detail::CompiledQuery& compiled() const;
+
+    std::shared_ptr<Database> database_;
+    const ObjectSchema* schema_;
+    std::vector<Predicate> predicates_;
+    std::vector<SortDescriptor> sort_;
+    std::optional<std::size_t> limit_;
+    mutable std::shared_ptr<const detail::CompiledQuery> compiled_;
+    mutable std::vector<std::int64_t> rows_;
+    mutable std::uint64_t evaluatedAt_ = 0;  // the instance's generation the rows belong to
+};
+
+template <class T>
+class Results : public ResultsBase {
+public:
+    explicit Results(ResultsBase base) : ResultsBase(std::move(base)) {}
+
+    Results where(Predicate predicate) const { return Results(withPredicate(std::move(predicate))); }
+    template <class... Args>
+    Results where(std::string format, Args&&... args) const {
+        return where(Predicate(std::move(format), std::forward<Args>(args)...));
+    }
+    Results sorted(std::vector<SortDescriptor> sort) const { return Results(withSort(std::move(sort))); }
+    Results sorted(std::string keyPath, bool ascending = true) const {
+        return sorted({SortDescriptor{std::move(keyPath), ascending}});
+    }
+    Results limit(std::size_t count) const { return Results(withLimit(count)); }
+
+    std::shared_ptr<T> operator[](std::size_t index) const {
+        return std::static_pointer_cast<T>(objectAt(index));
+    }
+    std::shared_ptr<T> first() const { return std::static_pointer_cast<T>(firstObject()); }
+    std::shared_ptr<T> last() const { return std::static_pointer_cast<T>(lastObject()); }
+    std::vector<std::shared_ptr<T>> toVector() const {
+        std::vector<std::shared_ptr<T>> result;
+        const auto n = count();
+        result.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) result.push_back((*this)[i]);
+        return result;
+    }
+
+    NotificationToken observe(std::function<void(const Results&, const CollectionChange&)> block) const {
+        return observeChanges([block = std::move(block)](const ResultsBase& results, const CollectionChange& change) {
+            block(Results(results), change);
+        });
+    }
+};
+
+}  // namespace platform::db
