@@ -1,0 +1,40 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform::net::detail {
+
+// The network thread: one curl multi handle driven by one thread. Everything that touches an easy
+// handle runs on this thread, posted with post().
+class CurlEngine {
+public:
+    using Done = std::function<void(CURLcode)>;
+
+    static CurlEngine& shared();
+
+    void post(std::function<void()> job);
+    bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    // Engine thread only. `done` runs on the engine thread when the transfer ends.
+    void add(CURL* easy, Done done);
+    // Engine thread only; `done` is not called.
+    void remove(CURL* easy);
+
+private:
+    CurlEngine();
+    void loop();
+
+    CURLM* multi_;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> jobs_;
+    std::unordered_map<CURL*, Done> active_;
+    std::thread thread_;
+};
+
+} // namespace platform::net::detail

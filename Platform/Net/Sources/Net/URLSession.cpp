@@ -1,0 +1,517 @@
+#include "Net/URLSession.h"
+
+#include "Net/Detail/CurlEngine.h"
+#include "Net/Detail/CurlErrors.h"
+#include "Net/Detail/TrustStore.h"
+#include "Net/NetworkPathMonitor.h"
+#include "Net/URLCache.h"
+
+#include <Runtime/Clock.h>
+#include <Runtime/DispatchQueue.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <unistd.h>
+
+namespace platform::net {
+
+using detail::CurlEngine;
+
+namespace {
+
+enum class TaskKind { data, upload, download };
+
+std::atomic<std::uint64_t> nextTaskIdentifier{1};
+
+std::shared_ptr<DispatchQueue> sharedDelegateQueue() {
+    static auto queue = std::make_shared<DispatchQueue>("platform.net.URLSession.delegate");
+    return queue;
+}
+
+CURLcode configureTls(CURL*, void* context, void*) {
+    detail::addExtraCertificates(static_cast<ssl_ctx_st*>(context));
+    return CURLE_OK;
+}
+
+std::string trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return std::string(text);
+}
+
+} // namespace
+
+struct Transfer;
+
+struct URLSession::Core {
+    URLSessionConfiguration configuration;
+    std::shared_ptr<DispatchQueue> delegateQueue;
+    CURLSH* share = nullptr;
+    // Engine thread only.
+    std::set<std::shared_ptr<URLSessionTask::Impl>> unfinished;
+
+    ~Core() {
+        if (share) curl_share_cleanup(share);
+    }
+};
+
+struct URLSessionTask::Impl : std::enable_shared_from_this<URLSessionTask::Impl> {
+    std::uint64_t identifier = nextTaskIdentifier++;
+    URLRequest request;
+    TaskKind kind = TaskKind::data;
+    std::optional<URL> uploadFile;
+    std::shared_ptr<URLSession::Core> session;
+    URLSession::CompletionHandler completion;
+    std::atomic<URLSessionTask::State> state{URLSessionTask::State::suspended};
+
+    // Engine thread only.
+    bool finished = false;
+    std::shared_ptr<Transfer> transfer;
+    std::shared_ptr<Clock> clock;
+    TimerId timer = 0;
+    double startedAt = 0;
+    std::atomic<double> lastActivity{0};
+    std::optional<NetworkPathMonitor::ObserverId> pathObserver;
+
+    explicit Impl(URLRequest request) : request(std::move(request)) {}
+
+    void start();
+    void beginTransfer();
+    void finish(URLSessionTaskResult result);
+    void armTimer(double deadline);
+    void onTimer();
+    void touch() {
+        if (clock) lastActivity = clock->uptime();
+    }
+    double idleLimit() const {
+        if (request.timeoutInterval == 60 && session->configuration.timeoutIntervalForRequest != 60) {
+            return session->configuration.timeoutIntervalForRequest;
+        }
+        return request.timeoutInterval;
+    }
+};
+
+// The curl side of one running task; lives on the engine thread.
+struct Transfer {
+    URLSessionTask::Impl& task;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    Data body;
+    std::FILE* uploadFile = nullptr;
+    std::FILE* downloadFile = nullptr;
+    std::filesystem::path downloadPath;
+    bool writeFailed = false;
+
+    Data received;
+    std::string statusLine;
+    std::map<std::string, std::string> fields;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    explicit Transfer(URLSessionTask::Impl& task) : task(task) {}
+    ~Transfer() {
+        if (easy) {
+            CurlEngine::shared().remove(easy);
+            curl_easy_cleanup(easy);
+        }
+        curl_slist_free_all(headers);
+        if (uploadFile) std::fclose(uploadFile);
+        if (downloadFile) std::fclose(downloadFile);
+    }
+
+    static std::size_t onBody(char* bytes, std::size_t size, std::size_t count, void* self);
+    static std::size_t onHeader(char* bytes, std::size_t size, std::size_t count, void* self);
+    static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* self);
+
+    HTTPURLResponse response() const;
+};
+
+std::size_t Transfer::onBody(char* bytes, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    const std::size_t length = size * count;
+    transfer.task.touch();
+    if (transfer.downloadFile) {
+        if (std::fwrite(bytes, 1, length, transfer.downloadFile) != length) {
+            transfer.writeFailed = true;
+            return 0;
+        }
+    } else {
+        transfer.received.append(bytes, length);
+    }
+    return length;
+}
+
+std::size_t Transfer::onHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    const std::size_t length = size * count;
+    transfer.task.touch();
+    const std::string_view line(bytes, length);
+    if (line.starts_with("HTTP/")) {
+        // A new answer (after an interim 100 or a redirect): forget the previous head.
+        transfer.statusLine = trim(line);
+        transfer.fields.clear();
+        return length;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) return length;
+    const std::string name = trim(line.substr(0, colon));
+    const std::string value = trim(line.substr(colon + 1));
+    auto [entry, inserted] = transfer.fields.emplace(name, value);
+    if (!inserted) entry->second += ", " + value;
+    return length;
+}
+
+std::size_t Transfer::onRead(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    transfer.task.touch();
+    const std::size_t read = std::fread(buffer, 1, size * count, transfer.uploadFile);
+    if (read == 0 && std::ferror(transfer.uploadFile)) return CURL_READFUNC_ABORT;
+    return read;
+}
+
+HTTPURLResponse Transfer::response() const {
+    HTTPURLResponse response{task.request.url, 0, fields, {}};
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    response.statusCode = status;
+    char* effective = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+        if (auto url = URL::parse(effective)) response.url = *url;
+    }
+    response.httpVersion = statusLine.substr(0, statusLine.find(' '));
+    return response;
+}
+
+void URLSessionTask::Impl::start() {
+    if (finished) return;
+    clock = Clock::shared();
+    startedAt = clock->uptime();
+    lastActivity = startedAt;
+    session->unfinished.insert(shared_from_this());
+
+    const URLSessionConfiguration& configuration = session->configuration;
+    const NetworkPath path = NetworkPathMonitor::shared().currentPath();
+    if (path.status != NetworkPath::Status::satisfied) {
+        if (!configuration.waitsForConnectivity) {
+            finish({{}, {}, detail::urlError(URLError::notConnectedToInternet, request.url.absoluteString(),
+                                             "The Internet connection appears to be offline."), {}});
+            return;
+        }
+        // Wait for the path; only the resource time-out runs meanwhile.
+        std::weak_ptr<Impl> weak = weak_from_this();
+        pathObserver = NetworkPathMonitor::shared().addObserver([weak](const NetworkPath& path) {
+            if (path.status != NetworkPath::Status::satisfied) return;
+            CurlEngine::shared().post([weak] {
+                auto self = weak.lock();
+                if (!self || self->finished || !self->pathObserver) return;
+                NetworkPathMonitor::shared().removeObserver(*self->pathObserver);
+                self->pathObserver.reset();
+                self->startedAt = self->clock->uptime();
+                self->lastActivity = self->startedAt;
+                self->beginTransfer();
+            });
+        });
+        armTimer(startedAt + configuration.timeoutIntervalForResource);
+        return;
+    }
+    beginTransfer();
+}
+
+void URLSessionTask::Impl::beginTransfer() {
+    if (finished) return;
+    const URLSessionConfiguration& configuration = session->configuration;
+    const NetworkPath path = NetworkPathMonitor::shared().currentPath();
+    if ((path.isCellularOnly() && !configuration.allowsCellularAccess) ||
+        (path.isExpensive && !configuration.allowsExpensiveNetworkAccess) ||
+        (path.isConstrained && !configuration.allowsConstrainedNetworkAccess)) {
+        finish({{}, {}, detail::urlError(URLError::dataNotAllowed, request.url.absoluteString(),
+                                         "The network path does not allow this transfer."), {}});
+        return;
+    }
+
+    std::shared_ptr<URLCache> cache = configuration.urlCache ? *configuration.urlCache : URLCache::shared();
+    const bool cacheable = kind == TaskKind::data && cache && request.httpMethod == "GET" &&
+                           request.cachePolicy != URLRequest::CachePolicy::reloadIgnoringLocalCacheData;
+    if (cacheable) {
+        const bool anyAge = request.cachePolicy == URLRequest::CachePolicy::returnCacheDataElseLoad;
+        if (auto cached = cache->freshResponse(request, clock->now(), anyAge)) {
+            finish({cached->data, cached->response, {}, {}});
+            return;
+        }
+    }
+
+    auto transfer = std::make_shared<Transfer>(*this);
+    this->transfer = transfer;
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    const std::string url = request.url.absoluteString();
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SHARE, session->share);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, configureTls);
+    // The extra CA is added to each new context; a cached store would keep it past a change.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    // Connecting is bounded in real time too; the request's own time-out runs on the platform clock.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, idleLimit()) * 1000));
+
+    std::optional<std::string> uploadError;
+    const std::string& method = request.httpMethod;
+    if (kind == TaskKind::upload) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(uploadFile->filePath(), error);
+        transfer->uploadFile = error ? nullptr : std::fopen(uploadFile->filePath().c_str(), "rb");
+        if (!transfer->uploadFile) {
+            finish({{}, {}, detail::urlError(URLError::fileDoesNotExist, url, "Cannot read " + uploadFile->filePath().string()), {}});
+            return;
+        }
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, Transfer::onRead);
+        curl_easy_setopt(easy, CURLOPT_READDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (request.httpBody) {
+        transfer->body = *request.httpBody;
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.empty() ? "" : reinterpret_cast<const char*>(transfer->body.data()));
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    if (kind == TaskKind::download) {
+        std::filesystem::path pattern = std::filesystem::temp_directory_path() / "mirevan-download-XXXXXX";
+        std::string buffer = pattern.string();
+        const int fd = mkstemp(buffer.data());
+        if (fd >= 0) {
+            transfer->downloadFile = fdopen(fd, "wb");
+            transfer->downloadPath = buffer;
+        }
+        if (!transfer->downloadFile) {
+            finish({{}, {}, detail::urlError(URLError::cannotCreateFile, url, "Cannot create the download file"), {}});
+            return;
+        }
+    }
+
+    const bool hasContentType = request.value("Content-Type").has_value();
+    auto addHeader = [&](const std::string& name, const std::string& value) {
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    };
+    for (const auto& [name, value] : configuration.httpAdditionalHeaders) {
+        if (!request.value(name)) addHeader(name, value);
+    }
+    for (const auto& [name, value] : request.allHTTPHeaderFields) addHeader(name, value);
+    // No "Expect: 100-continue" round trip, and no form content type that the caller did not ask for.
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    if (!hasContentType && (request.httpBody || kind == TaskKind::upload)) transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+    if (cacheable) {
+        if (auto validators = cache->validators(request)) {
+            for (const auto& [name, value] : *validators) addHeader(name, value);
+        }
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+    armTimer(startedAt + idleLimit());
+
+    std::weak_ptr<Impl> weak = weak_from_this();
+    CurlEngine::shared().add(easy, [weak, cache, cacheable](CURLcode code) {
+        auto self = weak.lock();
+        if (!self || self->finished || !self->transfer) return;
+        Transfer& transfer = *self->transfer;
+        const std::string url = self->request.url.absoluteString();
+        if (code != CURLE_OK) {
+            const bool satisfied = NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied;
+            if (transfer.writeFailed) code = CURLE_WRITE_ERROR;
+            self->finish({{}, {}, detail::urlErrorForCurl(code, url, transfer.errorBuffer, satisfied), {}});
+            return;
+        }
+        HTTPURLResponse response = transfer.response();
+        URLSessionTaskResult result{std::move(transfer.received), response, {}, {}};
+        if (cacheable) {
+            if (response.statusCode == 304) {
+                if (auto revalidated = cache->revalidated(self->request, response, self->clock->now())) {
+                    result.data = revalidated->data;
+                    result.response = revalidated->response;
+                }
+            } else {
+                cache->store(self->request, response, result.data, self->clock->now());
+            }
+        }
+        if (transfer.downloadFile) {
+            std::fclose(transfer.downloadFile);
+            transfer.downloadFile = nullptr;
+            result.location = URL::fileURL(transfer.downloadPath);
+        }
+        self->finish(std::move(result));
+    });
+}
+
+void URLSessionTask::Impl::armTimer(double deadline) {
+    if (timer) clock->cancel(timer);
+    std::weak_ptr<Impl> weak = weak_from_this();
+    timer = clock->schedule(deadline, [weak] {
+        CurlEngine::shared().post([weak] {
+            if (auto self = weak.lock()) self->onTimer();
+        });
+    });
+}
+
+void URLSessionTask::Impl::onTimer() {
+    timer = 0;
+    if (finished) return;
+    const double now = clock->uptime();
+    const double resourceDeadline = startedAt + session->configuration.timeoutIntervalForResource;
+    if (transfer && now < resourceDeadline) {
+        const double idleDeadline = lastActivity + idleLimit();
+        if (now < idleDeadline) {
+            armTimer(std::min(idleDeadline, resourceDeadline));
+            return;
+        }
+    } else if (!transfer && now < resourceDeadline) {
+        armTimer(resourceDeadline);
+        return;
+    }
+    finish({{}, {}, detail::urlError(URLError::timedOut, request.url.absoluteString(), "The request timed out."), {}});
+}
+
+void URLSessionTask::Impl::finish(URLSessionTaskResult result) {
+    if (finished) return;
+    finished = true;
+    if (timer) clock->cancel(timer);
+    timer = 0;
+    if (pathObserver) NetworkPathMonitor::shared().removeObserver(*pathObserver);
+    pathObserver.reset();
+    std::filesystem::path downloaded = transfer ? transfer->downloadPath : std::filesystem::path();
+    if (!result.location && !downloaded.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(downloaded, ignored);
+        downloaded.clear();
+    }
+    transfer.reset();
+    auto self = shared_from_this();
+    session->unfinished.erase(self);
+    state = URLSessionTask::State::completed;
+
+    session->delegateQueue->async([self, result = std::move(result), downloaded]() mutable {
+        auto completion = std::move(self->completion);
+        if (completion) completion(std::move(result));
+        if (!downloaded.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(downloaded, ignored);
+        }
+    });
+}
+
+std::uint64_t URLSessionTask::taskIdentifier() const { return impl_->identifier; }
+const URLRequest& URLSessionTask::originalRequest() const { return impl_->request; }
+URLSessionTask::State URLSessionTask::state() const { return impl_->state; }
+
+void URLSessionTask::resume() {
+    auto expected = State::suspended;
+    if (!impl_->state.compare_exchange_strong(expected, State::running)) return;
+    CurlEngine::shared().post([impl = impl_] { impl->start(); });
+}
+
+void URLSessionTask::cancel() {
+    auto expected = State::running;
+    if (!impl_->state.compare_exchange_strong(expected, State::canceling)) {
+        expected = State::suspended;
+        if (!impl_->state.compare_exchange_strong(expected, State::canceling)) return;
+    }
+    CurlEngine::shared().post([impl = impl_] {
+        impl->finish({{}, {}, detail::urlError(URLError::cancelled, impl->request.url.absoluteString(), "cancelled"), {}});
+    });
+}
+
+URLSessionConfiguration URLSessionConfiguration::ephemeral() {
+    URLSessionConfiguration configuration;
+    configuration.urlCache = std::make_shared<URLCache>(512 * 1024, 0, std::filesystem::path());
+    return configuration;
+}
+
+std::shared_ptr<URLSession> URLSession::make(URLSessionConfiguration configuration,
+                                             std::shared_ptr<DispatchQueue> delegateQueue) {
+    CurlEngine::shared(); // curl_global_init before the first share handle
+    auto core = std::make_shared<Core>();
+    core->configuration = std::move(configuration);
+    core->delegateQueue = delegateQueue ? std::move(delegateQueue) : sharedDelegateQueue();
+    core->share = curl_share_init();
+    curl_share_setopt(core->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(core->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(core->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    return std::make_shared<URLSession>(std::move(core));
+}
+
+std::shared_ptr<URLSession> URLSession::shared() {
+    static auto session = make(URLSessionConfiguration::defaultConfiguration());
+    return session;
+}
+
+URLSession::URLSession(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+
+URLSession::~URLSession() {
+    // The share handle must go on the network thread, after the transfers that use it.
+    CurlEngine::shared().post([core = std::move(core_)] {});
+}
+
+const URLSessionConfiguration& URLSession::configuration() const { return core_->configuration; }
+
+namespace {
+
+std::shared_ptr<URLSessionTask> makeTask(const std::shared_ptr<URLSession::Core>& core, URLRequest request,
+                                         TaskKind kind, std::optional<URL> file,
+                                         URLSession::CompletionHandler completion) {
+    auto impl = std::make_shared<URLSessionTask::Impl>(std::move(request));
+    impl->kind = kind;
+    impl->uploadFile = std::move(file);
+    impl->session = core;
+    impl->completion = std::move(completion);
+    return std::make_shared<URLSessionTask>(std::move(impl));
+}
+
+} // namespace
+
+std::shared_ptr<URLSessionTask> URLSession::dataTask(URLRequest request, CompletionHandler completion) {
+    return makeTask(core_, std::move(request), TaskKind::data, std::nullopt, std::move(completion));
+}
+
+std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, URL fromFile, CompletionHandler completion) {
+    return makeTask(core_, std::move(request), TaskKind::upload, std::move(fromFile), std::move(completion));
+}
+
+std::shared_ptr<URLSessionTask> URLSession::downloadTask(URLRequest request, CompletionHandler completion) {
+    return makeTask(core_, std::move(request), TaskKind::download, std::nullopt, std::move(completion));
+}
+
+void URLSession::invalidateAndCancel() {
+    CurlEngine::shared().post([core = core_] {
+        auto tasks = core->unfinished;
+        for (const auto& task : tasks) {
+            task->state = URLSessionTask::State::canceling;
+            task->finish({{}, {}, detail::urlError(URLError::cancelled, task->request.url.absoluteString(), "cancelled"), {}});
+        }
+    });
+}
+
+} // namespace platform::net

@@ -1,0 +1,258 @@
+#include "LocalBackend.h"
+
+#include <Net/NetworkPathMonitor.h>
+#include <Net/URLSession.h>
+
+#include <Runtime/DispatchQueue.h>
+#include <Runtime/ManualClock.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace platform;
+using namespace platform::net;
+using mirevan::backend::Request;
+using mirevan::backend::Response;
+
+namespace {
+
+class URLSessionTests : public ::testing::Test {
+protected:
+    URLSessionTaskResult run(const std::shared_ptr<URLSessionTask>& task) {
+        task->resume();
+        EXPECT_TRUE(waitFor([&] { return result_.has_value(); }));
+        return result_.value_or(URLSessionTaskResult{});
+    }
+    URLSession::CompletionHandler keep() {
+        result_.reset();
+        return [this](URLSessionTaskResult result) { result_ = std::move(result); };
+    }
+    URLRequest request(const std::string& path) const {
+        return URLRequest(*URL::parse(backend_.server.apiURL() + path));
+    }
+    std::shared_ptr<URLSession> makeSession(URLSessionConfiguration configuration = {}) const {
+        if (!configuration.urlCache) configuration.urlCache = std::shared_ptr<URLCache>();
+        return URLSession::make(configuration, DispatchQueue::main());
+    }
+
+    ManualClockScope clock_;
+    LocalBackend backend_;
+    mirevan::backend::Server& server_ = backend_.server;
+    std::shared_ptr<URLSession> session_ = makeSession();
+    std::optional<URLSessionTaskResult> result_;
+};
+
+std::filesystem::path temporaryFile(const std::string& contents) {
+    static std::mt19937 random(std::random_device{}());
+    auto path = std::filesystem::temp_directory_path() / ("net-test-" + std::to_string(random()) + ".bin");
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+}
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 random(7);
+    std::string bytes(count, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(URLSessionTests, DataTaskCarriesMethodHeadersAndBodyBothWays) {
+    server_.handlers().on("POST", "users/echo", [](const Request& request) {
+        return Response::json(201, request.body).header("X-Seen-Token", request.header("X-Auth-Token").value_or(""));
+    });
+    URLRequest post = request("users/echo?flag=1");
+    post.httpMethod = "POST";
+    post.setValue("secret", "X-Auth-Token");
+    post.setValue("application/json", "Content-Type");
+    post.httpBody = Data(R"({"name":"Ann"})");
+
+    const auto result = run(session_->dataTask(post, keep()));
+
+    ASSERT_FALSE(result.error) << result.error->localizedDescription();
+    ASSERT_TRUE(result.response);
+    EXPECT_EQ(result.response->statusCode, 201);
+    EXPECT_EQ(result.response->value("x-seen-token"), "secret");
+    EXPECT_EQ(result.response->value("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(result.data.toString(), R"({"name":"Ann"})");
+    const auto seen = server_.receivedRequests().at(0);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.query, "flag=1");
+    EXPECT_EQ(seen.header("Content-Type"), "application/json");
+    EXPECT_FALSE(seen.header("Expect"));
+}
+
+TEST_F(URLSessionTests, BodylessPostSendsNoFormContentType) {
+    server_.handlers().on("DELETE", "items/1", [](const Request&) { return Response::empty(204); });
+    URLRequest remove = request("items/1");
+    remove.httpMethod = "DELETE";
+
+    const auto result = run(session_->dataTask(remove, keep()));
+
+    ASSERT_TRUE(result.response);
+    EXPECT_EQ(result.response->statusCode, 204);
+    EXPECT_TRUE(result.data.empty());
+    EXPECT_FALSE(server_.receivedRequests().at(0).header("Content-Type"));
+}
+
+TEST_F(URLSessionTests, UploadSendsTheFileBytesIntact) {
+    const std::string contents = randomBytes(300 * 1024);
+    const auto file = temporaryFile(contents);
+    server_.handlers().on("PUT", "photos", [](const Request& request) {
+        return Response::text(200, std::to_string(request.body.size()));
+    });
+    URLRequest put = request("photos");
+    put.httpMethod = "PUT";
+    put.setValue("image/jpeg", "Content-Type");
+
+    const auto result = run(session_->uploadTask(put, URL::fileURL(file), keep()));
+    std::filesystem::remove(file);
+
+    ASSERT_FALSE(result.error) << result.error->localizedDescription();
+    EXPECT_EQ(result.data.toString(), std::to_string(contents.size()));
+    EXPECT_TRUE(server_.receivedRequests().at(0).body == contents);
+}
+
+TEST_F(URLSessionTests, UploadOfAMissingFileFailsWithoutATransfer) {
+    const auto result = run(session_->uploadTask(request("photos"), URL::fileURL("/nonexistent/photo.jpg"), keep()));
+
+    ASSERT_TRUE(result.error);
+    EXPECT_TRUE(result.error->is(kURLErrorDomain, URLError::fileDoesNotExist));
+    EXPECT_TRUE(server_.receivedRequests().empty());
+}
+
+TEST_F(URLSessionTests, DownloadHandsOverAFileThatIsRemovedAfterTheHandler) {
+    const std::string contents = randomBytes(200 * 1024);
+    server_.handlers().on("GET", "/files/model.bin", [&](const Request&) { return Response::text(200, contents); });
+    std::string received;
+    std::filesystem::path location;
+    bool done = false;
+    auto task = session_->downloadTask(URLRequest(*URL::parse(server_.baseURL() + "/files/model.bin")),
+                                       [&](URLSessionTaskResult result) {
+                                           ASSERT_TRUE(result.location);
+                                           EXPECT_TRUE(result.data.empty());
+                                           location = result.location->filePath();
+                                           std::ifstream in(location, std::ios::binary);
+                                           received.assign(std::istreambuf_iterator<char>(in), {});
+                                           done = true;
+                                       });
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+
+    EXPECT_TRUE(received == contents);
+    EXPECT_FALSE(std::filesystem::exists(location));
+}
+
+TEST_F(URLSessionTests, RequestsOfOneSessionReuseTheConnection) {
+    server_.handlers().on("GET", "ping", [](const Request&) { return Response::json(200, "{}"); });
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(run(session_->dataTask(request("ping"), keep())).response->statusCode, 200);
+    EXPECT_EQ(server_.acceptedConnections(), 1u);
+
+    auto other = makeSession();
+    run(other->dataTask(request("ping"), keep()));
+    EXPECT_EQ(server_.acceptedConnections(), 2u);
+}
+
+TEST_F(URLSessionTests, TimesOutOnThePlatformClockAfterTheRequestsInterval) {
+    server_.handlers().on("GET", "slow", [](const Request&) { return Response::stall(); });
+    URLRequest slow = request("slow");
+    slow.timeoutInterval = 5;
+    auto task = session_->dataTask(slow, keep());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return server_.receivedRequests().size() == 1; }));
+
+    clock_->advance(4.5);
+    RunLoop::main()->runUntilIdle();
+    EXPECT_FALSE(result_);
+
+    clock_->advance(0.5);
+    ASSERT_TRUE(waitFor([&] { return result_.has_value(); }));
+    ASSERT_TRUE(result_->error);
+    EXPECT_EQ(result_->error->code(), URLError::timedOut);
+    EXPECT_EQ(result_->error->domain(), kURLErrorDomain);
+}
+
+TEST_F(URLSessionTests, CancelEndsARunningTaskWithCancelled) {
+    server_.handlers().on("GET", "slow", [](const Request&) { return Response::stall(); });
+    auto task = session_->dataTask(request("slow"), keep());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return server_.receivedRequests().size() == 1; }));
+
+    task->cancel();
+    ASSERT_TRUE(waitFor([&] { return result_.has_value(); }));
+    EXPECT_TRUE(result_->error && result_->error->is(kURLErrorDomain, URLError::cancelled));
+    EXPECT_EQ(task->state(), URLSessionTask::State::completed);
+}
+
+TEST_F(URLSessionTests, TransportFailuresBecomeURLErrors) {
+    server_.handlers().on("GET", "drop", [](const Request&) { return Response::drop(); });
+    auto closedPort = [] {
+        mirevan::backend::Server gone;
+        gone.start();
+        return gone.port(); // closed again when `gone` stops
+    }();
+
+    struct Case {
+        std::string url;
+        std::int64_t code;
+    };
+    const std::vector<Case> cases{
+        {server_.apiURL() + "drop", URLError::networkConnectionLost},
+        {"https://127.0.0.1:" + std::to_string(closedPort) + "/", URLError::cannotConnectToHost},
+        {"ftp://127.0.0.1:" + std::to_string(server_.port()) + "/", URLError::unsupportedURL},
+    };
+    for (const auto& testCase : cases) {
+        const auto result = run(session_->dataTask(URLRequest(*URL::parse(testCase.url)), keep()));
+        ASSERT_TRUE(result.error) << testCase.url;
+        EXPECT_EQ(result.error->code(), testCase.code) << testCase.url;
+        EXPECT_EQ(result.error->userInfoValue(kURLErrorFailingURLStringErrorKey), testCase.url);
+    }
+}
+
+TEST_F(URLSessionTests, ServerOutsideTheTrustedCAsIsRejected) {
+    unsetenv("MIREVAN_EXTRA_CA");
+    const auto result = run(session_->dataTask(request("anything"), keep()));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code(), URLError::serverCertificateUntrusted);
+}
+
+TEST_F(URLSessionTests, OfflinePathFailsAtOnceUnlessTheSessionWaitsForConnectivity) {
+    server_.handlers().on("GET", "ping", [](const Request&) { return Response::json(200, "{}"); });
+    NetworkPathScope offline(NetworkPath::offline());
+
+    const auto failed = run(session_->dataTask(request("ping"), keep()));
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->code(), URLError::notConnectedToInternet);
+
+    URLSessionConfiguration waiting;
+    waiting.waitsForConnectivity = true;
+    auto waitingSession = makeSession(waiting);
+    auto task = waitingSession->dataTask(request("ping"), keep());
+    task->resume();
+    clock_->advance(120); // longer than the request time-out: waiting does not count against it
+    RunLoop::main()->runUntilIdle();
+    EXPECT_FALSE(result_);
+    EXPECT_TRUE(server_.receivedRequests().empty());
+
+    NetworkPathMonitor::shared().setPath(NetworkPath{});
+    ASSERT_TRUE(waitFor([&] { return result_.has_value(); }));
+    ASSERT_FALSE(result_->error);
+    EXPECT_EQ(result_->response->statusCode, 200);
+}
+
+TEST_F(URLSessionTests, CellularOnlyPathRefusesSessionsThatDisallowIt) {
+    NetworkPathScope cellular(NetworkPath{NetworkPath::Status::satisfied, {NetworkPath::InterfaceType::cellular}, true, false});
+    URLSessionConfiguration noCellular;
+    noCellular.allowsCellularAccess = false;
+
+    const auto result = run(makeSession(noCellular)->dataTask(request("ping"), keep()));
+
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code(), URLError::dataNotAllowed);
+    EXPECT_TRUE(server_.receivedRequests().empty());
+}
