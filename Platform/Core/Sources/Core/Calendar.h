@@ -10,17 +10,17 @@
 namespace platform {
 
 struct DateComponents {
-    std::optional<int> era;
-    std::optional<int> year;
-    std::optional<int> month;
-    std::optional<int> day;
-    std::optional<int> hour;
-    std::optional<int> minute;
-    std::optional<int> second;
-    std::optional<int> nanosecond;
-    std::optional<int> weekday; // 1 = Sunday … 7 = Saturday
-    std::optional<int> weekOfYear;
-    std::optional<int> yearForWeekOfYear;
+    std::optional<int> era = std::nullopt;
+    std::optional<int> year = std::nullopt;
+    std::optional<int> month = std::nullopt;
+    std::optional<int> day = std::nullopt;
+    std::optional<int> hour = std::nullopt;
+    std::optional<int> minute = std::nullopt;
+    std::optional<int> second = std::nullopt;
+    std::optional<int> nanosecond = std::nullopt;
+    std::optional<int> weekday = std::nullopt; // 1 = Sunday … 7 = Saturday
+    std::optional<int> weekOfYear = std::nullopt;
+    std::optional<int> yearForWeekOfYear = std::nullopt;
 
     friend bool operator==(const DateComponents&, const DateComponents&) = default;
 };
