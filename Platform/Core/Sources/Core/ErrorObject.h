@@ -56,6 +56,20 @@ struct URLError {
     static constexpr std::int64_t cannotMoveFile = -3005;
 };
 
+// Codes of the platform's file-system errors (the Cocoa domain).
+struct CocoaError {
+    static constexpr std::int64_t fileNoSuchFile = 4;
+    static constexpr std::int64_t fileReadUnknown = 256;
+    static constexpr std::int64_t fileReadNoPermission = 257;
+    static constexpr std::int64_t fileReadNoSuchFile = 260;
+    static constexpr std::int64_t fileReadCorruptFile = 259;
+    static constexpr std::int64_t fileWriteUnknown = 512;
+    static constexpr std::int64_t fileWriteNoPermission = 513;
+    static constexpr std::int64_t fileWriteFileExists = 516;
+    static constexpr std::int64_t fileWriteOutOfSpace = 640;
+    static constexpr std::int64_t propertyListReadCorrupt = 3840;
+};
+
 // POSIX codes in the platform's numbering (which differs from Linux errno values; use
 // ErrorObject::fromErrno to convert).
 struct POSIXErrorCode {

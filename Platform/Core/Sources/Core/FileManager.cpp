@@ -1,0 +1,207 @@
+#include <Core/FileManager.h>
+
+#include <Core/ErrorObject.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ErrorObject fileError(std::int64_t code, const fs::path& path, int errnoValue, std::string_view action) {
+    ErrorObject::UserInfo info{{std::string(kFilePathErrorKey), path.string()}};
+    if (errnoValue != 0) {
+        info["NSUnderlyingErrorDomain"] = std::string(kPOSIXErrorDomain);
+        info["NSUnderlyingErrorCode"] = std::to_string(ErrorObject::posixCodeForErrno(errnoValue));
+        info[std::string(kLocalizedDescriptionKey)] =
+            "Could not " + std::string(action) + " “" + path.filename().string() + "”: " + std::strerror(errnoValue);
+    }
+    return ErrorObject(std::string(kCocoaErrorDomain), code, std::move(info));
+}
+
+std::int64_t readCode(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT: case ENOTDIR: return CocoaError::fileReadNoSuchFile;
+    case EACCES: case EPERM: return CocoaError::fileReadNoPermission;
+    default: return CocoaError::fileReadUnknown;
+    }
+}
+
+std::int64_t writeCode(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT: case ENOTDIR: return CocoaError::fileNoSuchFile;
+    case EACCES: case EPERM: case EROFS: return CocoaError::fileWriteNoPermission;
+    case EEXIST: case ENOTEMPTY: return CocoaError::fileWriteFileExists;
+    case ENOSPC: return CocoaError::fileWriteOutOfSpace;
+    default: return CocoaError::fileWriteUnknown;
+    }
+}
+
+[[noreturn]] void throwWrite(const fs::path& path, const std::error_code& ec, std::string_view action) {
+    throw fileError(writeCode(ec.value()), path, ec.value(), action);
+}
+
+} // namespace
+
+FileManager& FileManager::defaultManager() {
+    static FileManager manager;
+    return manager;
+}
+
+fs::path FileManager::homeDirectory() const {
+    if (const char* home = std::getenv("MIREVAN_HOME"); home && *home) return fs::path(home);
+    const char* user = std::getenv("HOME");
+    return fs::path(user && *user ? user : "/tmp") / ".local" / "share" / "mirevan";
+}
+
+fs::path FileManager::path(SearchPathDirectory directory) const {
+    fs::path home = homeDirectory();
+    fs::path result;
+    switch (directory) {
+    case SearchPathDirectory::documents: result = home / "Documents"; break;
+    case SearchPathDirectory::library: result = home / "Library"; break;
+    case SearchPathDirectory::caches: result = home / "Library" / "Caches"; break;
+    case SearchPathDirectory::applicationSupport: result = home / "Library" / "Application Support"; break;
+    }
+    std::error_code ec;
+    fs::create_directories(result, ec);
+    return result;
+}
+
+fs::path FileManager::temporaryDirectory() const {
+    fs::path result = homeDirectory() / "tmp";
+    std::error_code ec;
+    fs::create_directories(result, ec);
+    return result;
+}
+
+bool FileManager::fileExists(const fs::path& path) const {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec)) && !ec;
+}
+
+bool FileManager::directoryExists(const fs::path& path) const {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+void FileManager::createDirectory(const fs::path& path, bool withIntermediateDirectories) const {
+    std::error_code ec;
+    if (withIntermediateDirectories) {
+        fs::create_directories(path, ec);
+        if (!ec && !fs::is_directory(path)) ec = std::make_error_code(std::errc::file_exists);
+    } else if (!fs::create_directory(path, ec) && !ec) {
+        ec = std::make_error_code(std::errc::file_exists);
+    }
+    if (ec) throwWrite(path, ec, "create");
+}
+
+void FileManager::moveItem(const fs::path& from, const fs::path& to) const {
+    if (!fileExists(from)) throw fileError(CocoaError::fileNoSuchFile, from, ENOENT, "move");
+    if (fileExists(to)) throw fileError(CocoaError::fileWriteFileExists, to, EEXIST, "move to");
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) throwWrite(to, ec, "move to");
+}
+
+void FileManager::copyItem(const fs::path& from, const fs::path& to) const {
+    if (!fileExists(from)) throw fileError(CocoaError::fileReadNoSuchFile, from, ENOENT, "copy");
+    if (fileExists(to)) throw fileError(CocoaError::fileWriteFileExists, to, EEXIST, "copy to");
+    std::error_code ec;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (ec) throwWrite(to, ec, "copy to");
+}
+
+void FileManager::removeItem(const fs::path& path) const {
+    if (!fileExists(path)) throw fileError(CocoaError::fileNoSuchFile, path, ENOENT, "remove");
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec) throwWrite(path, ec, "remove");
+}
+
+std::vector<std::string> FileManager::contentsOfDirectory(const fs::path& path) const {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) throw fileError(readCode(ec.value()), path, ec.value(), "list");
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileAttributes FileManager::attributesOfItem(const fs::path& path) const {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) throw fileError(readCode(errno), path, errno, "read the attributes of");
+    FileAttributes attributes;
+    if (S_ISREG(info.st_mode)) attributes.type = FileType::regular;
+    else if (S_ISDIR(info.st_mode)) attributes.type = FileType::directory;
+    else if (S_ISLNK(info.st_mode)) attributes.type = FileType::symbolicLink;
+    else attributes.type = FileType::other;
+    attributes.size = static_cast<std::uint64_t>(info.st_size);
+    attributes.modificationDate =
+        Date(static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+    return attributes;
+}
+
+Data FileManager::contents(const fs::path& path) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fileError(readCode(errno), path, errno, "read");
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            throw fileError(readCode(error), path, error, "read");
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return Data(std::move(bytes));
+}
+
+std::optional<Data> FileManager::contentsIfReadable(const fs::path& path) const {
+    try {
+        return contents(path);
+    } catch (const ErrorObject&) {
+        return std::nullopt;
+    }
+}
+
+void FileManager::write(const Data& data, const fs::path& path) const {
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw fileError(writeCode(errno), path, errno, "write");
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw fileError(writeCode(error), path, error, "write");
+    };
+    std::size_t written = 0;
+    while (written < data.size()) {
+        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        written += static_cast<std::size_t>(n);
+    }
+    ::fchmod(fd, 0644);
+    if (::fsync(fd) != 0) fail(errno);
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        throw fileError(writeCode(error), path, error, "write");
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <Core/Data.h>
+#include <Core/Date.h>
+#include <Core/URL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class SearchPathDirectory { documents, library, caches, applicationSupport };
+
+enum class FileType { regular, directory, symbolicLink, other };
+
+struct FileAttributes {
+    FileType type = FileType::regular;
+    std::uint64_t size = 0;
+    Date modificationDate;
+};
+
+// The file system as the app sees it: everything lives under one sandbox root, chosen by the
+// environment variable MIREVAN_HOME (default ~/.local/share/mirevan), with the folders
+// Documents, Library, Library/Caches, Library/Application Support and tmp.
+// Failures throw ErrorObject in the Cocoa domain (with the POSIX code in the user info).
+class FileManager {
+public:
+    static FileManager& defaultManager();
+
+    // Read anew on every call, so tests can point MIREVAN_HOME at a temporary folder.
+    std::filesystem::path homeDirectory() const;
+    // The folder, created when missing.
+    std::filesystem::path path(SearchPathDirectory directory) const;
+    URL url(SearchPathDirectory directory) const { return URL::fileURL(path(directory), true); }
+    std::filesystem::path temporaryDirectory() const;
+
+    bool fileExists(const std::filesystem::path& path) const;
+    // True only for a directory (a final symbolic link to one counts).
+    bool directoryExists(const std::filesystem::path& path) const;
+
+    void createDirectory(const std::filesystem::path& path, bool withIntermediateDirectories = true) const;
+    // Fails when the destination exists.
+    void moveItem(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    void copyItem(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    // Removes a file or a whole folder.
+    void removeItem(const std::filesystem::path& path) const;
+    // Names of the entries, sorted.
+    std::vector<std::string> contentsOfDirectory(const std::filesystem::path& path) const;
+    FileAttributes attributesOfItem(const std::filesystem::path& path) const;
+
+    Data contents(const std::filesystem::path& path) const;
+    // Absent instead of an error.
+    std::optional<Data> contentsIfReadable(const std::filesystem::path& path) const;
+    // Atomic: written to a temporary file beside the target and renamed over it, so readers
+    // see the old or the new contents, never a part.
+    void write(const Data& data, const std::filesystem::path& path) const;
+};
+
+} // namespace platform
