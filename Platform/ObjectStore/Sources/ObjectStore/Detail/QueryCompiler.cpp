@@ -274,10 +274,15 @@ private:
         if (op == "BEGINSWITH") return "(instr(" + lhs + ", " + rhs + ") = 1)";
         if (op == "CONTAINS") return "(instr(" + lhs + ", " + rhs + ") > 0)";
         if (op == "ENDSWITH") {
-            // The argument is used twice; bind it again.
-            std::string again = right.column ? rhs : bind(right.value);
-            if (caseInsensitive && !right.column) again = "lower(" + again + ")";
-            return "(substr(" + lhs + ", -length(" + rhs + ")) IS " + again + " AND length(" + rhs + ") > 0)";
+            // The argument is used three times; bind it again each time.
+            const auto again = [&] {
+                if (right.column) return rhs;
+                const auto placeholder = bind(right.value);
+                return caseInsensitive ? "lower(" + placeholder + ")" : placeholder;
+            };
+            const auto length = again();
+            const auto suffix = again();
+            return "(length(" + rhs + ") = 0 OR substr(" + lhs + ", -length(" + length + ")) IS " + suffix + ")";
         }
         fail("unknown operator '" + op + "'");
     }
