@@ -1,10 +1,10 @@
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 
+#include <Core/FileManager.h>
 #include <Runtime/Clock.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <system_error>
@@ -64,15 +64,7 @@ FileLogManager::FileLogManager(std::optional<std::filesystem::path> logsDirector
 std::string FileLogManager::defaultApplicationName() { return "Mirevan"; }
 
 std::filesystem::path FileLogManager::defaultLogsDirectory() {
-    std::filesystem::path home;
-    if (const char* root = std::getenv("MIREVAN_HOME"); root != nullptr && *root != '\0') {
-        home = root;
-    } else if (const char* user = std::getenv("HOME"); user != nullptr && *user != '\0') {
-        home = std::filesystem::path(user) / ".local/share/mirevan";
-    } else {
-        home = std::filesystem::temp_directory_path() / "mirevan";
-    }
-    return home / "Library/Caches/Logs";
+    return platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "Logs";
 }
 
 std::string FileLogManager::timestamp(double secondsSince1970) {
