@@ -118,11 +118,11 @@ inline auto prefix(std::size_t count) {
 // Hooks for handleEvents; any may be empty.
 template <class T, class E>
 struct EventHooks {
-    std::function<void()> receiveSubscription;
-    std::function<void(const T&)> receiveOutput;
-    std::function<void(const Completion<E>&)> receiveCompletion;
-    std::function<void()> receiveCancel;
-    std::function<void(Demand)> receiveRequest;
+    std::function<void()> receiveSubscription = nullptr;
+    std::function<void(const T&)> receiveOutput = nullptr;
+    std::function<void(const Completion<E>&)> receiveCompletion = nullptr;
+    std::function<void()> receiveCancel = nullptr;
+    std::function<void(Demand)> receiveRequest = nullptr;
 };
 
 namespace detail {

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <Reactive/CompositeDisposable.h>
+#include <Reactive/Observer.h>
+
+namespace platform::detail {
+
+// The engine of a signal: its observers and its lifetime. Events may be sent from any thread; they
+// are delivered one at a time, in the order sent, to the observers present when the event is
+// delivered. The first terminal event removes every observer and ends the lifetime, after which
+// events are ignored and a new observer is told `interrupted` at once.
+template <class V, class E>
+class SignalCore : public std::enable_shared_from_this<SignalCore<V, E>> {
+public:
+    SignalCore() : lifetime_(CompositeDisposable::make()) {}
+
+    void send(Event<V, E> event) {
+        std::lock_guard delivering(sendMutex_);
+        std::shared_ptr<const Observers> observers;
+        bool terminating = event.isTerminating();
+        {
+            std::lock_guard lock(mutex_);
+            if (terminated_) return;
+            if (terminating) {
+                terminated_ = true;
+                observers = std::move(observers_);
+                observers_.reset();
+            } else {
+                observers = observers_;
+            }
+        }
+        if (observers) {
+            for (const auto& entry : *observers) entry.observer.send(event);
+        }
+        if (terminating) lifetime_->dispose();
+    }
+
+    DisposablePtr observe(Observer<V, E> observer) {
+        std::uint64_t id;
+        {
+            std::lock_guard lock(mutex_);
+            if (!terminated_) {
+                id = ++lastId_;
+                auto next = std::make_shared<Observers>(observers_ ? *observers_ : Observers{});
+                next->push_back({id, std::move(observer)});
+                observers_ = std::move(next);
+            } else {
+                id = 0;
+            }
+        }
+        if (id == 0) {
+            observer.sendInterrupted();
+            return AnyDisposable::make();
+        }
+        std::weak_ptr<SignalCore> weak = this->weak_from_this();
+        return AnyDisposable::make([weak, id] {
+            if (auto self = weak.lock()) self->remove(id);
+        });
+    }
+
+    const std::shared_ptr<CompositeDisposable>& lifetime() const { return lifetime_; }
+    bool isTerminated() const {
+        std::lock_guard lock(mutex_);
+        return terminated_;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        Observer<V, E> observer;
+    };
+    using Observers = std::vector<Entry>;
+
+    void remove(std::uint64_t id) {
+        std::shared_ptr<const Observers> previous;
+        std::lock_guard lock(mutex_);
+        if (!observers_) return;
+        auto next = std::make_shared<Observers>(*observers_);
+        next->erase(std::remove_if(next->begin(), next->end(), [id](const Entry& e) { return e.id == id; }), next->end());
+        previous = std::move(observers_);
+        observers_ = std::move(next);
+    }
+
+    std::recursive_mutex sendMutex_;  // recursive: an observer may send to the signal it observes
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Observers> observers_;
+    std::shared_ptr<CompositeDisposable> lifetime_;
+    std::uint64_t lastId_ = 0;
+    bool terminated_ = false;
+};
+
+}  // namespace platform::detail
