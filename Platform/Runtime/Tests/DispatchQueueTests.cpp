@@ -110,3 +110,17 @@ TEST(DispatchQueueTests, GlobalQueueRunsBlocksConcurrently) {
     }
     EXPECT_TRUE(RunLoop::main()->runUntil([&] { return finished.load() == 2; }, 10));
 }
+
+TEST(DispatchQueueTests, AQueueWhoseLastOwnerIsItsOwnBlockEndsCleanly) {
+    std::atomic<bool> released{false};
+    std::atomic<bool> done{false};
+    auto queue = std::make_shared<DispatchQueue>("self-owned");
+    queue->async([self = queue, &released, &done]() mutable {
+        while (!released.load()) std::this_thread::yield();
+        self.reset();  // destroys the queue on its own thread
+        done = true;
+    });
+    queue.reset();
+    released = true;
+    EXPECT_TRUE(RunLoop::main()->runUntil([&] { return done.load(); }, 10));
+}

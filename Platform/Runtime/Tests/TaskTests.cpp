@@ -2,6 +2,7 @@
 #include <Runtime/Diagnostics.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/Task.h>
+#include <Runtime/TaskGroup.h>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,70 @@ TEST(TaskTests, WithTimeoutReturnsTheValueInTimeOrThrowsAndCancels) {
         } else {
             EXPECT_EQ(task.result(), 7);
         }
+    }
+}
+
+namespace {
+
+Task<std::string> guardedSleep(double seconds, std::vector<std::string>* events) {
+    try {
+        co_await withTaskCancellationHandler(sleep(seconds), [events] { events->push_back("handler"); });
+        co_return "slept";
+    } catch (const CancellationError&) {
+        co_return "cancelled";
+    }
+}
+
+Task<int> awaitStarted(Task<int>* started) { co_return co_await *started + 1; }
+
+Task<TaskPriority> priorityOfChild() {
+    TaskGroup<TaskPriority> group;
+    group.add([]() -> Task<TaskPriority> { co_return currentPriority(); }());
+    auto priority = co_await group.next();
+    co_return *priority;
+}
+
+}  // namespace
+
+TEST(TaskTests, CancellationHandlerRunsOnceWhenTheTaskIsCancelledAndNotAfterItEnds) {
+    ManualClockScope scope;
+    std::vector<std::string> events;
+    auto cancelled = guardedSleep(10, &events).start(DispatchQueue::main());
+    scope->advance(1);
+    cancelled.cancel();
+    cancelled.cancel();
+    scope->advance(0);
+    EXPECT_EQ(cancelled.result(), "cancelled");
+    EXPECT_EQ(events, std::vector<std::string>{"handler"});
+
+    events.clear();
+    auto finished = guardedSleep(1, &events).start(DispatchQueue::main());
+    scope->advance(1);
+    finished.cancel();
+    EXPECT_EQ(finished.result(), "slept");
+    EXPECT_TRUE(events.empty());
+
+    auto early = guardedSleep(1, &events);
+    early.cancel();
+    early.start(DispatchQueue::main());
+    scope->advance(0);
+    EXPECT_EQ(early.result(), "cancelled");
+    EXPECT_EQ(events, std::vector<std::string>{"handler"});
+}
+
+TEST(TaskTests, AStartedTaskCanBeAwaitedByAnotherAndCarriesItsPriority) {
+    ManualClockScope scope;
+    auto started = sleepFor(2, 41).start(DispatchQueue::global(), TaskPriority::high);
+    auto waiter = awaitStarted(&started).start(DispatchQueue::main());
+    scope->advance(1);
+    EXPECT_FALSE(waiter.isDone());
+    scope->advance(1);
+    EXPECT_EQ(waiter.result(), 42);
+
+    for (auto priority : {TaskPriority::background, TaskPriority::userInitiated}) {
+        auto task = priorityOfChild().start(DispatchQueue::main(), priority);
+        scope->advance(0);
+        EXPECT_EQ(task.result(), priority);
     }
 }
 

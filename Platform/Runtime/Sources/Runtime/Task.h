@@ -153,7 +153,8 @@ public:
         : handle_(std::exchange(other.handle_, {})),
           outcome_(std::move(other.outcome_)),
           context_(std::move(other.context_)),
-          cancelledBeforeStart_(other.cancelledBeforeStart_) {}
+          cancelledBeforeStart_(other.cancelledBeforeStart_),
+          awaited_(other.awaited_) {}
     Task& operator=(Task&& other) noexcept {
         if (this != &other) {
             Task(std::move(other)).swap(*this);
@@ -169,6 +170,7 @@ public:
         std::swap(outcome_, other.outcome_);
         std::swap(context_, other.context_);
         std::swap(cancelledBeforeStart_, other.cancelledBeforeStart_);
+        std::swap(awaited_, other.awaited_);
     }
 
     // Starts the task on `executor` (the global queue when null) as a task of its own: it runs to its
@@ -182,10 +184,14 @@ public:
         startOn(std::move(executor), priority);
         return std::move(*this);
     }
+    // Starts the task on its own and lets it run to its end unobserved.
+    void detach(std::shared_ptr<Executor> executor = nullptr, std::optional<TaskPriority> priority = std::nullopt) && {
+        startOn(std::move(executor), priority);
+    }
 
 private:
     void startOn(std::shared_ptr<Executor> executor, std::optional<TaskPriority> priority) {
-        if (!handle_ || outcome_) return;
+        if (!handle_ || outcome_ || awaited_) return;
         if (!priority) {
             auto* current = detail::currentContext();
             priority = current ? current->priority() : TaskPriority::medium;
@@ -254,6 +260,7 @@ private:
     Awaiter awaiter() {
         if (outcome_) return Awaiter{detail::OutcomeAwaiter<T>{outcome_}};
         if (!handle_) throw Error("Awaiting an empty task");
+        if (std::exchange(awaited_, true)) throw Error("A task that has not been started can be awaited only once");
         if (cancelledBeforeStart_) return Awaiter{detail::CancelledAwaiter{}};
         return Awaiter{detail::ChildAwaiter<T>{handle_}};
     }
@@ -262,6 +269,7 @@ private:
     std::shared_ptr<detail::Outcome<T>> outcome_;
     std::shared_ptr<detail::TaskContext> context_;
     bool cancelledBeforeStart_ = false;
+    bool awaited_ = false;
 };
 
 template <class T>
