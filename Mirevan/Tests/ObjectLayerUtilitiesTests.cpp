@@ -1,0 +1,105 @@
+#include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
+#include <Mirevan/Utilities/ErrorClassification.h>
+#include <Mirevan/Utilities/QZGender.h>
+#include <Mirevan/Utilities/QZUtility.h>
+
+#include <Core/ErrorObject.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace mirevan {
+namespace {
+
+using platform::ErrorObject;
+
+TEST(ErrorClassificationTest, ConnectionErrors) {
+    struct Case {
+        ErrorObject error;
+        bool connection;
+    };
+    const Case cases[] = {
+        {ErrorObject::urlError(-1009), true}, {ErrorObject::urlError(-1001), true},
+        {ErrorObject::urlError(-1005), true}, {ErrorObject::urlError(-1004), true},
+        {ErrorObject::urlError(-1003), true}, {ErrorObject::urlError(-1020), true},
+        {ErrorObject::urlError(-999), true},  {ErrorObject::urlError(-1011), false},
+        {ErrorObject::posixError(51), true},  {ErrorObject::posixError(57), true},
+        {ErrorObject::posixError(60), true},  {ErrorObject::posixError(65), true},
+        {ErrorObject::posixError(50), true},  {ErrorObject::posixError(61), false},
+        {ErrorObject("Other", -1009), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isNetworkConnectionError(c.error), c.connection) << c.error.domain() << " " << c.error.code();
+    }
+    EXPECT_FALSE(isNetworkConnectionError(std::runtime_error("plain")));
+    EXPECT_TRUE(isUrlCancellationError(ErrorObject::urlError(-999)));
+    EXPECT_FALSE(isUrlCancellationError(ErrorObject::posixError(89)));
+}
+
+TEST(ErrorClassificationTest, ServerErrorCode6) {
+    const std::string key(kQZErrorServerErrorCodeKey);
+    EXPECT_TRUE(hasServerErrorCode6(ErrorObject("QZ", 400, {{key, "6"}})));
+    for (const char* value : {"7", "6.5", "six", ""}) {
+        EXPECT_FALSE(hasServerErrorCode6(ErrorObject("QZ", 400, {{key, value}}))) << value;
+    }
+    EXPECT_FALSE(hasServerErrorCode6(ErrorObject("QZ", 6)));
+}
+
+TEST(QZGenderTest, IdentifiersTitlesAndOrder) {
+    const auto localized = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+    EXPECT_EQ(identifier(QZGender::nonbinary), "non-binary");
+    EXPECT_EQ(identifier(static_cast<QZGender>(0)), "unknown");
+    EXPECT_EQ(localizedTitle(static_cast<QZGender>(0), localized), "Unknown");
+    EXPECT_EQ(localizedTitle(QZGender::male, localized), "<onboardingAvatarAndGenderScreenGenderValueMale>");
+    EXPECT_EQ(kAllQZGenders.front(), QZGender::female);
+}
+
+class FakeOpener : public URLOpening {
+public:
+    bool canOpenURL(const platform::URL&) const override { return canOpen; }
+    void open(const platform::URL& url, std::function<void(bool)> completion) override {
+        opened.push_back(url.absoluteString());
+        completion(opens);
+    }
+    bool canOpen = true;
+    bool opens = true;
+    std::vector<std::string> opened;
+};
+
+TEST(StoreReviewTest, TheReviewFlagIsSetOnlyWhenThePageOpened) {
+    auto opener = std::make_shared<FakeOpener>();
+    int marked = 0;
+    const StoreReviewEnvironment environment{
+        [] { return platform::URL::parse("https://apps.example.com/review"); }, opener, [&] { ++marked; }};
+    std::vector<bool> answers;
+    const auto record = [&](bool opened) { answers.push_back(opened); };
+
+    opener->canOpen = false;
+    QZUtility::goToAppstoreReview(environment, record);
+    EXPECT_TRUE(opener->opened.empty());
+
+    opener->canOpen = true;
+    opener->opens = false;
+    QZUtility::goToAppstoreReview(environment, record);
+    EXPECT_EQ(marked, 0);
+
+    opener->opens = true;
+    QZUtility::goToAppstoreReview(environment, record);
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
+}
+
+TEST(FancyAlertTest, ReadMoreBecomesALinkOnlyWhenUsable) {
+    EXPECT_FALSE(QZUtility::makeFancyAlert("T", "S", {"OK"}, std::nullopt, false, nullptr).readMore);
+    EXPECT_FALSE(QZUtility::makeFancyAlert("T", "S", {"OK"}, std::string(""), false, nullptr).readMore);
+    const auto alert = QZUtility::makeFancyAlert("T", "S", {"OK", "Later"}, std::string("https://example.com/more"),
+                                                 true, nullptr);
+    ASSERT_TRUE(alert.readMore);
+    EXPECT_EQ(alert.readMore->absoluteString(), "https://example.com/more");
+    EXPECT_EQ(alert.description, "S");
+    EXPECT_TRUE(alert.isLastPlain);
+}
+
+}  // namespace
+}  // namespace mirevan
