@@ -89,27 +89,33 @@ public:
     };
 
     Column resolve(const std::string& keyPath) {
+        std::vector<std::string> names;
+        std::string::size_type start = 0;
+        for (auto dot = keyPath.find('.'); dot != std::string::npos; dot = keyPath.find('.', start)) {
+            names.emplace_back(keyPath, start, dot - start);
+            start = dot + 1;
+        }
+        names.emplace_back(keyPath, start);
+
         const Table* table = &root_;
         std::string alias = "t0";
         std::string prefix;
-        std::size_t start = 0;
-        while (true) {
-            const auto dot = keyPath.find('.', start);
-            const auto name = keyPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        for (std::size_t i = 0;; ++i) {
+            const auto& name = names[i];
             const Property* property = table->schema->property(name);
             if (!property) invalid("no property '" + name + "' in " + table->schema->className() + " for key path '" + keyPath + "'");
-            if (dot == std::string::npos) return {alias + "." + quoted(name), property, table, alias};
+            if (i + 1 == names.size()) return {alias + "." + quoted(name), property, table, alias};
             if (!property->isLink()) invalid("key path '" + keyPath + "' goes through '" + name + "', which is not a link");
-            prefix += (prefix.empty() ? "" : ".") + name;
+            prefix = prefix.empty() ? name : prefix + "." + name;
             const Table& target = layout_.table(*property->target());
             auto& joined = aliases_[prefix];
             if (joined.empty()) {
-                joined = "j" + std::to_string(aliases_.size());
+                joined = std::to_string(aliases_.size());
+                joined.insert(joined.begin(), 'j');
                 sql_ += " LEFT JOIN " + target.name + " " + joined + " ON " + joined + "._row = " + alias + "." + quoted(name);
             }
             alias = joined;
             table = &target;
-            start = dot + 1;
         }
     }
 

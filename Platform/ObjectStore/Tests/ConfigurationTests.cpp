@@ -1,0 +1,105 @@
+#include "TestModel.h"
+
+#include <ObjectStore/Error.h>
+
+#include <Runtime/Diagnostics.h>
+#include <Runtime/Thread.h>
+
+#include <fstream>
+
+namespace objectstore_test {
+namespace {
+
+class ConfigurationTests : public StoreTest {
+protected:
+    ConfigurationTests() {
+        platform::setDiagnosticSink([this](platform::DiagnosticLevel, std::string_view message) {
+            diagnostics_.emplace_back(message);
+        });
+    }
+    ~ConfigurationTests() override { platform::setDiagnosticSink({}); }
+
+    void storeOneMessage() {
+        auto database = open();
+        database->write([&] { database->add(makeMessage("kept")); });
+    }
+
+    std::vector<std::string> diagnostics_;
+};
+
+TEST_F(ConfigurationTests, StoredObjectsOutliveTheInstance) {
+    storeOneMessage();
+    EXPECT_EQ(open()->objects<Message>().count(), 1u);
+    EXPECT_TRUE(diagnostics_.empty());
+}
+
+TEST_F(ConfigurationTests, AFileThatDoesNotMatchIsDeletedOnlyWhenAllowed) {
+    struct Case {
+        const char* name;
+        std::function<void(db::Configuration&)> change;  // applied after one message was stored
+        bool corruptFile;
+        db::ErrorCode refusal;
+    };
+    const Case cases[] = {
+        {"new schema version", [](db::Configuration& c) { c.schemaVersion = 2; }, false, db::ErrorCode::schemaMismatch},
+        {"other classes", [](db::Configuration& c) { c.classes = {&Chat::schema()}; }, false,
+         db::ErrorCode::schemaMismatch},
+        {"not a database", [](db::Configuration&) {}, true, db::ErrorCode::fileAccess},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        diagnostics_.clear();
+        storeOneMessage();
+        if (c.corruptFile) {
+            std::filesystem::remove(configuration_.path.string() + "-wal");
+            std::ofstream(configuration_.path, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        }
+        auto changed = configuration_;
+        c.change(changed);
+
+        try {
+            db::Database::open(changed);
+            ADD_FAILURE() << "opened";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.code(), c.refusal);
+        }
+        EXPECT_TRUE(std::filesystem::exists(changed.path));  // refused, not deleted
+
+        changed.deleteIfMigrationNeeded = true;
+        auto database = db::Database::open(changed);
+        EXPECT_EQ(database->objects<Chat>().count(), 0u);
+        database->write([&] { database->add(std::make_shared<Chat>()); });
+        ASSERT_EQ(diagnostics_.size(), 1u);
+        EXPECT_NE(diagnostics_[0].find(changed.path.string()), std::string::npos);
+    }
+}
+
+TEST_F(ConfigurationTests, EachThreadHasItsOwnInstance) {
+    auto database = open();
+    EXPECT_EQ(open(), database);
+    EXPECT_EQ(database->path(), std::filesystem::absolute(configuration_.path));
+    std::shared_ptr<db::Database> other;
+    {
+        platform::Thread thread("other");
+        thread.post([&] { other = open(); });
+    }
+    EXPECT_NE(other, database);
+    other.reset();
+
+    auto changed = configuration_;
+    changed.schemaVersion = 7;
+    EXPECT_THROW(db::Database::open(changed), db::Error);  // open with another schema
+}
+
+TEST_F(ConfigurationTests, TheDefaultInstanceOpensTheDefaultConfiguration) {
+    const auto previous = db::Configuration::defaultConfiguration();
+    db::Configuration::setDefaultConfiguration(configuration_);
+    storeOneMessage();
+    EXPECT_EQ(db::Database::defaultInstance()->objects<Message>().first()->clientID, "kept");
+    db::Configuration::setDefaultConfiguration(previous);
+}
+
+}  // namespace
+}  // namespace objectstore_test
