@@ -1,0 +1,63 @@
+#pragma once
+
+#include <UI/AnyView.h>
+#include <UI/Binding.h>
+
+namespace platform::ui {
+
+namespace detail {
+// Tells the element that owns a state slot that it changed. Safe after the element is gone.
+void invalidateOwner(const std::weak_ptr<Element>& owner);
+std::weak_ptr<Element> weakElement(Element& element);
+std::shared_ptr<void>& elementSlot(Element& element, std::size_t offset);
+}  // namespace detail
+
+// View state: `State<int> count{0};` as a member of a view. The host keeps the value for as long as
+// the view keeps its identity; setting it re-evaluates the view on the next turn of the main run loop.
+// Main thread only.
+template <class T>
+class State {
+public:
+  State(T initial = T{}) : box_(std::make_shared<Box>(Box{std::move(initial), {}})) {}  // NOLINT
+  State(const State& other) : box_(other.box_) { bind(); }
+  State& operator=(const State& other) {
+    box_ = other.box_;
+    return *this;
+  }
+
+  const T& get() const { return box_->value; }
+  const T& operator*() const { return box_->value; }
+  const T* operator->() const { return &box_->value; }
+  void set(T value) const {
+    box_->value = std::move(value);
+    detail::invalidateOwner(box_->owner);
+  }
+  Binding<T> binding() const {
+    auto box = box_;
+    return Binding<T>([box] { return box->value; },
+                      [box](T v) {
+                        box->value = std::move(v);
+                        detail::invalidateOwner(box->owner);
+                      });
+  }
+
+private:
+  struct Box {
+    T value;
+    std::weak_ptr<Element> owner;
+  };
+  void bind() {
+    std::size_t offset = 0;
+    auto* scope = detail::BindingScope::containing(this, offset);
+    if (!scope) return;
+    auto& slot = detail::elementSlot(scope->element(), offset);
+    if (!slot) {
+      auto box = std::make_shared<Box>(Box{box_->value, detail::weakElement(scope->element())});
+      slot = box;
+    }
+    box_ = std::static_pointer_cast<Box>(slot);
+  }
+  std::shared_ptr<Box> box_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,76 @@
+#include <UI/TestDriver.h>
+
+#include <Runtime/Error.h>
+#include <Runtime/RunLoop.h>
+
+namespace platform::ui {
+
+namespace {
+
+template <class Match>
+void collect(Node& node, const Match& match, std::vector<Node*>& out) {
+  if (node.isHidden) return;
+  if (match(node)) out.push_back(&node);
+  for (Node* child : node.orderedChildren()) collect(*child, match, out);
+}
+
+}  // namespace
+
+std::string TestDriver::text(const Node& node) {
+  if (const auto* t = std::get_if<TextContent>(&node.content); t && t->layout) return t->layout->text().plainText();
+  return {};
+}
+
+Node* TestDriver::find(std::string_view id) const {
+  std::vector<Node*> out;
+  collect(*host_.window().root(), [id](const Node& n) { return n.accessibilityIdentifier == id; }, out);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<Node*> TestDriver::findAllText(std::string_view value) const {
+  std::vector<Node*> out;
+  collect(*host_.window().root(), [value](const Node& n) { return text(n) == value; }, out);
+  return out;
+}
+
+Node* TestDriver::findText(std::string_view value) const {
+  auto all = findAllText(value);
+  return all.empty() ? nullptr : all.front();
+}
+
+Rect TestDriver::frame(std::string_view id) const {
+  Node* n = find(id);
+  if (!n) throw Error("no node with accessibility identifier " + std::string(id));
+  return n->frameInRoot();
+}
+
+Rect TestDriver::frameOfText(std::string_view value) const {
+  Node* n = findText(value);
+  if (!n) throw Error("no node showing " + std::string(value));
+  return n->frameInRoot();
+}
+
+bool TestDriver::tap(Point p) {
+  settle();
+  Node* hit = host_.window().hitTest(p);
+  while (hit && !hit->onTap) hit = hit->parent();
+  if (!hit) return false;
+  auto action = hit->onTap;  // the tree may be rebuilt by the action
+  action();
+  settle();
+  return true;
+}
+
+bool TestDriver::tap(std::string_view id) {
+  settle();
+  return tap(frame(id).center());
+}
+
+bool TestDriver::tapText(std::string_view value) {
+  settle();
+  return tap(frameOfText(value).center());
+}
+
+void TestDriver::settle() { RunLoop::main()->runUntilIdle(); }
+
+}  // namespace platform::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <UI/ViewHost.h>
+
+#include <string_view>
+
+namespace platform::ui {
+
+// Drives a hosted view tree in tests: finds nodes by accessibility identifier or by text, reads
+// their frames in window coordinates, sends taps, and lets pending updates run.
+class TestDriver {
+public:
+  explicit TestDriver(ViewHost& host) : host_(host) {}
+
+  // The first node in drawing order with that identifier or showing exactly that text.
+  Node* find(std::string_view accessibilityIdentifier) const;
+  Node* findText(std::string_view text) const;
+  std::vector<Node*> findAllText(std::string_view text) const;
+  bool exists(std::string_view accessibilityIdentifier) const { return find(accessibilityIdentifier) != nullptr; }
+  // The frame in window coordinates; throws when nothing has the identifier.
+  Rect frame(std::string_view accessibilityIdentifier) const;
+  Rect frameOfText(std::string_view text) const;
+  static std::string text(const Node& node);
+
+  // Taps at a point in window coordinates: the frontmost node there, or its nearest ancestor with a
+  // tap action, gets it. Returns whether an action ran. Then lets the updates run.
+  bool tap(Point p);
+  bool tap(std::string_view accessibilityIdentifier);
+  bool tapText(std::string_view text);
+
+  // Runs what is posted to the main run loop (updates, callbacks) until nothing is left.
+  void settle();
+
+private:
+  ViewHost& host_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+// The declarative UI layer in one include, for screens.
+#include <UI/AnyView.h>
+#include <UI/Binding.h>
+#include <UI/Environment.h>
+#include <UI/GeometryReader.h>
+#include <UI/ImageView.h>
+#include <UI/Lifecycle.h>
+#include <UI/Lists.h>
+#include <UI/Modifiers.h>
+#include <UI/Preferences.h>
+#include <UI/Shapes.h>
+#include <UI/Stacks.h>
+#include <UI/State.h>
+#include <UI/StateObject.h>
+#include <UI/Text.h>
+#include <UI/ViewHost.h>

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <UI/Element.h>
+#include <UI/Window.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+
+// Hosts a declarative view tree in a window: keeps state by identity, re-evaluates invalidated
+// subtrees on the main run loop (once per turn), lays out by propose/report within the window's safe
+// area, writes the node tree, hands preferences up and runs lifecycle callbacks after each update.
+class ViewHost {
+public:
+  ViewHost(Window& window, AnyView root, EnvironmentValues environment = {});
+  ~ViewHost();
+  ViewHost(const ViewHost&) = delete;
+  ViewHost& operator=(const ViewHost&) = delete;
+
+  Window& window() const { return window_; }
+  const std::shared_ptr<Element>& rootElement() const { return root_; }
+  const std::shared_ptr<Node>& rootNode() const { return node_; }
+
+  // Brings everything up to date now: evaluation, layout, nodes, then the queued callbacks.
+  void update();
+  // Schedules update() on the main run loop, once however often it is asked for in a turn.
+  void setNeedsUpdate();
+  void invalidate(Element& element);
+  bool isUpdating() const { return updating_; }
+
+  // Runs after the current update has written the nodes (appear, disappear, change callbacks).
+  void enqueueAfterUpdate(std::function<void()> callback);
+  std::uint64_t layoutPass() const { return layoutPass_; }
+  double displayScale() const;
+
+  // Counters for tests and benchmarks.
+  std::size_t bodyEvaluations = 0;
+  void noteEvaluation() { ++bodyEvaluations; }
+
+private:
+  Window& window_;
+  AnyView rootView_;
+  EnvironmentValues environment_;
+  std::shared_ptr<Element> root_;
+  std::shared_ptr<Node> node_;
+  std::vector<std::weak_ptr<Element>> dirty_;
+  std::vector<std::function<void()>> afterUpdate_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool scheduled_ = false;
+  bool updating_ = false;
+  std::uint64_t layoutPass_ = 0;
+};
+
+}  // namespace platform::ui
