@@ -1,0 +1,138 @@
+#include "Security/Detail/PrivateFile.h"
+
+#include "Security/KeychainError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::security::detail {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now so that a failing close is seen; returns errno or 0.
+    int close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+[[noreturn]] void fail(const std::string& action, const std::filesystem::path& path, int error) {
+    throw KeychainError(action + " " + path.string() + ": " + describeError(error));
+}
+
+void syncDirectory(const std::filesystem::path& directory) {
+    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+std::filesystem::path temporaryTemplate(const std::filesystem::path& path) {
+    std::filesystem::path name = path;
+    name += ".tmp-XXXXXX";
+    return name;
+}
+
+}  // namespace
+
+std::string describeError(int error) { return std::strerror(error); }
+
+ReadResult readFile(const std::filesystem::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return {std::nullopt, errno};
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {std::nullopt, errno};
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return {std::move(bytes), 0};
+}
+
+void writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::string temporary = temporaryTemplate(path).string();
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));  // mode 0600
+    if (fd.get() < 0) fail("cannot create a file beside", path, errno);
+    int error = writeAll(fd.get(), bytes);
+    if (error == 0) error = fd.close();
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        fail("cannot write", path, error);
+    }
+    syncDirectory(path.parent_path());
+}
+
+bool createFileExclusively(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    // Written in full under a temporary name first, then linked into place: link() fails when the
+    // name exists, so a concurrent creator never sees half a file and never replaces another's.
+    std::string temporary = temporaryTemplate(path).string();
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) fail("cannot create", path, errno);
+    int error = writeAll(fd.get(), bytes);
+    if (error == 0) error = fd.close();
+    bool created = false;
+    if (error == 0) {
+        if (::link(temporary.c_str(), path.c_str()) == 0) {
+            created = true;
+        } else if (errno != EEXIST) {
+            error = errno;
+        }
+    }
+    ::unlink(temporary.c_str());
+    if (error != 0) fail("cannot create", path, error);
+    if (created) syncDirectory(path.parent_path());
+    return created;
+}
+
+void ensureDirectory(const std::filesystem::path& path) {
+    if (path.empty()) return;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) fail("not a folder:", path, ENOTDIR);
+        return;
+    }
+    if (path.has_parent_path() && path.parent_path() != path) ensureDirectory(path.parent_path());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) fail("cannot create the folder", path, errno);
+}
+
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path) {
+    std::filesystem::path aside = path;
+    aside += ".corrupt";
+    if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+    return aside;
+}
+
+}  // namespace platform::security::detail

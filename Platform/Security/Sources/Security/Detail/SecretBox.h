@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform::security::detail {
+
+// The symmetric key that seals keychain files; wiped from memory when it goes.
+class SecretKey {
+public:
+    static constexpr std::size_t size = 32;
+
+    SecretKey() = default;
+    SecretKey(const SecretKey&) = delete;
+    SecretKey& operator=(const SecretKey&) = delete;
+    ~SecretKey();
+
+    // Fills the key with fresh random bytes.
+    void randomize();
+
+    std::uint8_t* data() { return bytes_.data(); }
+    const std::uint8_t* data() const { return bytes_.data(); }
+
+private:
+    std::array<std::uint8_t, size> bytes_{};
+};
+
+// False when the crypto library could not be initialised (then nothing can be sealed or opened).
+bool cryptoAvailable();
+
+// Authenticated encryption with a fresh random nonce: a short header, the nonce, then the box.
+std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const SecretKey& key);
+// Nothing when the bytes were not sealed with this key or were changed since.
+std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key);
+
+// Overwrites the bytes before they are released.
+void wipe(std::vector<std::uint8_t>& bytes);
+
+}  // namespace platform::security::detail

@@ -1,0 +1,213 @@
+#include "TemporaryKeychain.h"
+
+#include <Security/Keychain.h>
+#include <Security/KeychainError.h>
+#include <algorithm>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace platform;
+using namespace platform::security;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+namespace {
+
+std::string fileContents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+unsigned mode(const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+bool anyReportMentions(const std::vector<std::string>& reports, const std::string& text) {
+    return std::any_of(reports.begin(), reports.end(), [&](auto& r) { return r.find(text) != std::string::npos; });
+}
+
+}  // namespace
+
+TEST(KeychainTests, ItemsSurviveAReopenAndStayApartPerService) {
+    TemporaryKeychain keychain;
+    {
+        Keychain app("app.secure", keychain.open());
+        app.set("token-1", "userAuthentication");
+        app.set(Data(std::string("\0\xff binary", 9)), "deviceId");
+        Keychain personal("personal.secure.42", keychain.open());
+        personal.set("pin", "Passcode");
+    }
+
+    Keychain app("app.secure", keychain.open());
+    EXPECT_EQ(app.string("userAuthentication"), "token-1");
+    EXPECT_EQ(app.data("deviceId"), Data(std::string("\0\xff binary", 9)));
+    EXPECT_EQ(app.data("Passcode"), std::nullopt);
+    EXPECT_THAT(app.allKeys(), ElementsAre("deviceId", "userAuthentication"));
+    EXPECT_EQ(Keychain("personal.secure.42", keychain.open()).string("Passcode"), "pin");
+
+    app.set("token-2", "userAuthentication");
+    app.remove("deviceId");
+    app.remove("neverStored");
+    Keychain reopened("app.secure", keychain.open());
+    EXPECT_EQ(reopened.string("userAuthentication"), "token-2");
+    EXPECT_THAT(reopened.allKeys(), ElementsAre("userAuthentication"));
+    EXPECT_THAT(keychain.reports(), IsEmpty());
+}
+
+TEST(KeychainTests, RemoveAllEmptiesOnlyItsService) {
+    TemporaryKeychain keychain;
+    auto store = keychain.open();
+    Keychain mine("personal.secure.1", store), other("personal.secure.2", store);
+    mine.set("a", "one");
+    mine.set("b", "two");
+    other.set("c", "three");
+
+    mine.removeAll();
+    mine.removeAll();  // nothing left is not a failure
+
+    EXPECT_THAT(mine.allKeys(), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(store->fileForService("personal.secure.1")));
+    EXPECT_EQ(other.string("one"), std::nullopt);
+    EXPECT_EQ(other.string("three"), "c");
+}
+
+TEST(KeychainTests, FilesAreSealedAndPrivateToTheUser) {
+    TemporaryKeychain keychain;
+    auto store = keychain.open();
+    Keychain("app.secure", store).set("very-secret-token", "userAuthentication");
+
+    auto file = store->fileForService("app.secure");
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_EQ(mode(keychain.location().keyFile), 0600u);
+    EXPECT_EQ(std::filesystem::file_size(keychain.location().keyFile), 32u);
+    EXPECT_FALSE(keychain.location().keyFile.string().starts_with(keychain.root().string() + "/sandbox/"));
+    auto sealed = fileContents(file);
+    EXPECT_EQ(sealed.find("very-secret-token"), std::string::npos);
+    EXPECT_EQ(sealed.find("userAuthentication"), std::string::npos);
+    for (auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        EXPECT_EQ(entry.path(), file) << "a temporary file was left behind";
+    }
+}
+
+TEST(KeychainTests, ItemsAreUnreadableWithAnotherKeyAndAreKeptAsideWhenReplaced) {
+    TemporaryKeychain keychain;
+    Keychain("app.secure", keychain.open()).set("very-secret-token", "userAuthentication");
+    auto file = keychain.open()->fileForService("app.secure");
+    auto sealed = fileContents(file);
+
+    Keychain stranger("app.secure", keychain.openWithOtherKey());
+    EXPECT_EQ(stranger.data("userAuthentication"), std::nullopt);
+    EXPECT_EQ(stranger.data("userAuthentication"), std::nullopt);
+    auto reports = keychain.reports();
+    ASSERT_THAT(reports, SizeIs(1)) << "reported once, not on every read";
+    EXPECT_THAT(reports[0], HasSubstr("cannot be opened"));
+    EXPECT_EQ(fileContents(file), sealed) << "a read leaves the file alone";
+
+    stranger.set("new-token", "userAuthentication");
+    EXPECT_EQ(stranger.string("userAuthentication"), "new-token");
+    auto aside = file;
+    aside += ".corrupt";
+    EXPECT_EQ(fileContents(aside), sealed);
+    EXPECT_TRUE(anyReportMentions(keychain.reports(), "aside"));
+    for (auto& report : keychain.reports()) EXPECT_EQ(report.find("token"), std::string::npos) << report;
+}
+
+TEST(KeychainTests, DamagedFilesReadAsEmptyAreReportedAndNeverCrash) {
+    struct Damage {
+        const char* name;
+        std::function<std::string(std::string)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"empty", [](std::string) { return std::string(); }},
+        {"truncated", [](std::string s) { return s.substr(0, s.size() / 2); }},
+        {"header only", [](std::string s) { return s.substr(0, 4); }},
+        {"one bit flipped", [](std::string s) { s[s.size() - 3] ^= 0x10; return s; }},
+        {"garbage", [](std::string s) { return std::string(s.size(), 'x'); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TemporaryKeychain keychain;
+        Keychain item("app.secure", keychain.open());
+        item.set("value", "account");
+        auto file = keychain.open()->fileForService("app.secure");
+        writeFile(file, damage.apply(fileContents(file)));
+
+        Keychain reopened("app.secure", keychain.open());
+        EXPECT_EQ(reopened.data("account"), std::nullopt);
+        EXPECT_THAT(reopened.allKeys(), IsEmpty());
+        EXPECT_THAT(keychain.reports(), SizeIs(1));
+
+        reopened.set("fresh", "account");
+        EXPECT_EQ(Keychain("app.secure", keychain.open()).string("account"), "fresh");
+    }
+}
+
+TEST(KeychainTests, ServiceNamesStayInsideTheKeychainFolder) {
+    TemporaryKeychain keychain;
+    auto store = keychain.open();
+    for (std::string service : {"../escape", "/etc/passwd", "a/b", ".hidden", "..", "", "personal.secure.ü"}) {
+        SCOPED_TRACE(service);
+        auto file = store->fileForService(service);
+        EXPECT_EQ(file.parent_path(), keychain.location().itemsDirectory);
+        EXPECT_NE(file.filename().string().front(), '.');
+        Keychain(service, store).set("v", "a");
+        EXPECT_EQ(Keychain(service, keychain.open()).string("a"), "v");
+    }
+    EXPECT_NE(store->fileForService("a/b"), store->fileForService("a%2Fb"));
+}
+
+TEST(KeychainTests, AWriteTheDiskRefusesThrowsAndTheItemReadsAsMissing) {
+    TemporaryKeychain keychain;
+    auto blocked = keychain.location();
+    std::filesystem::create_directories(blocked.itemsDirectory.parent_path());
+    writeFile(blocked.itemsDirectory, "a file where the folder should be");
+
+    Keychain item("app.secure", keychain.open());
+    EXPECT_THROW(item.set("value", "account"), KeychainError);
+    EXPECT_THROW(item.removeAll(), KeychainError);
+    EXPECT_EQ(item.data("account"), std::nullopt);
+}
+
+TEST(KeychainTests, AnUnusableKeyFileIsReplacedAndReported) {
+    TemporaryKeychain keychain;
+    std::filesystem::create_directories(keychain.location().keyFile.parent_path());
+    writeFile(keychain.location().keyFile, "short");
+
+    Keychain item("app.secure", keychain.open());
+    EXPECT_EQ(item.data("account"), std::nullopt);
+    item.set("value", "account");
+
+    EXPECT_EQ(Keychain("app.secure", keychain.open()).string("account"), "value");
+    EXPECT_EQ(std::filesystem::file_size(keychain.location().keyFile), 32u);
+    EXPECT_TRUE(anyReportMentions(keychain.reports(), "wrong size"));
+    auto aside = keychain.location().keyFile;
+    aside += ".corrupt";
+    EXPECT_EQ(fileContents(aside), "short");
+}
+
+TEST(KeychainTests, ConcurrentWritersFromSeveralStoresLoseNothing) {
+    TemporaryKeychain keychain;
+    constexpr int writers = 4, itemsEach = 25;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            Keychain item("app.secure", keychain.open());
+            for (int i = 0; i < itemsEach; ++i) item.set("v", "w" + std::to_string(w) + "-" + std::to_string(i));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    EXPECT_THAT(Keychain("app.secure", keychain.open()).allKeys(), SizeIs(writers * itemsEach));
+    EXPECT_THAT(keychain.reports(), IsEmpty());
+}
