@@ -1,6 +1,11 @@
 #pragma once
 
+#include <Core/Data.h>
+#include <Core/JSONDecoder.h>
+
+#include <memory>
 #include <string_view>
+#include <variant>
 
 namespace mirevan {
 
@@ -10,5 +15,8 @@ namespace mirevan {
 inline constexpr std::string_view kQZErrorServerErrorCodeKey = "QZErrorServerErrorCodeKey";
 inline constexpr std::string_view kQZErrorServerMessageKey = "QZErrorServerMessageKey";
 inline constexpr std::string_view kQZErrorServerStatusCodeKey = "QZErrorServerStatusCodeKey";
+
+// What a request of the object layer's REST client answers: the parsed JSON, or raw bytes.
+using QZResponseObject = std::variant<std::shared_ptr<const platform::JSONDocument>, platform::Data>;
 
 }  // namespace mirevan
