@@ -1,0 +1,56 @@
+#include "StorageTestEnvironment.h"
+
+#include <Core/UserDefaults.h>
+#include <KeyValueStorage/TypedDefaults.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace mirevan;
+using ::testing::StartsWith;
+
+namespace {
+
+std::shared_ptr<platform::UserDefaults> suite() { return platform::UserDefaults::suite("TypedDefaultsTests"); }
+
+}  // namespace
+
+TEST(TypedDefaultsTests, DatesAreStoredAsSecondsSinceTheReferenceDate) {
+    StorageTestEnvironment environment;
+    auto date = platform::Date::fromTimeIntervalSinceReferenceDate(1234.5);
+    TypedDefaults::save(*suite(), date, "last_wof_popup_open_42");
+
+    EXPECT_EQ(suite()->dataForKey("ai.mirevan.last_wof_popup_open_42")->toString(), "1234.5");
+    EXPECT_EQ(TypedDefaults::load<platform::Date>(*suite(), "last_wof_popup_open_42"), date);
+    EXPECT_EQ(TypedDefaults::load<platform::Date>(*suite(), "last_wof_popup_open_7"), std::nullopt);
+}
+
+TEST(TypedDefaultsTests, AnEntryThatIsNotDataReadsAsAbsentAndIsLeftAlone) {
+    StorageTestEnvironment environment;
+    suite()->set("ai.mirevan.migrationVersion", std::int64_t{3});
+
+    EXPECT_EQ(TypedDefaults::load<int>(*suite(), "migrationVersion"), std::nullopt);
+    EXPECT_TRUE(suite()->object("ai.mirevan.migrationVersion").has_value());
+    EXPECT_TRUE(environment.errors().empty());
+}
+
+TEST(TypedDefaultsTests, DataThatNoLongerDecodesIsLoggedOnceAndRemoved) {
+    StorageTestEnvironment environment;
+    TypedDefaults::save(*suite(), std::string("three"), "migrationVersion");
+
+    EXPECT_EQ(TypedDefaults::load<int>(*suite(), "migrationVersion"), std::nullopt);
+    EXPECT_EQ(TypedDefaults::load<int>(*suite(), "migrationVersion"), std::nullopt);
+
+    EXPECT_FALSE(suite()->object("ai.mirevan.migrationVersion").has_value());
+    ASSERT_EQ(environment.errors().size(), 1u);
+    EXPECT_THAT(environment.errors()[0], StartsWith("Failed decode defaults object for key migrationVersion. Error: "));
+}
+
+TEST(TypedDefaultsTests, AValueThatCannotBeEncodedKeepsTheOldEntry) {
+    StorageTestEnvironment environment;
+    TypedDefaults::save(*suite(), 1.5, "ratio");
+    TypedDefaults::save(*suite(), std::numeric_limits<double>::infinity(), "ratio");
+
+    EXPECT_EQ(TypedDefaults::load<double>(*suite(), "ratio"), 1.5);
+    ASSERT_EQ(environment.errors().size(), 1u);
+    EXPECT_THAT(environment.errors()[0], StartsWith("Failed encode defaults object with key ratio. Error: "));
+}
