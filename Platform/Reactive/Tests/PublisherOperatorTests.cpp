@@ -270,5 +270,20 @@ TEST(PublishedTests, AssignWritesIntoAnObjectHeldWeakly) {
     subject.send(5);
 }
 
+TEST(PublishedTests, AssignToAFieldLastsAsLongAsTheField) {
+    PassthroughSubject<int> subject;
+    {
+        Counter counter;
+        std::vector<Void> changes;
+        auto watch = counter.objectWillChange | sink([&](Void v) { changes.push_back(v); });
+        subject | assign(counter.count);
+        subject.send(3);
+        EXPECT_EQ(*counter.count, 3);
+        EXPECT_EQ(changes.size(), 1u);
+        EXPECT_EQ(subject.subscriberCount(), 1u);
+    }
+    EXPECT_EQ(subject.subscriberCount(), 0u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include <Reactive/AnyPublisher.h>
+#include <Reactive/CancellableSet.h>
 #include <Reactive/CurrentValueSubject.h>
 #include <Reactive/ObservableObject.h>
+#include <Reactive/Sink.h>
 
 namespace platform {
 
@@ -42,11 +44,24 @@ public:
     // The current value, then every new one (before it is stored).
     AnyPublisher<T> publisher() const { return AnyPublisher<T>(subject_); }
 
+    // Keeps a subscription that feeds this field for as long as the field lives.
+    void keep(AnyCancellable subscription) { subscriptions_.insert(std::move(subscription)); }
+
 private:
     ObservableObject* owner_ = nullptr;
     CurrentValueSubject<T> subject_;
     mutable std::mutex mutex_;
     T value_;
+    CancellableSet subscriptions_;  // last: cancelled before the rest goes
 };
+
+// `publisher | assign(model.field)`: sets the field to every value, for as long as the field lives.
+template <class T>
+auto assign(Published<T>& target) {
+    return makePipeOperator([&target](auto upstream) {
+        static_assert(std::is_same_v<typename decltype(upstream)::Failure, Never>, "only publishers that cannot fail");
+        target.keep(subscribeSink(upstream, [&target](T value) { target.set(std::move(value)); }));
+    });
+}
 
 }  // namespace platform

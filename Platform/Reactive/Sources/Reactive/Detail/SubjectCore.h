@@ -26,32 +26,40 @@ public:
         {
             std::lock_guard lock(mutex_);
             completion = completion_;
-            if (!completion) conduits_.push_back(conduit);
+            if (!completion) {
+                auto next = std::make_shared<Conduits>(conduits_ ? *conduits_ : Conduits{});
+                next->push_back(conduit);
+                conduits_ = std::move(next);
+            }
         }
         subscriber->receiveSubscription(conduit);
         if (completion) conduit->complete(*completion);
     }
 
     void send(T value) {
-        std::vector<std::shared_ptr<Conduit>> conduits;
+        std::shared_ptr<const Conduits> conduits;
         {
             std::lock_guard lock(mutex_);
             if (completion_) return;
             if (current_) current_ = value;
             conduits = conduits_;
         }
-        for (auto& conduit : conduits) conduit->offer(value);
+        if (conduits) {
+            for (auto& conduit : *conduits) conduit->offer(value);
+        }
     }
 
     void send(Completion<E> completion) {
-        std::vector<std::shared_ptr<Conduit>> conduits;
+        std::shared_ptr<const Conduits> conduits;
         {
             std::lock_guard lock(mutex_);
             if (completion_) return;
             completion_ = completion;
             conduits.swap(conduits_);
         }
-        for (auto& conduit : conduits) conduit->complete(completion);
+        if (conduits) {
+            for (auto& conduit : *conduits) conduit->complete(completion);
+        }
     }
 
     std::optional<T> current() const {
@@ -65,7 +73,7 @@ public:
     }
     std::size_t subscriberCount() const {
         std::lock_guard lock(mutex_);
-        return conduits_.size();
+        return conduits_ ? conduits_->size() : 0;
     }
 
 private:
@@ -133,19 +141,21 @@ private:
     };
 
     void remove(const Conduit* conduit) {
-        std::shared_ptr<Conduit> removed;
+        std::shared_ptr<const Conduits> previous;
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(conduits_.begin(), conduits_.end(), [&](auto& c) { return c.get() == conduit; });
-        if (it != conduits_.end()) {
-            removed = std::move(*it);
-            conduits_.erase(it);
-        }
+        if (!conduits_) return;
+        auto next = std::make_shared<Conduits>(*conduits_);
+        std::erase_if(*next, [&](const auto& c) { return c.get() == conduit; });
+        previous = std::move(conduits_);
+        conduits_ = std::move(next);
     }
 
     mutable std::mutex mutex_;
     std::optional<T> current_;
     std::optional<Completion<E>> completion_;
-    std::vector<std::shared_ptr<Conduit>> conduits_;
+    // Copied on change, so a send walks a snapshot without holding the lock.
+    using Conduits = std::vector<std::shared_ptr<Conduit>>;
+    std::shared_ptr<const Conduits> conduits_;
 };
 
 }  // namespace platform::detail
