@@ -74,7 +74,7 @@ std::map<std::string, std::string> Bundle::infoDictionary() const {
 
 std::optional<URL> Bundle::url(std::string_view name, std::string_view extension) const {
     std::string file(name);
-    if (!extension.empty()) file += "." + std::string(extension);
+    if (!extension.empty()) file.append(".").append(extension);
     if (file.empty() || file.find('/') != std::string::npos) return std::nullopt;
     auto path = resourcePath_ / file;
     std::error_code ec;

@@ -6,7 +6,7 @@ std::string describeCodingPath(const CodingPath& path) {
     std::string text;
     for (const auto& key : path) {
         if (key.intValue) {
-            text += "[" + std::to_string(*key.intValue) + "]";
+            text.append("[").append(std::to_string(*key.intValue)).append("]");
         } else {
             if (!text.empty()) text += '.';
             text += key.stringValue;

@@ -179,7 +179,8 @@ std::optional<Data> FileManager::contentsIfReadable(const fs::path& path) const 
 }
 
 void FileManager::write(const Data& data, const fs::path& path) const {
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = std::string(".").append(path.filename().string()).append(".XXXXXX");
+    std::string temp = (path.parent_path() / name).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) throw fileError(writeCode(errno), path, errno, "write");
     auto fail = [&](int error) {

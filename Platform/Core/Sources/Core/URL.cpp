@@ -233,20 +233,20 @@ URL URL::deletingPathExtension() const {
 
 void URL::rebuildString() {
     std::string s;
-    if (!scheme_.empty()) s += scheme_ + ":";
+    if (!scheme_.empty()) s.append(scheme_).append(":");
     if (hasAuthority_) {
         s += "//";
         if (user_) {
             s += *user_;
-            if (password_) s += ":" + *password_;
+            if (password_) s.append(":").append(*password_);
             s += "@";
         }
         s += host_;
-        if (port_) s += ":" + std::to_string(*port_);
+        if (port_) s.append(":").append(std::to_string(*port_));
     }
     s += path_;
-    if (query_) s += "?" + *query_;
-    if (fragment_) s += "#" + *fragment_;
+    if (query_) s.append("?").append(*query_);
+    if (fragment_) s.append("#").append(*fragment_);
     string_ = std::move(s);
 }
 

@@ -98,20 +98,20 @@ std::optional<std::string> URLComponents::string() const {
     if (hasAuthority && !path_.empty() && path_.front() != '/') return std::nullopt;
     if (!hasAuthority && path_.starts_with("//")) return std::nullopt;
     std::string s;
-    if (scheme_) s += *scheme_ + ":";
+    if (scheme_) s.append(*scheme_).append(":");
     if (hasAuthority) {
         s += "//";
         if (user_ || password_) {
             s += user_.value_or("");
-            if (password_) s += ":" + *password_;
+            if (password_) s.append(":").append(*password_);
             s += "@";
         }
         s += host_.value_or("");
-        if (port_) s += ":" + std::to_string(*port_);
+        if (port_) s.append(":").append(std::to_string(*port_));
     }
     s += path_;
-    if (query_) s += "?" + *query_;
-    if (fragment_) s += "#" + *fragment_;
+    if (query_) s.append("?").append(*query_);
+    if (fragment_) s.append("#").append(*fragment_);
     return s;
 }
 
