@@ -37,10 +37,11 @@ public:
 
     template <class T> T decode(std::string_view text) const {
         JSONDocument document = JSONDocument::parse(text);
-        return decode<T>(document.root());
+        return decodeValue<T>(document.root());
     }
 
-    template <class T> T decode(const nlohmann::json& value) const {
+    // From a tree that is already parsed (named apart: a JSON value converts from almost anything).
+    template <class T> T decodeValue(const nlohmann::json& value) const {
         JSONDecodingOptions options{dateDecodingStrategy};
         Decoder decoder(value, options);
         return decoder.decode<T>();

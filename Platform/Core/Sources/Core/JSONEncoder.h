@@ -24,7 +24,7 @@ public:
     }
 
     // Encodes into `target`, replacing it.
-    template <class T> void encode(const T& value, nlohmann::json& target) const {
+    template <class T> void encodeValue(const T& value, nlohmann::json& target) const {
         JSONEncodingOptions options{dateEncodingStrategy};
         Encoder encoder(target, options);
         encoder.encodeNil();
@@ -33,7 +33,7 @@ public:
 
     template <class T> JSONDocument encodeToDocument(const T& value) const {
         JSONDocument document;
-        encode(value, document.root());
+        encodeValue(value, document.root());
         return document;
     }
 };
