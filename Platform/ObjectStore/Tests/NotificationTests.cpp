@@ -108,6 +108,28 @@ TEST_F(NotificationTests, AnotherThreadsCommitReachesTheSubscribingThread) {
     EXPECT_EQ(databaseChanges, 1);
 }
 
+TEST_F(NotificationTests, ChangesSeenDuringAWriteAreDeliveredAfterIt) {
+    auto database = open();
+    std::vector<db::CollectionChange> changes;
+    auto token = database->objects<Message>().observe(
+        [&](const db::Results<Message>&, const db::CollectionChange& change) { changes.push_back(change); });
+    runMainLoop();
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "cancel");
+        const auto before = changes.size();
+        onOtherThread([&](db::Database& other) {
+            other.write([&] { other.add(makeMessage(commit ? "after-commit" : "after-cancel")); });
+        });
+        database->beginWrite();
+        runMainLoop();  // the delivery waits for the write
+        EXPECT_EQ(changes.size(), before);
+        commit ? database->commitWrite() : database->cancelWrite();
+        runMainLoop();
+        ASSERT_EQ(changes.size(), before + 1);
+        EXPECT_EQ(changes.back().insertions.size(), 1u);
+    }
+}
+
 TEST_F(NotificationTests, AnInstanceReadsOneVersionUntilItRefreshes) {
     auto database = open();
     const auto results = database->objects<Message>();

@@ -31,19 +31,18 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration) {
 
     std::weak_ptr<Database> weak = database;
     std::weak_ptr<detail::Inbox> inbox = impl.inbox;
-    std::weak_ptr<RunLoop> loop = impl.loop;
     impl.listener = std::make_shared<detail::Coordinator::Listener>(
-        [weak, inbox, loop](const std::shared_ptr<const detail::ChangeSet>& changes) {
+        [weak, inbox](const std::shared_ptr<const detail::ChangeSet>& changes) {
             auto box = inbox.lock();
             if (!box) return;
-            bool post = false;
-            {
-                std::lock_guard lock(box->mutex);
-                box->pending.push_back(changes);
-                post = !std::exchange(box->posted, true);
-            }
-            if (auto target = loop.lock(); target && post) {
-                target->post([weak] {
+            std::lock_guard lock(box->mutex);
+            for (const auto& [className, rows] : changes->rows)
+                box->pending.rows[className].insert(rows.begin(), rows.end());
+            box->hasPending = true;
+            if (box->posted) return;
+            if (auto database = weak.lock()) {
+                box->posted = true;
+                database->impl_->loop->post([weak] {
                     if (auto database = weak.lock()) database->impl_->deliver();
                 });
             }
@@ -227,6 +226,7 @@ void Database::commitWrite() {
         impl_->connection.execute("COMMIT");
     } catch (const Error&) {
         impl_->rollback();
+        impl_->schedule();
         throw;
     }
     impl_->writing = false;
@@ -240,6 +240,7 @@ void Database::commitWrite() {
 void Database::cancelWrite() {
     impl_->checkWriting("cancelWrite");
     impl_->rollback();
+    impl_->schedule();
 }
 
 bool Database::isInWriteTransaction() const { return impl_->writing; }

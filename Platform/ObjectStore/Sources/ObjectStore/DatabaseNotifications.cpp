@@ -4,6 +4,7 @@
 
 #include <ObjectStore/Detail/CollectionDiff.h>
 #include <ObjectStore/Detail/DatabaseImpl.h>
+#include <ObjectStore/Detail/QueryCompiler.h>
 #include <ObjectStore/Error.h>
 
 #include <Runtime/Executor.h>
@@ -108,33 +109,53 @@ void Database::Impl::deliverInitial(const std::shared_ptr<detail::Observer>& obs
     block(*observer->results, change);
 }
 
+void Database::Impl::schedule() {
+    std::lock_guard lock(inbox->mutex);
+    if (!inbox->hasPending || inbox->posted) return;
+    inbox->posted = true;
+    loop->post([weak = self->weak_from_this()] {
+        if (auto database = weak.lock()) database->impl_->deliver();
+    });
+}
+
 void Database::Impl::deliver() {
-    if (writing) return;  // the commit brings its own delivery
-    std::vector<std::shared_ptr<const detail::ChangeSet>> commits;
+    if (writing) {
+        // The commit or cancel of this write schedules the delivery again.
+        std::lock_guard lock(inbox->mutex);
+        inbox->posted = false;
+        return;
+    }
+    detail::ChangeSet changed;
+    bool committed = false;
     {
         std::lock_guard lock(inbox->mutex);
-        commits.swap(inbox->pending);
+        std::swap(changed, inbox->pending);
+        committed = std::exchange(inbox->hasPending, false);
         inbox->posted = false;
     }
     endRead();
     ++generation;
 
-    std::unordered_map<std::string, std::unordered_set<std::int64_t>> changed;
-    for (const auto& commit : commits)
-        for (const auto& [className, rows] : commit->rows) changed[className].insert(rows.begin(), rows.end());
-
     const auto current = observers;
     for (const auto& observer : current) {
         if (!observer->active || !observer->results || !observer->initialDelivered) continue;
-        auto rows = observer->results->rowIds();
-        const auto it = changed.find(observer->results->schema().className());
-        auto change = detail::diffRows(observer->lastRows, rows, it == changed.end() ? nullptr : &it->second);
+        const auto& results = *observer->results;
+        // A commit that touched none of the classes the query reads cannot change its rows. (An
+        // explicit refresh with nothing pending may still move past commits not announced yet.)
+        if (committed) {
+            const auto& classes = results.compiled().classes;
+            if (std::none_of(classes.begin(), classes.end(), [&](const auto& name) { return changed.rows.count(name); }))
+                continue;
+        }
+        auto rows = results.rowIds();
+        const auto it = changed.rows.find(results.schema().className());
+        auto change = detail::diffRows(observer->lastRows, rows, it == changed.rows.end() ? nullptr : &it->second);
         if (change.isEmpty()) continue;
         observer->lastRows = std::move(rows);
         const auto block = observer->resultsBlock;
-        block(*observer->results, change);
+        block(results, change);
     }
-    if (commits.empty()) return;
+    if (!committed) return;
     for (const auto& observer : current) {
         if (!observer->active || !observer->databaseBlock) continue;
         const auto block = observer->databaseBlock;

@@ -47,9 +47,11 @@ protected:
     ResultsBase withSort(std::vector<SortDescriptor> sort) const;
     ResultsBase withLimit(std::size_t limit) const;
 
+    // The query as it runs (for the store itself).
+    const detail::CompiledQuery& compiled() const;
+
 private:
     friend class Database;
-    const detail::CompiledQuery& compiled() const;
 
     std::shared_ptr<Database> database_;
     const ObjectSchema* schema_;

@@ -35,10 +35,11 @@ struct Observer final : Registration {
     bool initialDelivered = false;
 };
 
-// Commits waiting for their instance's thread.
+// Commits waiting for their instance's thread, merged into one set of changed rows.
 struct Inbox {
     std::mutex mutex;
-    std::vector<std::shared_ptr<const ChangeSet>> pending;
+    ChangeSet pending;
+    bool hasPending = false;
     bool posted = false;
 };
 

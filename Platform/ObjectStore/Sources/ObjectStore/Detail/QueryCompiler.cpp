@@ -112,6 +112,7 @@ public:
             if (joined.empty()) {
                 joined = std::to_string(aliases_.size());
                 joined.insert(joined.begin(), 'j');
+                classes_.push_back(target.schema->className());
                 sql_ += " LEFT JOIN " + target.name + " " + joined + " ON " + joined + "._row = " + alias + "." + quoted(name);
             }
             alias = joined;
@@ -120,12 +121,14 @@ public:
     }
 
     const std::string& sql() const { return sql_; }
+    const std::vector<std::string>& classes() const { return classes_; }
     const Layout& layout() const { return layout_; }
 
 private:
     const Layout& layout_;
     const Table& root_;
     std::map<std::string, std::string> aliases_;
+    std::vector<std::string> classes_;
     std::string sql_;
 };
 
@@ -332,6 +335,8 @@ CompiledQuery compileQuery(const Layout& layout, const Table& table, const std::
     }
     order += "t0._row";
     query.sql = "SELECT t0._row FROM " + table.name + " t0" + joins.sql() + where + order;
+    query.classes = joins.classes();
+    query.classes.push_back(table.schema->className());
     if (limit) query.sql += " LIMIT " + std::to_string(*limit);
     return query;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace platform::db::detail {
@@ -15,6 +16,7 @@ struct Table;
 struct CompiledQuery {
     std::string sql;  // selects the matching rows, in order
     std::vector<Value> bindings;
+    std::vector<std::string> classes;  // the classes whose changes can change the result
 };
 
 // Turns predicates and sort key paths over one class into one SELECT of its rows. Throws Error
