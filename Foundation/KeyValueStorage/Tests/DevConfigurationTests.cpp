@@ -19,7 +19,8 @@ TEST(DevConfigurationTests, OverridesPersistInTheirSuiteAndAbsentRemoves) {
     DevConfiguration reopened;
     EXPECT_EQ(reopened.customHost.value(), "localhost:8443");
     EXPECT_TRUE(reopened.remoteConfigForceReload.value());
-    EXPECT_EQ(reopened.featureFlags.value(), (std::map<std::string, bool>{{"ios_diary", false}, {"ios_memory", true}}));
+    EXPECT_EQ(reopened.featureFlags.value(),
+              (std::map<std::string, bool>{{"ios_diary", false}, {"ios_memory", true}}));
 
     reopened.customHost.set(std::nullopt);
     EXPECT_EQ(configuration.customHost.value(), std::nullopt);

@@ -19,8 +19,7 @@ struct Profile {
     std::string name;
     int age = 0;
 
-    template <class Coder>
-    void coding(Coder& c) {
+    template <class Coder> void coding(Coder& c) {
         c("name", name);
         c("age", age);
     }
@@ -30,10 +29,7 @@ struct Profile {
 struct Renamed {
     std::string nickname;
 
-    template <class Coder>
-    void coding(Coder& c) {
-        c("nickname", nickname);
-    }
+    template <class Coder> void coding(Coder& c) { c("nickname", nickname); }
 };
 
 const StorageKey<Profile> profileKey{"profile"};
@@ -67,7 +63,7 @@ protected:
     StorageTestEnvironment environment;
 };
 
-}  // namespace
+} // namespace
 
 TEST_P(KeyValueStoringTests, ValuesRoundTripAndAbsentRemoves) {
     auto storage = make();
@@ -94,7 +90,8 @@ TEST_P(KeyValueStoringTests, AValueThatNoLongerDecodesReadsAsAbsentAndIsLogged) 
 TEST_P(KeyValueStoringTests, PublisherSendsEveryChangeIncludingRemoveAll) {
     auto storage = make();
     std::vector<std::optional<Profile>> seen;
-    auto subscription = storage->publisher(profileKey) | platform::sink([&](auto value) { seen.push_back(value); });
+    auto subscription =
+        storage->publisher(profileKey) | platform::sink([&](auto value) { seen.push_back(value); });
 
     storage->set(Profile{"Ann", 31}, profileKey);
     storage->remove(profileKey);
@@ -113,9 +110,11 @@ TEST(KeychaingStorageTests, KeychainFailuresAreLoggedNotThrown) {
     auto location = environment.keychain()->location();
     std::filesystem::create_directories(location.itemsDirectory.parent_path());
     std::ofstream(location.itemsDirectory) << "a file where the folder should be";
-    KeychaingStorage storage("personal.secure.1", std::make_shared<StorageChangesObserver>(), environment.keychain());
+    KeychaingStorage storage("personal.secure.1", std::make_shared<StorageChangesObserver>(),
+                             environment.keychain());
     std::vector<std::optional<Profile>> seen;
-    auto subscription = storage.publisher(profileKey) | platform::sink([&](auto value) { seen.push_back(value); });
+    auto subscription =
+        storage.publisher(profileKey) | platform::sink([&](auto value) { seen.push_back(value); });
 
     storage.set(Profile{"Ann", 31}, profileKey);
     storage.removeAll();

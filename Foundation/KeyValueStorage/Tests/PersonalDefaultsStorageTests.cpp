@@ -22,7 +22,7 @@ std::optional<std::string> storedText(std::string_view key) {
     return data ? std::optional(data->toString()) : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PersonalDefaultsStorageTests, NothingStoredGivesEachValuesDefault) {
     StorageTestEnvironment environment;
@@ -47,7 +47,8 @@ TEST(PersonalDefaultsStorageTests, WritesStoreJsonUnderThePrefixedKeyAndPublish)
     StorageTestEnvironment environment;
     PersonalDefaultsStorage storage;
     std::vector<bool> seen;
-    auto subscription = storage.backgroundMusicEnabled.property() | platform::sink([&](bool v) { seen.push_back(v); });
+    auto subscription =
+        storage.backgroundMusicEnabled.property() | platform::sink([&](bool v) { seen.push_back(v); });
 
     storage.backgroundMusicEnabled.set(false);
     storage.onboardingNeeded.set(true);
@@ -82,7 +83,8 @@ TEST(PersonalDefaultsStorageTests, AnUnknownMeetingStateReadsAsTheDefaultAndIsRe
     EXPECT_EQ(PersonalDefaultsStorage().botMeetingState.value(), BotMeetingState::undefined);
     EXPECT_EQ(storedText("botMeetingState"), std::nullopt);
     ASSERT_EQ(environment.errors().size(), 1u);
-    EXPECT_THAT(environment.errors()[0], ::testing::StartsWith("Failed decode defaults object for key botMeetingState. Error: "));
+    EXPECT_THAT(environment.errors()[0],
+                ::testing::StartsWith("Failed decode defaults object for key botMeetingState. Error: "));
 }
 
 TEST(PersonalDefaultsStorageTests, LogoutRemovesTheSuiteAndReplacesTheSharedStorage) {
@@ -90,7 +92,7 @@ TEST(PersonalDefaultsStorageTests, LogoutRemovesTheSuiteAndReplacesTheSharedStor
     platform::PassthroughSubject<std::optional<std::string>> userId;
     auto reset = PersonalDefaultsStorage::resetAtLogout(userId);
 
-    userId.send(std::nullopt);  // the first value (nobody signed in at launch) resets nothing
+    userId.send(std::nullopt); // the first value (nobody signed in at launch) resets nothing
     auto before = PersonalDefaultsStorage::shared();
     before->hapticSoundsEnabled.set(false);
     userId.send("42");
@@ -108,8 +110,10 @@ TEST(PersonalDefaultsStorageTests, LogoutRemovesTheSuiteAndReplacesTheSharedStor
 TEST(PersonalDefaultsStorageTests, EntriesOfOtherPackagesAreSharedPerKey) {
     StorageTestEnvironment environment;
     PersonalDefaultsStorage storage;
-    auto& first = storage.entry<std::optional<std::string>>(PersonalDefaultsStorage::Keys::onboardingContext, std::nullopt);
-    auto& second = storage.entry<std::optional<std::string>>(PersonalDefaultsStorage::Keys::onboardingContext, std::nullopt);
+    auto& first = storage.entry<std::optional<std::string>>(PersonalDefaultsStorage::Keys::onboardingContext,
+                                                            std::nullopt);
+    auto& second = storage.entry<std::optional<std::string>>(PersonalDefaultsStorage::Keys::onboardingContext,
+                                                             std::nullopt);
     EXPECT_EQ(&first, &second);
 
     first.set(std::string("step"));

@@ -7,9 +7,11 @@ using namespace platform::security;
 
 class StorageTestEnvironment::Capture : public mirevan::LogHandler {
 public:
-    void log(const mirevan::LogMessage& message, mirevan::LogLevelFlag level, std::optional<mirevan::LogCategoryFlag>,
-             std::string_view, std::string_view, std::uint32_t) override {
-        if (level != mirevan::LogLevelFlag::error) return;
+    void log(const mirevan::LogMessage& message, mirevan::LogLevelFlag level,
+             std::optional<mirevan::LogCategoryFlag>, std::string_view, std::string_view,
+             std::uint32_t) override {
+        if (level != mirevan::LogLevelFlag::error)
+            return;
         std::lock_guard lock(mutex);
         errors.push_back(message());
     }
@@ -21,7 +23,8 @@ public:
 StorageTestEnvironment::StorageTestEnvironment() : capture_(std::make_shared<Capture>()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kv-test-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
-    if (const char* home = std::getenv("MIREVAN_HOME")) previousHome_ = home;
+    if (const char* home = std::getenv("MIREVAN_HOME"))
+        previousHome_ = home;
     ::setenv("MIREVAN_HOME", (root_ / "sandbox").c_str(), 1);
     platform::UserDefaults::resetRegistry();
     keychain_ = std::make_shared<KeychainStore>(KeychainLocation::inSandbox(root_ / "sandbox"));

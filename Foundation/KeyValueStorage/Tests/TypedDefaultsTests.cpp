@@ -10,9 +10,11 @@ using ::testing::StartsWith;
 
 namespace {
 
-std::shared_ptr<platform::UserDefaults> suite() { return platform::UserDefaults::suite("TypedDefaultsTests"); }
+std::shared_ptr<platform::UserDefaults> suite() {
+    return platform::UserDefaults::suite("TypedDefaultsTests");
+}
 
-}  // namespace
+} // namespace
 
 TEST(TypedDefaultsTests, DatesAreStoredAsSecondsSinceTheReferenceDate) {
     StorageTestEnvironment environment;
@@ -42,7 +44,8 @@ TEST(TypedDefaultsTests, DataThatNoLongerDecodesIsLoggedOnceAndRemoved) {
 
     EXPECT_FALSE(suite()->object("ai.mirevan.migrationVersion").has_value());
     ASSERT_EQ(environment.errors().size(), 1u);
-    EXPECT_THAT(environment.errors()[0], StartsWith("Failed decode defaults object for key migrationVersion. Error: "));
+    EXPECT_THAT(environment.errors()[0],
+                StartsWith("Failed decode defaults object for key migrationVersion. Error: "));
 }
 
 TEST(TypedDefaultsTests, AValueThatCannotBeEncodedKeepsTheOldEntry) {

@@ -34,10 +34,11 @@ unsigned mode(const std::filesystem::path& path) {
 }
 
 bool anyReportMentions(const std::vector<std::string>& reports, const std::string& text) {
-    return std::any_of(reports.begin(), reports.end(), [&](auto& r) { return r.find(text) != std::string::npos; });
+    return std::any_of(reports.begin(), reports.end(),
+                       [&](auto& r) { return r.find(text) != std::string::npos; });
 }
 
-}  // namespace
+} // namespace
 
 TEST(KeychainTests, ItemsSurviveAReopenAndStayApartPerService) {
     TemporaryKeychain keychain;
@@ -74,7 +75,7 @@ TEST(KeychainTests, RemoveAllEmptiesOnlyItsService) {
     other.set("c", "three");
 
     mine.removeAll();
-    mine.removeAll();  // nothing left is not a failure
+    mine.removeAll(); // nothing left is not a failure
 
     EXPECT_THAT(mine.allKeys(), IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(store->fileForService("personal.secure.1")));
@@ -120,7 +121,8 @@ TEST(KeychainTests, ItemsAreUnreadableWithAnotherKeyAndAreKeptAsideWhenReplaced)
     aside += ".corrupt";
     EXPECT_EQ(fileContents(aside), sealed);
     EXPECT_TRUE(anyReportMentions(keychain.reports(), "aside"));
-    for (auto& report : keychain.reports()) EXPECT_EQ(report.find("token"), std::string::npos) << report;
+    for (auto& report : keychain.reports())
+        EXPECT_EQ(report.find("token"), std::string::npos) << report;
 }
 
 TEST(KeychainTests, DamagedFilesReadAsEmptyAreReportedAndNeverCrash) {
@@ -132,7 +134,11 @@ TEST(KeychainTests, DamagedFilesReadAsEmptyAreReportedAndNeverCrash) {
         {"empty", [](std::string) { return std::string(); }},
         {"truncated", [](std::string s) { return s.substr(0, s.size() / 2); }},
         {"header only", [](std::string s) { return s.substr(0, 4); }},
-        {"one bit flipped", [](std::string s) { s[s.size() - 3] ^= 0x10; return s; }},
+        {"one bit flipped",
+         [](std::string s) {
+             s[s.size() - 3] ^= 0x10;
+             return s;
+         }},
         {"garbage", [](std::string s) { return std::string(s.size(), 'x'); }},
     };
     for (const auto& damage : damages) {
@@ -156,7 +162,8 @@ TEST(KeychainTests, DamagedFilesReadAsEmptyAreReportedAndNeverCrash) {
 TEST(KeychainTests, ServiceNamesStayInsideTheKeychainFolder) {
     TemporaryKeychain keychain;
     auto store = keychain.open();
-    for (std::string service : {"../escape", "/etc/passwd", "a/b", ".hidden", "..", "", "personal.secure.ü"}) {
+    for (std::string service :
+         {"../escape", "/etc/passwd", "a/b", ".hidden", "..", "", "personal.secure.ü"}) {
         SCOPED_TRACE(service);
         auto file = store->fileForService(service);
         EXPECT_EQ(file.parent_path(), keychain.location().itemsDirectory);
@@ -203,10 +210,12 @@ TEST(KeychainTests, ConcurrentWritersFromSeveralStoresLoseNothing) {
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&, w] {
             Keychain item("app.secure", keychain.open());
-            for (int i = 0; i < itemsEach; ++i) item.set("v", "w" + std::to_string(w) + "-" + std::to_string(i));
+            for (int i = 0; i < itemsEach; ++i)
+                item.set("v", "w" + std::to_string(w) + "-" + std::to_string(i));
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
 
     EXPECT_THAT(Keychain("app.secure", keychain.open()).allKeys(), SizeIs(writers * itemsEach));
     EXPECT_THAT(keychain.reports(), IsEmpty());

@@ -31,13 +31,14 @@ struct Outcome {
 
 Outcome evaluate(Policy policy, const std::string& reason) {
     std::promise<Outcome> promise;
-    LocalAuthenticationContext().evaluatePolicy(policy, reason, [&](bool success, std::optional<Error> error) {
-        promise.set_value({success, error, std::this_thread::get_id()});
-    });
+    LocalAuthenticationContext().evaluatePolicy(
+        policy, reason, [&](bool success, std::optional<Error> error) {
+            promise.set_value({success, error, std::this_thread::get_id()});
+        });
     return promise.get_future().get();
 }
 
-}  // namespace
+} // namespace
 
 TEST(LocalAuthenticationTests, WhatTheDeviceOffersDecidesWhichPoliciesCanRun) {
     struct Case {
@@ -47,13 +48,18 @@ TEST(LocalAuthenticationTests, WhatTheDeviceOffersDecidesWhichPoliciesCanRun) {
         std::optional<Error> obstacle;
     };
     const Case cases[] = {
-        {"no biometry", device(BiometryType::none), Policy::deviceOwnerAuthenticationWithBiometrics, Error::biometryNotAvailable},
-        {"face, enrolled", device(BiometryType::faceID), Policy::deviceOwnerAuthenticationWithBiometrics, std::nullopt},
-        {"touch, not enrolled", device(BiometryType::touchID, false), Policy::deviceOwnerAuthenticationWithBiometrics,
-         Error::biometryNotEnrolled},
-        {"owner, nothing set", device(BiometryType::none), Policy::deviceOwnerAuthentication, Error::passcodeNotSet},
-        {"owner, passcode", device(BiometryType::none, true, true), Policy::deviceOwnerAuthentication, std::nullopt},
-        {"owner, biometry only", device(BiometryType::faceID), Policy::deviceOwnerAuthentication, std::nullopt},
+        {"no biometry", device(BiometryType::none), Policy::deviceOwnerAuthenticationWithBiometrics,
+         Error::biometryNotAvailable},
+        {"face, enrolled", device(BiometryType::faceID), Policy::deviceOwnerAuthenticationWithBiometrics,
+         std::nullopt},
+        {"touch, not enrolled", device(BiometryType::touchID, false),
+         Policy::deviceOwnerAuthenticationWithBiometrics, Error::biometryNotEnrolled},
+        {"owner, nothing set", device(BiometryType::none), Policy::deviceOwnerAuthentication,
+         Error::passcodeNotSet},
+        {"owner, passcode", device(BiometryType::none, true, true), Policy::deviceOwnerAuthentication,
+         std::nullopt},
+        {"owner, biometry only", device(BiometryType::faceID), Policy::deviceOwnerAuthentication,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

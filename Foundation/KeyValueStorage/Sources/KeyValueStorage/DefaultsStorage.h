@@ -12,8 +12,8 @@ namespace mirevan::KeyValueStorage {
 // removeAll() removes the suite's whole persistent domain.
 class DefaultsStorage : public KeyValueStoring {
 public:
-    explicit DefaultsStorage(std::string suiteName,
-                             std::shared_ptr<StorageChangesObserver> observer = std::make_shared<StorageChangesObserver>());
+    explicit DefaultsStorage(std::string suiteName, std::shared_ptr<StorageChangesObserver> observer =
+                                                        std::make_shared<StorageChangesObserver>());
 
     const std::string& suiteName() const { return suiteName_; }
 
@@ -27,4 +27,4 @@ private:
     std::shared_ptr<StorageChangesObserver> observer_;
 };
 
-}  // namespace mirevan::KeyValueStorage
+} // namespace mirevan::KeyValueStorage

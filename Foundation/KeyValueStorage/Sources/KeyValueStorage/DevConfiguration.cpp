@@ -7,4 +7,4 @@ DevConfiguration& DevConfiguration::shared() {
     return configuration;
 }
 
-}  // namespace mirevan
+} // namespace mirevan

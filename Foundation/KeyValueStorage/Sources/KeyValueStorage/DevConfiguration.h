@@ -43,4 +43,4 @@ public:
     DevStorage<bool> voiceCallRecordButton{std::string(Keys::voiceCallRecordButton), false};
 };
 
-}  // namespace mirevan
+} // namespace mirevan

@@ -9,12 +9,12 @@ namespace mirevan {
 
 // One developer override, kept through TypedDefaults in the user-defaults suite "DevConfig": the
 // suite is opened on every access, so every reader sees the latest write.
-template <class T>
-class DevStorage {
+template <class T> class DevStorage {
 public:
     static constexpr std::string_view suiteName = "DevConfig";
 
-    DevStorage(std::string key, T defaultValue) : key_(std::move(key)), defaultValue_(std::move(defaultValue)) {}
+    DevStorage(std::string key, T defaultValue)
+        : key_(std::move(key)), defaultValue_(std::move(defaultValue)) {}
 
     const std::string& key() const { return key_; }
 
@@ -23,13 +23,10 @@ public:
     }
 
     // An absent optional removes the override.
-    void set(const T& value) {
-        TypedDefaults::save(*platform::UserDefaults::suite(suiteName), value, key_);
-    }
+    void set(const T& value) { TypedDefaults::save(*platform::UserDefaults::suite(suiteName), value, key_); }
 
     // Reads once, lets `change` modify the value, writes it back once.
-    template <class Change>
-    void modify(Change&& change) {
+    template <class Change> void modify(Change&& change) {
         T current = value();
         std::forward<Change>(change)(current);
         set(current);
@@ -40,4 +37,4 @@ private:
     T defaultValue_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

@@ -6,7 +6,8 @@
 namespace mirevan {
 
 KeychaingStorage::KeychaingStorage(std::string service, std::shared_ptr<StorageChangesObserver> observer)
-    : KeychaingStorage(std::move(service), std::move(observer), platform::security::KeychainStore::shared()) {}
+    : KeychaingStorage(std::move(service), std::move(observer), platform::security::KeychainStore::shared()) {
+}
 
 KeychaingStorage::KeychaingStorage(std::string service, std::shared_ptr<StorageChangesObserver> observer,
                                    std::shared_ptr<platform::security::KeychainStore> store)
@@ -22,7 +23,9 @@ void KeychaingStorage::removeAll() {
     observer_->didRemoveAll();
 }
 
-std::optional<platform::Data> KeychaingStorage::data(const std::string& key) const { return keychain_.data(key); }
+std::optional<platform::Data> KeychaingStorage::data(const std::string& key) const {
+    return keychain_.data(key);
+}
 
 void KeychaingStorage::setData(std::optional<platform::Data> data, const std::string& key) {
     try {
@@ -32,7 +35,8 @@ void KeychaingStorage::setData(std::optional<platform::Data> data, const std::st
             keychain_.remove(key);
         }
     } catch (const platform::security::KeychainError& error) {
-        LogError([&] { return "Failed to store keychain value for key " + key + " with error: " + error.what(); });
+        LogError(
+            [&] { return "Failed to store keychain value for key " + key + " with error: " + error.what(); });
         return;
     }
     observer_->didChange(key, data);
@@ -42,4 +46,4 @@ platform::AnyPublisher<std::optional<platform::Data>> KeychaingStorage::dataChan
     return observer_->changes(key);
 }
 
-}  // namespace mirevan
+} // namespace mirevan

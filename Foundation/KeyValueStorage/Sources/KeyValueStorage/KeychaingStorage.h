@@ -28,4 +28,4 @@ private:
     std::shared_ptr<StorageChangesObserver> observer_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

@@ -53,8 +53,7 @@ public:
         static constexpr std::string_view personalizationV2Context = "personalizationV2Context";
     };
 
-    template <class T>
-    class KeyWrapper {
+    template <class T> class KeyWrapper {
     public:
         KeyWrapper(std::string key, T defaultValue)
             : key_(std::move(key)), defaultValue_(std::move(defaultValue)), property_(read()) {}
@@ -74,8 +73,7 @@ public:
         }
 
         // Reads the value once, lets `change` modify it, and stores it back once.
-        template <class Change>
-        void modify(Change&& change) {
+        template <class Change> void modify(Change&& change) {
             T current = value();
             std::forward<Change>(change)(current);
             set(std::move(current));
@@ -103,19 +101,21 @@ public:
 
     // Watches the signed-in user id. After its first value, every absent id (a logout) removes the
     // whole suite and replaces the shared instance with a new one holding the defaults.
-    [[nodiscard]] static platform::AnyCancellable resetAtLogout(
-        platform::AnyPublisher<std::optional<std::string>> signedInUserId);
+    [[nodiscard]] static platform::AnyCancellable
+    resetAtLogout(platform::AnyPublisher<std::optional<std::string>> signedInUserId);
     // The reset itself.
     static void reset();
 
     KeyWrapper<bool> onboardingNeeded{std::string(Keys::onboardingNeeded), false};
     KeyWrapper<std::set<std::string>> completedSuggestionIds{std::string(Keys::completedSuggestionIds), {}};
     KeyWrapper<std::set<std::string>> readSuggestionIds{std::string(Keys::readSuggestionIds), {}};
-    KeyWrapper<BotMeetingState> botMeetingState{std::string(Keys::botMeetingState), BotMeetingState::undefined};
+    KeyWrapper<BotMeetingState> botMeetingState{std::string(Keys::botMeetingState),
+                                                BotMeetingState::undefined};
     KeyWrapper<bool> backgroundMusicEnabled{std::string(Keys::backgroundMusicEnabled), true};
     KeyWrapper<bool> hapticSoundsEnabled{std::string(Keys::hapticSoundsEnabled), true};
     KeyWrapper<bool> avatarInChatEnabled{std::string(Keys::avatarInChatEnabled), true};
-    KeyWrapper<platform::Date> lastChatMessageDate{std::string(Keys::lastChatMessageDate), platform::Date::now()};
+    KeyWrapper<platform::Date> lastChatMessageDate{std::string(Keys::lastChatMessageDate),
+                                                   platform::Date::now()};
     KeyWrapper<bool> isAdvancedAIEnabled{std::string(Keys::isAdvancedAIEnabled), false};
     // Quest identifiers, as their raw texts.
     KeyWrapper<std::set<std::string>> readQuestIds{std::string(Keys::readQuestIds), {}};
@@ -124,15 +124,15 @@ public:
 
     // The wrapper of a value whose type another package defines, made on first use; every call
     // with the same key gives the same wrapper (and must name the same type).
-    template <class T>
-    KeyWrapper<T>& entry(std::string_view key, T defaultValue) {
+    template <class T> KeyWrapper<T>& entry(std::string_view key, T defaultValue) {
         std::lock_guard lock(entriesMutex_);
         auto found = entries_.find(key);
         if (found == entries_.end()) {
             auto wrapper = std::make_shared<KeyWrapper<T>>(std::string(key), std::move(defaultValue));
             found = entries_.emplace(std::string(key), Entry{typeid(T), wrapper}).first;
         }
-        if (found->second.type != typeid(T)) detail::entryTypeMismatch(key);
+        if (found->second.type != typeid(T))
+            detail::entryTypeMismatch(key);
         return *std::static_pointer_cast<KeyWrapper<T>>(found->second.wrapper);
     }
 
@@ -146,4 +146,4 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

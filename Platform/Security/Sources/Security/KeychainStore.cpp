@@ -29,7 +29,9 @@ std::mutex sharedLock;
 std::shared_ptr<KeychainStore> sharedStore;
 bool sharedWasSet = false;
 
-void report(DiagnosticLevel level, const std::string& message) { reportDiagnostic(level, "Keychain: " + message); }
+void report(DiagnosticLevel level, const std::string& message) {
+    reportDiagnostic(level, "Keychain: " + message);
+}
 
 // Service names become file names: anything but letters, digits, '-', '_' and inner dots is
 // percent-encoded, so no service can name a path outside the folder.
@@ -48,7 +50,8 @@ std::string fileNameForService(std::string_view service) {
             name += hex[c & 0xF];
         }
     }
-    if (name.empty()) name = "%";  // never produced otherwise, so no other service shares it
+    if (name.empty())
+        name = "%"; // never produced otherwise, so no other service shares it
     return name + ".keychain";
 }
 
@@ -59,27 +62,30 @@ struct LoadedItems {
     FileState state = FileState::missing;
 };
 
-}  // namespace
+} // namespace
 
 struct KeychainStore::Impl {
     explicit Impl(const KeychainLocation& location) : location(location) {}
 
     const KeychainLocation& location;
-    std::unique_ptr<SecretKey> key;  // loaded on first need
+    std::unique_ptr<SecretKey> key; // loaded on first need
     std::set<std::filesystem::path> reported;
 
     void reportOnce(const std::filesystem::path& path, const std::string& message) {
-        if (reported.insert(path).second) report(DiagnosticLevel::error, message);
+        if (reported.insert(path).second)
+            report(DiagnosticLevel::error, message);
     }
 
     static void requireCrypto() {
-        if (!detail::cryptoAvailable()) throw KeychainError("Keychain: the crypto library is unavailable");
+        if (!detail::cryptoAvailable())
+            throw KeychainError("Keychain: the crypto library is unavailable");
     }
 
     // The key from the key file; when `create` is set a missing (or unusable) key file is replaced
     // by a new random key. Nothing when there is no usable key and none was to be made.
     const SecretKey* loadKey(bool create) {
-        if (key) return key.get();
+        if (key)
+            return key.get();
         if (!detail::cryptoAvailable()) {
             reportOnce(location.keyFile, "Keychain: the crypto library is unavailable");
             return nullptr;
@@ -98,10 +104,12 @@ struct KeychainStore::Impl {
             reportOnce(location.keyFile, "cannot read the key file " + location.keyFile.string() + ": " +
                                              detail::describeError(read.error));
         }
-        if (!create) return nullptr;
+        if (!create)
+            return nullptr;
         if (read.bytes) {
             auto aside = detail::moveAside(location.keyFile);
-            if (!aside) throw KeychainError("Keychain: cannot move the unusable key file aside");
+            if (!aside)
+                throw KeychainError("Keychain: cannot move the unusable key file aside");
             report(DiagnosticLevel::error, "moved the unusable key file aside to " + aside->string());
         }
         detail::ensureDirectory(location.keyFile.parent_path());
@@ -111,7 +119,8 @@ struct KeychainStore::Impl {
         bool created = detail::createFileExclusively(location.keyFile, bytes);
         detail::wipe(bytes);
         reported.erase(location.keyFile);
-        if (!created) return loadKey(false);  // another process made it first: use theirs
+        if (!created)
+            return loadKey(false); // another process made it first: use theirs
         key = std::move(fresh);
         return key.get();
     }
@@ -119,7 +128,8 @@ struct KeychainStore::Impl {
     LoadedItems load(const std::filesystem::path& path) {
         auto read = detail::readFile(path);
         if (!read.bytes) {
-            if (read.error == ENOENT) return {};
+            if (read.error == ENOENT)
+                return {};
             reportOnce(path, "cannot read " + path.string() + " (" + detail::describeError(read.error) +
                                  "); its items are treated as missing");
             return {{}, FileState::unreadable};
@@ -127,7 +137,8 @@ struct KeychainStore::Impl {
         const SecretKey* secret = loadKey(false);
         auto plain = secret ? detail::open(*read.bytes, *secret) : std::nullopt;
         auto items = plain ? detail::decodeItems(*plain) : std::nullopt;
-        if (plain) detail::wipe(*plain);
+        if (plain)
+            detail::wipe(*plain);
         if (!items) {
             reportOnce(path, path.string() +
                                  " cannot be opened (damaged, or sealed with another key); its items are "
@@ -141,8 +152,10 @@ struct KeychainStore::Impl {
         requireCrypto();
         detail::ensureDirectory(location.itemsDirectory);
         const SecretKey* secret = loadKey(true);
-        if (!secret) throw KeychainError("Keychain: no key to seal " + path.string());
-        if (loaded.state == FileState::unreadable) moveAsideBeforeReplacing(path);
+        if (!secret)
+            throw KeychainError("Keychain: no key to seal " + path.string());
+        if (loaded.state == FileState::unreadable)
+            moveAsideBeforeReplacing(path);
         if (items.empty()) {
             remove(path);
             return;
@@ -158,9 +171,10 @@ struct KeychainStore::Impl {
         auto aside = detail::moveAside(path);
         if (!aside) {
             int error = errno;
-            if (error == ENOENT) return;
-            throw KeychainError("Keychain: cannot move " + path.string() + " aside before replacing it: " +
-                                detail::describeError(error));
+            if (error == ENOENT)
+                return;
+            throw KeychainError("Keychain: cannot move " + path.string() +
+                                " aside before replacing it: " + detail::describeError(error));
         }
         report(DiagnosticLevel::error, "moved " + path.string() + " aside to " + aside->string());
         reported.erase(path);
@@ -169,7 +183,8 @@ struct KeychainStore::Impl {
     void remove(const std::filesystem::path& path) {
         std::error_code error;
         std::filesystem::remove(path, error);
-        if (error) throw KeychainError("Keychain: cannot remove " + path.string() + ": " + error.message());
+        if (error)
+            throw KeychainError("Keychain: cannot remove " + path.string() + ": " + error.message());
         reported.erase(path);
     }
 };
@@ -183,7 +198,8 @@ std::shared_ptr<KeychainStore> KeychainStore::shared() {
     auto location = KeychainLocation::inSandbox(FileManager::defaultManager().homeDirectory());
     std::lock_guard lock(sharedLock);
     // Follows the sandbox root (it can change between tests) unless a store was installed.
-    if (!sharedStore || (!sharedWasSet && sharedStore->location().itemsDirectory != location.itemsDirectory)) {
+    if (!sharedStore ||
+        (!sharedWasSet && sharedStore->location().itemsDirectory != location.itemsDirectory)) {
         sharedStore = std::make_shared<KeychainStore>(std::move(location));
         sharedWasSet = false;
     }
@@ -204,14 +220,16 @@ std::optional<Data> KeychainStore::item(std::string_view service, std::string_vi
     std::lock_guard lock(fileLock());
     auto loaded = impl_->load(fileForService(service));
     auto found = loaded.items.find(account);
-    if (found == loaded.items.end()) return std::nullopt;
+    if (found == loaded.items.end())
+        return std::nullopt;
     return found->second;
 }
 
 std::vector<std::string> KeychainStore::accounts(std::string_view service) const {
     std::lock_guard lock(fileLock());
     std::vector<std::string> names;
-    for (auto& [account, value] : impl_->load(fileForService(service)).items) names.push_back(account);
+    for (auto& [account, value] : impl_->load(fileForService(service)).items)
+        names.push_back(account);
     return names;
 }
 
@@ -229,7 +247,8 @@ void KeychainStore::removeItem(std::string_view service, std::string_view accoun
     auto path = fileForService(service);
     auto loaded = impl_->load(path);
     auto found = loaded.items.find(account);
-    if (found == loaded.items.end()) return;
+    if (found == loaded.items.end())
+        return;
     Items items = loaded.items;
     items.erase(std::string(account));
     impl_->store(path, loaded, items);
@@ -240,4 +259,4 @@ void KeychainStore::removeAll(std::string_view service) {
     impl_->remove(fileForService(service));
 }
 
-}  // namespace platform::security
+} // namespace platform::security

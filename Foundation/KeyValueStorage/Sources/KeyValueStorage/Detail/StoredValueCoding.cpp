@@ -6,7 +6,9 @@
 
 namespace mirevan::detail {
 
-void logError(const std::string& message) { LogError(message); }
+void logError(const std::string& message) {
+    LogError(message);
+}
 
 void entryTypeMismatch(std::string_view key) {
     throw std::logic_error("PersonalDefaultsStorage: the entry " + std::string(key) +
@@ -14,8 +16,9 @@ void entryTypeMismatch(std::string_view key) {
 }
 
 std::string describe(const std::exception& error) {
-    if (auto decoding = dynamic_cast<const platform::DecodingError*>(&error)) return decoding->description();
+    if (auto decoding = dynamic_cast<const platform::DecodingError*>(&error))
+        return decoding->description();
     return error.what();
 }
 
-}  // namespace mirevan::detail
+} // namespace mirevan::detail

@@ -11,11 +11,15 @@ constexpr std::array<std::uint8_t, 4> kHeader{'M', 'V', 'K', '1'};
 
 static_assert(SecretKey::size == crypto_secretbox_KEYBYTES);
 
-}  // namespace
+} // namespace
 
-SecretKey::~SecretKey() { sodium_memzero(bytes_.data(), bytes_.size()); }
+SecretKey::~SecretKey() {
+    sodium_memzero(bytes_.data(), bytes_.size());
+}
 
-void SecretKey::randomize() { randombytes_buf(bytes_.data(), size); }
+void SecretKey::randomize() {
+    randombytes_buf(bytes_.data(), size);
+}
 
 bool cryptoAvailable() {
     static const bool available = sodium_init() >= 0;
@@ -23,8 +27,8 @@ bool cryptoAvailable() {
 }
 
 std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const SecretKey& key) {
-    std::vector<std::uint8_t> sealed(kHeader.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
-                                     plaintext.size());
+    std::vector<std::uint8_t> sealed(kHeader.size() + crypto_secretbox_NONCEBYTES +
+                                     crypto_secretbox_MACBYTES + plaintext.size());
     std::copy(kHeader.begin(), kHeader.end(), sealed.begin());
     std::uint8_t* nonce = sealed.data() + kHeader.size();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
@@ -49,7 +53,8 @@ std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& s
 }
 
 void wipe(std::vector<std::uint8_t>& bytes) {
-    if (!bytes.empty()) sodium_memzero(bytes.data(), bytes.size());
+    if (!bytes.empty())
+        sodium_memzero(bytes.data(), bytes.size());
 }
 
-}  // namespace platform::security::detail
+} // namespace platform::security::detail
