@@ -17,7 +17,7 @@ struct ContinuationState {
     std::atomic<bool> armed{false};      // handshake with the awaiter's await_suspend
     std::atomic<bool> resumedByCaller{false};
     std::atomic<bool> cancelled{false};
-    Result<T> result;
+    TaskResult<T> result;
     std::coroutine_handle<> handle;
     std::shared_ptr<Executor> executor;
     std::shared_ptr<TaskContext> context;
@@ -32,7 +32,7 @@ struct ContinuationState {
     }
 
     void cancel() {
-        complete([this](Result<T>& r) {
+        complete([this](TaskResult<T>& r) {
             cancelled.store(true, std::memory_order_release);
             r.setError(std::make_exception_ptr(CancellationError()));
         });
@@ -48,7 +48,7 @@ struct ContinuationOwner {
 
     std::shared_ptr<ContinuationState<T>> state;
     ~ContinuationOwner() {
-        state->complete([](Result<T>& r) {
+        state->complete([](TaskResult<T>& r) {
             reportDiagnostic(DiagnosticLevel::error, "A continuation was dropped without being resumed");
             r.setError(std::make_exception_ptr(Error("The continuation was dropped without being resumed")));
         });
@@ -69,17 +69,17 @@ public:
     template <class U = T>
         requires(!std::is_void_v<U>)
     void resume(U value) const {
-        finish([&](detail::Result<T>& r) { r.setValue(std::move(value)); });
+        finish([&](detail::TaskResult<T>& r) { r.setValue(std::move(value)); });
     }
 
     void resume() const
         requires std::is_void_v<T>
     {
-        finish([](detail::Result<T>& r) { r.setValue(); });
+        finish([](detail::TaskResult<T>& r) { r.setValue(); });
     }
 
     void resumeThrowing(std::exception_ptr error) const {
-        finish([&](detail::Result<T>& r) { r.setError(std::move(error)); });
+        finish([&](detail::TaskResult<T>& r) { r.setError(std::move(error)); });
     }
 
     template <class E>
@@ -128,7 +128,7 @@ public:
                 body(Continuation<T>(std::make_shared<ContinuationOwner<T>>(state)));
             } catch (...) {
                 auto error = std::current_exception();
-                state->complete([&](Result<T>& r) { r.setError(error); });
+                state->complete([&](TaskResult<T>& r) { r.setError(error); });
             }
         }
         return !state->armed.exchange(true, std::memory_order_acq_rel);

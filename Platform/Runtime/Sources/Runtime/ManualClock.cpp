@@ -98,6 +98,10 @@ ManualClockScope::ManualClockScope() : clock_(std::make_shared<ManualClock>()), 
     Clock::setShared(clock_);
 }
 
-ManualClockScope::~ManualClockScope() { Clock::setShared(previous_); }
+ManualClockScope::~ManualClockScope() {
+    // Work the test left behind (tasks its objects cancelled on the way out) ends here, not in the next test.
+    clock_->settle();
+    Clock::setShared(previous_);
+}
 
 }  // namespace platform

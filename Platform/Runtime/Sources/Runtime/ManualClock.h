@@ -43,7 +43,8 @@ private:
     TimerId nextId_ = 1;
 };
 
-// Installs a fresh ManualClock as Clock::shared() for its lifetime and restores the previous clock.
+// Installs a fresh ManualClock as Clock::shared() for its lifetime. On the way out it settles the
+// posted work (without moving time) and restores the previous clock.
 class ManualClockScope {
 public:
     ManualClockScope();

@@ -36,17 +36,18 @@ public:
         state->handle = handle;
         state->executor = promise.executor;
         state->context = promise.context;
-        state->clock = Clock::shared();
+        auto clock = Clock::shared();
+        state->clock = clock;
         state_ = state;
         // Registered before the timer exists and outside any lock: it may run right here, and the
         // coroutine may then resume on another thread, so from here on only `state` is touched.
         const auto id = state->context->addCancellationHandler([state] { state->finish(true); });
         state->handlerId.store(id, std::memory_order_release);
         if (state->done.load(std::memory_order_acquire)) return true;
-        const double deadline = forever ? INFINITY : state->clock->uptime() + nanoseconds / 1e9;
-        const TimerId timer = state->clock->schedule(deadline, [state] { state->finish(false); });
+        const double deadline = forever ? INFINITY : clock->uptime() + nanoseconds / 1e9;
+        const TimerId timer = clock->schedule(deadline, [state] { state->finish(false); });
         state->timer.store(timer, std::memory_order_release);
-        if (state->cancelled.load(std::memory_order_acquire)) state->clock->cancel(timer);
+        if (state->cancelled.load(std::memory_order_acquire)) clock->cancel(timer);
         return true;
     }
 
@@ -69,13 +70,14 @@ private:
         std::coroutine_handle<> handle;
         std::shared_ptr<Executor> executor;
         std::shared_ptr<TaskContext> context;
-        std::shared_ptr<Clock> clock;
+        std::weak_ptr<Clock> clock;  // a sleeper does not keep a discarded clock alive
 
         void finish(bool byCancellation) {
             if (done.exchange(true, std::memory_order_acq_rel)) return;
             cancelled.store(byCancellation, std::memory_order_release);
             if (byCancellation) {
-                if (auto id = timer.load(std::memory_order_acquire)) clock->cancel(id);
+                auto id = timer.load(std::memory_order_acquire);
+                if (auto strong = clock.lock(); strong && id) strong->cancel(id);
             }
             resumeOn(executor, handle, context);
         }

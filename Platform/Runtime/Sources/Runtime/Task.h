@@ -43,14 +43,14 @@ struct FinalAwaiter {
 
 template <class T>
 struct TaskPromiseStorage : PromiseBase {
-    Result<T> result;
+    TaskResult<T> result;
     template <class U = T>
     void return_value(U&& value) { result.setValue(std::forward<U>(value)); }
 };
 
 template <>
 struct TaskPromiseStorage<void> : PromiseBase {
-    Result<void> result;
+    TaskResult<void> result;
     void return_void() { result.setValue(); }
 };
 

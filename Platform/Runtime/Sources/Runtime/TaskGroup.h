@@ -23,7 +23,7 @@ public:
         ++running_;
     }
 
-    void childFinished(Result<T> result) {
+    void childFinished(TaskResult<T> result) {
         Waiter waiter;
         {
             std::lock_guard lock(mutex_);
@@ -47,7 +47,7 @@ public:
         return true;
     }
 
-    std::optional<Result<T>> takeFinished() {
+    std::optional<TaskResult<T>> takeFinished() {
         std::lock_guard lock(mutex_);
         if (finished_.empty()) return std::nullopt;
         auto result = std::move(finished_.front());
@@ -65,13 +65,13 @@ private:
     std::shared_ptr<TaskContext> context_;
     mutable std::mutex mutex_;
     std::size_t running_ = 0;
-    std::deque<Result<T>> finished_;
+    std::deque<TaskResult<T>> finished_;
     Waiter waiter_;
 };
 
 template <class T>
 DetachedCoroutine runGroupChild(Task<T> task, std::shared_ptr<GroupState<T>> group) {
-    Result<T> result;
+    TaskResult<T> result;
     try {
         if constexpr (std::is_void_v<T>) {
             co_await std::move(task);

@@ -26,9 +26,10 @@ public:
         state->handle = handle;
         state->executor = promise.executor;
         state->context = promise.context;
-        state->clock = Clock::shared();
+        auto clock = Clock::shared();
+        state->clock = clock;
         state_ = state;
-        const TimerId timer = state->clock->schedule(state->clock->uptime() + std::max(0.0, seconds_),
+        const TimerId timer = clock->schedule(clock->uptime() + std::max(0.0, seconds_),
                                                      [state] { state->finish(true, true); });
         state->timer.store(timer, std::memory_order_release);
         // From here on the coroutine may resume on another thread: only locals are touched.
@@ -49,13 +50,13 @@ private:
         std::coroutine_handle<> handle;
         std::shared_ptr<Executor> executor;
         std::shared_ptr<TaskContext> context;
-        std::shared_ptr<Clock> clock;
+        std::weak_ptr<Clock> clock;  // a waiter does not keep a discarded clock alive
 
         // Returns whether this call won.
         bool finish(bool byTimer, bool resume) {
             if (done.exchange(true, std::memory_order_acq_rel)) return false;
             timedOut.store(byTimer, std::memory_order_release);
-            if (!byTimer) clock->cancel(timer.load(std::memory_order_acquire));
+            if (auto strong = clock.lock(); strong && !byTimer) strong->cancel(timer.load(std::memory_order_acquire));
             if (resume) resumeOn(executor, handle, context);
             return true;
         }

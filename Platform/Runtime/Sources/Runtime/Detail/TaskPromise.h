@@ -41,7 +41,7 @@ concept TaskPromiseType = std::is_base_of_v<PromiseBase, P>;
 
 // The value or error a finished coroutine leaves behind.
 template <class T>
-class Result {
+class TaskResult {
 public:
     template <class U>
     void setValue(U&& value) { state_.template emplace<1>(std::forward<U>(value)); }
@@ -61,7 +61,7 @@ private:
 };
 
 template <>
-class Result<void> {
+class TaskResult<void> {
 public:
     void setValue() { done_ = true; }
     void setError(std::exception_ptr error) { error_ = std::move(error); done_ = true; }
@@ -118,7 +118,7 @@ private:
 
     mutable std::mutex mutex_;
     bool done_ = false;
-    Result<T> result_;
+    TaskResult<T> result_;
     std::vector<std::function<void()>> subscribers_;
 };
 
