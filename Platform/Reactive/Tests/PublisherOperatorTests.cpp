@@ -162,6 +162,27 @@ TEST(FlatMapOperatorTests, MergeInterleavesAndFinishesWhenAllHaveFinished) {
     EXPECT_THAT(rec->completions, ElementsAre("finished"));
 }
 
+TEST(FlatMapOperatorTests, PrependAndAppendConcatenateInOrder) {
+    PassthroughSubject<int> subject;
+    auto rec = record(subject | prepend(1, 2) | append(9));
+    subject.send(3);
+    subject.send(Completion<Never>::finished());
+    EXPECT_THAT(rec->values, ElementsAre(1, 2, 3, 9));
+    EXPECT_THAT(rec->completions, ElementsAre("finished"));
+}
+
+TEST(TransformOperatorTests, PrefixUntilOutputFromStopsAtTheTriggersFirstValue) {
+    PassthroughSubject<int> subject;
+    PassthroughSubject<Void> stop;
+    auto rec = record(subject | prefixUntilOutputFrom(stop));
+    subject.send(1);
+    stop.send();
+    subject.send(2);
+    EXPECT_THAT(rec->values, ElementsAre(1));
+    EXPECT_THAT(rec->completions, ElementsAre("finished"));
+    EXPECT_EQ(subject.subscriberCount() + stop.subscriberCount(), 0u);
+}
+
 TEST(CombiningOperatorTests, CombineLatestWaitsForAllThenSendsOnEveryChange) {
     PassthroughSubject<int> a;
     PassthroughSubject<std::string> b;

@@ -152,5 +152,18 @@ TEST_F(PublisherTimingTests, ThrottleSendsFirstAtOnceThenOnePerWindow) {
     }
 }
 
+TEST_F(PublisherTimingTests, TimerTicksOnTheClockUntilCancelled) {
+    std::vector<double> ticks;
+    double start = clock->now();
+    auto cancellable = timerPublisher(0.2, main) | sink([&](double now) { ticks.push_back(now - start); });
+    clock->advance(0.5);
+    cancellable.cancel();
+    clock->advance(1);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_NEAR(ticks[0], 0.2, 1e-6);  // wall time near 1.7e9 s keeps about 7 decimals
+    EXPECT_NEAR(ticks[1], 0.4, 1e-6);
+    EXPECT_EQ(clock->pendingTimerCount(), 0u);
+}
+
 }  // namespace
 }  // namespace platform

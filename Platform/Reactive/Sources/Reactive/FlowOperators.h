@@ -6,9 +6,10 @@
 
 #include <Reactive/Detail/Lift.h>
 #include <Reactive/Detail/OperatorNode.h>
+#include <Reactive/Sink.h>
 
 // Operators that decide how much of a stream passes and watch it pass: first, dropFirst, prefix,
-// handleEvents.
+// prefixUntilOutputFrom, handleEvents.
 
 namespace platform {
 namespace detail {
@@ -111,6 +112,61 @@ inline auto prefix(std::size_t count) {
         using E = typename P::Failure;
         return detail::lift<T, E>(std::move(upstream), [count](SubscriberPtr<T, E> s) {
             return std::make_shared<detail::CountNode<T, E>>(std::move(s), 0, count);
+        });
+    });
+}
+
+namespace detail {
+
+// Passes values until `trigger` sends its first value, then finishes and cancels both.
+template <class T, class E, class Trigger>
+class PrefixUntilNode : public OperatorNode<T, E, T, E> {
+public:
+    PrefixUntilNode(SubscriberPtr<T, E> downstream, Trigger trigger)
+        : OperatorNode<T, E, T, E>(std::move(downstream)), trigger_(std::move(trigger)) {}
+    Demand receive(T value) override { return this->send(std::move(value)); }
+    void receiveCompletion(Completion<E> completion) override { this->finish(std::move(completion)); }
+
+protected:
+    void didSubscribe() override {
+        auto self = std::static_pointer_cast<PrefixUntilNode>(this->shared_from_this());
+        std::weak_ptr<PrefixUntilNode> weak = self;
+        auto watcher = std::make_shared<SinkSubscriber<typename Trigger::Output, typename Trigger::Failure>>(
+            [weak](auto) {
+                if (auto node = weak.lock()) node->finish(Completion<E>::finished(), true);
+            },
+            nullptr);
+        {
+            std::lock_guard lock(this->mutex_);
+            watcher_ = watcher;
+        }
+        trigger_.subscribe(watcher);
+    }
+    void releaseResources() override {
+        std::shared_ptr<Cancellable> watcher;
+        {
+            std::lock_guard lock(this->mutex_);
+            watcher.swap(watcher_);
+        }
+        if (watcher) watcher->cancel();
+    }
+
+private:
+    Trigger trigger_;
+    std::shared_ptr<Cancellable> watcher_;
+};
+
+}  // namespace detail
+
+// Passes values until `trigger` sends a value, then finishes.
+template <Publisher Trigger>
+auto prefixUntilOutputFrom(Trigger trigger) {
+    return makePipeOperator([trigger = std::move(trigger)](auto upstream) {
+        using P = decltype(upstream);
+        using T = typename P::Output;
+        using E = typename P::Failure;
+        return detail::lift<T, E>(std::move(upstream), [trigger](SubscriberPtr<T, E> s) {
+            return std::make_shared<detail::PrefixUntilNode<T, E, Trigger>>(std::move(s), trigger);
         });
     });
 }

@@ -6,6 +6,7 @@
 #include <Reactive/AnyPublisher.h>
 #include <Reactive/CancellableSet.h>
 #include <Reactive/CombiningOperators.h>
+#include <Reactive/ConcatenationOperators.h>
 #include <Reactive/CurrentValueSubject.h>
 #include <Reactive/Deferred.h>
 #include <Reactive/Empty.h>
@@ -23,4 +24,5 @@
 #include <Reactive/SequencePublisher.h>
 #include <Reactive/ShareOperator.h>
 #include <Reactive/Sink.h>
+#include <Reactive/TimerPublisher.h>
 #include <Reactive/TimingOperators.h>
