@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ Task<bool> cancelledFlagAfterSleep() {
     co_return isCancelled();
 }
 
+Task<void> sleepThenMark(Task<void> sleeping, bool* woke) {
+    co_await std::move(sleeping);
+    *woke = true;
+}
+
 Task<int> sleepFor(double seconds, int value) {
     co_await sleep(seconds);
     co_return value;
@@ -98,6 +104,43 @@ TEST(TaskTests, SleepsWakeInDeadlineOrderUnderTheManualClock) {
     scope->advance(0.1);
     EXPECT_EQ(woke, (std::vector<double>{1.5, 2, 3}));
     EXPECT_TRUE(late.isDone() && early.isDone() && onPool.isDone());
+}
+
+TEST(TaskTests, SleepDurationsAreWholeNanosecondsAndOddValuesDoNotWait) {
+    struct Case {
+        const char* name;
+        Task<void> (*make)();
+        bool wokeAtOnce;
+        double wakesAt;  // when it does not wake at once; infinity: only cancellation ends it
+    };
+    const Case cases[] = {
+        {"zero", [] { return sleep(0.0); }, true, 0},
+        {"negative", [] { return sleep(-1.0); }, true, 0},
+        {"NaN", [] { return sleep(std::nan("")); }, true, 0},
+        {"below a nanosecond", [] { return sleep(0.9e-9); }, true, 0},
+        {"one and a half seconds", [] { return sleep(1.5); }, false, 1.5},
+        {"whole seconds", [] { return sleep(2); }, false, 2},
+        {"nanoseconds", [] { return sleepNanoseconds(1'500'000'000); }, false, 1.5},
+        {"infinite", [] { return sleep(INFINITY); }, false, INFINITY},
+    };
+    for (const auto& c : cases) {
+        ManualClockScope scope;
+        bool woke = false;
+        auto task = sleepThenMark(c.make(), &woke).start(DispatchQueue::main());
+        RunLoop::main()->runUntilIdle();
+        EXPECT_EQ(woke, c.wokeAtOnce) << c.name;
+        if (c.wokeAtOnce) continue;
+        scope->advance(c.wakesAt == INFINITY ? 1e12 : c.wakesAt - 1e-6);
+        EXPECT_FALSE(woke) << c.name;
+        if (c.wakesAt == INFINITY) {
+            task.cancel();
+            scope->advance(0);
+            EXPECT_THROW(task.result(), CancellationError) << c.name;
+            continue;
+        }
+        scope->advance(2e-6);
+        EXPECT_TRUE(woke) << c.name;
+    }
 }
 
 TEST(TaskTests, CancellationEndsASleepAtOnceAndStaysVisible) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -15,7 +16,8 @@ namespace detail {
 // is cancelled. Timer, cancellation and the awaiter share one state; the first to finish it wins.
 class SleepAwaiter {
 public:
-    explicit SleepAwaiter(double seconds) : seconds_(seconds) {}
+    explicit SleepAwaiter(double seconds) : nanoseconds_(std::trunc(seconds * 1e9)) {}
+    explicit SleepAwaiter(std::uint64_t nanoseconds) : nanoseconds_(static_cast<double>(nanoseconds)) {}
 
     bool await_ready() const noexcept { return false; }
 
@@ -28,7 +30,7 @@ public:
             return false;
         }
         // Whole nanoseconds, truncated; none at all for negative or NaN; for ever when too large.
-        const double nanoseconds = std::trunc(seconds_ * 1e9);
+        const double nanoseconds = nanoseconds_;
         if (!(nanoseconds > 0)) return false;
         const bool forever = nanoseconds >= 18446744073709551616.0;  // 2^64
 
@@ -83,7 +85,7 @@ private:
         }
     };
 
-    double seconds_;
+    double nanoseconds_;
     bool cancelled_ = false;
     std::shared_ptr<TaskContext> context_;
     std::shared_ptr<State> state_;
@@ -94,6 +96,8 @@ private:
 // Suspends the task for `seconds` on Clock::shared() (truncated to whole nanoseconds; no wait for
 // zero, negative or NaN). Throws CancellationError at once when the task is or gets cancelled.
 inline Task<void> sleep(double seconds) { co_await detail::SleepAwaiter(seconds); }
+
+inline Task<void> sleepNanoseconds(std::uint64_t nanoseconds) { co_await detail::SleepAwaiter(nanoseconds); }
 
 // Whole seconds; an exact match, so `sleep(2)` never means the C library's sleep.
 template <std::integral I>
