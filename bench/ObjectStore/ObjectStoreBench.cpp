@@ -1,7 +1,7 @@
 // The object store against the same work done with raw SQLite prepared statements: importing
 // messages, reading the newest page of a chat, and the delay from a commit on another thread to the
 // change notification on the main run loop.
-#include <ObjectStore/Database.h>
+#include <ObjectStore/DatabaseInstance.h>
 
 #include <Runtime/RunLoop.h>
 #include <Runtime/Thread.h>
@@ -89,7 +89,7 @@ std::shared_ptr<Message> makeMessage(int n, const std::vector<std::shared_ptr<Ch
     return message;
 }
 
-std::vector<std::shared_ptr<Chat>> chatObjects(const std::shared_ptr<db::Database>& database) {
+std::vector<std::shared_ptr<Chat>> chatObjects(const std::shared_ptr<db::DatabaseInstance>& database) {
     std::vector<std::shared_ptr<Chat>> result;
     database->write([&] {
         for (int c = 0; c < chats; ++c) {
@@ -107,7 +107,7 @@ void importWithStore(benchmark::State& state, int transactions, int perTransacti
         state.PauseTiming();
         const auto folder = freshFolder("import");
         {
-            auto database = db::Database::open(configurationIn(folder));
+            auto database = db::DatabaseInstance::open(configurationIn(folder));
             const auto chatList = chatObjects(database);
             state.ResumeTiming();
             int n = 0;
@@ -212,7 +212,7 @@ void BM_RawImport10000In100Transactions(benchmark::State& state) { importRaw(sta
 
 struct NewestFixture {
     std::filesystem::path folder = freshFolder("newest");
-    std::shared_ptr<db::Database> database = db::Database::open(configurationIn(folder));
+    std::shared_ptr<db::DatabaseInstance> database = db::DatabaseInstance::open(configurationIn(folder));
     NewestFixture() {
         const auto chatList = chatObjects(database);
         database->write([&] {
@@ -281,7 +281,7 @@ void BM_StoreCommitToMainThreadNotification(benchmark::State& state) {
     const auto folder = freshFolder("latency");
     const auto configuration = configurationIn(folder);
     {
-        auto database = db::Database::open(configuration);
+        auto database = db::DatabaseInstance::open(configuration);
         const auto chatList = chatObjects(database);
         std::atomic<int> notified = 0;
         auto token = database->objects<Message>().where("parentChat.id = %@", "chat-1").observe(
@@ -289,11 +289,11 @@ void BM_StoreCommitToMainThreadNotification(benchmark::State& state) {
                 if (!change.initial) ++notified;
             });
         platform::RunLoop::main()->runUntilIdle();
-        std::shared_ptr<db::Database> instance;  // outlives the writer thread that uses it
+        std::shared_ptr<db::DatabaseInstance> instance;  // outlives the writer thread that uses it
         std::shared_ptr<Chat> chat;
         platform::Thread writer("writer");
         writer.post([&] {
-            instance = db::Database::open(configuration);
+            instance = db::DatabaseInstance::open(configuration);
             chat = instance->object<Chat>("chat-1");
         });
         int n = 0;

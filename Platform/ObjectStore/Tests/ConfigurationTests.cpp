@@ -60,7 +60,7 @@ TEST_F(ConfigurationTests, AFileThatDoesNotMatchIsDeletedOnlyWhenAllowed) {
         c.change(changed);
 
         try {
-            db::Database::open(changed);
+            db::DatabaseInstance::open(changed);
             ADD_FAILURE() << "opened";
         } catch (const db::Error& error) {
             EXPECT_EQ(error.code(), c.refusal);
@@ -68,7 +68,7 @@ TEST_F(ConfigurationTests, AFileThatDoesNotMatchIsDeletedOnlyWhenAllowed) {
         EXPECT_TRUE(std::filesystem::exists(changed.path));  // refused, not deleted
 
         changed.deleteIfMigrationNeeded = true;
-        auto database = db::Database::open(changed);
+        auto database = db::DatabaseInstance::open(changed);
         EXPECT_EQ(database->objects<Chat>().count(), 0u);
         database->write([&] { database->add(std::make_shared<Chat>()); });
         ASSERT_EQ(diagnostics_.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(ConfigurationTests, EachThreadHasItsOwnInstance) {
     auto database = open();
     EXPECT_EQ(open(), database);
     EXPECT_EQ(database->path(), std::filesystem::absolute(configuration_.path));
-    std::shared_ptr<db::Database> other;
+    std::shared_ptr<db::DatabaseInstance> other;
     {
         platform::Thread thread("other");
         thread.post([&] { other = open(); });
@@ -90,14 +90,14 @@ TEST_F(ConfigurationTests, EachThreadHasItsOwnInstance) {
 
     auto changed = configuration_;
     changed.schemaVersion = 7;
-    EXPECT_THROW(db::Database::open(changed), db::Error);  // open with another schema
+    EXPECT_THROW(db::DatabaseInstance::open(changed), db::Error);  // open with another schema
 }
 
 TEST_F(ConfigurationTests, TheDefaultInstanceOpensTheDefaultConfiguration) {
     const auto previous = db::Configuration::defaultConfiguration();
     db::Configuration::setDefaultConfiguration(configuration_);
     storeOneMessage();
-    EXPECT_EQ(db::Database::defaultInstance()->objects<Message>().first()->clientID, "kept");
+    EXPECT_EQ(db::DatabaseInstance::defaultInstance()->objects<Message>().first()->clientID, "kept");
     db::Configuration::setDefaultConfiguration(previous);
 }
 

@@ -14,7 +14,7 @@ protected:
 
     // Runs `work` on a thread of its own with that thread's instance, and waits for it without
     // running the main loop.
-    void onOtherThread(const std::function<void(db::Database&)>& work) {
+    void onOtherThread(const std::function<void(db::DatabaseInstance&)>& work) {
         platform::Thread thread("writer");
         thread.post([&] { work(*open()); });
     }
@@ -101,7 +101,7 @@ TEST_F(NotificationTests, AnotherThreadsCommitReachesTheSubscribingThread) {
     auto databaseToken = database->observe([&] { ++databaseChanges; });
     runMainLoop();
 
-    onOtherThread([](db::Database& other) { other.write([&] { other.add(makeMessage("m1")); }); });
+    onOtherThread([](db::DatabaseInstance& other) { other.write([&] { other.add(makeMessage("m1")); }); });
     ASSERT_TRUE(platform::RunLoop::main()->runUntil([&] { return changes.size() == 2; }, 10));
     EXPECT_EQ(changes[1].insertions, Indices{0});
     EXPECT_EQ(threads, std::vector<std::thread::id>(2, std::this_thread::get_id()));
@@ -117,7 +117,7 @@ TEST_F(NotificationTests, ChangesSeenDuringAWriteAreDeliveredAfterIt) {
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "commit" : "cancel");
         const auto before = changes.size();
-        onOtherThread([&](db::Database& other) {
+        onOtherThread([&](db::DatabaseInstance& other) {
             other.write([&] { other.add(makeMessage(commit ? "after-commit" : "after-cancel")); });
         });
         database->beginWrite();
@@ -134,7 +134,7 @@ TEST_F(NotificationTests, AnInstanceReadsOneVersionUntilItRefreshes) {
     auto database = open();
     const auto results = database->objects<Message>();
     EXPECT_EQ(results.count(), 0u);
-    onOtherThread([](db::Database& other) { other.write([&] { other.add(makeMessage("m1")); }); });
+    onOtherThread([](db::DatabaseInstance& other) { other.write([&] { other.add(makeMessage("m1")); }); });
     EXPECT_EQ(results.count(), 0u);
     EXPECT_EQ(database->object<Message>("m1"), nullptr);
     database->refresh();
@@ -144,7 +144,7 @@ TEST_F(NotificationTests, AnInstanceReadsOneVersionUntilItRefreshes) {
 
 TEST_F(NotificationTests, ObserversRegisteredOnAThreadAreCalledThere) {
     platform::Thread observerThread("observer");
-    std::shared_ptr<db::Database> instance;
+    std::shared_ptr<db::DatabaseInstance> instance;
     std::optional<db::NotificationToken> token;
     std::atomic<int> calls = 0;
     std::atomic<bool> onObserverThread = true;
@@ -177,7 +177,7 @@ TEST_F(NotificationTests, CommitObserversRunOnTheirQueue) {
     auto queue = std::make_shared<platform::DispatchQueue>("commits");
     std::atomic<int> calls = 0;
     std::atomic<bool> onQueue = true;
-    auto token = db::Database::observeCommits(configuration_, queue, [&] {
+    auto token = db::DatabaseInstance::observeCommits(configuration_, queue, [&] {
         onQueue = onQueue && queue->isCurrent();
         ++calls;
     });

@@ -49,7 +49,7 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<db::Database> database_;
+    std::shared_ptr<db::DatabaseInstance> database_;
 };
 
 TEST_F(QueryTests, PredicatesSelectTheMatchingObjects) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ObjectStore/Database.h>
+#include <ObjectStore/DatabaseInstance.h>
 
 #include <Runtime/RunLoop.h>
 
@@ -31,7 +31,7 @@ struct Tag : db::Model<Tag> {
 struct Content : db::Model<Content> {
     Kind type = Kind::text;
     std::optional<std::string> text;
-    db::List<Tag> images;
+    db::DatabaseList<Tag> images;
     static const db::ObjectSchema& schema() {
         static const auto schema = db::ObjectSchema::embedded<Content>(
             "Content", {{"type", &Content::type}, {"text", &Content::text}, {"images", &Content::images}});
@@ -84,7 +84,7 @@ struct Message : db::Model<Message> {
     db::Link<Content> content;
     db::Link<Preview> mediaPreview;
     db::Link<Batch> imagesUploadingDescriptor;
-    db::List<Tag> tags;
+    db::DatabaseList<Tag> tags;
 
     static const db::ObjectSchema& schema() {
         static const auto schema = db::ObjectSchema::of<Message>("Message",
@@ -139,7 +139,7 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    std::shared_ptr<db::Database> open() { return db::Database::open(configuration_); }
+    std::shared_ptr<db::DatabaseInstance> open() { return db::DatabaseInstance::open(configuration_); }
 
     std::filesystem::path folder_;
     db::Configuration configuration_;

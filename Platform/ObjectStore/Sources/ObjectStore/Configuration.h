@@ -18,7 +18,7 @@ struct Configuration {
     // The stored classes; the classes they link to are added on their own.
     std::vector<const ObjectSchema*> classes;
 
-    // The configuration Database::defaultInstance() opens. Set it once at start-up.
+    // The configuration DatabaseInstance::defaultInstance() opens. Set it once at start-up.
     static Configuration defaultConfiguration();
     static void setDefaultConfiguration(Configuration configuration);
 };

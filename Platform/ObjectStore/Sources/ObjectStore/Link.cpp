@@ -1,6 +1,6 @@
 #include <ObjectStore/Link.h>
 
-#include <ObjectStore/Database.h>
+#include <ObjectStore/DatabaseInstance.h>
 
 namespace platform::db {
 

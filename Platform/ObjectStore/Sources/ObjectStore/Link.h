@@ -21,10 +21,10 @@ protected:
     void assign(std::shared_ptr<Object> value);
 
 private:
-    friend class Database;
+    friend class DatabaseInstance;
     mutable std::shared_ptr<Object> value_;
     mutable std::int64_t rowId_ = 0;            // the target's row while it is not read yet
-    mutable std::shared_ptr<Database> source_;  // where to read it from
+    mutable std::shared_ptr<DatabaseInstance> source_;  // where to read it from
 };
 
 // A to-one link to a stored object (or, for an embedded class, the object it owns).

@@ -5,10 +5,10 @@
 
 namespace platform::db {
 
-class Database;
+class DatabaseInstance;
 class ObjectSchema;
 
-// Base of every stored class. A new object is unmanaged; Database::add stores it and binds it to its
+// Base of every stored class. A new object is unmanaged; DatabaseInstance::add stores it and binds it to its
 // row, and objects read from a database are bound the same way. Fields are plain members: change
 // them and add the object again inside a write transaction to store the change.
 class Object {
@@ -23,14 +23,14 @@ public:
     bool isManaged() const { return rowId_ != 0; }
     std::int64_t rowId() const { return rowId_; }
     // The instance this object was read from or stored through; null when unmanaged.
-    const std::shared_ptr<Database>& database() const { return database_; }
+    const std::shared_ptr<DatabaseInstance>& database() const { return database_; }
     // Whether the object was stored and its row has since been deleted (as seen by its instance).
     bool isInvalidated() const;
 
 private:
-    friend class Database;
+    friend class DatabaseInstance;
     std::int64_t rowId_ = 0;
-    std::shared_ptr<Database> database_;
+    std::shared_ptr<DatabaseInstance> database_;
 };
 
 // Gives a stored class its objectSchema() from its static schema():

@@ -2,7 +2,7 @@
 
 #include <ObjectStore/ColumnTraits.h>
 #include <ObjectStore/Link.h>
-#include <ObjectStore/List.h>
+#include <ObjectStore/DatabaseList.h>
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 
 namespace platform::db {
 
-ResultsBase::ResultsBase(std::shared_ptr<Database> database, const ObjectSchema& schema)
+ResultsBase::ResultsBase(std::shared_ptr<DatabaseInstance> database, const ObjectSchema& schema)
     : database_(std::move(database)), schema_(&schema) {}
 
 ResultsBase ResultsBase::withPredicate(Predicate predicate) const {

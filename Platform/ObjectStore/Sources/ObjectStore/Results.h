@@ -12,7 +12,7 @@
 
 namespace platform::db {
 
-class Database;
+class DatabaseInstance;
 class Object;
 class ObjectSchema;
 
@@ -24,7 +24,7 @@ struct CompiledQuery;
 // each change its instance sees (a write of its own, or a refresh), never in between.
 class ResultsBase {
 public:
-    ResultsBase(std::shared_ptr<Database> database, const ObjectSchema& schema);
+    ResultsBase(std::shared_ptr<DatabaseInstance> database, const ObjectSchema& schema);
 
     std::size_t count() const;
     std::size_t size() const { return count(); }
@@ -36,7 +36,7 @@ public:
     const std::vector<std::int64_t>& rowIds() const;
 
     const ObjectSchema& schema() const { return *schema_; }
-    const std::shared_ptr<Database>& database() const { return database_; }
+    const std::shared_ptr<DatabaseInstance>& database() const { return database_; }
 
     // Calls `block` on the instance's thread: first with change.initial set, then after every
     // change of the results, with the indices that changed.
@@ -51,9 +51,9 @@ protected:
     const detail::CompiledQuery& compiled() const;
 
 private:
-    friend class Database;
+    friend class DatabaseInstance;
 
-    std::shared_ptr<Database> database_;
+    std::shared_ptr<DatabaseInstance> database_;
     const ObjectSchema* schema_;
     std::vector<Predicate> predicates_;
     std::vector<SortDescriptor> sort_;

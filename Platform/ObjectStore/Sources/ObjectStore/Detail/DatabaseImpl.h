@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ObjectStore/Database.h>
+#include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/Detail/Coordinator.h>
 #include <ObjectStore/Detail/Sqlite.h>
 
@@ -25,7 +25,7 @@ struct Registration {
 struct Observer final : Registration {
     void cancel() override;
 
-    std::weak_ptr<Database> database;
+    std::weak_ptr<DatabaseInstance> database;
     std::shared_ptr<RunLoop> loop;
     std::thread::id owner;
     std::function<void()> databaseBlock;
@@ -47,7 +47,7 @@ struct Inbox {
 
 namespace platform::db {
 
-struct Database::Impl {
+struct DatabaseInstance::Impl {
     Impl(Configuration configuration, std::shared_ptr<detail::Coordinator> coordinator);
     ~Impl();
 
@@ -56,8 +56,8 @@ struct Database::Impl {
     // Reads see one version from the first read until the next write or refresh.
     void beginRead();
     void endRead();
-    std::shared_ptr<Database> shared() const { return self->shared_from_this(); }
-    bool sameFile(const std::shared_ptr<Database>& other) const {
+    std::shared_ptr<DatabaseInstance> shared() const { return self->shared_from_this(); }
+    bool sameFile(const std::shared_ptr<DatabaseInstance>& other) const {
         return other && other->impl_->coordinator == coordinator;
     }
 
@@ -87,7 +87,7 @@ struct Database::Impl {
     std::shared_ptr<RunLoop> loop;
     std::shared_ptr<detail::Inbox> inbox = std::make_shared<detail::Inbox>();
     std::shared_ptr<detail::Coordinator::Listener> listener;
-    Database* self = nullptr;
+    DatabaseInstance* self = nullptr;
 
     bool reading = false;
     bool writing = false;

@@ -1,6 +1,6 @@
-// Change delivery of Database: commits fan out to every instance of the file, each refreshes on its
+// Change delivery of DatabaseInstance: commits fan out to every instance of the file, each refreshes on its
 // own thread's run loop and then calls its observers.
-#include <ObjectStore/Database.h>
+#include <ObjectStore/DatabaseInstance.h>
 
 #include <ObjectStore/Detail/CollectionDiff.h>
 #include <ObjectStore/Detail/DatabaseImpl.h>
@@ -42,12 +42,12 @@ struct CommitObserver final : Registration {
 
 }  // namespace detail
 
-void Database::refresh() {
+void DatabaseInstance::refresh() {
     impl_->checkThread();
     impl_->deliver();
 }
 
-NotificationToken Database::observe(std::function<void()> block) {
+NotificationToken DatabaseInstance::observe(std::function<void()> block) {
     impl_->checkThread();
     auto observer = std::make_shared<detail::Observer>();
     observer->database = weak_from_this();
@@ -77,7 +77,7 @@ NotificationToken ResultsBase::observeChanges(std::function<void(const ResultsBa
     return NotificationToken(observer);
 }
 
-NotificationToken Database::observeCommits(const Configuration& configuration, std::shared_ptr<Executor> executor,
+NotificationToken DatabaseInstance::observeCommits(const Configuration& configuration, std::shared_ptr<Executor> executor,
                                            std::function<void()> block) {
     Configuration normalized = configuration;
     normalized.path = std::filesystem::absolute(configuration.path).lexically_normal();
@@ -95,11 +95,11 @@ NotificationToken Database::observeCommits(const Configuration& configuration, s
     return NotificationToken(registration);
 }
 
-void Database::Impl::prune() {
+void DatabaseInstance::Impl::prune() {
     std::erase_if(observers, [](const auto& observer) { return !observer->active; });
 }
 
-void Database::Impl::deliverInitial(const std::shared_ptr<detail::Observer>& observer) {
+void DatabaseInstance::Impl::deliverInitial(const std::shared_ptr<detail::Observer>& observer) {
     if (observer->initialDelivered) return;
     observer->lastRows = observer->results->rowIds();
     observer->initialDelivered = true;
@@ -109,7 +109,7 @@ void Database::Impl::deliverInitial(const std::shared_ptr<detail::Observer>& obs
     block(*observer->results, change);
 }
 
-void Database::Impl::schedule() {
+void DatabaseInstance::Impl::schedule() {
     std::lock_guard lock(inbox->mutex);
     if (!inbox->hasPending || inbox->posted) return;
     inbox->posted = true;
@@ -118,7 +118,7 @@ void Database::Impl::schedule() {
     });
 }
 
-void Database::Impl::deliver() {
+void DatabaseInstance::Impl::deliver() {
     if (writing) {
         // The commit or cancel of this write schedules the delivery again.
         std::lock_guard lock(inbox->mutex);

@@ -1,4 +1,4 @@
-#include <ObjectStore/List.h>
+#include <ObjectStore/DatabaseList.h>
 
 #include <ObjectStore/Detail/DatabaseImpl.h>
 

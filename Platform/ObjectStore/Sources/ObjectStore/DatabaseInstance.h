@@ -32,16 +32,16 @@ enum class UpdatePolicy {
 // thread only. An instance reads one version of the file until it writes or refreshes; after a
 // commit anywhere in the process each instance refreshes on its thread's run loop and then calls
 // its observers.
-class Database : public std::enable_shared_from_this<Database> {
+class DatabaseInstance : public std::enable_shared_from_this<DatabaseInstance> {
 public:
     // Opens (or makes) the file for the calling thread. Throws Error on a schema mismatch the
     // configuration does not allow to delete, or a file that cannot be made.
-    static std::shared_ptr<Database> open(const Configuration& configuration);
-    static std::shared_ptr<Database> defaultInstance();
+    static std::shared_ptr<DatabaseInstance> open(const Configuration& configuration);
+    static std::shared_ptr<DatabaseInstance> defaultInstance();
 
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    ~DatabaseInstance();
+    DatabaseInstance(const DatabaseInstance&) = delete;
+    DatabaseInstance& operator=(const DatabaseInstance&) = delete;
 
     const Configuration& configuration() const;
     const std::filesystem::path& path() const { return configuration().path; }
@@ -119,7 +119,7 @@ private:
     friend class ListBase;
     friend class Object;
     friend struct detail::Observer;
-    explicit Database(std::unique_ptr<Impl> impl);
+    explicit DatabaseInstance(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> impl_;
 };

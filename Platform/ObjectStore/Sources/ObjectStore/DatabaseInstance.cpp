@@ -1,4 +1,4 @@
-#include <ObjectStore/Database.h>
+#include <ObjectStore/DatabaseInstance.h>
 
 #include <ObjectStore/Detail/DatabaseImpl.h>
 #include <ObjectStore/Error.h>
@@ -13,8 +13,8 @@ using detail::Table;
 
 // --- opening
 
-std::shared_ptr<Database> Database::open(const Configuration& configuration) {
-    thread_local std::unordered_map<std::string, std::weak_ptr<Database>> instances;
+std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& configuration) {
+    thread_local std::unordered_map<std::string, std::weak_ptr<DatabaseInstance>> instances;
     Configuration normalized = configuration;
     normalized.path = std::filesystem::absolute(configuration.path).lexically_normal();
     const auto key = normalized.path.string();
@@ -25,11 +25,11 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration) {
         return existing;
     }
     auto coordinator = detail::Coordinator::forConfiguration(normalized);
-    auto database = std::shared_ptr<Database>(new Database(std::make_unique<Impl>(normalized, coordinator)));
+    auto database = std::shared_ptr<DatabaseInstance>(new DatabaseInstance(std::make_unique<Impl>(normalized, coordinator)));
     auto& impl = *database->impl_;
     impl.self = database.get();
 
-    std::weak_ptr<Database> weak = database;
+    std::weak_ptr<DatabaseInstance> weak = database;
     std::weak_ptr<detail::Inbox> inbox = impl.inbox;
     impl.listener = std::make_shared<detail::Coordinator::Listener>(
         [weak, inbox](const std::shared_ptr<const detail::ChangeSet>& changes) {
@@ -52,20 +52,20 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration) {
     return database;
 }
 
-std::shared_ptr<Database> Database::defaultInstance() { return open(Configuration::defaultConfiguration()); }
+std::shared_ptr<DatabaseInstance> DatabaseInstance::defaultInstance() { return open(Configuration::defaultConfiguration()); }
 
-Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DatabaseInstance::DatabaseInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Database::~Database() = default;
+DatabaseInstance::~DatabaseInstance() = default;
 
-Database::Impl::Impl(Configuration configuration, std::shared_ptr<detail::Coordinator> coordinator)
+DatabaseInstance::Impl::Impl(Configuration configuration, std::shared_ptr<detail::Coordinator> coordinator)
     : configuration(std::move(configuration)), coordinator(std::move(coordinator)),
       layout(this->coordinator->layout()), connection(this->configuration.path.string()),
       owner(std::this_thread::get_id()), loop(RunLoop::current()) {
     connection.execute("PRAGMA synchronous = NORMAL");
 }
 
-Database::Impl::~Impl() {
+DatabaseInstance::Impl::~Impl() {
     if (writing) rollback();
     try {
         endRead();
@@ -73,25 +73,25 @@ Database::Impl::~Impl() {
     }
 }
 
-const Configuration& Database::configuration() const { return impl_->configuration; }
+const Configuration& DatabaseInstance::configuration() const { return impl_->configuration; }
 
-void Database::Impl::checkThread() const {
+void DatabaseInstance::Impl::checkThread() const {
     if (std::this_thread::get_id() != owner)
         throw Error(ErrorCode::wrongThread, "a database instance was used on another thread than its own");
 }
 
-void Database::Impl::checkWriting(const char* operation) const {
+void DatabaseInstance::Impl::checkWriting(const char* operation) const {
     checkThread();
     if (!writing) throw Error(ErrorCode::wrongTransactionState, std::string(operation) + " needs a write transaction");
 }
 
-void Database::Impl::beginRead() {
+void DatabaseInstance::Impl::beginRead() {
     if (reading || writing) return;
     connection.execute("BEGIN");
     reading = true;
 }
 
-void Database::Impl::endRead() {
+void DatabaseInstance::Impl::endRead() {
     if (!reading) return;
     reading = false;
     connection.execute("COMMIT");
@@ -99,7 +99,7 @@ void Database::Impl::endRead() {
 
 // --- reading
 
-std::shared_ptr<Object> Database::Impl::read(const Table& table, std::int64_t row) {
+std::shared_ptr<Object> DatabaseInstance::Impl::read(const Table& table, std::int64_t row) {
     beginRead();
     auto statement = connection.prepare(table.selectRow);
     statement->bindInteger(1, row);
@@ -130,7 +130,7 @@ std::shared_ptr<Object> Database::Impl::read(const Table& table, std::int64_t ro
     return object;
 }
 
-std::vector<std::int64_t> Database::Impl::listTargets(const detail::ListTable& list, std::int64_t owner) {
+std::vector<std::int64_t> DatabaseInstance::Impl::listTargets(const detail::ListTable& list, std::int64_t owner) {
     beginRead();
     std::vector<std::int64_t> targets;
     auto statement = connection.prepare("SELECT target FROM " + list.name + " WHERE owner = ? ORDER BY position");
@@ -139,7 +139,7 @@ std::vector<std::int64_t> Database::Impl::listTargets(const detail::ListTable& l
     return targets;
 }
 
-std::vector<std::int64_t> Database::Impl::linkTargets(const Table& table, std::int64_t row) {
+std::vector<std::int64_t> DatabaseInstance::Impl::linkTargets(const Table& table, std::int64_t row) {
     std::vector<std::int64_t> targets(table.links.size(), 0);
     if (table.links.empty()) return targets;
     beginRead();
@@ -153,20 +153,20 @@ std::vector<std::int64_t> Database::Impl::linkTargets(const Table& table, std::i
     return targets;
 }
 
-bool Database::Impl::rowExists(const Table& table, std::int64_t row) {
+bool DatabaseInstance::Impl::rowExists(const Table& table, std::int64_t row) {
     beginRead();
     auto statement = connection.prepare(table.rowExists);
     statement->bindInteger(1, row);
     return statement->step();
 }
 
-ResultsBase Database::objects(const ObjectSchema& schema) {
+ResultsBase DatabaseInstance::objects(const ObjectSchema& schema) {
     impl_->checkThread();
     impl_->layout.table(schema);
     return ResultsBase(shared_from_this(), schema);
 }
 
-std::shared_ptr<Object> Database::object(const ObjectSchema& schema, const Value& primaryKey) {
+std::shared_ptr<Object> DatabaseInstance::object(const ObjectSchema& schema, const Value& primaryKey) {
     impl_->checkThread();
     const auto& table = impl_->layout.table(schema);
     if (table.findByPrimaryKey.empty()) throw Error(ErrorCode::invalidQuery, schema.className() + " has no primary key");
@@ -181,7 +181,7 @@ std::shared_ptr<Object> Database::object(const ObjectSchema& schema, const Value
     return impl_->read(table, row);
 }
 
-ResultsBase Database::linkingObjects(const ObjectSchema& schema, const Object& target, std::string_view property) {
+ResultsBase DatabaseInstance::linkingObjects(const ObjectSchema& schema, const Object& target, std::string_view property) {
     const auto* link = schema.property(property);
     if (!link || !link->target() || link->target()->className() != target.objectSchema().className())
         throw Error(ErrorCode::invalidQuery,
@@ -189,7 +189,7 @@ ResultsBase Database::linkingObjects(const ObjectSchema& schema, const Object& t
     return objects(schema).withPredicate(Predicate("%K = %@", std::string(property), target));
 }
 
-std::shared_ptr<Object> Database::objectAtRow(const ObjectSchema& schema, std::int64_t rowId) {
+std::shared_ptr<Object> DatabaseInstance::objectAtRow(const ObjectSchema& schema, std::int64_t rowId) {
     impl_->checkThread();
     return impl_->read(impl_->layout.table(schema), rowId);
 }
@@ -203,7 +203,7 @@ bool Object::isInvalidated() const {
 
 // --- write transactions
 
-void Database::beginWrite() {
+void DatabaseInstance::beginWrite() {
     impl_->checkThread();
     if (impl_->writing) throw Error(ErrorCode::wrongTransactionState, "a write transaction is already open");
     impl_->endRead();
@@ -220,7 +220,7 @@ void Database::beginWrite() {
     impl_->newlyManaged.clear();
 }
 
-void Database::commitWrite() {
+void DatabaseInstance::commitWrite() {
     impl_->checkWriting("commitWrite");
     try {
         impl_->connection.execute("COMMIT");
@@ -237,15 +237,15 @@ void Database::commitWrite() {
     impl_->writeLock.unlock();
 }
 
-void Database::cancelWrite() {
+void DatabaseInstance::cancelWrite() {
     impl_->checkWriting("cancelWrite");
     impl_->rollback();
     impl_->schedule();
 }
 
-bool Database::isInWriteTransaction() const { return impl_->writing; }
+bool DatabaseInstance::isInWriteTransaction() const { return impl_->writing; }
 
-void Database::write(const std::function<void()>& block) {
+void DatabaseInstance::write(const std::function<void()>& block) {
     beginWrite();
     try {
         block();
@@ -256,7 +256,7 @@ void Database::write(const std::function<void()>& block) {
     if (impl_->writing) commitWrite();
 }
 
-void Database::Impl::rollback() {
+void DatabaseInstance::Impl::rollback() {
     try {
         connection.execute("ROLLBACK");
     } catch (const Error&) {
@@ -275,21 +275,21 @@ void Database::Impl::rollback() {
     if (writeLock.owns_lock()) writeLock.unlock();
 }
 
-void Database::Impl::touched(const Table& table, std::int64_t row) {
+void DatabaseInstance::Impl::touched(const Table& table, std::int64_t row) {
     changes->rows[table.schema->className()].insert(row);
     ++generation;
 }
 
 // --- adding
 
-void Database::add(const std::shared_ptr<Object>& object, UpdatePolicy policy) {
+void DatabaseInstance::add(const std::shared_ptr<Object>& object, UpdatePolicy policy) {
     impl_->checkWriting("add");
     if (!object) throw Error(ErrorCode::invalidQuery, "cannot add a null object");
     Impl::Visited visited;
     impl_->store(object, policy, false, visited);
 }
 
-std::int64_t Database::Impl::store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned,
+std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned,
                                    Visited& visited) {
     if (const auto it = visited.find(object.get()); it != visited.end()) return it->second;
     const Table& table = layout.table(object->objectSchema());
@@ -392,7 +392,7 @@ std::int64_t Database::Impl::store(const std::shared_ptr<Object>& object, Update
 
 // --- deleting
 
-void Database::remove(const Object& object) {
+void DatabaseInstance::remove(const Object& object) {
     impl_->checkWriting("remove");
     if (!object.isManaged() || !impl_->sameFile(object.database_))
         throw Error(ErrorCode::invalidQuery, "only an object stored in this database can be deleted");
@@ -402,14 +402,14 @@ void Database::remove(const Object& object) {
     impl_->erase(table, object.rowId_);
 }
 
-void Database::remove(const ResultsBase& results) {
+void DatabaseInstance::remove(const ResultsBase& results) {
     impl_->checkWriting("remove");
     const Table& table = impl_->layout.table(results.schema());
     const auto rows = results.rowIds();
     for (const auto row : rows) impl_->erase(table, row);
 }
 
-void Database::removeAll() {
+void DatabaseInstance::removeAll() {
     impl_->checkWriting("removeAll");
     for (const auto& table : impl_->layout.tables()) {
         impl_->connection.execute("DELETE FROM " + table->name);
@@ -419,7 +419,7 @@ void Database::removeAll() {
     ++impl_->generation;
 }
 
-void Database::cascadeDelete(const Object& object, bool totalDelete) {
+void DatabaseInstance::cascadeDelete(const Object& object, bool totalDelete) {
     impl_->checkWriting("cascadeDelete");
     if (!object.isManaged() || !impl_->sameFile(object.database_))
         throw Error(ErrorCode::invalidQuery, "only an object stored in this database can be deleted");
@@ -427,7 +427,7 @@ void Database::cascadeDelete(const Object& object, bool totalDelete) {
     impl_->cascade(impl_->layout.table(object.objectSchema()), object.rowId_, totalDelete, visited);
 }
 
-void Database::Impl::cascade(const Table& table, std::int64_t row, bool totalDelete,
+void DatabaseInstance::Impl::cascade(const Table& table, std::int64_t row, bool totalDelete,
                              std::set<std::pair<const Table*, std::int64_t>>& visited) {
     if (!visited.insert({&table, row}).second) return;
     const auto follow = [&](const Property* property, std::int64_t target) {
@@ -442,7 +442,7 @@ void Database::Impl::cascade(const Table& table, std::int64_t row, bool totalDel
     erase(table, row);
 }
 
-void Database::Impl::erase(const Table& table, std::int64_t row) {
+void DatabaseInstance::Impl::erase(const Table& table, std::int64_t row) {
     const auto links = linkTargets(table, row);
     for (std::size_t i = 0; i < table.links.size(); ++i) {
         const Table& target = layout.table(*table.links[i]->target());
@@ -482,7 +482,7 @@ void Database::Impl::erase(const Table& table, std::int64_t row) {
 
 // --- copies
 
-std::shared_ptr<Object> Database::detachedCopy(const Object& object) {
+std::shared_ptr<Object> DatabaseInstance::detachedCopy(const Object& object) {
     struct Copier {
         std::unordered_map<const Object*, std::shared_ptr<Object>> copies;
 

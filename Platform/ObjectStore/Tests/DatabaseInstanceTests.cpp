@@ -5,7 +5,7 @@
 namespace objectstore_test {
 namespace {
 
-class DatabaseTests : public StoreTest {};
+class DatabaseInstanceTests : public StoreTest {};
 
 std::shared_ptr<Chat> makeChat(std::string id) {
     auto chat = std::make_shared<Chat>();
@@ -13,7 +13,7 @@ std::shared_ptr<Chat> makeChat(std::string id) {
     return chat;
 }
 
-TEST_F(DatabaseTests, StoresAndReadsEveryKindOfProperty) {
+TEST_F(DatabaseInstanceTests, StoresAndReadsEveryKindOfProperty) {
     auto database = open();
     auto message = makeMessage("c1", 1700000000.25, 7);
     message->serverID = "s1";
@@ -51,7 +51,7 @@ TEST_F(DatabaseTests, StoresAndReadsEveryKindOfProperty) {
     EXPECT_EQ(database->object<Message>("missing"), nullptr);
 }
 
-TEST_F(DatabaseTests, AddingAnExistingPrimaryKeyFailsUnlessUpdating) {
+TEST_F(DatabaseInstanceTests, AddingAnExistingPrimaryKeyFailsUnlessUpdating) {
     auto database = open();
     database->write([&] { database->add(makeMessage("c1", 1)); });
 
@@ -63,7 +63,7 @@ TEST_F(DatabaseTests, AddingAnExistingPrimaryKeyFailsUnlessUpdating) {
     EXPECT_EQ(database->objects<Message>().count(), 1u);
 }
 
-TEST_F(DatabaseTests, AReadObjectIsChangedByAddingItAgain) {
+TEST_F(DatabaseInstanceTests, AReadObjectIsChangedByAddingItAgain) {
     auto database = open();
     database->write([&] { database->add(makeMessage("c1")); });
     auto message = database->object<Message>("c1");
@@ -72,7 +72,7 @@ TEST_F(DatabaseTests, AReadObjectIsChangedByAddingItAgain) {
     EXPECT_EQ(database->object<Message>("c1")->status, 4);
 }
 
-TEST_F(DatabaseTests, SharedLinkedObjectsAreUpdatedInPlace) {
+TEST_F(DatabaseInstanceTests, SharedLinkedObjectsAreUpdatedInPlace) {
     auto database = open();
     auto first = makeMessage("c1");
     first->parentChat = makeChat("chat");
@@ -88,7 +88,7 @@ TEST_F(DatabaseTests, SharedLinkedObjectsAreUpdatedInPlace) {
     EXPECT_EQ(database->object<Message>("c1")->parentChat->unreadCount, 3);
 }
 
-TEST_F(DatabaseTests, UpdatingAnOwnerReplacesItsEmbeddedObjects) {
+TEST_F(DatabaseInstanceTests, UpdatingAnOwnerReplacesItsEmbeddedObjects) {
     auto database = open();
     auto message = makeMessage("c1");
     auto content = std::make_shared<Content>();
@@ -108,7 +108,7 @@ TEST_F(DatabaseTests, UpdatingAnOwnerReplacesItsEmbeddedObjects) {
     EXPECT_EQ(database->objects<Tag>().count(), 1u);
 }
 
-TEST_F(DatabaseTests, AnUnreadLinkIsKeptWhenTheOwnerIsStoredAgain) {
+TEST_F(DatabaseInstanceTests, AnUnreadLinkIsKeptWhenTheOwnerIsStoredAgain) {
     auto database = open();
     auto message = makeMessage("c1");
     message->content = std::make_shared<Content>();
@@ -125,7 +125,7 @@ TEST_F(DatabaseTests, AnUnreadLinkIsKeptWhenTheOwnerIsStoredAgain) {
     EXPECT_EQ(database->objects<Content>().count(), 1u);
 }
 
-TEST_F(DatabaseTests, DeletingEmptiesLinksAndListsPointingAtTheObject) {
+TEST_F(DatabaseInstanceTests, DeletingEmptiesLinksAndListsPointingAtTheObject) {
     auto database = open();
     auto batch = std::make_shared<Batch>();
     batch->id = "b";
@@ -155,7 +155,7 @@ TEST_F(DatabaseTests, DeletingEmptiesLinksAndListsPointingAtTheObject) {
     EXPECT_TRUE(read->isInvalidated());
 }
 
-TEST_F(DatabaseTests, CascadeDeleteFollowsLinksAndKeepsSharedObjectsUnlessTotal) {
+TEST_F(DatabaseInstanceTests, CascadeDeleteFollowsLinksAndKeepsSharedObjectsUnlessTotal) {
     for (const bool total : {false, true}) {
         SCOPED_TRACE(total ? "total" : "partial");
         auto database = open();
@@ -175,7 +175,7 @@ TEST_F(DatabaseTests, CascadeDeleteFollowsLinksAndKeepsSharedObjectsUnlessTotal)
     }
 }
 
-TEST_F(DatabaseTests, RemoveAllEmptiesEveryClass) {
+TEST_F(DatabaseInstanceTests, RemoveAllEmptiesEveryClass) {
     auto database = open();
     auto message = makeMessage("c1");
     message->parentChat = makeChat("chat");
@@ -187,14 +187,14 @@ TEST_F(DatabaseTests, RemoveAllEmptiesEveryClass) {
     EXPECT_EQ(database->objects<Tag>().count(), 0u);
 }
 
-TEST_F(DatabaseTests, ADetachedCopyChangesNothingStored) {
+TEST_F(DatabaseInstanceTests, ADetachedCopyChangesNothingStored) {
     auto database = open();
     auto message = makeMessage("c1");
     message->parentChat = makeChat("chat");
     message->tags.append(makeTag("t"));
     database->write([&] { database->add(message); });
 
-    auto copy = db::Database::detachedCopy(*database->object<Message>("c1"));
+    auto copy = db::DatabaseInstance::detachedCopy(*database->object<Message>("c1"));
     EXPECT_FALSE(copy->isManaged());
     EXPECT_FALSE(copy->parentChat->isManaged());
     copy->status = 9;
@@ -205,7 +205,7 @@ TEST_F(DatabaseTests, ADetachedCopyChangesNothingStored) {
     EXPECT_EQ(database->objects<Tag>().first()->value, "t");
 }
 
-TEST_F(DatabaseTests, EmbeddedObjectsCannotBeStoredOnTheirOwn) {
+TEST_F(DatabaseInstanceTests, EmbeddedObjectsCannotBeStoredOnTheirOwn) {
     auto database = open();
     database->beginWrite();
     EXPECT_THROW(database->add(std::make_shared<Content>()), db::Error);

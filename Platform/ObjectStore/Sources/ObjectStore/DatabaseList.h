@@ -12,7 +12,7 @@ namespace platform::db {
 
 class Property;
 
-// The untyped part of List<T>. A list read from the database reads its elements on first use.
+// The untyped part of DatabaseList<T>. A list read from the database reads its elements on first use.
 class ListBase {
 public:
     std::size_t size() const;
@@ -24,17 +24,17 @@ protected:
     std::vector<std::shared_ptr<Object>>& elements() const;
 
 private:
-    friend class Database;
+    friend class DatabaseInstance;
     mutable std::vector<std::shared_ptr<Object>> elements_;
     mutable bool pending_ = false;              // elements not read yet
     mutable std::int64_t ownerRow_ = 0;
     mutable const Property* property_ = nullptr;
-    mutable std::shared_ptr<Database> source_;
+    mutable std::shared_ptr<DatabaseInstance> source_;
 };
 
 // An ordered to-many list of stored objects (or, for an embedded class, of objects it owns).
 template <class T>
-class List : public ListBase {
+class DatabaseList : public ListBase {
 public:
     using Target = T;
 
@@ -55,8 +55,8 @@ public:
         Base base_;
     };
 
-    List() = default;
-    List(std::initializer_list<std::shared_ptr<T>> values) {
+    DatabaseList() = default;
+    DatabaseList(std::initializer_list<std::shared_ptr<T>> values) {
         for (const auto& value : values) append(value);
     }
 
