@@ -283,7 +283,10 @@ TEST(ContinuationTests, ResumesOnceAndReportsMisuse) {
     EXPECT_TRUE(reports.empty());
 
     auto thrown = awaitCallback([](Continuation<int> c) { c.resumeThrowing(TimeoutError()); }).start(DispatchQueue::main());
+    auto bodyThrew = awaitCallback([](Continuation<int>) { throw TimeoutError(); }).start(DispatchQueue::main());
     RunLoop::main()->runUntilIdle();
     EXPECT_THROW(thrown.result(), TimeoutError);
+    EXPECT_THROW(bodyThrew.result(), TimeoutError);
+    EXPECT_TRUE(reports.empty());
     setDiagnosticSink(nullptr);
 }

@@ -124,8 +124,10 @@ public:
         const auto id = state->context->addCancellationHandler([state] { state->cancel(); });
         handlerId_ = id;
         if (!state->completed.load(std::memory_order_acquire)) {
+            // Kept past the catch, so a throwing body ends the await with its error, not as a drop.
+            Continuation<T> kept(std::make_shared<ContinuationOwner<T>>(state));
             try {
-                body(Continuation<T>(std::make_shared<ContinuationOwner<T>>(state)));
+                body(kept);
             } catch (...) {
                 auto error = std::current_exception();
                 state->complete([&](TaskResult<T>& r) { r.setError(error); });
