@@ -51,8 +51,9 @@ std::string fileNameForService(std::string_view service) {
         }
     }
     if (name.empty())
-        name = "%"; // never produced otherwise, so no other service shares it
-    return name + ".keychain";
+        name.push_back('%'); // never produced otherwise, so no other service shares it
+    name.append(".keychain");
+    return name;
 }
 
 enum class FileState { readable, missing, unreadable };
