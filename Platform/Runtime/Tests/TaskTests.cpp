@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -289,4 +292,39 @@ TEST(ContinuationTests, ResumesOnceAndReportsMisuse) {
     EXPECT_THROW(bodyThrew.result(), TimeoutError);
     EXPECT_TRUE(reports.empty());
     setDiagnosticSink(nullptr);
+}
+
+TEST(ContinuationTests, ResumeAndCancelRacingFromOtherThreadsEndEachTaskExactlyOnce) {
+    std::atomic<int> reports{0};
+    setDiagnosticSink([&](DiagnosticLevel, std::string_view) { ++reports; });
+    constexpr int kTasks = 200;
+    std::vector<Task<int>> tasks;
+    for (int i = 0; i < kTasks; ++i) {
+        tasks.push_back(awaitCallback([i](Continuation<int> c) {
+            DispatchQueue::global()->async([c, i] { c.resume(i); });
+        }));
+        tasks.back().start();
+    }
+    std::atomic<int> cancels{0};
+    for (int i = 0; i < kTasks; i += 2) {
+        DispatchQueue::global()->async([task = &tasks[i], &cancels] {
+            task->cancel();
+            ++cancels;
+        });
+    }
+    ASSERT_TRUE(RunLoop::main()->runUntil(
+        [&] {
+            return cancels.load() == kTasks / 2 &&
+                   std::all_of(tasks.begin(), tasks.end(), [](auto& t) { return t.isDone(); });
+        },
+        30));
+    for (int i = 0; i < kTasks; ++i) {
+        try {
+            EXPECT_EQ(tasks[i].result(), i);
+        } catch (const CancellationError&) {
+            EXPECT_EQ(i % 2, 0) << "only cancelled tasks end cancelled";
+        }
+    }
+    setDiagnosticSink(nullptr);
+    EXPECT_EQ(reports.load(), 0);
 }
