@@ -205,6 +205,55 @@ TEST_F(DatabaseInstanceTests, ADetachedCopyChangesNothingStored) {
     EXPECT_EQ(database->objects<Tag>().first()->value, "t");
 }
 
+struct Avatar : db::Model<Avatar> {
+    std::int64_t id = 0;
+    std::optional<std::string> name;
+    db::DatabaseList<Tag> items;
+    static std::vector<db::Property> properties() {
+        return {{"id", &Avatar::id}, {"name", &Avatar::name}, {"items", &Avatar::items}};
+    }
+    static const db::ObjectSchema& schema() {
+        static const auto schema = db::ObjectSchema::of<Avatar>("Avatar", properties(), "id");
+        return schema;
+    }
+};
+
+// A subclass with a table of its own: the base's properties plus its own.
+struct SelectedAvatar : db::Model<SelectedAvatar, Avatar> {
+    std::string type;
+    static const db::ObjectSchema& schema() {
+        static const auto schema = [] {
+            auto properties = Avatar::properties();
+            properties.push_back({"type", &SelectedAvatar::type});
+            return db::ObjectSchema::of<SelectedAvatar>("SelectedAvatar", std::move(properties), "id");
+        }();
+        return schema;
+    }
+};
+
+TEST_F(DatabaseInstanceTests, SubclassesAndIntegerPrimaryKeysAreStoredByTheirOwnSchema) {
+    configuration_.classes = {&Avatar::schema(), &SelectedAvatar::schema()};
+    auto database = open();
+    auto selected = std::make_shared<SelectedAvatar>();
+    selected->id = 0;
+    selected->name = "Ava";
+    selected->type = "custom";
+    selected->items.append(makeTag("hat"));
+    auto plain = std::make_shared<Avatar>();
+    plain->id = 0;  // the same key in another class's table
+    database->write([&] {
+        database->add(selected);
+        database->add(plain);
+    });
+    auto read = database->object<SelectedAvatar>(0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->name, "Ava");
+    EXPECT_EQ(read->type, "custom");
+    EXPECT_EQ(read->items[0]->value, "hat");
+    EXPECT_EQ(database->objects<Avatar>().count(), 1u);
+    EXPECT_EQ(database->objects<SelectedAvatar>().where("id = 0 AND type = 'custom'").count(), 1u);
+}
+
 TEST_F(DatabaseInstanceTests, EmbeddedObjectsCannotBeStoredOnTheirOwn) {
     auto database = open();
     database->beginWrite();

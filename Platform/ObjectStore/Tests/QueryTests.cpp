@@ -45,7 +45,7 @@ protected:
 
     static std::vector<std::string> ids(const db::Results<Message>& results) {
         std::vector<std::string> ids;
-        for (const auto& message : results.toVector()) ids.push_back(message->clientID);
+        for (const auto& message : results) ids.push_back(message->clientID);
         return ids;
     }
 

@@ -92,6 +92,25 @@ public:
         return result;
     }
 
+    class Iterator {
+    public:
+        using value_type = std::shared_ptr<T>;
+        using difference_type = std::ptrdiff_t;
+        Iterator(const Results* results, std::size_t index) : results_(results), index_(index) {}
+        std::shared_ptr<T> operator*() const { return (*results_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const Results* results_;
+        std::size_t index_;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, count()); }
+
     NotificationToken observe(std::function<void(const Results&, const CollectionChange&)> block) const {
         return observeChanges([block = std::move(block)](const ResultsBase& results, const CollectionChange& change) {
             block(Results(results), change);
