@@ -34,12 +34,15 @@ TimeZone TimeZone::current() {
         std::lock_guard lock(currentMutex());
         if (overrideZone()) return *overrideZone();
     }
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    icu::UnicodeString id;
-    zone->getID(id);
-    std::string identifier = toUTF8(id);
-    if (identifier.empty() || identifier == "Etc/Unknown") identifier = "GMT";
-    return TimeZone(identifier);
+    // Read once, as the platform caches the system time zone.
+    static const std::string host = [] {
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+        icu::UnicodeString id;
+        zone->getID(id);
+        std::string identifier = toUTF8(id);
+        return identifier.empty() || identifier == "Etc/Unknown" ? std::string("GMT") : identifier;
+    }();
+    return TimeZone(host);
 }
 
 void TimeZone::setCurrent(std::optional<TimeZone> timeZone) {

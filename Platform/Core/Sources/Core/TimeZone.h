@@ -11,7 +11,7 @@ namespace platform {
 // A time zone by its tz database identifier ("Europe/Berlin", "GMT"), backed by ICU.
 class TimeZone {
 public:
-    // The device's time zone: the one set with setCurrent, else the system's (TZ).
+    // The device's time zone: the one set with setCurrent, else the system's (TZ), read once.
     static TimeZone current();
     // Replaces the device time zone for this process (tests); nullopt restores the system's.
     static void setCurrent(std::optional<TimeZone> timeZone);
