@@ -120,3 +120,49 @@ TEST(PersonalDefaultsStorageTests, EntriesOfOtherPackagesAreSharedPerKey) {
     EXPECT_EQ(second.value(), "step");
     EXPECT_THROW(storage.entry<int>(PersonalDefaultsStorage::Keys::onboardingContext, 0), std::logic_error);
 }
+
+TEST(PersonalDefaultsStorageTests, ChatMessageAuthorNeedsExactlyOneKnownMember) {
+    using Author = PersonalDefaultsStorage::ChatMessageAuthor;
+    struct Case {
+        const char* json;
+        std::optional<Author> expected;
+    };
+    const Case cases[] = {
+        {R"({"user":{}})", Author::user},
+        {R"({"bot":{"ignored":1}})", Author::bot},
+        {R"({"user":{},"other":5})", Author::user},
+        {R"({"user":{},"bot":{}})", std::nullopt},
+        {R"({})", std::nullopt},
+        {R"({"user":1})", std::nullopt},
+        {R"("user")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            EXPECT_EQ(platform::JSONDecoder().decode<Author>(std::string_view(c.json)), c.expected);
+        } catch (const platform::DecodingError& error) {
+            EXPECT_EQ(c.expected, std::nullopt) << error.description();
+        }
+    }
+    try {
+        platform::JSONDecoder().decode<Author>(std::string_view("{}"));
+        ADD_FAILURE() << "an object without a case name decoded";
+    } catch (const platform::DecodingError& error) {
+        EXPECT_EQ(error.debugDescription(), "Invalid number of keys found, expected one.");
+    }
+}
+
+TEST(PersonalDefaultsStorageTests, LastShownMemoryItemsRoundTripAsAFlatArray) {
+    StorageTestEnvironment environment;
+    using Author = PersonalDefaultsStorage::ChatMessageAuthor;
+    using ItemIds = std::map<Author, std::string>;
+    PersonalDefaultsStorage storage;
+    auto& lastShown = storage.entry<ItemIds>(PersonalDefaultsStorage::Keys::lastShownChatMemoryItemIds, {});
+
+    lastShown.set({{Author::bot, "m1"}, {Author::user, "m2"}});
+
+    EXPECT_EQ(storedText("lastShownChatMemoryItemIds"), R"([{"bot":{}},"m1",{"user":{}},"m2"])");
+    PersonalDefaultsStorage reopened;
+    EXPECT_EQ(reopened.entry<ItemIds>(PersonalDefaultsStorage::Keys::lastShownChatMemoryItemIds, {}).value(),
+              (ItemIds{{Author::bot, "m1"}, {Author::user, "m2"}}));
+}

@@ -53,6 +53,10 @@ public:
         static constexpr std::string_view personalizationV2Context = "personalizationV2Context";
     };
 
+    // Who wrote a chat message; the key of lastShownChatMemoryItemIds. Its JSON form is an object
+    // with one member named after the case, holding an empty object: {"bot":{}}.
+    enum class ChatMessageAuthor { bot, user };
+
     template <class T> class KeyWrapper {
     public:
         KeyWrapper(std::string key, T defaultValue)
@@ -147,3 +151,9 @@ private:
 };
 
 } // namespace mirevan
+
+template <> struct platform::Coding<mirevan::PersonalDefaultsStorage::ChatMessageAuthor> {
+    static std::string typeName() { return "ChatMessageAuthor"; }
+    static mirevan::PersonalDefaultsStorage::ChatMessageAuthor decode(const Decoder& decoder);
+    static void encode(Encoder& encoder, mirevan::PersonalDefaultsStorage::ChatMessageAuthor value);
+};
