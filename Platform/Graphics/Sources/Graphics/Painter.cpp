@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -199,19 +200,36 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
   int stride = cairo_image_surface_get_stride(behind);
   const unsigned char* data = cairo_image_surface_get_data(behind);
   if (!data || w <= 0 || h <= 0) return;
-  Image copy(w, h, impl_->target.scale());
-  std::uint32_t* out = copy.mutableData();
-  for (int y = 0; y < h; ++y)
-    std::memcpy(out + std::size_t(y) * std::size_t(w), data + std::size_t(y) * std::size_t(stride), std::size_t(w) * 4);
-  Image blurred = copy.blurred(radius);
   double dx = 0, dy = 0;
   cairo_surface_get_device_offset(behind, &dx, &dy);
+
+  // Only the pixels under the path, with a margin for the blur's reach, are copied and blurred.
+  appendPath(cr, path);
+  double x0, y0, x1, y1;
+  cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_new_path(cr);
+  double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+  double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+  for (auto& c : corners) {
+    cairo_user_to_device(cr, &c[0], &c[1]);
+    minX = std::min(minX, c[0]), maxX = std::max(maxX, c[0]), minY = std::min(minY, c[1]), maxY = std::max(maxY, c[1]);
+  }
+  double margin = std::ceil(radius * impl_->target.scale() * 3) + 1;
+  int left = std::clamp(int(std::floor(minX + dx - margin)), 0, w), top = std::clamp(int(std::floor(minY + dy - margin)), 0, h);
+  int right = std::clamp(int(std::ceil(maxX + dx + margin)), 0, w), bottom = std::clamp(int(std::ceil(maxY + dy + margin)), 0, h);
+  if (right <= left || bottom <= top) return;
+  Image region(right - left, bottom - top, impl_->target.scale());
+  std::uint32_t* out = region.mutableData();
+  for (int y = top; y < bottom; ++y)
+    std::memcpy(out + std::size_t(y - top) * std::size_t(right - left),
+                data + std::size_t(y) * std::size_t(stride) + std::size_t(left) * 4, std::size_t(right - left) * 4);
+  Image blurred = region.blurred(radius);
   cairo_surface_t* source = surfaceFor(blurred);
   cairo_save(cr);
   appendPath(cr, path);
   cairo_clip(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, source, -dx, -dy);
+  cairo_set_source_surface(cr, source, left - dx, top - dy);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_restore(cr);

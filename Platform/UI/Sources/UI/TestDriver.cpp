@@ -16,8 +16,16 @@ void collect(Node& node, const Match& match, std::vector<Node*>& out) {
 
 }  // namespace
 
-std::string TestDriver::text(const Node& node) {
+std::string TestDriver::ownText(const Node& node) {
   if (const auto* t = std::get_if<TextContent>(&node.content); t && t->layout) return t->layout->text().plainText();
+  return {};
+}
+
+std::string TestDriver::text(const Node& node) {
+  std::string own = ownText(node);
+  if (!own.empty()) return own;
+  for (Node* child : node.orderedChildren())
+    if (auto inner = text(*child); !inner.empty()) return inner;
   return {};
 }
 
@@ -29,7 +37,7 @@ Node* TestDriver::find(std::string_view id) const {
 
 std::vector<Node*> TestDriver::findAllText(std::string_view value) const {
   std::vector<Node*> out;
-  collect(*host_.window().root(), [value](const Node& n) { return text(n) == value; }, out);
+  collect(*host_.window().root(), [value](const Node& n) { return ownText(n) == value; }, out);
   return out;
 }
 

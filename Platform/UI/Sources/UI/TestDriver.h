@@ -20,7 +20,9 @@ public:
   // The frame in window coordinates; throws when nothing has the identifier.
   Rect frame(std::string_view accessibilityIdentifier) const;
   Rect frameOfText(std::string_view text) const;
+  // The text a node shows, or else the first text below it.
   static std::string text(const Node& node);
+  static std::string ownText(const Node& node);
 
   // Taps at a point in window coordinates: the frontmost node there, or its nearest ancestor with a
   // tap action, gets it. Returns whether an action ran. Then lets the updates run.
