@@ -53,6 +53,13 @@ Task<std::vector<std::string>> childrenOfACancelledParent() {
     co_return outcomes;
 }
 
+Task<int> leavesEarly() {
+    TaskGroup<int> group;
+    for (int i = 1; i <= 3; ++i) group.add(after(100 * i, i));
+    auto first = co_await group.next();
+    co_return *first;  // the group goes away with two children still sleeping
+}
+
 }  // namespace
 
 TEST(TaskGroupTests, ResultsArriveInTheOrderChildrenFinish) {
@@ -83,5 +90,13 @@ TEST(TaskGroupTests, CancellingTheParentCancelsEveryChildPromptly) {
     scope->advance(0);
     ASSERT_TRUE(task.isDone());
     EXPECT_EQ(task.result(), (std::vector<std::string>{"cancelled", "cancelled", "cancelled"}));
+    EXPECT_EQ(scope->pendingTimerCount(), 0u);
+}
+
+TEST(TaskGroupTests, AGroupLeftEarlyCancelsTheChildrenStillRunning) {
+    ManualClockScope scope;
+    auto task = leavesEarly().start(DispatchQueue::main());
+    scope->advance(100);
+    EXPECT_EQ(task.result(), 1);
     EXPECT_EQ(scope->pendingTimerCount(), 0u);
 }

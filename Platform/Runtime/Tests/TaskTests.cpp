@@ -75,8 +75,15 @@ Task<int> timed(double limit, double duration) { co_return co_await withTimeout(
 
 }  // namespace
 
+Task<int> awaitTwice(Task<int>* task) {
+    co_await *task;
+    co_return co_await *task;
+}
+
 TEST(TaskTests, AwaitsValuesAndPassesErrorsUp) {
     EXPECT_EQ(blockingWait(immediately(42)), 42);
+    auto once = immediately(1);
+    EXPECT_THROW(blockingWait(awaitTwice(&once)), Error);
     EXPECT_EQ(blockingWait(catchesChildError()), "inner failure");
     EXPECT_THROW(blockingWait(failing()), TimeoutError);
 }

@@ -13,6 +13,8 @@ namespace platform {
 // (ties in the order they were scheduled), and after each firing runs the work it posted: the main run
 // loop is drained (when advance runs on the main thread) and background queues and threads are waited
 // for until idle. Timers that this work schedules within the advanced span fire in the same call.
+// A background block that waits for something outside (a socket, another thread's signal) keeps
+// advance() waiting with it.
 class ManualClock final : public Clock {
 public:
     // Wall time starts at 2026-01-01 00:00:00 UTC, uptime at 0.
