@@ -1,3 +1,4 @@
+#include <Core/CodingError.h>
 #include <Core/ErrorObject.h>
 
 #include <gtest/gtest.h>
@@ -35,4 +36,19 @@ TEST(ErrorObjectTests, MapsLinuxErrnoToThePlatformNumbering) {
         EXPECT_EQ(error.domain(), platform::kPOSIXErrorDomain);
         EXPECT_EQ(error.code(), c.code) << c.errnoValue;
     }
+}
+
+TEST(ErrorObjectTests, BridgesOtherErrorsToErrorObjects) {
+    auto timeout = ErrorObject::bridging(ErrorObject::urlError(URLError::timedOut));
+    EXPECT_TRUE(timeout.is(platform::kURLErrorDomain, URLError::timedOut));
+
+    auto missing = ErrorObject::bridging(platform::DecodingError::keyNotFound(platform::CodingKey::key("id"), {}));
+    EXPECT_TRUE(missing.is(platform::kCocoaErrorDomain, platform::CocoaError::coderValueNotFound));
+    auto corrupt = ErrorObject::bridging(platform::DecodingError::dataCorrupted({{}, "bad", {}}));
+    EXPECT_EQ(corrupt.code(), platform::CocoaError::coderReadCorrupt);
+
+    auto cancelled = ErrorObject::bridging(platform::CancellationError());
+    EXPECT_EQ(cancelled.domain(), "platform::CancellationError");
+    EXPECT_EQ(cancelled.code(), 1);
+    EXPECT_EQ(cancelled.localizedDescription(), "The operation was cancelled");
 }

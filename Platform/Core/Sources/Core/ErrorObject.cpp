@@ -1,5 +1,9 @@
 #include <Core/ErrorObject.h>
 
+#include <Core/CodingError.h>
+
+#include <cxxabi.h>
+
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -92,6 +96,22 @@ std::int64_t ErrorObject::posixCodeForErrno(int errnoValue) {
 
 ErrorObject ErrorObject::fromErrno(int errnoValue, UserInfo userInfo) {
     return posixError(posixCodeForErrno(errnoValue), std::move(userInfo));
+}
+
+ErrorObject ErrorObject::bridging(const std::exception& error) {
+    if (auto object = dynamic_cast<const ErrorObject*>(&error)) return *object;
+    UserInfo info{{std::string(kLocalizedDescriptionKey), error.what()}};
+    if (auto decoding = dynamic_cast<const DecodingError*>(&error)) {
+        const bool missing = decoding->kind() == DecodingError::Kind::keyNotFound ||
+                             decoding->kind() == DecodingError::Kind::valueNotFound;
+        info["NSDebugDescription"] = decoding->debugDescription();
+        return ErrorObject(std::string(kCocoaErrorDomain),
+                           missing ? CocoaError::coderValueNotFound : CocoaError::coderReadCorrupt, std::move(info));
+    }
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return ErrorObject(status == 0 && name ? name.get() : typeid(error).name(), 1, std::move(info));
 }
 
 std::optional<std::string> ErrorObject::userInfoValue(std::string_view key) const {

@@ -68,6 +68,8 @@ struct CocoaError {
     static constexpr std::int64_t fileWriteFileExists = 516;
     static constexpr std::int64_t fileWriteOutOfSpace = 640;
     static constexpr std::int64_t propertyListReadCorrupt = 3840;
+    static constexpr std::int64_t coderReadCorrupt = 4864;
+    static constexpr std::int64_t coderValueNotFound = 4865;
 };
 
 // POSIX codes in the platform's numbering (which differs from Linux errno values; use
@@ -108,6 +110,10 @@ public:
     // A POSIX-domain error for a Linux errno value, its code in the platform's numbering.
     static ErrorObject fromErrno(int errnoValue, UserInfo userInfo = {});
     static std::int64_t posixCodeForErrno(int errnoValue);
+    // Any error seen as an error object, the way the platform bridges its errors: error objects
+    // as they are; decoding errors as Cocoa coder errors (4864 corrupt, 4865 missing value);
+    // every other error in a domain named after its type, code 1, its text as the description.
+    static ErrorObject bridging(const std::exception& error);
 
     const std::string& domain() const { return domain_; }
     std::int64_t code() const { return code_; }
