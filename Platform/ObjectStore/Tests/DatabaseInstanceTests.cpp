@@ -254,6 +254,42 @@ TEST_F(DatabaseInstanceTests, SubclassesAndIntegerPrimaryKeysAreStoredByTheirOwn
     EXPECT_EQ(database->objects<SelectedAvatar>().where("id = 0 AND type = 'custom'").count(), 1u);
 }
 
+struct Node : db::Model<Node> {
+    std::string name;
+    db::Link<Node> next;
+    db::DatabaseList<Node> children;
+    static const db::ObjectSchema& schema() {
+        static const auto schema = db::ObjectSchema::of<Node>(
+            "Node", {{"name", &Node::name}, {"next", &Node::next}, {"children", &Node::children}});
+        return schema;
+    }
+};
+
+TEST_F(DatabaseInstanceTests, CyclesOfNewObjectsAreStoredOnce) {
+    configuration_.classes = {&Node::schema()};
+    auto database = open();
+    auto a = std::make_shared<Node>();
+    a->name = "a";
+    auto b = std::make_shared<Node>();
+    b->name = "b";
+    a->next = b;
+    b->next = a;
+    b->children.append(a);
+    b->children.append(b);
+    database->write([&] { database->add(a); });
+
+    EXPECT_EQ(database->objects<Node>().count(), 2u);
+    auto readA = database->objects<Node>().where("name = 'a'").first();
+    EXPECT_EQ(readA->next->name, "b");
+    EXPECT_EQ(readA->next->next->name, "a");
+    const auto children = readA->next->children.toVector();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0]->name, "a");
+    EXPECT_EQ(children[1]->name, "b");
+    b->next = nullptr;  // let the two go
+    b->children.clear();
+}
+
 TEST_F(DatabaseInstanceTests, EmbeddedObjectsCannotBeStoredOnTheirOwn) {
     auto database = open();
     database->beginWrite();

@@ -290,8 +290,8 @@ void DatabaseInstance::add(const std::shared_ptr<Object>& object, UpdatePolicy p
 }
 
 std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned,
-                                   Visited& visited) {
-    if (const auto it = visited.find(object.get()); it != visited.end()) return it->second;
+                                           Visited& visited) {
+    if (const auto it = visited.rows.find(object.get()); it != visited.rows.end()) return it->second;
     const Table& table = layout.table(object->objectSchema());
     const auto& className = table.schema->className();
     if (table.schema->isEmbedded() && !owned)
@@ -308,55 +308,88 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
     } else if (mine) {
         row = object->rowId_;
     }
+    if (row) visited.rows[object.get()] = row;
+    visited.inProgress.insert(object.get());
 
+    // Links first, so the row is written with them in one statement.
+    const bool ownsEmbedded = std::any_of(table.links.begin(), table.links.end(),
+                                          [](const Property* link) { return link->target()->isEmbedded(); });
+    const auto before = row && ownsEmbedded ? linkTargets(table, row) : std::vector<std::int64_t>(table.links.size(), 0);
+    std::vector<std::int64_t> after(table.links.size(), 0);
+    for (std::size_t i = 0; i < table.links.size(); ++i) {
+        const auto* property = table.links[i];
+        auto& link = property->link(*object);
+        const Table& target = layout.table(*property->target());
+        if (!link.value_ && link.rowId_ && sameFile(link.source_)) {
+            after[i] = link.rowId_;  // not read, so not changed
+        } else if (auto value = link.resolve(*target.schema)) {
+            if (visited.inProgress.count(value.get()) && !visited.rows.count(value.get()))
+                visited.pendingLinks.push_back({value.get(), &table, property, nullptr, 0, object.get()});
+            else
+                after[i] = store(value, policy, target.schema->isEmbedded(), visited);
+        }
+    }
+
+    const auto bindColumns = [&](detail::Statement& statement) {
+        int index = 1;
+        std::size_t link = 0;
+        for (const auto* column : table.columns) {
+            if (column->isLink()) {
+                const auto target = after[link++];
+                statement.bind(index++, target ? Value(target) : Value());
+            } else {
+                statement.bind(index++, column->get(*object));
+            }
+        }
+        return index;
+    };
     bool exists = false;
     if (row) {
-        if (table.updateScalars.empty()) {
+        if (table.updateRow.empty()) {
             exists = rowExists(table, row);
         } else {
-            auto statement = connection.prepare(table.updateScalars);
-            int index = 1;
-            for (const auto* property : table.scalars) statement->bind(index++, property->get(*object));
-            statement->bindInteger(index, row);
+            auto statement = connection.prepare(table.updateRow);
+            statement->bindInteger(bindColumns(*statement), row);
             statement->step();
             exists = connection.changes() > 0;
         }
     }
     if (!exists) {
         auto statement = connection.prepare(table.insertRow);
-        int index = 1;
-        for (const auto* property : table.scalars) statement->bind(index++, property->get(*object));
+        bindColumns(*statement);
         statement->step();
         row = connection.lastInsertRowId();
     }
-    visited[object.get()] = row;
+    visited.rows[object.get()] = row;
+    visited.inProgress.erase(object.get());
     if (object->rowId_ == 0) newlyManaged.push_back(object);
     object->rowId_ = row;
     object->database_ = shared();
 
-    if (!table.links.empty()) {
-        const auto before = exists ? linkTargets(table, row) : std::vector<std::int64_t>(table.links.size(), 0);
-        std::vector<std::int64_t> after(table.links.size(), 0);
-        for (std::size_t i = 0; i < table.links.size(); ++i) {
-            const auto* property = table.links[i];
-            auto& link = property->link(*object);
-            const Table& target = layout.table(*property->target());
-            const bool embedded = target.schema->isEmbedded();
-            if (!link.value_ && link.rowId_ && sameFile(link.source_)) {
-                after[i] = link.rowId_;  // not read, so not changed
-            } else if (auto value = link.resolve(*target.schema)) {
-                after[i] = store(value, policy, embedded, visited);
-            }
-            if (embedded && before[i] && before[i] != after[i]) erase(target, before[i]);
-        }
-        if (after != before) {
-            auto statement = connection.prepare(table.updateLinks);
-            int index = 1;
-            for (const auto target : after) statement->bind(index++, target ? Value(target) : Value());
-            statement->bindInteger(index, row);
+    for (std::size_t i = 0; i < table.links.size(); ++i) {
+        const Table& target = layout.table(*table.links[i]->target());
+        if (target.schema->isEmbedded() && before[i] && before[i] != after[i]) erase(target, before[i]);
+    }
+    std::erase_if(visited.pendingLinks, [&](const Visited::PendingLink& pending) {
+        if (pending.target != object.get()) return false;
+        const auto owner = visited.rows.at(pending.owner);
+        if (pending.list) {
+            auto statement =
+                connection.prepare("INSERT INTO " + pending.list->name + " (owner, position, target) VALUES (?, ?, ?)");
+            statement->bindInteger(1, owner);
+            statement->bindInteger(2, pending.position);
+            statement->bindInteger(3, row);
+            statement->step();
+        } else {
+            const auto column = detail::quoted(pending.link->name());
+            auto statement =
+                connection.prepare("UPDATE " + pending.ownerTable->name + " SET " + column + " = ? WHERE _row = ?");
+            statement->bindInteger(1, row);
+            statement->bindInteger(2, owner);
             statement->step();
         }
-    }
+        return true;
+    });
 
     for (const auto& list : table.lists) {
         auto& elements = list.property->list(*object);
@@ -364,8 +397,8 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         const auto values = elements.elements();  // a copy: storing may read
         const Table& target = layout.table(*list.property->target());
         const bool embedded = target.schema->isEmbedded();
-        const auto before = exists ? listTargets(list, row) : std::vector<std::int64_t>{};
-        {
+        const auto previous = exists ? listTargets(list, row) : std::vector<std::int64_t>{};
+        if (exists) {
             auto statement = connection.prepare("DELETE FROM " + list.name + " WHERE owner = ?");
             statement->bindInteger(1, row);
             statement->step();
@@ -374,6 +407,10 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         std::int64_t position = 0;
         for (const auto& value : values) {
             if (!value) continue;
+            if (visited.inProgress.count(value.get()) && !visited.rows.count(value.get())) {
+                visited.pendingLinks.push_back({value.get(), &table, nullptr, &list, position++, object.get()});
+                continue;
+            }
             const auto targetRow = store(value, policy, embedded, visited);
             kept.insert(targetRow);
             auto statement = connection.prepare("INSERT INTO " + list.name + " (owner, position, target) VALUES (?, ?, ?)");
@@ -383,7 +420,7 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
             statement->step();
         }
         if (embedded)
-            for (const auto old : before)
+            for (const auto old : previous)
                 if (!kept.count(old)) erase(target, old);
     }
     touched(table, row);

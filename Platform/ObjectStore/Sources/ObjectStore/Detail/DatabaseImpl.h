@@ -66,7 +66,21 @@ struct DatabaseInstance::Impl {
     std::vector<std::int64_t> linkTargets(const detail::Table& table, std::int64_t row);  // per link, 0 for none
     bool rowExists(const detail::Table& table, std::int64_t row);
 
-    using Visited = std::unordered_map<const Object*, std::int64_t>;
+    // What one add() has stored so far. A link back to an object that is still being stored and
+    // has no row yet is written once that object has one.
+    struct Visited {
+        struct PendingLink {
+            const Object* target;
+            const detail::Table* ownerTable;
+            const Property* link;         // a link column of the owner, or
+            const detail::ListTable* list;  // an entry of the owner's list
+            std::int64_t position;
+            const Object* owner;
+        };
+        std::unordered_map<const Object*, std::int64_t> rows;
+        std::unordered_set<const Object*> inProgress;
+        std::vector<PendingLink> pendingLinks;
+    };
     std::int64_t store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned, Visited& visited);
     void erase(const detail::Table& table, std::int64_t row);
     void cascade(const detail::Table& table, std::int64_t row, bool totalDelete,

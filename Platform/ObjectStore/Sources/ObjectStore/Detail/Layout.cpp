@@ -80,12 +80,11 @@ Layout::Layout(const Configuration& configuration) {
         t.selectRow = "SELECT " + (t.columns.empty() ? std::string("NULL") : joined(t.columns, "")) + " FROM " + t.name +
                       " WHERE _row = ?";
         std::string placeholders;
-        for (std::size_t i = 0; i < t.scalars.size(); ++i) placeholders += i ? ", ?" : "?";
-        t.insertRow = t.scalars.empty() ? "INSERT INTO " + t.name + " DEFAULT VALUES"
-                                        : "INSERT INTO " + t.name + " (" + joined(t.scalars, "") + ") VALUES (" +
+        for (std::size_t i = 0; i < t.columns.size(); ++i) placeholders += i ? ", ?" : "?";
+        t.insertRow = t.columns.empty() ? "INSERT INTO " + t.name + " DEFAULT VALUES"
+                                        : "INSERT INTO " + t.name + " (" + joined(t.columns, "") + ") VALUES (" +
                                               placeholders + ")";
-        if (!t.scalars.empty()) t.updateScalars = "UPDATE " + t.name + " SET " + joined(t.scalars, " = ?") + " WHERE _row = ?";
-        if (!t.links.empty()) t.updateLinks = "UPDATE " + t.name + " SET " + joined(t.links, " = ?") + " WHERE _row = ?";
+        if (!t.columns.empty()) t.updateRow = "UPDATE " + t.name + " SET " + joined(t.columns, " = ?") + " WHERE _row = ?";
         if (const auto* key = t.schema->primaryKey())
             t.findByPrimaryKey = "SELECT _row FROM " + t.name + " WHERE " + quoted(key->name()) + " = ?";
         t.rowExists = "SELECT 1 FROM " + t.name + " WHERE _row = ?";

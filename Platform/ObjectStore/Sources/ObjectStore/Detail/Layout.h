@@ -29,9 +29,8 @@ struct Table {
     std::vector<const Property*> links;
     std::vector<ListTable> lists;
     std::string selectRow;                   // SELECT columns... WHERE _row = ?
-    std::string insertRow;                   // INSERT scalars
-    std::string updateScalars;               // UPDATE scalars WHERE _row = ?
-    std::string updateLinks;                 // UPDATE links WHERE _row = ?
+    std::string insertRow;                   // INSERT columns...
+    std::string updateRow;                   // UPDATE columns... WHERE _row = ?
     std::string findByPrimaryKey;
     std::string rowExists;
 
