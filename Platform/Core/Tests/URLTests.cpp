@@ -1,3 +1,4 @@
+#include <Core/PercentEncoding.h>
 #include <Core/URL.h>
 #include <Core/URLComponents.h>
 
@@ -107,4 +108,28 @@ TEST(URLComponentsTests, YieldsNoURLForPiecesThatCannotFormOne) {
     encodedGarbage.setScheme("https");
     encodedGarbage.setPercentEncodedHost("exa mple.com");
     EXPECT_FALSE(encodedGarbage.url());
+}
+
+TEST(PercentEncodingTests, DecodingThenEncodingNormalisesPartlyEncodedText) {
+    using platform::URLCharacterSet;
+    // A server URL with a raw space and the same URL already encoded end up as one URL.
+    auto normalised = [](std::string_view text) -> std::optional<std::string> {
+        auto decoded = platform::removingPercentEncoding(text);
+        if (!decoded) return std::nullopt;
+        return platform::addingPercentEncoding(*decoded, URLCharacterSet::fragment);
+    };
+    EXPECT_EQ(normalised("https://x.com/a b?q=1"), "https://x.com/a%20b?q=1");
+    EXPECT_EQ(normalised("https://x.com/a%20b?q=1"), "https://x.com/a%20b?q=1");
+    EXPECT_EQ(normalised("https://x.com/caf\xc3\xa9"), "https://x.com/caf%C3%A9");
+    EXPECT_EQ(normalised("https://x.com/%zz"), std::nullopt);
+    EXPECT_EQ(normalised("https://x.com/%C3"), std::nullopt); // not UTF-8 once decoded
+    EXPECT_EQ(normalised("https://x.com/100%"), std::nullopt);
+
+    struct Case { URLCharacterSet set; std::string_view text; std::string_view encoded; };
+    for (auto c : {Case{URLCharacterSet::path, "a;b:c@d/e?f", "a%3Bb:c@d/e%3Ff"},
+                   Case{URLCharacterSet::host, "h[::1]:8", "h[::1]:8"},
+                   Case{URLCharacterSet::queryItemValue, "a=b&c+d", "a=b%26c+d"},
+                   Case{URLCharacterSet::queryItemName, "a=b", "a%3Db"},
+                   Case{URLCharacterSet::user, "u:p@", "u%3Ap%40"}})
+        EXPECT_EQ(platform::addingPercentEncoding(c.text, c.set), c.encoded) << c.text;
 }
