@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "PublisherTestSupport.h"
 
 namespace platform {
@@ -120,10 +122,10 @@ TEST(SubjectTests, SinkMayCancelItselfWhileHandlingAValue) {
     EXPECT_THAT(seen, ElementsAre(1));
 }
 
-TEST(SubjectTests, SendingFromManyThreadsDeliversEveryValue) {
+TEST(SubjectTests, SendingFromManyThreadsDeliversEveryValueOneAtATime) {
     PassthroughSubject<int> subject;
-    std::atomic<int> sum{0};
-    auto cancellable = subject | map([](int v) { return v * 2; }) | sink([&](int v) { sum += v; });
+    std::vector<int> seen;  // not synchronised: the subject hands values over one at a time
+    auto cancellable = subject | map([](int v) { return v * 2; }) | sink([&](int v) { seen.push_back(v); });
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
@@ -131,7 +133,8 @@ TEST(SubjectTests, SendingFromManyThreadsDeliversEveryValue) {
         });
     }
     for (auto& thread : threads) thread.join();
-    EXPECT_EQ(sum.load(), 4 * 2 * 500500);
+    ASSERT_EQ(seen.size(), 4000u);
+    EXPECT_EQ(std::accumulate(seen.begin(), seen.end(), 0L), 4L * 2 * 500500);
 }
 
 TEST(CancellableTests, DestroyingTheCancellableOrItsSetCancels) {

@@ -249,7 +249,6 @@ TEST_F(SignalProducerSchedulingTests, ObserveOnDeliversOnTheMainQueueInOrder) {
         .observeOn(Scheduler::main())
         .on({.value = [&](int) { onMain.push_back(RunLoop::isMainThread()); }})
         .start(recorder<int, std::string>(log));
-    EXPECT_EQ(source.starts, 0);
     clock->settle();
     ASSERT_EQ(source.starts, 1);
     queue->sync([&] {

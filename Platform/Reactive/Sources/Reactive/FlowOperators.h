@@ -128,7 +128,7 @@ public:
     void receiveCompletion(Completion<E> completion) override { this->finish(std::move(completion)); }
 
 protected:
-    void didSubscribe() override {
+    void didPassSubscription() override {
         auto self = std::static_pointer_cast<PrefixUntilNode>(this->shared_from_this());
         std::weak_ptr<PrefixUntilNode> weak = self;
         auto watcher = std::make_shared<SinkSubscriber<typename Trigger::Output, typename Trigger::Failure>>(

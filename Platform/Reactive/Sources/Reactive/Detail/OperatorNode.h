@@ -31,6 +31,7 @@ public:
         lock.unlock();
         didSubscribe();
         downstream->receiveSubscription(this->shared_from_this());
+        didPassSubscription();
     }
 
     void request(Demand demand) override {
@@ -89,6 +90,8 @@ protected:
 
     // Called once the upstream subscription is known, before the downstream sees this node.
     virtual void didSubscribe() {}
+    // Called once the downstream has this node as its subscription.
+    virtual void didPassSubscription() {}
     // Drops the operator's closures and state; called once, without the lock held.
     virtual void releaseResources() {}
 

@@ -12,6 +12,39 @@
 
 namespace platform::detail {
 
+// Ending a signal's lifetime disposes its upstream runs, whose events flow back into signals that
+// may be delivering on this thread. So lifetimes that end during a delivery are ended once the
+// outermost delivery on the thread is over, when no signal's delivery lock is held: a run and its
+// consumer never wait for each other's lock.
+class DeliveryScope {
+public:
+    DeliveryScope() { ++depth(); }
+    ~DeliveryScope() {
+        if (--depth() > 0) return;
+        ++depth();  // what the ended lifetimes send is delivered inside this scope's drain
+        while (!ending().empty()) {
+            auto lifetime = std::move(ending().front());
+            ending().erase(ending().begin());
+            lifetime->dispose();
+        }
+        --depth();
+    }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+    void endAfterDelivery(std::shared_ptr<CompositeDisposable> lifetime) { ending().push_back(std::move(lifetime)); }
+
+private:
+    static int& depth() {
+        static thread_local int value = 0;
+        return value;
+    }
+    static std::vector<std::shared_ptr<CompositeDisposable>>& ending() {
+        static thread_local std::vector<std::shared_ptr<CompositeDisposable>> value;
+        return value;
+    }
+};
+
 // The engine of a signal: its observers and its lifetime. Events may be sent from any thread; they
 // are delivered one at a time, in the order sent, to the observers present when the event is
 // delivered. The first terminal event removes every observer and ends the lifetime, after which
@@ -22,24 +55,27 @@ public:
     SignalCore() : lifetime_(CompositeDisposable::make()) {}
 
     void send(Event<V, E> event) {
-        std::lock_guard delivering(sendMutex_);
-        std::shared_ptr<const Observers> observers;
-        bool terminating = event.isTerminating();
+        const bool terminating = event.isTerminating();
         {
-            std::lock_guard lock(mutex_);
-            if (terminated_) return;
-            if (terminating) {
-                terminated_ = true;
-                observers = std::move(observers_);
-                observers_.reset();
-            } else {
-                observers = observers_;
+            DeliveryScope scope;
+            std::lock_guard delivering(sendMutex_);
+            std::shared_ptr<const Observers> observers;
+            {
+                std::lock_guard lock(mutex_);
+                if (terminated_) return;
+                if (terminating) {
+                    terminated_ = true;
+                    observers = std::move(observers_);
+                    observers_.reset();
+                } else {
+                    observers = observers_;
+                }
             }
+            if (observers) {
+                for (const auto& entry : *observers) entry.observer.send(event);
+            }
+            if (terminating) scope.endAfterDelivery(lifetime_);
         }
-        if (observers) {
-            for (const auto& entry : *observers) entry.observer.send(event);
-        }
-        if (terminating) lifetime_->dispose();
     }
 
     DisposablePtr observe(Observer<V, E> observer) {

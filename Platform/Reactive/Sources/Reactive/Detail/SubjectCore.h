@@ -94,7 +94,12 @@ private:
                 owed = false;
                 target = subscriber;
             }
-            Demand more = target->receive(value);
+            Demand more = Demand::none();
+            {
+                // One value at a time per subscriber, even when several threads send at once.
+                std::lock_guard delivering(deliveryMutex);
+                more = target->receive(value);
+            }
             if (!more.isNone()) {
                 std::lock_guard lock(mutex);
                 demand += more;
@@ -129,9 +134,13 @@ private:
                 std::lock_guard lock(mutex);
                 target = std::move(subscriber);
             }
-            if (target) target->receiveCompletion(completion);
+            if (target) {
+                std::lock_guard delivering(deliveryMutex);
+                target->receiveCompletion(completion);
+            }
         }
 
+        std::recursive_mutex deliveryMutex;  // recursive: a handler may send to the same subject
         std::mutex mutex;
         std::weak_ptr<SubjectCore> core;
         SubscriberPtr<T, E> subscriber;
