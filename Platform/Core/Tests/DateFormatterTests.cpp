@@ -78,3 +78,32 @@ TEST(CalendarTests, CountsWholeYearsBetweenDates) {
     EXPECT_EQ(calendar.component(Calendar::Component::month, *next), 3);
     EXPECT_EQ(calendar.startOfDay(*birth + 3600 * 5), *birth);
 }
+
+TEST(DateFormatterTests, NumericPatternsGiveWhatICUGivesInEveryZone) {
+    // German formatters take ICU's general path; English ones the quick one for these patterns.
+    const char* patterns[] = {"yyyy-MM-dd'T'HH:mm:ss.SSSZ", "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", "yyyy-MM-dd", "yyyyMMdd HHmmss"};
+    const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Kolkata", "Pacific/Chatham", "GMT", "Etc/GMT+5"};
+    std::uint64_t seed = 12345;
+    auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+    for (const char* zoneName : zones) {
+        DeviceTimeZone zone(zoneName);
+        for (const char* pattern : patterns) {
+            auto quick = DateFormatter::make(pattern, Locale("en_US_POSIX"), Calendar::Identifier::iso8601);
+            auto reference = DateFormatter::make(pattern, Locale("de_DE"), Calendar::Identifier::iso8601);
+            for (int i = 0; i < 80; ++i) {
+                // 1900 … 2100, with fractions of a millisecond.
+                Date date(-2'208'988'800.0 + static_cast<double>(next() % 6'311'390'400'000ULL) / 1000.0 +
+                          static_cast<double>(next() % 1000) / 1e6);
+                std::string text = reference->string(date);
+                ASSERT_EQ(quick->string(date), text) << zoneName << " " << pattern;
+                ASSERT_EQ(quick->date(text), reference->date(text)) << zoneName << " " << pattern << " " << text;
+            }
+        }
+        auto quick = DateFormatter::make(patterns[0], Locale("en_US_POSIX"));
+        auto reference = DateFormatter::make(patterns[0], Locale("de_DE"));
+        for (std::string_view text : {"2024-02-30T10:00:00.000+0100", "2024-13-01T10:00:00.000+0100",
+                                      "2024-01-01T24:00:00.000+0100", "12024-01-01T10:00:00.000+0100",
+                                      "2024-01-01T10:00:00.000Z", "2024-01-01T10:00:00.000+01:00"})
+            EXPECT_EQ(quick->date(text), reference->date(text)) << text;
+    }
+}
