@@ -89,6 +89,11 @@ void DatabaseInstance::Impl::beginRead() {
     if (reading || writing) return;
     connection.execute("BEGIN");
     reading = true;
+    // Hold the version for the rest of this turn of the run loop only: a reader that never lets go
+    // keeps the journal from being reset, and it would grow with every commit.
+    loop->post([weak = self->weak_from_this()] {
+        if (auto instance = weak.lock()) instance->impl_->endRead();
+    });
 }
 
 void DatabaseInstance::Impl::endRead() {

@@ -29,9 +29,9 @@ enum class UpdatePolicy {
 
 // One thread's instance of a database file. open() gives every thread its own instance (the same
 // one again while it is alive); use an instance, its results and the objects read from it on that
-// thread only. An instance reads one version of the file until it writes or refreshes; after a
-// commit anywhere in the process each instance refreshes on its thread's run loop and then calls
-// its observers.
+// thread only. An instance reads one version of the file within one turn of its thread's run loop
+// (until it writes or refreshes); after a commit anywhere in the process each instance refreshes on
+// its thread's run loop and then calls its observers.
 class DatabaseInstance : public std::enable_shared_from_this<DatabaseInstance> {
 public:
     // Opens (or makes) the file for the calling thread. Throws Error on a schema mismatch the

@@ -20,8 +20,10 @@ namespace detail {
 struct CompiledQuery;
 }
 
-// The untyped part of Results<T>: a query over one class, evaluated when first read and again after
-// each change its instance sees (a write of its own, or a refresh), never in between.
+// The untyped part of Results<T>: a query over one class. Its rows are evaluated when first read and
+// again after each change its instance sees (a write of its own, or a refresh), never in between, so
+// indices stay valid until the next notification. Objects are read when asked for; one deleted on
+// another thread since the rows were evaluated reads as null.
 class ResultsBase {
 public:
     ResultsBase(std::shared_ptr<DatabaseInstance> database, const ObjectSchema& schema);
@@ -84,11 +86,13 @@ public:
     }
     std::shared_ptr<T> first() const { return std::static_pointer_cast<T>(firstObject()); }
     std::shared_ptr<T> last() const { return std::static_pointer_cast<T>(lastObject()); }
+    // The objects that still exist, in order.
     std::vector<std::shared_ptr<T>> toVector() const {
         std::vector<std::shared_ptr<T>> result;
         const auto n = count();
         result.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) result.push_back((*this)[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            if (auto object = (*this)[i]) result.push_back(std::move(object));
         return result;
     }
 
