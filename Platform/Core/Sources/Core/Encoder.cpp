@@ -80,10 +80,10 @@ void Encoder::encodeData(const Data& value) {
 // ---- KeyedEncodingContainer ----
 
 Encoder KeyedEncodingContainer::nestedEncoder(std::string_view key) {
-    nlohmann::json& object = encoder_.value();
-    auto it = object.find(key);
-    nlohmann::json& member = it != object.end() ? *it : object[std::string(key)];
-    return Encoder(member, encoder_, key);
+    auto& members = encoder_.value().get_ref<nlohmann::json::object_t&>();
+    auto it = members.lower_bound(key);
+    if (it == members.end() || it->first != key) it = members.emplace_hint(it, std::string(key), nullptr);
+    return Encoder(it->second, encoder_, key);
 }
 
 void KeyedEncodingContainer::encodeNil(std::string_view key) {
