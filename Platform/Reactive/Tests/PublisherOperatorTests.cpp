@@ -162,6 +162,25 @@ TEST(FlatMapOperatorTests, MergeInterleavesAndFinishesWhenAllHaveFinished) {
     EXPECT_THAT(rec->completions, ElementsAre("finished"));
 }
 
+TEST(FlatMapOperatorTests, CancellingAComposedChainReleasesEveryStage) {
+    PassthroughSubject<int> outer;
+    PassthroughSubject<int> inner;
+    CurrentValueSubject<int> other(0);
+    auto captured = std::make_shared<int>(1);
+    std::weak_ptr<int> weak = captured;
+    std::vector<int> seen;
+    auto cancellable = combineLatest(outer | flatMap([inner, captured](int) { return AnyPublisher<int>(inner); }), other) |
+                       map([captured](std::tuple<int, int> t) { return std::get<0>(t) + std::get<1>(t); }) |
+                       sink([&](int v) { seen.push_back(v); });
+    captured.reset();
+    outer.send(1);
+    inner.send(5);
+    EXPECT_THAT(seen, ElementsAre(5));
+    cancellable.cancel();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(outer.subscriberCount() + inner.subscriberCount() + other.subscriberCount(), 0u);
+}
+
 TEST(FlatMapOperatorTests, PrependAndAppendConcatenateInOrder) {
     PassthroughSubject<int> subject;
     auto rec = record(subject | prepend(1, 2) | append(9));

@@ -13,6 +13,8 @@ using test::record;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+using Event = std::pair<double, int>;
+
 // Records values with the manual clock's time at which they arrive.
 struct Timeline {
     explicit Timeline(ManualClockScope& clock) : clock(clock) {}
@@ -26,8 +28,6 @@ struct Timeline {
     std::optional<double> finishedAt;
     AnyCancellable cancellable;
 };
-
-using Event = std::pair<double, int>;
 
 class PublisherTimingTests : public ::testing::Test {
 protected:
@@ -80,17 +80,32 @@ TEST_F(PublisherTimingTests, SubscribeOnSubscribesOnTheScheduler) {
     EXPECT_THAT(rec->values, ElementsAre(1));
 }
 
-TEST_F(PublisherTimingTests, DelayShiftsValuesAndTheFinish) {
-    PassthroughSubject<int> subject;
-    Timeline timeline(clock);
-    timeline.follow(subject | delay(1.0, main));
-    subject.send(1);
-    clock->advance(0.5);
-    subject.send(2);
-    subject.send(Completion<Never>::finished());
-    clock->advance(2);
-    EXPECT_THAT(timeline.events, ElementsAre(Event{1.0, 1}, Event{1.5, 2}));
-    EXPECT_EQ(timeline.finishedAt, 1.5);
+TEST_F(PublisherTimingTests, DelayShiftsValuesAndTheFinishOnEveryKindOfScheduler) {
+    auto queue = std::make_shared<DispatchQueue>("test.delay");
+    for (const auto& scheduler : {main, Scheduler::immediate(), Scheduler::queue(queue), Scheduler::privateThread("thread.delay")}) {
+        PassthroughSubject<int> subject;
+        std::mutex mutex;  // background schedulers record on their own threads
+        std::vector<Event> events;
+        std::optional<double> finishedAt;
+        double start = clock->uptime();
+        auto cancellable = subject | delay(1.0, scheduler) | sink(
+                                                                 [&](int v) {
+                                                                     std::lock_guard lock(mutex);
+                                                                     events.push_back({clock->uptime() - start, v});
+                                                                 },
+                                                                 [&](auto) {
+                                                                     std::lock_guard lock(mutex);
+                                                                     finishedAt = clock->uptime() - start;
+                                                                 });
+        subject.send(1);
+        clock->advance(0.5);
+        subject.send(2);
+        subject.send(Completion<Never>::finished());
+        clock->advance(2);
+        std::lock_guard lock(mutex);
+        EXPECT_THAT(events, ElementsAre(Event{1.0, 1}, Event{1.5, 2}));
+        EXPECT_EQ(finishedAt, 1.5);
+    }
 }
 
 TEST_F(PublisherTimingTests, CancelledDelayReleasesPendingValues) {
