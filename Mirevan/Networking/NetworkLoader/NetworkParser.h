@@ -55,7 +55,7 @@ T parseJSON(const std::optional<QZResponseObject>& json, std::optional<std::stri
     decoder.dateDecodingStrategy = platform::DateDecodingStrategy::formatted(serverDateFormatter());
     if (decoderSetup) decoderSetup(decoder);
     try {
-        return decoder.decode<T>(value);
+        return decoder.decodeValue<T>(value);
     } catch (...) {
         throw NetworkParser::ParserError::parseError(std::current_exception());
     }
