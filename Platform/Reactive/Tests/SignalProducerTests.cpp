@@ -88,6 +88,21 @@ TEST(SignalProducerTests, ValueOperators) {
     }
 }
 
+TEST(SignalProducerTests, ProducersWithoutValuesChainWithThenAndRetry) {
+    int attempts = 0;
+    auto work = SignalProducer<Never, std::string>([&](Observer<Never, std::string> observer, Lifetime) {
+        if (++attempts < 3) {
+            observer.sendFailed("busy");
+        } else {
+            observer.sendCompleted();
+        }
+    });
+    std::vector<std::string> log;
+    work.retry(5).then(Producer::value(1)).start(recorder<int, std::string>(log));
+    EXPECT_EQ(attempts, 3);
+    EXPECT_THAT(log, ElementsAre("1", "completed"));
+}
+
 TEST(SignalProducerTests, TakeUntilAndTakeDuringComplete) {
     Source source;
     auto [trigger, fire] = Signal<Void>::pipe();
