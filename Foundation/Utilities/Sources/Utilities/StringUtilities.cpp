@@ -1,5 +1,7 @@
 #include <Utilities/StringUtilities.h>
 
+#include <Core/Digest.h>
+
 namespace mirevan {
 
 std::string replacingOccurrences(std::string_view text, std::string_view placeholder, std::string_view value) {
@@ -15,6 +17,8 @@ std::string replacingOccurrences(std::string_view text, std::string_view placeho
     result.append(text.substr(from));
     return result;
 }
+
+std::string md5Hex(std::string_view text) { return platform::md5Hex(text); }
 
 std::string replacingBotName(std::string_view text, std::string_view name) {
     return replacingOccurrences(text, "{botname}", name);
