@@ -5,6 +5,7 @@
 
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/ManualClock.h>
+#include <Runtime/Task.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -255,4 +256,30 @@ TEST_F(URLSessionTests, CellularOnlyPathRefusesSessionsThatDisallowIt) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->code(), URLError::dataNotAllowed);
     EXPECT_TRUE(server_.receivedRequests().empty());
+}
+
+TEST_F(URLSessionTests, AwaitedTransfersReturnTheAnswerOrThrowTheURLError) {
+    server_.handlers().on("GET", "ping", [](const Request&) { return Response::json(200, "{}"); });
+    const auto answer = blockingWait(session_->data(request("ping")));
+    EXPECT_EQ(answer.response.statusCode, 200);
+    EXPECT_EQ(answer.data.toString(), "{}");
+
+    server_.handlers().on("GET", "drop", [](const Request&) { return Response::drop(); });
+    try {
+        blockingWait(session_->data(request("drop")));
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorObject& error) {
+        EXPECT_TRUE(error.is(kURLErrorDomain, URLError::networkConnectionLost));
+    }
+}
+
+TEST_F(URLSessionTests, CancellingTheAwaitingTaskEndsItWithCancellation) {
+    server_.handlers().on("GET", "slow", [](const Request&) { return Response::stall(); });
+    auto awaiting = session_->data(request("slow"));
+    awaiting.start(DispatchQueue::main());
+    ASSERT_TRUE(waitFor([&] { return server_.receivedRequests().size() == 1; }));
+
+    awaiting.cancel();
+    ASSERT_TRUE(waitFor([&] { return awaiting.isDone(); }));
+    EXPECT_THROW(awaiting.result(), CancellationError);
 }

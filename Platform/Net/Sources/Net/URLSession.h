@@ -6,6 +6,7 @@
 #include <Net/HTTPURLResponse.h>
 #include <Net/URLRequest.h>
 #include <Net/URLSessionConfiguration.h>
+#include <Runtime/Task.h>
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,21 @@ public:
 
     // Cancels every unfinished task of this session.
     void invalidateAndCancel();
+
+    // The same transfers as tasks of the concurrency runtime. They throw the ErrorObject the
+    // transfer failed with; cancelling the awaiting task cancels the transfer (and the await ends
+    // with CancellationError).
+    struct DataResponse {
+        Data data;
+        HTTPURLResponse response;
+    };
+    struct DownloadResponse {
+        URL location; // a temporary file that now belongs to the caller
+        HTTPURLResponse response;
+    };
+    Task<DataResponse> data(URLRequest request);
+    Task<DataResponse> upload(URLRequest request, URL fromFile);
+    Task<DownloadResponse> download(URLRequest request);
 
 private:
     std::shared_ptr<Core> core_;

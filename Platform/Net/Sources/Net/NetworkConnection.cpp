@@ -1,0 +1,555 @@
+#include "Net/NetworkConnection.h"
+
+#include "Net/Detail/TrustStore.h"
+#include "Net/NetworkPathMonitor.h"
+
+#include <Runtime/DispatchQueue.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <cerrno>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform::net {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// One thread runs every connection's socket work; it ends with the process.
+struct SocketThread {
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> guard = asio::make_work_guard(io);
+    std::thread thread{[this] {
+        io.run();
+        OPENSSL_thread_stop(); // this thread's TLS state
+    }};
+
+    ~SocketThread() {
+        guard.reset();
+        io.stop();
+        thread.join();
+    }
+};
+
+asio::io_context& ioContext() {
+    static SocketThread socketThread;
+    return socketThread.io;
+}
+
+ErrorObject errorFrom(const beast::error_code& error) {
+    ErrorObject::UserInfo info{{std::string(kLocalizedFailureReasonErrorKey), error.message()}};
+    if (error == asio::error::operation_aborted) return ErrorObject::fromErrno(ECANCELED, info);
+    // A peer that went away without a closing handshake: the socket is no longer connected.
+    if (error == asio::error::eof || error == ssl::error::stream_truncated || error == asio::error::connection_reset ||
+        error == asio::error::broken_pipe || error == beast::error::timeout) {
+        return ErrorObject::fromErrno(ENOTCONN, info);
+    }
+    if (error.category() == asio::error::get_netdb_category() || error.category() == asio::error::get_addrinfo_category()) {
+        return ErrorObject(std::string(kNetworkDNSErrorDomain), -65554, info);
+    }
+    if (error.category() == asio::error::get_ssl_category()) {
+        ERR_clear_error();
+        const bool untrusted = ERR_GET_REASON(static_cast<unsigned long>(error.value())) == SSL_R_CERTIFICATE_VERIFY_FAILED;
+        return ErrorObject(std::string(kNetworkTLSErrorDomain), untrusted ? -9807 : -9806, info);
+    }
+    if (error.category() == boost::system::system_category() || error.category() == boost::system::generic_category()) {
+        return ErrorObject::fromErrno(error.value(), info);
+    }
+    // The peer refused the WebSocket upgrade or broke the protocol.
+    return ErrorObject::fromErrno(ECONNABORTED, info);
+}
+
+bool isAddress(const std::string& host) {
+    beast::error_code error;
+    asio::ip::make_address(host, error);
+    return !error;
+}
+
+} // namespace
+
+bool isNetworkError(const ErrorObject& error) {
+    return error.domain() == kPOSIXErrorDomain || error.domain() == kNetworkDNSErrorDomain ||
+           error.domain() == kNetworkTLSErrorDomain;
+}
+
+std::string ConnectionState::description() const {
+    const std::string reason = error ? "(" + error->domain() + " " + std::to_string(error->code()) + ")" : "";
+    switch (kind) {
+    case Kind::setup: return "setup";
+    case Kind::preparing: return "preparing";
+    case Kind::waiting: return "waiting" + reason;
+    case Kind::ready: return "ready";
+    case Kind::failed: return "failed" + reason;
+    case Kind::cancelled: return "cancelled";
+    }
+    return "unknown";
+}
+
+std::string_view toString(WebSocketOpcode opcode) {
+    switch (opcode) {
+    case WebSocketOpcode::continuation: return "cont";
+    case WebSocketOpcode::text: return "text";
+    case WebSocketOpcode::binary: return "binary";
+    case WebSocketOpcode::close: return "close";
+    case WebSocketOpcode::ping: return "ping";
+    case WebSocketOpcode::pong: return "pong";
+    }
+    return "unknown";
+}
+
+struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection::Impl> {
+    struct Outgoing {
+        std::optional<Data> content;
+        ContentContext context;
+        SendCompletion completion;
+    };
+
+    explicit Impl(URL endpoint) : endpoint(std::move(endpoint)) {}
+
+    URL endpoint;
+    ConnectionParameters parameters;
+    std::string host;
+    std::string port;
+    std::string target;
+
+    mutable std::mutex mutex;
+    ConnectionState state;
+    StateHandler stateHandler;
+    FlagHandler viabilityHandler;
+    FlagHandler betterPathHandler;
+    std::shared_ptr<DispatchQueue> queue;
+
+    // Socket thread only.
+    tcp::resolver resolver{ioContext()};
+    std::unique_ptr<ssl::context> tls;
+    std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
+    std::optional<websocket::stream<beast::tcp_stream>> plain;
+    beast::flat_buffer buffer;
+    std::deque<ReceiveCompletion> receives;
+    // Messages read ahead of the receives that will take them: reading never stops while the
+    // connection is open, so control frames (pongs, the peer's close) are always seen.
+    std::deque<std::pair<Data, WebSocketMetadata>> inbox;
+    std::optional<ErrorObject> receiveError; // what receives get once the inbox is empty and the connection ended
+    std::deque<Outgoing> sends;
+    std::deque<WebSocketMetadata> pongWaiters;
+    bool started = false;
+    bool ready = false;
+    bool ended = false;
+    bool reading = false;
+    bool writing = false;
+    bool closing = false; // our close frame is out; the close handshake ends the connection
+    bool viable = false;
+    NetworkPath lastPath;
+    std::optional<NetworkPathMonitor::ObserverId> pathObserver;
+
+    template <typename Function>
+    void withStream(Function&& function) {
+        if (secure) {
+            function(*secure);
+        } else if (plain) {
+            function(*plain);
+        }
+    }
+
+    void deliver(std::function<void()> work) {
+        if (queue) queue->async(std::move(work));
+    }
+
+    void setState(ConnectionState next) {
+        StateHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            state = next;
+            handler = stateHandler;
+        }
+        if (handler) deliver([handler, next] { handler(next); });
+    }
+
+    void setViable(bool value) {
+        if (viable == value) return;
+        viable = value;
+        FlagHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = viabilityHandler;
+        }
+        if (handler) deliver([handler, value] { handler(value); });
+    }
+
+    void begin() {
+        if (started) return;
+        started = true;
+        std::weak_ptr<Impl> weak = weak_from_this();
+        pathObserver = NetworkPathMonitor::shared().addObserver([weak](const NetworkPath& path) {
+            asio::post(ioContext(), [weak, path] {
+                if (auto self = weak.lock()) self->pathChanged(path);
+            });
+        });
+        lastPath = NetworkPathMonitor::shared().currentPath();
+        setState({ConnectionState::Kind::preparing, std::nullopt});
+        if (lastPath.status != NetworkPath::Status::satisfied) {
+            setState({ConnectionState::Kind::waiting, ErrorObject::fromErrno(ENETDOWN)});
+            return;
+        }
+        connect();
+    }
+
+    void pathChanged(const NetworkPath& path) {
+        const NetworkPath previous = lastPath;
+        lastPath = path;
+        if (ended) return;
+        const bool satisfied = path.status == NetworkPath::Status::satisfied;
+        if (!ready) {
+            ConnectionState current;
+            {
+                std::lock_guard lock(mutex);
+                current = state;
+            }
+            if (satisfied && current.kind == ConnectionState::Kind::waiting) {
+                setState({ConnectionState::Kind::preparing, std::nullopt});
+                connect();
+            }
+            return;
+        }
+        if (!satisfied) {
+            setViable(false);
+        } else if (!viable) {
+            setViable(true);
+        } else if (path.availableInterfaces != previous.availableInterfaces) {
+            FlagHandler handler;
+            {
+                std::lock_guard lock(mutex);
+                handler = betterPathHandler;
+            }
+            if (handler) deliver([handler] { handler(true); });
+        }
+    }
+
+    void connect() {
+        resolver.async_resolve(host, port, [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type results) {
+            if (self->ended) return;
+            if (error) return self->fail(errorFrom(error));
+            self->openSocket(results);
+        });
+    }
+
+    void openSocket(const tcp::resolver::results_type& results) {
+        if (parameters.usesTLS) {
+            tls = std::make_unique<ssl::context>(ssl::context::tls_client);
+            tls->set_default_verify_paths();
+            detail::addExtraCertificates(tls->native_handle());
+            secure.emplace(ioContext(), *tls);
+            SSL* handle = secure->next_layer().native_handle();
+            SSL_set_verify(handle, SSL_VERIFY_PEER, nullptr);
+            X509_VERIFY_PARAM* verify = SSL_get0_param(handle);
+            if (isAddress(host)) {
+                X509_VERIFY_PARAM_set1_ip_asc(verify, host.c_str());
+            } else {
+                SSL_set_tlsext_host_name(handle, host.c_str());
+                X509_VERIFY_PARAM_set1_host(verify, host.c_str(), 0);
+            }
+        } else {
+            plain.emplace(ioContext());
+        }
+        withStream([&](auto& ws) {
+            beast::get_lowest_layer(ws).async_connect(results, [self = shared_from_this()](beast::error_code error, const auto&) {
+                if (self->ended) return;
+                if (error) return self->fail(errorFrom(error));
+                beast::error_code ignored;
+                self->withStream([&](auto& ws) { beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored); });
+                if (self->secure) {
+                    self->secure->next_layer().async_handshake(ssl::stream_base::client, [self](beast::error_code error) {
+                        if (self->ended) return;
+                        if (error) return self->fail(errorFrom(error));
+                        self->upgrade();
+                    });
+                } else {
+                    self->upgrade();
+                }
+            });
+        });
+    }
+
+    void upgrade() {
+        withStream([&](auto& ws) {
+            websocket::stream_base::timeout timeouts{};
+            timeouts.handshake_timeout = websocket::stream_base::none();
+            timeouts.idle_timeout = websocket::stream_base::none();
+            timeouts.keep_alive_pings = false;
+            ws.set_option(timeouts);
+            ws.auto_fragment(false);
+            ws.read_message_max(parameters.webSocket.maximumMessageSize.value_or(0));
+            std::weak_ptr<Impl> weak = weak_from_this();
+            ws.control_callback([weak](websocket::frame_type kind, beast::string_view) {
+                if (kind != websocket::frame_type::pong) return;
+                if (auto self = weak.lock()) self->pongArrived(std::nullopt);
+            });
+            ws.async_handshake(host + ":" + port, target, [self = shared_from_this()](beast::error_code error) {
+                if (self->ended) return;
+                if (error) return self->fail(errorFrom(error));
+                self->ready = true;
+                self->setViable(self->lastPath.status == NetworkPath::Status::satisfied);
+                self->setState({ConnectionState::Kind::ready, std::nullopt});
+                self->pumpReads();
+                self->pumpSends();
+            });
+        });
+    }
+
+    void pongArrived(std::optional<ErrorObject> error) {
+        if (pongWaiters.empty()) return;
+        WebSocketMetadata waiter = std::move(pongWaiters.front());
+        pongWaiters.pop_front();
+        if (!waiter.pongHandler) return;
+        auto target = waiter.pongHandlerQueue ? waiter.pongHandlerQueue : queue;
+        if (target) target->async([handler = waiter.pongHandler, error] { handler(error); });
+    }
+
+    void pumpReads() {
+        if (!ready || ended || reading) return;
+        reading = true;
+        withStream([&](auto& ws) {
+            ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+                self->reading = false;
+                self->onRead(error);
+            });
+        });
+    }
+
+    void onRead(beast::error_code error) {
+        if (ended) return;
+        // A close we started takes over reading until the peer's close frame arrives.
+        if (closing && error == asio::error::operation_aborted) return;
+        if (!error) {
+            bool text = false;
+            withStream([&](auto& ws) { text = ws.got_text(); });
+            Data content(buffer.data().data(), buffer.size());
+            buffer.consume(buffer.size());
+            WebSocketMetadata metadata;
+            metadata.opcode = text ? WebSocketOpcode::text : WebSocketOpcode::binary;
+            inbox.emplace_back(std::move(content), std::move(metadata));
+            deliverInbox();
+            pumpReads();
+            return;
+        }
+        if (error == websocket::error::closed) return closed();
+        const ErrorObject failure = errorFrom(error);
+        receiveError = failure;
+        failReceives(failure);
+        end({ConnectionState::Kind::failed, failure}, failure);
+    }
+
+    // The close handshake is over: the peer's close frame is the last message.
+    void closed() {
+        websocket::close_reason reason;
+        withStream([&](auto& ws) { reason = ws.reason(); });
+        WebSocketMetadata metadata;
+        metadata.opcode = WebSocketOpcode::close;
+        metadata.closeCode = static_cast<std::uint16_t>(reason.code);
+        inbox.emplace_back(Data(std::string_view(reason.reason.data(), reason.reason.size())), metadata);
+        deliverInbox();
+        end({ConnectionState::Kind::cancelled, std::nullopt}, ErrorObject::fromErrno(ECANCELED));
+    }
+
+    void deliverInbox() {
+        while (!receives.empty() && !inbox.empty()) {
+            ReceiveCompletion completion = std::move(receives.front());
+            receives.pop_front();
+            auto [content, metadata] = std::move(inbox.front());
+            inbox.pop_front();
+            ContentContext context{"", {std::move(metadata)}};
+            deliver([completion, content = std::move(content), context = std::move(context)] {
+                completion(content, context, true, std::nullopt);
+            });
+        }
+    }
+
+    void failReceives(const ErrorObject& error) {
+        if (!inbox.empty()) return;
+        while (!receives.empty()) {
+            ReceiveCompletion completion = std::move(receives.front());
+            receives.pop_front();
+            deliver([completion, error] { completion(std::nullopt, std::nullopt, true, error); });
+        }
+    }
+
+    void pumpSends() {
+        if (!ready || ended || writing || sends.empty()) return;
+        writing = true;
+        Outgoing& next = sends.front();
+        const WebSocketMetadata* metadata = next.context.webSocketMetadata();
+        const WebSocketOpcode opcode = metadata ? metadata->opcode : WebSocketOpcode::binary;
+        const std::string payload = next.content ? next.content->toString() : std::string();
+        auto done = [self = shared_from_this()](beast::error_code error, auto&&...) { self->sent(error); };
+        withStream([&](auto& ws) {
+            switch (opcode) {
+            case WebSocketOpcode::text:
+            case WebSocketOpcode::binary:
+            case WebSocketOpcode::continuation: {
+                ws.text(opcode == WebSocketOpcode::text);
+                const Data* bytes = next.content ? &*next.content : nullptr;
+                ws.async_write(bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(), done);
+                break;
+            }
+            case WebSocketOpcode::ping:
+                pongWaiters.push_back(*metadata);
+                ws.async_ping(websocket::ping_data(payload.substr(0, 125)), done);
+                break;
+            case WebSocketOpcode::pong:
+                ws.async_pong(websocket::ping_data(payload.substr(0, 125)), done);
+                break;
+            case WebSocketOpcode::close:
+                closing = true;
+                ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
+                                                       payload.substr(0, 123)),
+                               done);
+                break;
+            }
+        });
+    }
+
+    void sent(beast::error_code error) {
+        writing = false;
+        if (sends.empty()) return;
+        Outgoing done = std::move(sends.front());
+        sends.pop_front();
+        std::optional<ErrorObject> failure;
+        if (error) failure = errorFrom(error);
+        if (done.completion) deliver([completion = done.completion, failure] { completion(failure); });
+        const WebSocketMetadata* metadata = done.context.webSocketMetadata();
+        if (metadata && metadata->opcode == WebSocketOpcode::close && !ended) {
+            if (failure) return fail(*failure);
+            return closed();
+        }
+        pumpSends();
+    }
+
+    void fail(const ErrorObject& error) { end({ConnectionState::Kind::failed, error}, error); }
+
+    // Ends the connection for good: pending sends and pong waits fail with `pending`.
+    void end(ConnectionState final, const ErrorObject& pending) {
+        if (ended) return;
+        ended = true;
+        ready = false;
+        if (pathObserver) NetworkPathMonitor::shared().removeObserver(*pathObserver);
+        pathObserver.reset();
+        closeSocket();
+        while (!sends.empty()) {
+            auto completion = std::move(sends.front().completion);
+            sends.pop_front();
+            if (completion) deliver([completion, pending] { completion(pending); });
+        }
+        while (!pongWaiters.empty()) pongArrived(pending);
+        setState(std::move(final));
+        if (!receiveError) receiveError = ErrorObject::fromErrno(ECANCELED);
+        failReceives(*receiveError);
+    }
+
+    void closeSocket() {
+        beast::error_code ignored;
+        resolver.cancel();
+        withStream([&](auto& ws) {
+            beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(ws).socket().close(ignored);
+        });
+    }
+};
+
+std::shared_ptr<NetworkConnection> NetworkConnection::make(URL endpoint, ConnectionParameters parameters) {
+    auto impl = std::make_shared<Impl>(endpoint);
+    impl->parameters = parameters;
+    impl->host = endpoint.host().value_or("");
+    const bool secure = endpoint.scheme() != "ws" && endpoint.scheme() != "http";
+    impl->port = std::to_string(endpoint.port().value_or(secure ? 443 : 80));
+    impl->target = endpoint.percentEncodedPath().empty() ? "/" : endpoint.percentEncodedPath();
+    if (endpoint.query()) impl->target += "?" + *endpoint.query();
+    return std::make_shared<NetworkConnection>(std::move(impl));
+}
+
+NetworkConnection::NetworkConnection(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+NetworkConnection::~NetworkConnection() {
+    asio::post(ioContext(), [impl = impl_] {
+        if (impl->ended) return;
+        impl->ended = true;
+        if (impl->pathObserver) NetworkPathMonitor::shared().removeObserver(*impl->pathObserver);
+        impl->closeSocket();
+    });
+}
+
+const URL& NetworkConnection::endpoint() const { return impl_->endpoint; }
+
+ConnectionState NetworkConnection::state() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->state;
+}
+
+void NetworkConnection::setStateUpdateHandler(StateHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stateHandler = std::move(handler);
+}
+
+void NetworkConnection::setViabilityUpdateHandler(FlagHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->viabilityHandler = std::move(handler);
+}
+
+void NetworkConnection::setBetterPathUpdateHandler(FlagHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->betterPathHandler = std::move(handler);
+}
+
+void NetworkConnection::start(std::shared_ptr<DispatchQueue> queue) {
+    asio::post(ioContext(), [impl = impl_, queue = std::move(queue)]() mutable {
+        if (impl->started) return;
+        impl->queue = std::move(queue);
+        impl->begin();
+    });
+}
+
+void NetworkConnection::cancel() {
+    asio::post(ioContext(), [impl = impl_] {
+        impl->end({ConnectionState::Kind::cancelled, std::nullopt}, ErrorObject::fromErrno(ECANCELED));
+    });
+}
+
+void NetworkConnection::receiveMessage(ReceiveCompletion completion) {
+    asio::post(ioContext(), [impl = impl_, completion = std::move(completion)]() mutable {
+        impl->receives.push_back(std::move(completion));
+        impl->deliverInbox();
+        if (impl->ended) impl->failReceives(impl->receiveError.value_or(ErrorObject::fromErrno(ECANCELED)));
+    });
+}
+
+void NetworkConnection::send(std::optional<Data> content, ContentContext context, bool, SendCompletion completion) {
+    asio::post(ioContext(), [impl = impl_, content = std::move(content), context = std::move(context),
+                             completion = std::move(completion)]() mutable {
+        if (impl->ended) {
+            if (completion) impl->deliver([completion] { completion(ErrorObject::fromErrno(ENOTCONN)); });
+            return;
+        }
+        impl->sends.push_back({std::move(content), std::move(context), std::move(completion)});
+        impl->pumpSends();
+    });
+}
+
+} // namespace platform::net
