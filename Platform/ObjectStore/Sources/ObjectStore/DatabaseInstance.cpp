@@ -5,6 +5,7 @@
 
 #include <Runtime/Executor.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace platform::db {
