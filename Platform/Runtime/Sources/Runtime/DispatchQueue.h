@@ -15,7 +15,8 @@ class Thread;
 // `std::make_shared<DispatchQueue>(label)` are serial, each on a thread of its own; `global()` is a
 // concurrent pool. Blocks of one serial queue run one at a time in the order they were added.
 // Destroying a serial queue runs the blocks already added; blocks of asyncAfter still waiting for
-// their time are dropped.
+// their time are dropped. The global pool has as many threads as cores (2 to 8): its blocks must not
+// wait for other global work (actors and started tasks run there too).
 class DispatchQueue : public Executor, public std::enable_shared_from_this<DispatchQueue> {
 public:
     explicit DispatchQueue(std::string label);
