@@ -74,9 +74,16 @@ public:
         std::lock_guard lock(mutex_);
         return ++lastId_;
     }
+    // Keeps a timer; one that comes after cancelAll() is cancelled at once.
     void put(std::uint64_t id, std::shared_ptr<Cancellable> timer) {
-        std::lock_guard lock(mutex_);
-        if (!closed_) timers_.emplace(id, std::move(timer));
+        {
+            std::lock_guard lock(mutex_);
+            if (!closed_) {
+                timers_.emplace(id, std::move(timer));
+                return;
+            }
+        }
+        timer->cancel();
     }
     void remove(std::uint64_t id) {
         std::shared_ptr<Cancellable> removed;
