@@ -76,11 +76,12 @@ struct FirstKey {
 struct Publisher {
   std::vector<int>* seen;
   State<int> extra{4};
+  State<int> renders{0};
   AnyView body() const {
     return VStack{Text("a") | preference<SumKey>(1), Text("b") | preference<SumKey>(2),
                   VStack{Text("c") | preference<SumKey>(*extra)} | transformPreference<SumKey>([](int& v) { v *= 10; }),
                   Text("more") | onTapGesture([extra = extra] { extra.set(*extra + 1); }),
-                  Text("same") | onTapGesture([extra = extra] { extra.set(*extra); })} |
+                  Text("same " + std::to_string(*renders)) | onTapGesture([renders = renders] { renders.set(*renders + 1); })} |
            onPreferenceChange<SumKey>([seen = seen](const int& v) { seen->push_back(v); });
   }
 };
@@ -93,7 +94,8 @@ TEST_F(HostFixture, PreferencesFoldUpAndReportChangesOnly) {
   EXPECT_EQ(seen, std::vector<int>{43});
   driver().tapText("more");
   EXPECT_EQ(seen, (std::vector<int>{43, 53}));
-  driver().tapText("same");
+  driver().tapText("same 0");  // evaluated again, same sum
+  EXPECT_TRUE(driver().findText("same 1"));
   EXPECT_EQ(seen, (std::vector<int>{43, 53}));
 }
 

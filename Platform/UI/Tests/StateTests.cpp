@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include <Reactive/Published.h>
+#include <Runtime/RunLoop.h>
 
 using namespace platform::ui;
 using namespace platform::ui::testing;
@@ -123,4 +124,33 @@ TEST_F(StateTests, ObservableObjectsInvalidateTheViewsThatHoldThem) {
   shared->value = 5;
   settle();
   EXPECT_TRUE(driver().findText("shown 5"));
+}
+
+namespace {
+
+struct Measured {
+  State<int> ticks{0};
+  State<double> width{0};
+  AnyView body() const {
+    return VStack{GeometryReader([width = width](const GeometryProxy& proxy) {
+                    return AnyView(VStack{Counter{"inside"}, Color::clear() | onChange(proxy.size.width,
+                                                                                        std::function<void(const double&, const double&)>(
+                                                                                            [width](const double&, const double& w) { width.set(w); }),
+                                                                                        true)});
+                  }),
+                  Text("width " + std::to_string(int(*width))),
+                  Text("tick " + std::to_string(*ticks)) | onTapGesture([ticks = ticks] { ticks.set(*ticks + 1); })};
+  }
+};
+
+}  // namespace
+
+TEST_F(StateTests, ViewsBuiltDuringLayoutKeepTheirStateAndSettle) {
+  host(Measured{});
+  settle();
+  EXPECT_TRUE(driver().findText("width 390"));  // measured, stored, shown once: no feedback loop
+  driver().tap("inside");
+  driver().tapText("tick 0");
+  EXPECT_TRUE(driver().findText("inside 1"));
+  EXPECT_EQ(platform::RunLoop::main()->pendingCount(), 0u);
 }

@@ -110,6 +110,8 @@ void Element::rebuild() {
   }
   std::vector<AnyView> views;
   primitive()->children(views);
+  if (primitive()->buildsChildrenInLayout())
+    for (std::size_t i = views.size(); i < children_.size(); ++i) views.push_back(children_[i]->view());
   reconcile(views, primitive()->childIds());
 }
 

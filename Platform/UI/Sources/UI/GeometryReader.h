@@ -41,6 +41,7 @@ public:
   explicit GeometryReader(std::function<AnyView(const GeometryProxy&)> content) : content_(std::move(content)) {}
   Size sizeThatFits(ProposedSize proposal, Element& element) const override;
   void place(const Rect& frame, ProposedSize proposal, Element& element) const override;
+  bool buildsChildrenInLayout() const override { return true; }
 
 private:
   std::function<AnyView(const GeometryProxy&)> content_;

@@ -80,6 +80,7 @@ public:
     if (!above_ && order.size() == 2) std::swap(order[0], order[1]);
     return order;
   }
+  bool buildsChildrenInLayout() const override { return true; }
 
 private:
   std::function<AnyView(const typename K::Value&)> make_;

@@ -24,6 +24,9 @@ public:
   virtual bool isTransparent() const { return false; }
   // Children matched by these ids instead of by position (ForEach); one id per child.
   virtual std::optional<std::vector<ViewId>> childIds() const { return std::nullopt; }
+  // Children made during layout (a geometry reader's content) are kept by a re-evaluation and
+  // brought up to date when the primitive is placed.
+  virtual bool buildsChildrenInLayout() const { return false; }
   // An explicit identity: a different id makes a different view.
   virtual std::optional<ViewId> explicitId() const { return std::nullopt; }
 

@@ -28,17 +28,11 @@ public:
   const T& get() const { return box_->value; }
   const T& operator*() const { return box_->value; }
   const T* operator->() const { return &box_->value; }
-  void set(T value) const {
-    box_->value = std::move(value);
-    detail::invalidateOwner(box_->owner);
-  }
+  // Setting an equal value changes nothing and re-evaluates nothing.
+  void set(T value) const { assign(*box_, std::move(value)); }
   Binding<T> binding() const {
     auto box = box_;
-    return Binding<T>([box] { return box->value; },
-                      [box](T v) {
-                        box->value = std::move(v);
-                        detail::invalidateOwner(box->owner);
-                      });
+    return Binding<T>([box] { return box->value; }, [box](T v) { assign(*box, std::move(v)); });
   }
 
 private:
@@ -46,6 +40,13 @@ private:
     T value;
     std::weak_ptr<Element> owner;
   };
+  static void assign(Box& box, T value) {
+    if constexpr (std::equality_comparable<T>) {
+      if (box.value == value) return;
+    }
+    box.value = std::move(value);
+    detail::invalidateOwner(box.owner);
+  }
   void bind() {
     std::size_t offset = 0;
     auto* scope = detail::BindingScope::containing(this, offset);
