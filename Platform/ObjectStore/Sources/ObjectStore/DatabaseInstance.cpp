@@ -32,8 +32,11 @@ std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& co
 
     std::weak_ptr<DatabaseInstance> weak = database;
     std::weak_ptr<detail::Inbox> inbox = impl.inbox;
+    std::weak_ptr<RunLoop> loop = impl.loop;
+    // Runs on the committing thread: it must not take a reference to the instance, which would let
+    // the instance end there.
     impl.listener = std::make_shared<detail::Coordinator::Listener>(
-        [weak, inbox](const std::shared_ptr<const detail::ChangeSet>& changes) {
+        [weak, inbox, loop](const std::shared_ptr<const detail::ChangeSet>& changes) {
             auto box = inbox.lock();
             if (!box) return;
             std::lock_guard lock(box->mutex);
@@ -41,9 +44,9 @@ std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& co
                 box->pending.rows[className].insert(rows.begin(), rows.end());
             box->hasPending = true;
             if (box->posted) return;
-            if (auto database = weak.lock()) {
+            if (auto target = loop.lock()) {
                 box->posted = true;
-                database->impl_->loop->post([weak] {
+                target->post([weak] {
                     if (auto database = weak.lock()) database->impl_->deliver();
                 });
             }
