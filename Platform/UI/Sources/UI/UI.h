@@ -6,6 +6,7 @@
 #include <UI/Environment.h>
 #include <UI/GeometryReader.h>
 #include <UI/ImageView.h>
+#include <UI/LazyStacks.h>
 #include <UI/Lifecycle.h>
 #include <UI/Lists.h>
 #include <UI/Modifiers.h>
