@@ -2,6 +2,8 @@
 
 #include <ObjectStore/Error.h>
 
+#include <set>
+
 namespace objectstore_test {
 namespace {
 
@@ -66,7 +68,7 @@ TEST_F(QueryTests, PredicatesSelectTheMatchingObjects) {
         {db::Predicate("date >= 20 && date < 30"), {"m2", "m3"}},
         {db::Predicate("20 <= date"), {"m2", "m3", "m4"}},
         {db::Predicate("status IN %@", std::vector<int>{4, 5}), {"m2", "m3", "m5"}},
-        {db::Predicate("NOT (%K IN %@)", "clientID", std::vector<std::string>{"m1", "m2"}), {"m3", "m4", "m5"}},
+        {db::Predicate("NOT (%K IN %@)", "clientID", std::set<std::string>{"m1", "m2"}), {"m3", "m4", "m5"}},
         {db::Predicate("!(clientID IN %@)", std::vector<std::string>{}), {"m1", "m2", "m3", "m4", "m5"}},
         {db::Predicate("clientID IN {'m1', 'm4'}"), {"m1", "m4"}},
         {db::Predicate("serverID BEGINSWITH 's-'"), {"m1", "m2"}},

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -48,11 +50,15 @@ public:
     Value(const std::optional<T>& value) {
         if (value) *this = Value(*value);
     }
-    template <class T>
-        requires(!std::is_same_v<T, Value>)
-    Value(const std::vector<T>& values) {
+    // Any container of values (a vector or set of ids) is a list, for IN.
+    template <class R>
+        requires(requires(const R& r) {
+                     std::begin(r);
+                     std::end(r);
+                 } && !std::is_convertible_v<const R&, std::string_view> && !std::is_same_v<R, Bytes> &&
+                 !std::is_same_v<R, List>)
+    Value(const R& values) {
         List list;
-        list.reserve(values.size());
         for (const auto& value : values) list.emplace_back(value);
         storage_ = std::move(list);
     }
