@@ -91,3 +91,22 @@ TEST_F(HostFixture, RendersOpacityClipsMasksAndBackdropBlur) {
   EXPECT_EQ(at(image, {masked.midX(), masked.midY()}).rgba8(), gfx::Color::green().rgba8());
   EXPECT_NE(at(image, {masked.minX() + 5, masked.minY() + 5}).rgba8(), gfx::Color::green().rgba8());
 }
+
+TEST_F(HostFixture, ImagesKeepTheirSizeUnlessResizableAndTemplatesTakeTheForeground) {
+  gfx::Image picture(30, 15, 3);  // 10 × 5 points
+  picture.fill(gfx::Color::red());
+  for (int x = 0; x < 15; ++x)
+    for (int y = 0; y < 15; ++y) picture.setPixel(x, y, gfx::Color::clear());  // left half transparent
+  host(VStack{Image(picture) | accessibilityIdentifier("natural"),
+              Image(picture).resizable() | frame(100, 50) | accessibilityIdentifier("stretched"),
+              Image(picture).resizable().renderingMode(ImageRenderingMode::template_) | aspectRatio(std::nullopt) |
+                  frame(40, 40) | foregroundColor(gfx::Color::blue()) | accessibilityIdentifier("tinted")});
+  EXPECT_EQ(driver().frame("natural").size, Size(10, 5));
+  EXPECT_EQ(driver().frame("stretched").size, Size(100, 50));
+  gfx::Image image = window.render();
+  Rect tinted = driver().frame("tinted");
+  EXPECT_EQ(at(image, {tinted.maxX() - 3, tinted.midY()}).rgba8(), gfx::Color::blue().rgba8());
+  EXPECT_EQ(at(image, {tinted.minX() + 3, tinted.midY()}).rgba8(), gfx::Color::white().rgba8());  // transparent half
+  Rect stretched = driver().frame("stretched");
+  EXPECT_EQ(at(image, {stretched.maxX() - 10, stretched.midY()}).rgba8(), gfx::Color::red().rgba8());
+}
