@@ -154,3 +154,26 @@ TEST_F(StateTests, ViewsBuiltDuringLayoutKeepTheirStateAndSettle) {
   EXPECT_TRUE(driver().findText("inside 1"));
   EXPECT_EQ(platform::RunLoop::main()->pendingCount(), 0u);
 }
+
+namespace {
+
+struct Stepper {
+  Binding<int> value;
+  AnyView body() const {
+    return Text("plus") | onTapGesture([value = value] { value.set(value.get() + 1); });
+  }
+};
+
+struct Form {
+  State<int> amount{1};
+  AnyView body() const { return VStack{Text("amount " + std::to_string(*amount)), Stepper{amount.binding()}}; }
+};
+
+}  // namespace
+
+TEST_F(StateTests, ABindingWritesThroughToTheOwnersState) {
+  host(Form{});
+  driver().tapText("plus");
+  driver().tapText("plus");
+  EXPECT_TRUE(driver().findText("amount 3"));
+}
