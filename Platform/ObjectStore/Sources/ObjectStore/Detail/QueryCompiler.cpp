@@ -276,7 +276,9 @@ private:
             if (caseInsensitive) rhs = "lower(" + rhs + ")";
         }
 
-        if (op == "=" || op == "==") return "(" + lhs + " IS " + rhs + ")";
+        // "=" with a value, so the planner can use indices and joins; "IS" for nil and columns.
+        if (op == "=" || op == "==")
+            return "(" + lhs + (right.column || right.value.isNull() ? " IS " : " = ") + rhs + ")";
         if (op == "!=" || op == "<>") return "(" + lhs + " IS NOT " + rhs + ")";
         if (op == "<" || op == "<=" || op == ">" || op == ">=") return "(" + lhs + " " + op + " " + rhs + ")";
         if (op == "IN") return "(" + lhs + " IN (" + rhs + "))";
