@@ -6,11 +6,18 @@ namespace gfx = platform::gfx;
 
 namespace {
 
+// A custom view whose body is a list: its children join the enclosing stack.
+struct Pair {
+  AnyView body() const;
+};
+
 AnyView box(const char* id, std::optional<double> w = std::nullopt, std::optional<double> h = std::nullopt) {
   AnyView v = Color::red() | accessibilityIdentifier(id);
   if (w || h) v = v | frame(w, h);
   return v;
 }
+
+AnyView Pair::body() const { return Group{box("p1"), box("p2")}; }
 
 // A 300 × 300 container at the top-leading corner of the safe area, so expected frames read simply.
 AnyView inContainer(AnyView content) {
@@ -66,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"a vertical spacer with a minimum length",
                    [] { return AnyView(VStack(HorizontalAlignment::center, 0.0, {box("a", 10, 290), Spacer(20.0), box("b", 10, 10)})); },
                    "b", {145, 300, 10, 10}},
+        LayoutCase{"groups and list-bodied views flatten into the stack",
+                   [] { return AnyView(HStack(VerticalAlignment::center, 0.0, {Group{box("a"), box("b")}, Pair{}, box("c")})); }, "c",
+                   {240, 0, 60, 300}},
         LayoutCase{"a z-stack aligns to the bottom trailing corner",
                    [] { return AnyView(ZStack(Alignment::bottomTrailing(), {box("a", 100, 100), box("b", 20, 30)})); }, "b",
                    {180, 170, 20, 30}}));
@@ -174,11 +184,13 @@ TEST_F(HostFixture, TextReportsTheWidthItsLinesUseAndWrapsWhenNarrow) {
   double natural = gfx::TextLayout("Hello there", options).size().width;
   host(VStack{Text("Hello there") | accessibilityIdentifier("t"),
               Text("Hello there, this is a long line that wraps") | accessibilityIdentifier("w") | frame(120, std::nullopt),
-              HStack{Text("Left") | accessibilityIdentifier("l"), Spacer()}});
+              HStack{Text("Left") | accessibilityIdentifier("l"), Spacer()},
+              Text("Hello there, this is a long line that wraps") | lineLimit(1) | accessibilityIdentifier("one") | frame(120, std::nullopt)});
   EXPECT_NEAR(frameOf("t").width(), natural, 0.34);
   EXPECT_LE(frameOf("w").width(), 120);
   EXPECT_GT(frameOf("w").height(), 3 * gfx::Font::system(17).metrics().lineHeight - 1);
   EXPECT_EQ(frameOf("l").minX(), 0);
+  EXPECT_LT(frameOf("one").height(), 1.5 * gfx::Font::system(17).metrics().lineHeight);
   // Frames snap to the display's pixels.
   for (const char* id : {"t", "w", "l"}) {
     Rect f = frameOf(id);
