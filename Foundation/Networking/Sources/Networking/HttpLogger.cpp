@@ -1,0 +1,100 @@
+#include <Networking/HttpLogger.h>
+
+#include <Core/ErrorObject.h>
+#include <Core/PercentEncoding.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace mirevan {
+
+namespace {
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Invalid UTF-8 sequences become U+FFFD.
+std::string utf8Lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length && i + length <= bytes.size() && platform::isValidUTF8(bytes.substr(i, length))) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += " \\\n\t";
+        text += lines[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string localizedDescription(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return platform::ErrorObject::bridging(e).localizedDescription();
+    } catch (...) {
+        return "The operation couldn’t be completed.";
+    }
+}
+
+HttpLogger::HttpLogger(LogComponents logComponents, std::function<void(const std::string&)> logPrinter,
+                       std::set<std::string> maskedHeaders)
+    : logComponents_(logComponents), logPrinter_(std::move(logPrinter)) {
+    for (const auto& name : maskedHeaders) maskedHeaders_.insert(lowercased(name));
+}
+
+bool HttpLogger::isMasked(const std::string& name) const { return maskedHeaders_.count(lowercased(name)) > 0; }
+
+std::string HttpLogger::bodyText(const platform::Data& body) const { return utf8Lossy(body.view()); }
+
+template <class Headers>
+void HttpLogger::appendDetails(std::vector<std::string>& lines, const Headers& headers, const platform::Data* body) const {
+    if (logComponents_.contains(LogComponents::headers())) {
+        for (const auto& [key, value] : headers) {
+            const std::string name = [&] {
+                if constexpr (std::is_same_v<std::decay_t<decltype(key)>, HttpHeaderKey>) return key.rawValue;
+                else return std::string(key);
+            }();
+            lines.push_back("-H \"" + name + ": " + (isMasked(name) ? std::string("***") : std::string(value)) + "\"");
+        }
+    }
+    if (logComponents_.contains(LogComponents::body()) && body) lines.push_back("-d \"" + bodyText(*body) + "\"");
+}
+
+void HttpLogger::willSend(const platform::net::URLRequest& request) {
+    if (request.httpMethod.empty() || request.url.absoluteString().empty()) return;
+    std::vector<std::string> lines{request.httpMethod + " > " + request.url.absoluteString()};
+    appendDetails(lines, request.allHTTPHeaderFields, request.httpBody ? &*request.httpBody : nullptr);
+    logPrinter_(join(lines));
+}
+
+platform::Task<HttpResult> HttpLogger::process(HttpRequest request, HttpResult result) {
+    if (const auto* response = result.response()) {
+        std::vector<std::string> lines{"< " + std::to_string(response->statusCode) + " " + request.url.absoluteString()};
+        appendDetails(lines, response->headers, &response->data);
+        logPrinter_(join(lines));
+    } else {
+        logPrinter_("< FAIL: " + request.url.absoluteString() + " with error: " + localizedDescription(result.error()));
+    }
+    co_return result;
+}
+
+} // namespace mirevan
