@@ -3,8 +3,6 @@
 #include <ObjectStore/Detail/DatabaseImpl.h>
 #include <ObjectStore/Error.h>
 
-#include <Runtime/Executor.h>
-
 #include <algorithm>
 #include <unordered_map>
 

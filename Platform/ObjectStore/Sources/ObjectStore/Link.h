@@ -7,8 +7,6 @@
 
 namespace platform::db {
 
-class Property;
-
 // The untyped part of Link<T>. A link read from the database holds only the target's row and reads
 // the target on first use, so reading an object costs one row whatever it links to.
 class LinkBase {
