@@ -1,0 +1,47 @@
+#include <Analytics/AttributionService.h>
+
+#include <Analytics/Analytics.h>
+#include <Analytics/SdkAttributionProvider.h>
+
+namespace mirevan {
+
+std::shared_ptr<AttributionService> AttributionService::shared() {
+    static auto service = std::make_shared<AttributionService>(
+        std::vector<std::shared_ptr<AttributionProvider>>{std::make_shared<SdkAttributionProvider>()},
+        DeviceIds{"00000000-0000-0000-0000-000000000000", std::nullopt});
+    return service;
+}
+
+AttributionService::AttributionService(std::vector<std::shared_ptr<AttributionProvider>> providers, DeviceIds deviceIds)
+    : providers_(std::move(providers)), deviceIds_(std::move(deviceIds)) {}
+
+void AttributionService::didFinishLaunching(const std::map<std::string, std::string>& launchOptions) {
+    for (const auto& provider : providers_) provider->didFinishLaunching(launchOptions);
+}
+
+void AttributionService::didBecomeActive() {
+    for (const auto& provider : providers_) provider->didBecomeActive();
+}
+
+void AttributionService::open(const std::string& url, const std::map<std::string, std::string>& options) {
+    for (const auto& provider : providers_) provider->open(url, options);
+}
+
+void AttributionService::track(AttributionEvent event) {
+    for (const auto& provider : providers_) provider->track(event);
+}
+
+void AttributionService::applyTrackingAuthorization(bool authorized) {
+    for (const auto& provider : providers_) provider->setTrackingAuthorized(authorized);
+    Analytics::setUserProperties({{"tracking", authorized ? "on" : "off"}});
+}
+
+std::map<std::string, std::string> AttributionService::advertisingIds() const {
+    std::map<std::string, std::string> ids;
+    if (deviceIds_.advertisingId) ids["idfa"] = *deviceIds_.advertisingId;
+    if (deviceIds_.vendorId) ids["idfv"] = *deviceIds_.vendorId;
+    for (const auto& provider : providers_) ids.merge(provider->advertisingIds());
+    return ids;
+}
+
+}  // namespace mirevan
