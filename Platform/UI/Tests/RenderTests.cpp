@@ -47,6 +47,8 @@ TEST_F(HostFixture, RendersACardWithTextShapesAndShadow) {
   EXPECT_EQ(at(image, {2, 2}).rgba8(), gfx::Color::hex(0xF4F1DE).rgba8());  // background under the status bar
   EXPECT_EQ(at(image, {cardFrame.maxX() - 4, cardFrame.midY()}).rgba8(), gfx::Color::hex(0x2B2D42).rgba8());
   EXPECT_NE(at(image, {cardFrame.minX() + 1, cardFrame.minY() + 1}).rgba8(), gfx::Color::hex(0x2B2D42).rgba8());  // corner
+  gfx::Color belowCard = at(image, {cardFrame.midX(), cardFrame.maxY() + 3});
+  EXPECT_LT(belowCard.r, gfx::Color::hex(0xF4F1DE).r - 0.05);  // the shadow falls below the card
   Rect dot = driver().frame("dot");
   gfx::Color left = at(image, {dot.minX() + 10, dot.midY()}), right = at(image, {dot.maxX() - 10, dot.midY()});
   EXPECT_GT(left.r, left.b);

@@ -86,8 +86,30 @@ void Node::draw(gfx::Painter& painter) const {
   if (isHidden || opacity <= 0) return;
   painter.save();
   painter.concat(transformToParent());
+  if (shadow) drawShadow(painter);
+  drawContents(painter);
+  painter.restore();
+}
+
+void Node::drawShadow(gfx::Painter& painter) const {
+  // The shadow follows what the node draws (its alpha), not just its bounds: the node is drawn
+  // into an image of its own, turned into a silhouette, blurred and laid under it.
+  double scale = painter.target().scale();
+  double pad = std::ceil(shadow->radius * 3) + 1;
+  int w = int(std::ceil((frame.width() + 2 * pad) * scale)), h = int(std::ceil((frame.height() + 2 * pad) * scale));
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+  gfx::Image silhouette(w, h, scale);
+  {
+    gfx::Painter offscreen(silhouette);
+    offscreen.translate(pad, pad);
+    drawContents(offscreen);
+  }
+  gfx::Image blurred = silhouette.templated(shadow->color).blurred(shadow->radius);
+  painter.drawImage(blurred, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
+}
+
+void Node::drawContents(gfx::Painter& painter) const {
   gfx::Path outline = shape();
-  if (shadow) painter.drawShadow(outline, *shadow);
   bool faded = opacity < 1;
   if (faded) painter.beginLayer();
   if (mask) painter.beginLayer();
@@ -124,7 +146,6 @@ void Node::draw(gfx::Painter& painter) const {
     painter.endMasked();
   }
   if (faded) painter.endLayer(opacity);
-  painter.restore();
 }
 
 }  // namespace platform::ui

@@ -99,6 +99,8 @@ public:
   ~Node();
 
 private:
+  void drawShadow(gfx::Painter& painter) const;
+  void drawContents(gfx::Painter& painter) const;
   std::vector<std::shared_ptr<Node>> children_;
   Node* parent_ = nullptr;
 };
