@@ -290,6 +290,19 @@ TEST_F(DatabaseInstanceTests, CyclesOfNewObjectsAreStoredOnce) {
     b->children.clear();
 }
 
+TEST(ObjectSchemaTests, MisdeclaredClassesAreRefusedWhenDeclared) {
+    const auto make = [] { return std::make_shared<Chat>(); };
+    const auto declare = [&](std::vector<db::Property> properties, std::string primaryKey, bool embedded) {
+        db::ObjectSchema("Broken", make, std::move(properties), std::move(primaryKey), embedded);
+    };
+    EXPECT_THROW(declare({{"id", &Chat::id}, {"id", &Chat::unreadCount}}, "", false), db::Error);
+    EXPECT_THROW(declare({{"a.b", &Chat::id}}, "", false), db::Error);
+    EXPECT_THROW(declare({{"id", &Chat::id}}, "missing", false), db::Error);
+    EXPECT_THROW(declare({{"cursor", &Chat::ownReadCursor}}, "cursor", false), db::Error);  // a real number
+    EXPECT_THROW(declare({{"id", &Chat::id}}, "id", true), db::Error);
+    EXPECT_NO_THROW(declare({{"id", &Chat::id}, {"unreadCount", &Chat::unreadCount}}, "unreadCount", false));
+}
+
 TEST_F(DatabaseInstanceTests, EmbeddedObjectsCannotBeStoredOnTheirOwn) {
     auto database = open();
     database->beginWrite();
