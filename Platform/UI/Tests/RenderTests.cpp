@@ -112,3 +112,14 @@ TEST_F(HostFixture, ImagesKeepTheirSizeUnlessResizableAndTemplatesTakeTheForegro
   Rect stretched = driver().frame("stretched");
   EXPECT_EQ(at(image, {stretched.maxX() - 10, stretched.midY()}).rgba8(), gfx::Color::red().rgba8());
 }
+
+TEST_F(HostFixture, BackgroundsReachingFarPastTheEdgesAreTrimmedByAMask) {
+  // Popups stretch a background 10000 points past their edges and trim it with a mask later.
+  host(Color::clear() | frame(100, 100) | background(Color::black() | padding(-10000)) |
+       mask(RoundedRectangle(20).fill(gfx::Color::black()) | padding(-30)) | accessibilityIdentifier("popup"));
+  gfx::Image image = window.render();
+  Rect popup = driver().frame("popup");
+  EXPECT_EQ(at(image, {popup.minX() - 20, popup.midY()}).rgba8(), 0x000000FFu);  // within the mask's reach
+  EXPECT_EQ(at(image, {popup.minX() - 40, popup.midY()}).rgba8(), 0xFFFFFFFFu);  // trimmed
+  EXPECT_EQ(at(image, {2, 2}).rgba8(), 0xFFFFFFFFu);
+}
