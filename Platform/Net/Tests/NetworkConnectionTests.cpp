@@ -101,7 +101,7 @@ TEST_F(NetworkConnectionTests, PingIsAnsweredThroughThePongHandler) {
     });
     EXPECT_FALSE(send(*connection, "ping", ping));
     EXPECT_TRUE(waitFor([&] { return ponged; }));
-    EXPECT_EQ(server_.receivedPings(), 1u);
+    EXPECT_TRUE(waitFor([&] { return server_.receivedPings() == 1; }));
 }
 
 TEST_F(NetworkConnectionTests, ClosingWithACodeEndsWithThePeersCloseMessage) {
@@ -113,7 +113,7 @@ TEST_F(NetworkConnectionTests, ClosingWithACodeEndsWithThePeersCloseMessage) {
     EXPECT_EQ(closed.context->webSocketMetadata()->opcode, WebSocketOpcode::close);
     EXPECT_EQ(closed.context->webSocketMetadata()->closeCode, 4000);
     EXPECT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::cancelled; }));
-    EXPECT_EQ(server_.receivedCloseCodes(), std::vector<std::uint16_t>{4000});
+    EXPECT_TRUE(waitFor([&] { return server_.receivedCloseCodes() == std::vector<std::uint16_t>{4000}; }));
 }
 
 TEST_F(NetworkConnectionTests, PeerCloseArrivesWithItsCodeAndReason) {
