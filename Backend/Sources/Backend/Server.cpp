@@ -21,6 +21,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 namespace mirevan::backend {
 
@@ -49,8 +50,10 @@ struct Server::State {
     asio::io_context io{1};
     ssl::context tls{ssl::context::tls_server};
     std::optional<tcp::acceptor> acceptor;
+    std::optional<tcp::acceptor> plainAcceptor;
     std::thread thread;
     std::uint16_t port = 0;
+    std::uint16_t plainPort = 0;
     std::filesystem::path caFile;
     bool removeCaFile = false;
     bool running = false;
@@ -68,7 +71,8 @@ struct Server::State {
         std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });
         sessions.push_back(session);
     }
-    void accept();
+    template <class Stream>
+    void accept(tcp::acceptor& from);
 };
 
 namespace {
@@ -90,11 +94,14 @@ Request makeRequest(const http::request<http::string_body>& message) {
     return request;
 }
 
+template <class Stream>
 class WebSocketSession final : public Session,
                                public WebSocketPeer,
-                               public std::enable_shared_from_this<WebSocketSession> {
+                               public std::enable_shared_from_this<WebSocketSession<Stream>> {
 public:
-    WebSocketSession(Server::State& state, TlsStream stream) : state_(state), ws_(std::move(stream)) {}
+    using std::enable_shared_from_this<WebSocketSession<Stream>>::shared_from_this;
+
+    WebSocketSession(Server::State& state, Stream stream) : state_(state), ws_(std::move(stream)) {}
 
     void run(http::request<http::string_body> upgrade) {
         websocket::stream_base::timeout timeouts{};
@@ -198,20 +205,28 @@ private:
     }
 
     Server::State& state_;
-    websocket::stream<TlsStream> ws_;
+    websocket::stream<Stream> ws_;
     beast::flat_buffer buffer_;
     std::deque<Outgoing> queue_;
     bool writing_ = false;
 };
 
-class HttpSession final : public Session, public std::enable_shared_from_this<HttpSession> {
+template <class Stream>
+class HttpSession final : public Session, public std::enable_shared_from_this<HttpSession<Stream>> {
 public:
-    HttpSession(Server::State& state, tcp::socket socket) : state_(state), stream_(std::move(socket), state.tls) {}
+    using std::enable_shared_from_this<HttpSession<Stream>>::shared_from_this;
+    static constexpr bool secure = std::is_same_v<Stream, TlsStream>;
+
+    HttpSession(Server::State& state, tcp::socket socket) : state_(state), stream_(makeStream(state, std::move(socket))) {}
 
     void run() {
-        stream_.async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
-            if (!error) self->read();
-        });
+        if constexpr (secure) {
+            stream_.async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
+                if (!error) self->read();
+            });
+        } else {
+            read();
+        }
     }
 
     void abort() override {
@@ -221,6 +236,14 @@ public:
     }
 
 private:
+    static Stream makeStream(Server::State& state, tcp::socket socket) {
+        if constexpr (secure) {
+            return Stream(std::move(socket), state.tls);
+        } else {
+            return Stream(std::move(socket));
+        }
+    }
+
     void read() {
         parser_.emplace();
         parser_->body_limit(256 * 1024 * 1024);
@@ -232,7 +255,7 @@ private:
     void onRequest() {
         auto message = parser_->release();
         if (websocket::is_upgrade(message) && message.target() == state_.options.webSocketPath) {
-            auto session = std::make_shared<WebSocketSession>(state_, std::move(stream_));
+            auto session = std::make_shared<WebSocketSession<Stream>>(state_, std::move(stream_));
             state_.track(session);
             session->run(std::move(message));
             return;
@@ -274,14 +297,17 @@ private:
             if (error) return;
             if (self->response_.keep_alive()) {
                 self->read();
-            } else {
+            } else if constexpr (secure) {
                 self->stream_.async_shutdown([self](beast::error_code) {});
+            } else {
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
             }
         });
     }
 
     Server::State& state_;
-    TlsStream stream_;
+    Stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
@@ -290,8 +316,9 @@ private:
 
 } // namespace
 
-void Server::State::accept() {
-    acceptor->async_accept([this](beast::error_code error, tcp::socket socket) {
+template <class Stream>
+void Server::State::accept(tcp::acceptor& from) {
+    from.async_accept([this, &from](beast::error_code error, tcp::socket socket) {
         if (error) return; // the acceptor was closed
         {
             std::lock_guard lock(mutex);
@@ -299,10 +326,10 @@ void Server::State::accept() {
         }
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        auto session = std::make_shared<HttpSession>(*this, std::move(socket));
+        auto session = std::make_shared<HttpSession<Stream>>(*this, std::move(socket));
         track(session);
         session->run();
-        accept();
+        accept<Stream>(from);
     });
 }
 
@@ -331,15 +358,20 @@ void Server::start() {
     state.tls.use_certificate_chain(asio::buffer(identity.serverCertificatePem));
     state.tls.use_private_key(asio::buffer(identity.serverPrivateKeyPem), ssl::context::pem);
 
-    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), state.options.port);
-    state.acceptor.emplace(state.io);
-    state.acceptor->open(endpoint.protocol());
-    state.acceptor->set_option(asio::socket_base::reuse_address(true));
-    state.acceptor->bind(endpoint);
-    state.acceptor->listen(asio::socket_base::max_listen_connections);
-    state.port = state.acceptor->local_endpoint().port();
+    auto listen = [&](std::optional<tcp::acceptor>& acceptor, std::uint16_t port) {
+        const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
+        acceptor.emplace(state.io);
+        acceptor->open(endpoint.protocol());
+        acceptor->set_option(asio::socket_base::reuse_address(true));
+        acceptor->bind(endpoint);
+        acceptor->listen(asio::socket_base::max_listen_connections);
+        return acceptor->local_endpoint().port();
+    };
+    state.port = listen(state.acceptor, state.options.port);
+    state.plainPort = listen(state.plainAcceptor, 0);
     state.running = true;
-    state.accept();
+    state.accept<TlsStream>(*state.acceptor);
+    state.accept<beast::tcp_stream>(*state.plainAcceptor);
     state.thread = std::thread([&state] { state.io.run(); });
 }
 
@@ -350,12 +382,14 @@ void Server::stop() {
     asio::post(state.io, [&state] {
         beast::error_code ignored;
         state.acceptor->close(ignored);
+        state.plainAcceptor->close(ignored);
         for (auto& weak : state.sessions) {
             if (auto session = weak.lock()) session->abort();
         }
     });
     state.thread.join();
     state.acceptor.reset();
+    state.plainAcceptor.reset();
     if (state.removeCaFile) {
         std::error_code ignored;
         std::filesystem::remove(state.caFile, ignored);
@@ -375,6 +409,10 @@ std::string Server::baseURL() const { return "https://127.0.0.1:" + std::to_stri
 std::string Server::apiURL() const { return baseURL() + HandlerTable::apiRoot; }
 std::string Server::webSocketURL() const {
     return "wss://127.0.0.1:" + std::to_string(state_->port) + state_->options.webSocketPath;
+}
+
+std::string Server::plainWebSocketURL() const {
+    return "ws://127.0.0.1:" + std::to_string(state_->plainPort) + state_->options.webSocketPath;
 }
 
 std::vector<Request> Server::receivedRequests() const {

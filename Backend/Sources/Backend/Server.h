@@ -46,6 +46,8 @@ public:
     std::string apiURL() const;
     // "wss://127.0.0.1:<port>" + the WebSocket path
     std::string webSocketURL() const;
+    // The same endpoint without TLS, on a second loopback port: "ws://127.0.0.1:<port>" + the path.
+    std::string plainWebSocketURL() const;
 
     // What the server has seen so far (copies; safe from any thread).
     std::vector<Request> receivedRequests() const;

@@ -24,8 +24,9 @@ struct Received {
 
 class NetworkConnectionTests : public ::testing::Test {
 protected:
-    std::shared_ptr<NetworkConnection> open(const std::string& url) {
-        auto connection = NetworkConnection::make(*URL::parse(url), ConnectionParameters::tls());
+    std::shared_ptr<NetworkConnection> open(const std::string& url,
+                                            ConnectionParameters parameters = ConnectionParameters::tls()) {
+        auto connection = NetworkConnection::make(*URL::parse(url), parameters);
         connection->setStateUpdateHandler([this](const ConnectionState& state) { states_.push_back(state); });
         connection->setViabilityUpdateHandler([this](bool viable) { viability_.push_back(viable); });
         connection->setBetterPathUpdateHandler([this](bool better) { betterPaths_.push_back(better); });
@@ -89,6 +90,13 @@ TEST_F(NetworkConnectionTests, WholeMessagesTravelWithTheirOpcodes) {
     EXPECT_EQ(binary.content->size(), large.size());
     EXPECT_EQ(binary.context->webSocketMetadata()->opcode, WebSocketOpcode::binary);
     EXPECT_TRUE(server_.receivedWebSocketMessages().at(1).binary);
+}
+
+TEST_F(NetworkConnectionTests, PlainTcpParametersSpeakWithoutTls) {
+    auto connection = open(server_.plainWebSocketURL(), ConnectionParameters::tcp());
+    ASSERT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::ready; })) << states_.back().description();
+    EXPECT_FALSE(send(*connection, "plain", metadata(WebSocketOpcode::text)));
+    EXPECT_EQ(receive(*connection).content->toString(), "plain");
 }
 
 TEST_F(NetworkConnectionTests, PingIsAnsweredThroughThePongHandler) {
