@@ -71,15 +71,17 @@ Node* Node::hitTest(gfx::Point p) {
   if (isHidden || opacity <= 0.01 || !isUserInteractionEnabled) return nullptr;
   bool inside = clipPath ? clipPath->contains(p) : shape().contains(p);
   if ((clipsToBounds || clipPath) && !inside) return nullptr;
+  if (contentShape && !contentShape->contains(p)) return nullptr;
   auto ordered = orderedChildren();
   for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
     Node* child = *it;
     gfx::Point local = child->transformToParent().inverted().apply(p);
     if (Node* hit = child->hitTest(local)) return hit;
   }
+  if (contentShape) return this;
   if (!inside) return nullptr;
   bool drawsSomething = background || !std::holds_alternative<std::monostate>(content);
-  return onTap || drawsSomething ? this : nullptr;
+  return onTap || !gestures.empty() || drawsSomething ? this : nullptr;
 }
 
 void Node::draw(gfx::Painter& painter) const {

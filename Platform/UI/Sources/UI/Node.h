@@ -16,6 +16,8 @@
 
 namespace platform::ui {
 
+class GestureRecognizer;
+
 // What a node draws over its background.
 struct TextContent {
   std::shared_ptr<const gfx::TextLayout> layout;
@@ -70,6 +72,8 @@ public:
 
   bool isUserInteractionEnabled = true;
   std::function<void()> onTap;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestures;
+  std::optional<gfx::Path> contentShape;  // in the node; takes touches instead of what the node draws
   std::string accessibilityIdentifier;
   std::string accessibilityLabel;
 

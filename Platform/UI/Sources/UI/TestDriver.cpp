@@ -1,6 +1,7 @@
 #include <UI/TestDriver.h>
 
 #include <Runtime/Error.h>
+#include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
 
 namespace platform::ui {
@@ -80,5 +81,28 @@ bool TestDriver::tapText(std::string_view value) {
 }
 
 void TestDriver::settle() { RunLoop::main()->runUntilIdle(); }
+
+void TestDriver::pointer(PointerEvent::Kind kind, Point p, int pointer) {
+  settle();
+  if (!gestures_) gestures_ = std::make_unique<GestureDispatcher>(host_.window().root());
+  gestures_->handle({kind, pointer, p, Clock::shared()->uptime()});
+  settle();
+}
+
+void TestDriver::drag(Point from, Point to, double duration, int steps) {
+  pointer(PointerEvent::Kind::down, from);
+  for (int i = 1; i <= steps; ++i) {
+    advance(duration / steps);
+    pointer(PointerEvent::Kind::move, from + (to - from) * (double(i) / steps));
+  }
+  pointer(PointerEvent::Kind::up, to);
+}
+
+void TestDriver::advance(double seconds) {
+  auto* manual = dynamic_cast<ManualClock*>(Clock::shared().get());
+  if (!manual) throw std::logic_error("TestDriver::advance needs the manual clock");
+  manual->advance(seconds);
+  settle();
+}
 
 }  // namespace platform::ui

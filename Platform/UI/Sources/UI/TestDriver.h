@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/GestureDispatcher.h>
 #include <UI/ViewHost.h>
 
 #include <string_view>
@@ -33,8 +34,16 @@ public:
   // Runs what is posted to the main run loop (updates, callbacks) until nothing is left.
   void settle();
 
+  // Pointer input through gesture arbitration, at the clock's current time; then settles.
+  void pointer(PointerEvent::Kind kind, Point p, int pointer = 0);
+  // Presses at `from`, moves to `to` in even steps over `duration` seconds of the manual clock, releases.
+  void drag(Point from, Point to, double duration = 0.25, int steps = 10);
+  // Moves the manual clock on (timers fire, the main run loop drains).
+  void advance(double seconds);
+
 private:
   ViewHost& host_;
+  std::unique_ptr<GestureDispatcher> gestures_;
 };
 
 }  // namespace platform::ui
