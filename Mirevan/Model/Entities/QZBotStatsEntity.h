@@ -1,0 +1,29 @@
+#pragma once
+
+#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBadgeEntity.h>
+#include <ObjectStore/DatabaseList.h>
+#include <ObjectStore/Link.h>
+#include <ObjectStore/ObjectSchema.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mirevan {
+
+class QZBotStatsEntity : public platform::db::Model<QZBotStatsEntity, QZBaseEntity> {
+public:
+    std::int64_t score = 0;
+    std::int64_t level = 0;
+    std::int64_t currentLevelScore = 0;
+    std::int64_t nextLevelScore = 0;
+    platform::db::DatabaseList<QZBadgeEntity> achievements;
+    std::int64_t dayCounter = 0;
+
+    static const platform::db::ObjectSchema& schema();
+    const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;
+
+};
+
+}  // namespace mirevan
