@@ -239,12 +239,15 @@ void Element::emit(Node& parent, Point parentOrigin) {
     auto node = Node::make();
     node->frame = frame_.offsetBy(-parentOrigin.x, -parentOrigin.y);
     p->configureNode(*node, *this);
+    host_.animator().present(*node, *this);
     Node& added = *node;
     parent.addChild(std::move(node));
     for (Element* child : order) child->emit(added, frame_.origin);
+    host_.animator().presentRemoved(*this, added);
     return;
   }
   for (Element* child : order) child->emit(parent, parentOrigin);
+  host_.animator().presentRemoved(*this, parent);
 }
 
 PreferenceValues Element::preferences() {

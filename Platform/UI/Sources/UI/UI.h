@@ -1,6 +1,7 @@
 #pragma once
 
 // The declarative UI layer in one include, for screens.
+#include <UI/Animation.h>
 #include <UI/AnyView.h>
 #include <UI/Binding.h>
 #include <UI/Environment.h>
@@ -10,10 +11,13 @@
 #include <UI/Lifecycle.h>
 #include <UI/Lists.h>
 #include <UI/Modifiers.h>
+#include <UI/NodeAnimator.h>
 #include <UI/Preferences.h>
 #include <UI/Shapes.h>
 #include <UI/Stacks.h>
 #include <UI/State.h>
 #include <UI/StateObject.h>
 #include <UI/Text.h>
+#include <UI/Transaction.h>
+#include <UI/Transition.h>
 #include <UI/ViewHost.h>

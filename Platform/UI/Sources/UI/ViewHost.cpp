@@ -5,6 +5,7 @@
 #include <Runtime/RunLoop.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
@@ -42,6 +43,7 @@ void ViewHost::setNeedsUpdate() {
 
 void ViewHost::invalidate(Element& element) {
   dirty_.push_back(element.weak_from_this());
+  transaction_.merge(Transaction::current());
   setNeedsUpdate();
 }
 
@@ -50,6 +52,7 @@ void ViewHost::enqueueAfterUpdate(std::function<void()> callback) { afterUpdate_
 void ViewHost::update() {
   scheduled_ = false;
   updating_ = true;
+  animator_.beginUpdate(std::exchange(transaction_, {}));
   // Re-evaluate invalidated elements from the top down; a parent's pass covers its children.
   while (!dirty_.empty()) {
     auto pending = std::move(dirty_);
@@ -78,13 +81,20 @@ void ViewHost::update() {
   // Layout may have built views (geometry readers) whose state changed; they wait for the next turn.
 
   node_->frame = {{0, 0}, windowSize};
-  node_->removeAllChildren();
-  root_->emit(*node_, {0, 0});
+  redraw();
+  animator_.endUpdate();
   updating_ = false;
 
   auto callbacks = std::move(afterUpdate_);
   afterUpdate_.clear();
   for (auto& callback : callbacks) callback();
+}
+
+void ViewHost::redraw() {
+  animator_.beginFrame();
+  node_->removeAllChildren();
+  root_->emit(*node_, {0, 0});
+  animator_.endFrame();
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <UI/Element.h>
+#include <UI/NodeAnimator.h>
+#include <UI/Transaction.h>
 #include <UI/Window.h>
 
 #include <functional>
@@ -28,6 +30,9 @@ public:
   // Schedules update() on the main run loop, once however often it is asked for in a turn.
   void setNeedsUpdate();
   void invalidate(Element& element);
+  // Writes the node tree again from the last layout (an animation frame).
+  void redraw();
+  NodeAnimator& animator() { return animator_; }
   bool isUpdating() const { return updating_; }
 
   // Runs after the current update has written the nodes (appear, disappear, change callbacks).
@@ -47,6 +52,8 @@ private:
   std::shared_ptr<Node> node_;
   std::vector<std::weak_ptr<Element>> dirty_;
   std::vector<std::function<void()>> afterUpdate_;
+  Transaction transaction_;  // of the changes waiting for the next update
+  NodeAnimator animator_{[this] { redraw(); }};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool scheduled_ = false;
   bool updating_ = false;

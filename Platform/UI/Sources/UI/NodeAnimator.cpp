@@ -1,0 +1,221 @@
+#include <UI/NodeAnimator.h>
+
+#include <UI/ContentModifier.h>
+#include <UI/DisplayLink.h>
+#include <UI/Node.h>
+#include <UI/ViewHost.h>
+
+#include <Runtime/Clock.h>
+#include <Runtime/RunLoop.h>
+
+#include <algorithm>
+#include <map>
+
+namespace platform::ui {
+
+namespace {
+double now() { return Clock::shared()->uptime(); }
+
+struct Track {
+  Animation animation;
+  double start = 0;
+  NodeLook from;
+  std::vector<std::shared_ptr<AnimationCompletion>> completions;
+  bool done(double t) const { return animation.isComplete(t - start); }
+  double fraction(double t) const { return animation.value(t - start); }
+};
+}  // namespace
+
+struct NodeAnimator::State {
+  std::weak_ptr<Element> element;
+  std::optional<NodeLook> target;
+  std::optional<Track> look;
+  // A transition on this element, with its insertion still running.
+  std::optional<Transition> transition;
+  std::optional<Track> insertion;
+  std::shared_ptr<Node> lastNode;
+  NodeLook lastLook;
+  // animation(_:value:) of this element, set for one update.
+  std::uint64_t markedUpdate = 0;
+  std::optional<Animation> markedAnimation;
+};
+
+struct NodeAnimator::Removed {
+  std::weak_ptr<Element> parent;
+  std::shared_ptr<Node> node;
+  NodeLook look;
+  Transition transition;
+  Track track;
+};
+
+
+NodeAnimator::NodeAnimator(std::function<void()> redraw)
+    : redraw_(std::move(redraw)), states_(std::make_unique<std::map<const void*, State>>()) {}
+NodeAnimator::~NodeAnimator() {
+  // Completions of unfinished animations fire as their tracks go.
+  link_.reset();
+}
+
+NodeAnimator::State& NodeAnimator::state(Element& element) {
+  auto& states = *states_;
+  auto it = states.find(&element);
+  if (it != states.end() && it->second.element.expired()) states.erase(it), it = states.end();
+  if (it == states.end()) {
+    it = states.emplace(&element, State{}).first;
+    it->second.element = element.weak_from_this();
+  }
+  return it->second;
+}
+
+void NodeAnimator::beginUpdate(Transaction transaction) {
+  ++update_;
+  transaction_ = std::move(transaction);
+}
+
+void NodeAnimator::endUpdate() {
+  transaction_.reset();
+  auto& states = *states_;
+  std::erase_if(states, [](const auto& entry) { return entry.second.element.expired(); });
+}
+
+void NodeAnimator::beginFrame() { active_ = 0; }
+
+void NodeAnimator::endFrame() {
+  std::erase_if(removed_, [](const auto& r) { return r->parent.expired(); });
+  if (isAnimating() && !link_) {
+    link_ = std::make_unique<DisplayLink>([this](DisplayLink&) {
+      if (redraw_) redraw_();
+    });
+  } else if (!isAnimating() && link_) {
+    // The frame callback that got here may still be running inside the link: drop it afterwards.
+    link_->invalidate();
+    RunLoop::main()->post([link = std::shared_ptr<DisplayLink>(link_.release())] {});
+  }
+}
+
+std::optional<Animation> NodeAnimator::animationFor(Element& element) const {
+  if (!transaction_) return std::nullopt;
+  // The nearest animation(_:value:) whose value changed in this update decides; else the transaction.
+  auto& states = *states_;
+  for (Element* e = &element; e; e = e->parent()) {
+    auto it = states.find(e);
+    if (it != states.end() && it->second.markedUpdate == update_) {
+      if (transaction_->disablesAnimations) return std::nullopt;
+      return it->second.markedAnimation;
+    }
+  }
+  return transaction_->effectiveAnimation();
+}
+
+void NodeAnimator::present(Node& node, Element& element) {
+  double t = now();
+  State& s = state(element);
+  NodeLook look = NodeLook::of(node);
+  if (!s.target) {
+    s.target = look;
+  } else if (transaction_ && !(*s.target == look)) {
+    NodeLook from = s.look ? NodeLook::interpolate(s.look->from, *s.target, s.look->fraction(t)) : *s.target;
+    if (auto animation = animationFor(element)) {
+      s.look = Track{*animation, t, from, transaction_->completions};
+    } else {
+      s.look.reset();
+    }
+    s.target = look;
+  }
+  NodeLook presented = look;
+  if (s.look) {
+    if (s.look->done(t)) {
+      s.look.reset();
+    } else {
+      presented = NodeLook::interpolate(s.look->from, look, s.look->fraction(t));
+      ++active_;
+    }
+  }
+  if (s.transition) {
+    s.lastLook = presented;
+    if (s.insertion) {
+      if (s.insertion->done(t)) {
+        s.insertion.reset();
+      } else {
+        s.transition->applyInsertion(presented, 1 - s.insertion->fraction(t));
+        ++active_;
+      }
+    }
+    s.lastNode = node.shared_from_this();
+  }
+  if (s.look || s.insertion) presented.applyTo(node);
+}
+
+void NodeAnimator::presentRemoved(Element& element, Node& parent) {
+  if (removed_.empty()) return;
+  double t = now();
+  std::erase_if(removed_, [&](const std::shared_ptr<Removed>& r) {
+    auto p = r->parent.lock();
+    if (!p || p.get() != &element) return false;
+    if (r->track.done(t)) return true;
+    NodeLook look = r->look;
+    r->transition.applyRemoval(look, r->track.fraction(t));
+    look.applyTo(*r->node);
+    r->node->isUserInteractionEnabled = false;
+    r->node->removeFromParent();
+    parent.addChild(r->node);
+    return false;
+  });
+}
+
+void NodeAnimator::animateSubtree(Element& element, std::optional<Animation> animation) {
+  State& s = state(element);
+  s.markedUpdate = update_;
+  s.markedAnimation = std::move(animation);
+}
+
+void NodeAnimator::viewInserted(Element& element, const Transition& transition) {
+  State& s = state(element);
+  s.transition = transition;
+  // A view that is there from the start, or appears without animation, does not transition in.
+  if (!transaction_ || update_ <= 1) return;
+  std::optional<Animation> a = transaction_->disablesAnimations ? std::nullopt : transition.ownAnimation();
+  if (!a) a = animationFor(element);
+  if (a) s.insertion = Track{*a, now(), {}, transaction_->completions};
+}
+
+void NodeAnimator::updateTransition(Element& element, const Transition& transition) { state(element).transition = transition; }
+
+void NodeAnimator::viewRemoved(Element& element, const Transition& transition) {
+  State& s = state(element);
+  if (!transaction_ || !s.lastNode || !element.parent()) return;
+  std::optional<Animation> a = transaction_->disablesAnimations ? std::nullopt : transition.ownAnimation();
+  if (!a) a = animationFor(element);
+  if (!a) return;
+  auto r = std::make_shared<Removed>(Removed{element.parent()->weak_from_this(), s.lastNode, s.lastLook, transition,
+                                             Track{*a, now(), {}, transaction_->completions}});
+  removed_.push_back(std::move(r));
+}
+
+namespace {
+
+class AnimationOnChange final : public ContentModifier {
+public:
+  AnimationOnChange(AnyView c, std::optional<Animation> a, std::shared_ptr<const void> v, std::function<bool(const void*, const void*)> eq)
+      : ContentModifier(std::move(c)), animation_(std::move(a)), value_(std::move(v)), equal_(std::move(eq)) {}
+  bool isTransparent() const override { return true; }
+  void updated(Element& e, const Primitive& previous) const override {
+    auto* before = dynamic_cast<const AnimationOnChange*>(&previous);
+    if (before && equal_(before->value_.get(), value_.get())) return;
+    e.host().animator().animateSubtree(e, animation_);
+  }
+
+private:
+  std::optional<Animation> animation_;
+  std::shared_ptr<const void> value_;
+  std::function<bool(const void*, const void*)> equal_;
+};
+
+}  // namespace
+
+Modifier detail::animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,
+                                   std::function<bool(const void*, const void*)> equal) {
+  return Modifier([=](AnyView c) { return AnyView(AnimationOnChange(std::move(c), animation, value, equal)); });
+}
+
+}  // namespace platform::ui

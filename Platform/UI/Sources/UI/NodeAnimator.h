@@ -1,0 +1,82 @@
+#pragma once
+
+#include <UI/Transaction.h>
+#include <UI/Transition.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+
+class DisplayLink;
+class Element;
+class Node;
+
+// A host's animations. When an update changes the look of an element's node under an animating
+// transaction (or below an `animation(_:value:)` whose value changed), the node's presented look
+// runs from where it was to the new one on the platform clock; insertions and removals under a
+// transition animate their way in and out. While anything moves, a display link redraws the host
+// every frame (without re-evaluating or laying out).
+class NodeAnimator {
+public:
+  explicit NodeAnimator(std::function<void()> redraw);
+  ~NodeAnimator();
+  NodeAnimator(const NodeAnimator&) = delete;
+  NodeAnimator& operator=(const NodeAnimator&) = delete;
+
+  // Brackets an update: the transaction its changes were made under.
+  void beginUpdate(Transaction transaction);
+  void endUpdate();
+  // Brackets every drawing of the node tree.
+  void beginFrame();
+  void endFrame();
+
+  // Called for each node as it is written: starts, samples or ends the element's animation and
+  // sets the presented look on the node.
+  void present(Node& node, Element& element);
+  // Draws the element's removed children that are still leaving into `parent`.
+  void presentRemoved(Element& element, Node& parent);
+
+  // Marks `element`'s subtree to animate this update's changes with `animation` (none: snap).
+  void animateSubtree(Element& element, std::optional<Animation> animation);
+  void viewInserted(Element& element, const Transition& transition);
+  void updateTransition(Element& element, const Transition& transition);
+  void viewRemoved(Element& element, const Transition& transition);
+
+  bool isAnimating() const { return active_ > 0 || !removed_.empty(); }
+  const DisplayLink* displayLink() const { return link_.get(); }
+
+  struct State;
+
+private:
+  std::optional<Animation> animationFor(Element& element) const;
+  State& state(Element& element);
+
+  std::function<void()> redraw_;
+  std::optional<Transaction> transaction_;
+  std::uint64_t update_ = 0;
+  std::size_t active_ = 0;
+  struct Removed;
+  std::vector<std::shared_ptr<Removed>> removed_;
+  std::unique_ptr<DisplayLink> link_;
+  std::unique_ptr<std::map<const void*, State>> states_;
+};
+
+// Animates the changes of `value` in this view's subtree with `animation` (nullopt: no animation).
+template <class V>
+Modifier animation(std::optional<Animation> animation, V value);
+
+namespace detail {
+Modifier animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,
+                           std::function<bool(const void*, const void*)> equal);
+}
+
+template <class V>
+Modifier animation(std::optional<Animation> animation, V value) {
+  return detail::animationOnChange(std::move(animation), std::make_shared<const V>(std::move(value)),
+                                   [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); });
+}
+
+}  // namespace platform::ui
