@@ -3,6 +3,7 @@
 #include <Networking/WebSocketConnection.h>
 
 #include <Core/ErrorObject.h>
+#include <Net/NetworkPathMonitor.h>
 
 #include <mutex>
 
@@ -100,4 +101,21 @@ TEST_F(WebSocketConnectionTests, ANewConnectionStartsCleanAfterAnIntentionalDisc
     ASSERT_TRUE(waitFor([&] { return !connection->isConnected(); }));
     ASSERT_TRUE(waitFor([&] { return recorder->has("disconnected 1001 The websocket disconnected unexpectedly"); }));
     EXPECT_TRUE(recorder->has("error " + std::to_string(platform::POSIXErrorCode::socketNotConnected)));
+}
+
+TEST_F(WebSocketConnectionTests, ABetterPathMigratesAndTheReplacedConnectionStaysSilent) {
+    run(connection->connect()).result();
+    ASSERT_TRUE(waitFor([&] { return recorder->has("connected"); }));
+    platform::net::NetworkPath wifi;
+    wifi.availableInterfaces = {platform::net::NetworkPath::InterfaceType::wifi};
+    platform::net::NetworkPathScope path(wifi);
+    ASSERT_TRUE(waitFor([&] { return recorder->has("migrated") || recorder->has("migration failed"); }));
+    EXPECT_TRUE(recorder->has("migrated"));
+    EXPECT_EQ(server.acceptedConnections(), 2u);
+
+    run(connection->send(std::string("after"))).result();
+    ASSERT_TRUE(waitFor([&] { return recorder->has("text after"); }));
+    clock->settle();
+    for (const auto& event : recorder->all()) EXPECT_EQ(event.rfind("disconnected", 0), std::string::npos) << event;
+    EXPECT_TRUE(connection->isConnected());
 }

@@ -272,21 +272,23 @@ platform::Task<void> WebSocketConnection::migrateConnection() {
     co_await isolated();
     auto candidate = NetworkConnection::make(endpoint_, parameters_);
     auto queue = connectionQueue_;
-    try {
-        co_await platform::withContinuation<void>([candidate, queue](platform::Continuation<void> continuation) {
-            auto resolved = std::make_shared<std::atomic<bool>>(false);
-            candidate->setStateUpdateHandler([continuation, resolved](const ConnectionState& state) {
-                using Kind = ConnectionState::Kind;
-                if (state.kind == Kind::setup || state.kind == Kind::preparing) return;
-                if (resolved->exchange(true)) return;
-                if (state.kind == Kind::ready) continuation.resume();
-                else if (state.kind == Kind::cancelled)
-                    continuation.resumeThrowing(ErrorObject::posixError(platform::POSIXErrorCode::canceled));
-                else
-                    continuation.resumeThrowing(state.error.value_or(ErrorObject::posixError(platform::POSIXErrorCode::canceled)));
-            });
-            candidate->start(queue);
+    // Named before the await: g++ 12 mishandles temporaries inside co_await expressions.
+    auto ready = platform::withContinuation<void>([candidate, queue](platform::Continuation<void> continuation) {
+        auto resolved = std::make_shared<std::atomic<bool>>(false);
+        candidate->setStateUpdateHandler([continuation, resolved](const ConnectionState& state) {
+            using Kind = ConnectionState::Kind;
+            if (state.kind == Kind::setup || state.kind == Kind::preparing) return;
+            if (resolved->exchange(true)) return;
+            if (state.kind == Kind::ready) continuation.resume();
+            else if (state.kind == Kind::cancelled)
+                continuation.resumeThrowing(ErrorObject::posixError(platform::POSIXErrorCode::canceled));
+            else
+                continuation.resumeThrowing(state.error.value_or(ErrorObject::posixError(platform::POSIXErrorCode::canceled)));
         });
+        candidate->start(queue);
+    });
+    try {
+        co_await std::move(ready);
     } catch (...) {
         candidate->cancel();
         throw;
@@ -308,10 +310,11 @@ platform::Task<void> WebSocketConnection::send(std::optional<platform::Data> dat
     const auto opcode = metadata.opcode;
     const auto closeCode = metadata.closeCode;
     platform::net::ContentContext context{std::move(contextIdentifier), {std::move(metadata)}};
-    auto failure = co_await platform::withContinuation<std::optional<ErrorObject>>(
-        [&](platform::Continuation<std::optional<ErrorObject>> continuation) {
+    auto sent = platform::withContinuation<std::optional<ErrorObject>>(
+        [connection, data, context](platform::Continuation<std::optional<ErrorObject>> continuation) {
             connection->send(data, context, true, [continuation](std::optional<ErrorObject> error) { continuation.resume(error); });
         });
+    auto failure = co_await std::move(sent);
     co_await isolated();
     const auto text = [&] {
         std::string line = endpointText() + " (" + std::string(platform::net::toString(opcode)) + ")";
