@@ -24,13 +24,21 @@ protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "experiments-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
+        if (const char* home = std::getenv("MIREVAN_HOME")) previousHome_ = home;
         ::setenv("MIREVAN_HOME", root_.c_str(), 1);
         platform::UserDefaults::resetRegistry();
     }
     void TearDown() override {
         platform::UserDefaults::resetRegistry();
+        if (previousHome_) {
+            ::setenv("MIREVAN_HOME", previousHome_->c_str(), 1);
+        } else {
+            ::unsetenv("MIREVAN_HOME");
+        }
         std::filesystem::remove_all(root_);
     }
+
+    std::optional<std::string> previousHome_;
 
     platform::ManualClockScope clock_;
     std::filesystem::path root_;
