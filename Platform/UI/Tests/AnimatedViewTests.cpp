@@ -196,5 +196,56 @@ TEST_F(AnimatedViewTests, AsymmetricTransitionUsesEachSideOnItsWay) {
   EXPECT_NEAR(popupLayer()->transform.ty, -50, 3);
 }
 
+// One drawing modifier whose argument follows the model's x (0 → 1), identified for lookup.
+struct Styled {
+  ObservedObject<Model> model;
+  std::function<Modifier(double)> style;
+  AnyView body() const {
+    return Color(gfx::Color::white()) | frame(100, 100) | style(model->x) | accessibilityIdentifier("styled");
+  }
+};
+
+TEST_F(AnimatedViewTests, DrawingPropertiesInterpolateHalfway) {
+  struct Case {
+    const char* name;
+    std::function<Modifier(double)> style;
+    std::function<void(const Node&)> checkHalfway;
+  };
+  const Case cases[] = {
+      {"rotation", [](double x) { return rotationEffect(x * M_PI / 2); },
+       [](const Node& n) { EXPECT_NEAR(std::atan2(n.transform.b, n.transform.a), M_PI / 4, 0.01); }},
+      {"scale", [](double x) { return scaleEffect(1 + x, 1 + x); }, [](const Node& n) { EXPECT_NEAR(n.transform.d, 1.5, 0.01); }},
+      {"corner radius", [](double x) { return cornerRadius(20 * x); },
+       [](const Node& n) { EXPECT_NEAR(n.cornerRadii.topLeading, 10, 0.1); }},
+      {"blur radius", [](double x) { return backdropBlur(10 * x + 2); },
+       [](const Node& n) { EXPECT_NEAR(n.backdropBlur->radius, 7, 0.1); }},
+      {"custom data", [](double x) { return animatableEffect<double>(x, [](Node& n, const double& v) { n.zIndex = v; }); },
+       [](const Node& n) { EXPECT_NEAR(n.zIndex, 0.5, 0.01); }},
+      {"colour", [](double x) { return background(Color(x > 0 ? gfx::Color::white() : gfx::Color::black())); },
+       [](const Node& n) {
+         // The background colour draws in a node of its own beside the content.
+         std::function<const Node*(const Node&)> coloured = [&](const Node& m) -> const Node* {
+           if (m.background && std::get<gfx::Color>(*m.background).r < 0.99) return &m;
+           for (auto& c : m.children())
+             if (auto* f = coloured(*c)) return f;
+           return nullptr;
+         };
+         const Node* bg = coloured(*n.parent());
+         ASSERT_NE(bg, nullptr);
+         EXPECT_NEAR(std::get<gfx::Color>(*bg->background).r, 0.5, 0.01);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model->x = 0;
+    host(Styled{model, c.style});
+    withAnimation(Animation::linear(1), [&] { model->x = 1; });
+    settle();
+    clock->advance(0.5);
+    c.checkHalfway(*driver().find("styled")->children().at(0));
+    clock->advance(1);
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

@@ -38,6 +38,9 @@ struct NodeAnimator::State {
   // animation(_:value:) of this element, set for one update.
   std::uint64_t markedUpdate = 0;
   std::optional<Animation> markedAnimation;
+  // Custom animatable data.
+  std::shared_ptr<const void> dataTarget, dataFrom;
+  std::optional<Track> data;
 };
 
 struct NodeAnimator::Removed {
@@ -146,6 +149,28 @@ void NodeAnimator::present(Node& node, Element& element) {
   if (s.look || s.insertion) presented.applyTo(node);
 }
 
+std::shared_ptr<const void> NodeAnimator::presentData(Element& element, std::shared_ptr<const void> target, const DataOps& ops) {
+  double t = now();
+  State& s = state(element);
+  if (!s.dataTarget) {
+    s.dataTarget = target;
+  } else if (transaction_ && !ops.equal(s.dataTarget.get(), target.get())) {
+    std::shared_ptr<const void> from =
+        s.data ? ops.interpolate(s.dataFrom.get(), s.dataTarget.get(), s.data->fraction(t)) : s.dataTarget;
+    if (auto animation = animationFor(element)) {
+      s.data = Track{*animation, t, {}, transaction_->completions};
+      s.dataFrom = std::move(from);
+    } else {
+      s.data.reset();
+    }
+    s.dataTarget = target;
+  }
+  if (s.data && s.data->done(t)) s.data.reset();
+  if (!s.data) return s.dataTarget;
+  ++active_;
+  return ops.interpolate(s.dataFrom.get(), s.dataTarget.get(), s.data->fraction(t));
+}
+
 void NodeAnimator::presentRemoved(Element& element, Node& parent) {
   if (removed_.empty()) return;
   double t = now();
@@ -212,6 +237,31 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+class AnimatableEffect final : public ContentModifier {
+public:
+  AnimatableEffect(AnyView c, std::shared_ptr<const void> v, NodeAnimator::DataOps ops, std::function<void(Node&, const void*)> apply)
+      : ContentModifier(std::move(c)), value_(std::move(v)), ops_(std::move(ops)), apply_(std::move(apply)) {}
+  bool makesNode() const override { return true; }
+  void configureNode(Node& node, Element& e) const override {
+    auto presented = e.host().animator().presentData(e, value_, ops_);
+    apply_(node, presented.get());
+  }
+
+private:
+  std::shared_ptr<const void> value_;
+  NodeAnimator::DataOps ops_;
+  std::function<void(Node&, const void*)> apply_;
+};
+
+}  // namespace
+
+Modifier detail::animatableEffect(std::shared_ptr<const void> value, NodeAnimator::DataOps ops,
+                                  std::function<void(Node&, const void*)> apply) {
+  return Modifier([=](AnyView c) { return AnyView(AnimatableEffect(std::move(c), value, ops, apply)); });
+}
 
 Modifier detail::animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,
                                    std::function<bool(const void*, const void*)> equal) {

@@ -3,6 +3,7 @@
 #include <UI/Transaction.h>
 #include <UI/Transition.h>
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,13 @@ public:
   void updateTransition(Element& element, const Transition& transition);
   void viewRemoved(Element& element, const Transition& transition);
 
+  // Custom animatable data of an element: the value to present now, `target` or on its way there.
+  struct DataOps {
+    std::function<bool(const void*, const void*)> equal;
+    std::function<std::shared_ptr<const void>(const void*, const void*, double)> interpolate;
+  };
+  std::shared_ptr<const void> presentData(Element& element, std::shared_ptr<const void> target, const DataOps& ops);
+
   bool isAnimating() const { return active_ > 0 || !removed_.empty(); }
   const DisplayLink* displayLink() const { return link_.get(); }
 
@@ -68,7 +76,18 @@ private:
 template <class V>
 Modifier animation(std::optional<Animation> animation, V value);
 
+// Animates a value of the caller's type between updates and hands each frame's value to `apply`,
+// which sets up the node this modifier writes. `V` interpolates as `a + (b - a) * t`.
+template <class V>
+concept VectorArithmetic = std::equality_comparable<V> && requires(const V& a, const V& b, double t) {
+  { a + (b - a) * t } -> std::convertible_to<V>;
+};
+template <VectorArithmetic V>
+Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply);
+
 namespace detail {
+Modifier animatableEffect(std::shared_ptr<const void> value, NodeAnimator::DataOps ops,
+                          std::function<void(Node&, const void*)> apply);
 Modifier animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,
                            std::function<bool(const void*, const void*)> equal);
 }
@@ -77,6 +96,19 @@ template <class V>
 Modifier animation(std::optional<Animation> animation, V value) {
   return detail::animationOnChange(std::move(animation), std::make_shared<const V>(std::move(value)),
                                    [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); });
+}
+
+template <VectorArithmetic V>
+Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply) {
+  NodeAnimator::DataOps ops{
+      [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
+      [](const void* a, const void* b, double t) -> std::shared_ptr<const void> {
+        const V& x = *static_cast<const V*>(a);
+        const V& y = *static_cast<const V*>(b);
+        return std::make_shared<const V>(x + (y - x) * t);
+      }};
+  return detail::animatableEffect(std::make_shared<const V>(std::move(value)), std::move(ops),
+                                  [apply = std::move(apply)](Node& node, const void* v) { apply(node, *static_cast<const V*>(v)); });
 }
 
 }  // namespace platform::ui
