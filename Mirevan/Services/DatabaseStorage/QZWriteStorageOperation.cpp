@@ -73,14 +73,7 @@ QZWriteStorageOperation QZWriteStorageOperation::beginWriteTransaction() const {
 QZWriteStorageOperation QZWriteStorageOperation::appendBlock(Step block) const { return with(std::move(block)); }
 
 QZWriteStorageOperation QZWriteStorageOperation::importObjects(std::vector<std::shared_ptr<QZBaseEntity>> objects) const {
-    return with([objects = std::move(objects)](db::DatabaseInstance& database) {
-        std::vector<std::shared_ptr<QZMessageEntity>> messages;
-        for (const auto& object : objects) {
-            if (auto message = std::dynamic_pointer_cast<QZMessageEntity>(object)) messages.push_back(message);
-            else database.add(object, object->objectSchema().primaryKey() ? db::UpdatePolicy::update : db::UpdatePolicy::error);
-        }
-        importMessages(database, messages);
-    });
+    return with([objects = std::move(objects)](db::DatabaseInstance& database) { importEntities(database, objects); });
 }
 
 QZWriteStorageOperation QZWriteStorageOperation::importHistoryChunkArrayFromMessagesSignal(

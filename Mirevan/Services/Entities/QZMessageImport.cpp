@@ -76,4 +76,13 @@ void importMessages(db::DatabaseInstance& database, const std::vector<std::share
     }
 }
 
+void importEntities(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZBaseEntity>>& entities) {
+    std::vector<std::shared_ptr<QZMessageEntity>> messages;
+    for (const auto& entity : entities) {
+        if (auto message = std::dynamic_pointer_cast<QZMessageEntity>(entity)) messages.push_back(message);
+        else database.add(entity, entity->objectSchema().primaryKey() ? db::UpdatePolicy::update : db::UpdatePolicy::error);
+    }
+    importMessages(database, messages);
+}
+
 }  // namespace mirevan
