@@ -1,4 +1,4 @@
-#include <Mirevan/Utilities/DevConfiguration.h>
+#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 #include <Mirevan/Utilities/Logging/LogFramework.h>
@@ -58,7 +58,7 @@ protected:
     platform::ManualClockScope clock;
     TemporaryFolder folder;
     std::shared_ptr<FileLogManager> manager = std::make_shared<FileLogManager>(folder.path(), "Mirevan");
-    DevConfiguration devConfig{DistributionEnvironment::store};
+    DevLoggingConfiguration devConfig{DistributionEnvironment::store};
     LogFramework framework;
 };
 
@@ -124,13 +124,13 @@ TEST_F(FrameworkLogHandlerTest, LogFilesRollAfterTwoDaysAndOnlySevenAreKept) {
     EXPECT_EQ(newest.find("day 16"), std::string::npos) << newest;
 }
 
-TEST(DevConfigurationTest, UnsetValuesDependOnTheDistributionEnvironment) {
-    const DevConfiguration sandbox(DistributionEnvironment::sandbox);
+TEST(DevLoggingConfigurationTest, UnsetValuesDependOnTheDistributionEnvironment) {
+    const DevLoggingConfiguration sandbox(DistributionEnvironment::sandbox);
     EXPECT_EQ(sandbox.logLevels().rawValue(), 7);
     EXPECT_EQ(sandbox.logCategories(), LogCategories::all);
     EXPECT_TRUE(sandbox.fileLoggingEnabled());
 
-    DevConfiguration store(DistributionEnvironment::store);
+    DevLoggingConfiguration store(DistributionEnvironment::store);
     EXPECT_EQ(store.logLevels().rawValue(), 3);
     EXPECT_TRUE(store.logCategories().isEmpty());
     EXPECT_FALSE(store.fileLoggingEnabled());

@@ -1,4 +1,4 @@
-#include <Mirevan/Utilities/DevConfiguration.h>
+#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 #include <Mirevan/Utilities/Logging/CrashReporterLogHandler.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 #include <Mirevan/Utilities/Logging/LoggingStartup.h>
@@ -13,7 +13,7 @@ namespace mirevan {
 namespace {
 
 TEST(LoggingStartupTest, InstallsBothHandlersAndTakesOverPlatformDiagnostics) {
-    DevConfiguration devConfig(DistributionEnvironment::store);
+    DevLoggingConfiguration devConfig(DistributionEnvironment::store);
     auto& reporter = platform::services::CrashReporter::shared();
     reporter.clear();
 

@@ -1,4 +1,4 @@
-#include "BackendFixture.h"
+#include <BackendTesting/BackendFixture.h>
 
 #include <MirevanApi/ApiClientFactory.h>
 #include <MirevanApi/MirevanApiRequest.h>

@@ -1,4 +1,4 @@
-#include "BackendFixture.h"
+#include <BackendTesting/BackendFixture.h>
 
 #include <MirevanApi/Socket/SocketApiClient.h>
 

@@ -1,4 +1,4 @@
-#include "BackendFixture.h"
+#include <BackendTesting/BackendFixture.h>
 
 #include <Networking/WebSocketConnection.h>
 

@@ -1,6 +1,6 @@
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 
-#include <Mirevan/Utilities/DevConfiguration.h>
+#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 #include <Mirevan/Utilities/Logging/LogFramework.h>
 #include <Mirevan/Utilities/Logging/LogLine.h>
@@ -43,10 +43,10 @@ std::string callStackSymbols() {
 LogFramework& FrameworkLogHandler::defaultFramework() { return LogFramework::shared(); }
 
 FrameworkLogHandler::FrameworkLogHandler(Logger::Level logLevels, Logger::Categories logCategories,
-                                         const DevConfiguration& devConfig, LogFramework& framework)
+                                         const DevLoggingConfiguration& devConfig, LogFramework& framework)
     : logLevels_(logLevels), logCategories_(logCategories), devConfig_(devConfig), framework_(framework) {}
 
-void FrameworkLogHandler::configureOutputs(const DevConfiguration& devConfig, LogFramework& framework,
+void FrameworkLogHandler::configureOutputs(const DevLoggingConfiguration& devConfig, LogFramework& framework,
                                            std::shared_ptr<FileLogManager> fileManager) {
     framework.addSystemLogOutput();
     if (devConfig.fileLoggingEnabled()) {

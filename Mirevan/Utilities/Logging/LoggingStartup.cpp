@@ -1,6 +1,6 @@
 #include <Mirevan/Utilities/Logging/LoggingStartup.h>
 
-#include <Mirevan/Utilities/DevConfiguration.h>
+#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 #include <Mirevan/Utilities/Logging/CrashReporterLogHandler.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 
@@ -22,7 +22,7 @@ void logDiagnostic(platform::DiagnosticLevel level, std::string_view text) {
 
 }  // namespace
 
-void startLogging(const DevConfiguration& devConfig) {
+void startLogging(const DevLoggingConfiguration& devConfig) {
     auto frameworkHandler = std::make_shared<FrameworkLogHandler>(
         devConfig.logLevels(), devConfig.logCategories(), devConfig);
     FrameworkLogHandler::configureOutputs(devConfig);

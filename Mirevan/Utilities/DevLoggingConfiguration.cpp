@@ -1,27 +1,27 @@
-#include <Mirevan/Utilities/DevConfiguration.h>
+#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 
 namespace mirevan {
 
-DevConfiguration& DevConfiguration::shared() {
-    static DevConfiguration configuration(DistributionEnvironment::store);
+DevLoggingConfiguration& DevLoggingConfiguration::shared() {
+    static DevLoggingConfiguration configuration(DistributionEnvironment::store);
     return configuration;
 }
 
-DevConfiguration::DevConfiguration(DistributionEnvironment environment) : environment_(environment) {}
+DevLoggingConfiguration::DevLoggingConfiguration(DistributionEnvironment environment) : environment_(environment) {}
 
-LogLevel DevConfiguration::logLevels() const {
+LogLevel DevLoggingConfiguration::logLevels() const {
     if (logLevels_) return *logLevels_;
     return environment_ == DistributionEnvironment::sandbox
                ? LogLevel::error | LogLevel::warning | LogLevel::info
                : LogLevel::error | LogLevel::warning;
 }
 
-LogCategories DevConfiguration::logCategories() const {
+LogCategories DevLoggingConfiguration::logCategories() const {
     if (logCategories_) return *logCategories_;
     return environment_ == DistributionEnvironment::sandbox ? LogCategories::all : LogCategories{};
 }
 
-bool DevConfiguration::fileLoggingEnabled() const {
+bool DevLoggingConfiguration::fileLoggingEnabled() const {
     if (fileLoggingEnabled_) return *fileLoggingEnabled_;
     return environment_ == DistributionEnvironment::sandbox;
 }

@@ -12,11 +12,11 @@ enum class DistributionEnvironment { sandbox, store };
 
 // The developer settings the logging start-up reads. Values the developer never set fall back to
 // defaults that depend on the distribution environment.
-class DevConfiguration {
+class DevLoggingConfiguration {
 public:
-    static DevConfiguration& shared();
+    static DevLoggingConfiguration& shared();
 
-    explicit DevConfiguration(DistributionEnvironment environment);
+    explicit DevLoggingConfiguration(DistributionEnvironment environment);
 
     DistributionEnvironment environment() const { return environment_; }
 
