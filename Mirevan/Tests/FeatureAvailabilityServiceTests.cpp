@@ -2,7 +2,7 @@
 #include <Mirevan/Services/RemoteConfig/RemoteConfigAdapter.h>
 #include <Mirevan/Services/RemoteConfig/RemoteConfigService.h>
 
-#include <Core/UserDefaults.h>
+#include <CoreTesting/TemporaryHome.h>
 #include <KeyValueStorage/DevConfiguration.h>
 #include <Runtime/ManualClock.h>
 #include <Services/RemoteConfig.h>
@@ -22,29 +22,14 @@ using Experiment = ExperimentsService::ExperimentFeature;
 class RemoteConfigTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "availability-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        if (const char* home = std::getenv("MIREVAN_HOME")) previousHome_ = home;
-        ::setenv("MIREVAN_HOME", root_.c_str(), 1);
-        platform::UserDefaults::resetRegistry();
         remote_ = std::make_unique<platform::services::RemoteConfig>((root_ / "remote.json").string());
     }
-    void TearDown() override {
-        platform::UserDefaults::resetRegistry();
-        if (previousHome_) {
-            ::setenv("MIREVAN_HOME", previousHome_->c_str(), 1);
-        } else {
-            ::unsetenv("MIREVAN_HOME");
-        }
-        std::filesystem::remove_all(root_);
-    }
-
-    std::optional<std::string> previousHome_;
 
     void writeRemote(const std::string& json) { std::ofstream(root_ / "remote.json") << json; }
 
     platform::ManualClockScope clock_;
-    std::filesystem::path root_;
+    platform::TemporaryHome home_;
+    std::filesystem::path root_ = home_.path();
     std::unique_ptr<platform::services::RemoteConfig> remote_;
 };
 

@@ -4,7 +4,7 @@
 #include <Analytics/Analytics.h>
 #include <Analytics/AnalyticsSdkOutput.h>
 #include <Core/JSONCoding.h>
-#include <Core/UserDefaults.h>
+#include <CoreTesting/TemporaryHome.h>
 #include <Runtime/ManualClock.h>
 #include <Services/AnalyticsSdk.h>
 
@@ -21,27 +21,9 @@ using Feature = ExperimentsService::ExperimentFeature;
 // A fresh sandbox (user defaults, caches) in a temporary folder.
 class ExperimentsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "experiments-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        if (const char* home = std::getenv("MIREVAN_HOME")) previousHome_ = home;
-        ::setenv("MIREVAN_HOME", root_.c_str(), 1);
-        platform::UserDefaults::resetRegistry();
-    }
-    void TearDown() override {
-        platform::UserDefaults::resetRegistry();
-        if (previousHome_) {
-            ::setenv("MIREVAN_HOME", previousHome_->c_str(), 1);
-        } else {
-            ::unsetenv("MIREVAN_HOME");
-        }
-        std::filesystem::remove_all(root_);
-    }
-
-    std::optional<std::string> previousHome_;
-
     platform::ManualClockScope clock_;
-    std::filesystem::path root_;
+    platform::TemporaryHome home_;
+    std::filesystem::path root_ = home_.path();
 };
 
 struct FakeRemoteConfig final : RemoteConfigReading {

@@ -1,6 +1,6 @@
 #include <Core/Bundle.h>
 
-#include "TemporaryHome.h"
+#include <CoreTesting/TemporaryHome.h>
 
 #include <gtest/gtest.h>
 

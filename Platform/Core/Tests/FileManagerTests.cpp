@@ -1,7 +1,7 @@
 #include <Core/ErrorObject.h>
 #include <Core/FileManager.h>
 
-#include "TemporaryHome.h"
+#include <CoreTesting/TemporaryHome.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <Core/InputStream.h>
 #include <Core/OutputStream.h>
 
-#include "TemporaryHome.h"
+#include <CoreTesting/TemporaryHome.h>
 
 #include <gtest/gtest.h>
 

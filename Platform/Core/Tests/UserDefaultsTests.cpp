@@ -4,7 +4,7 @@
 
 #include <Runtime/Diagnostics.h>
 
-#include "TemporaryHome.h"
+#include <CoreTesting/TemporaryHome.h>
 
 #include <gtest/gtest.h>
 
