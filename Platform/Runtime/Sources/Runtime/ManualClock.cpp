@@ -23,23 +23,14 @@ double ManualClock::uptime() const {
 }
 
 TimerId ManualClock::schedule(double uptimeDeadline, std::function<void()> fire) {
-    if (std::isnan(uptimeDeadline)) uptimeDeadline = 0;
     std::lock_guard lock(mutex_);
-    const TimerId id = nextId_++;
-    timers_.emplace(std::make_pair(uptimeDeadline, id), std::move(fire));
-    deadlines_.emplace(id, uptimeDeadline);
-    return id;
+    return timers_.add(uptimeDeadline, std::move(fire));
 }
 
 void ManualClock::cancel(TimerId id) {
     std::function<void()> dropped;  // destroyed after the lock is released
     std::lock_guard lock(mutex_);
-    auto found = deadlines_.find(id);
-    if (found == deadlines_.end()) return;
-    auto timer = timers_.find({found->second, id});
-    dropped = std::move(timer->second);
-    timers_.erase(timer);
-    deadlines_.erase(found);
+    dropped = timers_.remove(id);
 }
 
 void ManualClock::settle() {
@@ -61,23 +52,15 @@ void ManualClock::advance(double seconds) {
         std::function<void()> fire;
         {
             std::lock_guard lock(mutex_);
-            auto first = timers_.begin();
-            if (first == timers_.end() || first->first.first > target) {
+            const auto deadline = timers_.nextDeadline();
+            if (!deadline || *deadline > target) {
                 uptime_ = std::max(uptime_, target);
                 break;
             }
-            uptime_ = std::max(uptime_, first->first.first);
-            fire = std::move(first->second);
-            deadlines_.erase(first->first.second);
-            timers_.erase(first);
+            uptime_ = std::max(uptime_, *deadline);
+            fire = timers_.takeFirst();
         }
-        try {
-            fire();
-        } catch (const std::exception& error) {
-            reportDiagnostic(DiagnosticLevel::error, std::string("Timer callback threw: ") + error.what());
-        } catch (...) {
-            reportDiagnostic(DiagnosticLevel::error, "Timer callback threw an unknown exception");
-        }
+        detail::runTimer(fire);
         fire = nullptr;
         settle();
     }

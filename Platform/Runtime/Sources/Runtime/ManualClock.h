@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Runtime/Clock.h>
+#include <Runtime/Detail/TimerTable.h>
 
 #include <map>
 #include <memory>
@@ -40,9 +41,7 @@ private:
     mutable std::mutex mutex_;
     double wallOffset_;  // now() == uptime_ + wallOffset_
     double uptime_ = 0;
-    std::map<std::pair<double, TimerId>, std::function<void()>> timers_;
-    std::map<TimerId, double> deadlines_;
-    TimerId nextId_ = 1;
+    detail::TimerTable timers_;
 };
 
 // Installs a fresh ManualClock as Clock::shared() for its lifetime. On the way out it settles the

@@ -52,13 +52,10 @@ double SystemClock::uptime() const {
 }
 
 TimerId SystemClock::schedule(double uptimeDeadline, std::function<void()> fire) {
-    if (std::isnan(uptimeDeadline)) uptimeDeadline = 0;
     TimerId id;
     {
         std::lock_guard lock(mutex_);
-        id = nextId_++;
-        timers_.emplace(std::make_pair(uptimeDeadline, id), std::move(fire));
-        deadlines_.emplace(id, uptimeDeadline);
+        id = timers_.add(uptimeDeadline, std::move(fire));
     }
     changed_.notify_all();
     return id;
@@ -67,37 +64,24 @@ TimerId SystemClock::schedule(double uptimeDeadline, std::function<void()> fire)
 void SystemClock::cancel(TimerId id) {
     std::function<void()> dropped;  // destroyed outside the lock: it may own things that cancel timers
     std::lock_guard lock(mutex_);
-    auto found = deadlines_.find(id);
-    if (found == deadlines_.end()) return;
-    auto timer = timers_.find({found->second, id});
-    dropped = std::move(timer->second);
-    timers_.erase(timer);
-    deadlines_.erase(found);
+    dropped = timers_.remove(id);
 }
 
 void SystemClock::timerLoop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (timers_.empty()) {
+        const auto deadline = timers_.nextDeadline();
+        if (!deadline) {
             changed_.wait(lock);
             continue;
         }
-        auto first = timers_.begin();
-        if (first->first.first > uptime()) {
-            changed_.wait_until(lock, toTimePoint(first->first.first));
+        if (*deadline > uptime()) {
+            changed_.wait_until(lock, toTimePoint(*deadline));
             continue;
         }
-        auto fire = std::move(first->second);
-        deadlines_.erase(first->first.second);
-        timers_.erase(first);
+        auto fire = timers_.takeFirst();
         lock.unlock();
-        try {
-            fire();
-        } catch (const std::exception& error) {
-            reportDiagnostic(DiagnosticLevel::error, std::string("Timer callback threw: ") + error.what());
-        } catch (...) {
-            reportDiagnostic(DiagnosticLevel::error, "Timer callback threw an unknown exception");
-        }
+        detail::runTimer(fire);
         fire = nullptr;
         lock.lock();
     }

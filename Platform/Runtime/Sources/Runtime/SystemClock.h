@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Runtime/Clock.h>
+#include <Runtime/Detail/TimerTable.h>
 
 #include <condition_variable>
 #include <map>
@@ -31,9 +32,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::pair<double, TimerId>, std::function<void()>> timers_;
-    std::map<TimerId, double> deadlines_;
-    TimerId nextId_ = 1;
+    detail::TimerTable timers_;
     bool stopping_ = false;
     std::thread thread_;
 };
