@@ -11,12 +11,14 @@ namespace {
 bool isDimension(LayoutAttribute a) { return a == LayoutAttribute::width || a == LayoutAttribute::height; }
 
 // A number or a size given for a position means a distance from the same edge of the superview.
-bool needsSuperview(const ConstraintTarget& target, LayoutAttribute a) {
+bool needsSuperview(const ConstraintTarget& t, LayoutAttribute a) {
+  const auto& target = t.value;
   return !isDimension(a) && (std::holds_alternative<double>(target) || std::holds_alternative<Size>(target) ||
                              std::holds_alternative<Point>(target));
 }
 
-double targetValue(const ConstraintTarget& target, LayoutAttribute a) {
+double targetValue(const ConstraintTarget& t, LayoutAttribute a) {
+  const auto& target = t.value;
   if (auto* d = std::get_if<double>(&target)) return *d;
   if (auto* s = std::get_if<Size>(&target)) return a == LayoutAttribute::height ? s->height : s->width;
   if (auto* p = std::get_if<Point>(&target)) {
@@ -92,9 +94,9 @@ const std::vector<LayoutConstraintPtr>& ConstraintDescription::constraints() {
     std::shared_ptr<LayoutItem> second;
     LayoutAttribute secondAttribute = a;
     double constant = constantFor(a);
-    if (auto* item = std::get_if<std::shared_ptr<LayoutItem>>(&*target_)) {
+    if (auto* item = std::get_if<std::shared_ptr<LayoutItem>>(&target_->value)) {
       second = *item;
-    } else if (auto* anchor = std::get_if<LayoutAnchor>(&*target_)) {
+    } else if (auto* anchor = std::get_if<LayoutAnchor>(&target_->value)) {
       second = anchor->item;
       secondAttribute = anchor->attribute;
     } else if (needsSuperview(*target_, a)) {

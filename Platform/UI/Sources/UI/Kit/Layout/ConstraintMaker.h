@@ -1,10 +1,11 @@
 #pragma once
 
-#include <UI/Kit/Layout/LayoutConstraint.h>
+#include <UI/Kit/Layout/ViewLayout.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <concepts>
 #include <variant>
 #include <vector>
 
@@ -12,7 +13,21 @@ namespace platform::ui {
 
 // What a description is made relative to: another item (the same attributes), one anchor, a number
 // (a size, or a distance from the same edges of the superview), a size or a point.
-using ConstraintTarget = std::variant<std::shared_ptr<LayoutItem>, LayoutAnchor, double, Size, Point>;
+struct ConstraintTarget {
+  std::variant<std::shared_ptr<LayoutItem>, LayoutAnchor, double, Size, Point> value;
+
+  template <class T>
+    requires std::derived_from<T, LayoutItem>
+  ConstraintTarget(const std::shared_ptr<T>& item) : value(std::shared_ptr<LayoutItem>(item)) {}  // NOLINT
+  template <class T>
+    requires std::derived_from<T, UIView>
+  ConstraintTarget(const std::shared_ptr<T>& view) : value(layoutItem(*view)) {}  // NOLINT
+  ConstraintTarget(UIView& view) : value(layoutItem(view)) {}  // NOLINT
+  ConstraintTarget(LayoutAnchor anchor) : value(std::move(anchor)) {}  // NOLINT
+  ConstraintTarget(double number) : value(number) {}  // NOLINT
+  ConstraintTarget(Size size) : value(size) {}  // NOLINT
+  ConstraintTarget(Point point) : value(point) {}  // NOLINT
+};
 
 // One line of a make/remake/update block: attributes of the item, a relation to a target, and the
 // offset, insets, multiplier and priority to apply, e.g.
@@ -131,7 +146,7 @@ private:
 
 using ConstraintBlock = std::function<void(ConstraintMaker&)>;
 
-// Makes and activates the block's constraints and remembers them with the item.
+// Makes and activates the block's constraints and remembers them with the item (or view).
 std::vector<LayoutConstraintPtr> makeConstraints(const std::shared_ptr<LayoutItem>& item, const ConstraintBlock& block);
 // Deactivates what the helper made for the item before, then makes anew.
 std::vector<LayoutConstraintPtr> remakeConstraints(const std::shared_ptr<LayoutItem>& item,
@@ -142,5 +157,16 @@ std::vector<LayoutConstraintPtr> updateConstraints(const std::shared_ptr<LayoutI
                                                    const ConstraintBlock& block);
 // Deactivates and forgets what the helper made for the item.
 void removeConstraints(const std::shared_ptr<LayoutItem>& item);
+
+inline std::vector<LayoutConstraintPtr> makeConstraints(UIView& view, const ConstraintBlock& block) {
+  return makeConstraints(layoutItem(view), block);
+}
+inline std::vector<LayoutConstraintPtr> remakeConstraints(UIView& view, const ConstraintBlock& block) {
+  return remakeConstraints(layoutItem(view), block);
+}
+inline std::vector<LayoutConstraintPtr> updateConstraints(UIView& view, const ConstraintBlock& block) {
+  return updateConstraints(layoutItem(view), block);
+}
+inline void removeConstraints(UIView& view) { removeConstraints(layoutItem(view)); }
 
 }  // namespace platform::ui

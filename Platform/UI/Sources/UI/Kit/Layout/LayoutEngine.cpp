@@ -231,6 +231,13 @@ struct LayoutEngine::Impl {
     solver.updateVariables();
   }
 
+  // Items placed by constraints get a layout pass of their parents.
+  void setNeedsLayout() {
+    for (auto& [_, s] : items)
+      if (s.item->isPlacedByConstraints())
+        if (auto parent = s.item->parentItem()) parent->setNeedsLayout();
+  }
+
   Rect frameInParent(ItemState& s) {
     Rect r{s.minX.value(), s.minY.value(), s.width.value(), s.height.value()};
     auto parent = s.item->parentItem();
@@ -256,6 +263,7 @@ void LayoutEngine::add(LayoutConstraint& constraint) {
   impl_->track(constraint.firstItem());
   if (constraint.secondItem()) impl_->track(constraint.secondItem());
   impl_->install(entry);
+  impl_->setNeedsLayout();
 }
 
 void LayoutEngine::remove(LayoutConstraint& constraint) {
@@ -264,6 +272,7 @@ void LayoutEngine::remove(LayoutConstraint& constraint) {
   auto entry = std::move(it->second);
   impl_->constraints.erase(it);
   impl_->uninstall(entry);
+  impl_->setNeedsLayout();
   impl_->untrack(constraint.firstItem().get());
   if (constraint.secondItem()) impl_->untrack(constraint.secondItem().get());
 }
@@ -273,6 +282,21 @@ void LayoutEngine::update(LayoutConstraint& constraint) {
   if (it == impl_->constraints.end()) return;
   impl_->uninstall(it->second);
   impl_->install(it->second);
+  impl_->setNeedsLayout();
+}
+
+void LayoutEngine::detachSubtree(const LayoutItem& root) {
+  auto inside = [&](const std::shared_ptr<LayoutItem>& item) {
+    for (auto p = item; p; p = p->parentItem())
+      if (p.get() == &root) return true;
+    return false;
+  };
+  std::vector<LayoutConstraintPtr> crossing;
+  for (auto& [_, e] : impl_->constraints) {
+    auto& second = e.owner->secondItem();
+    if (second && inside(e.owner->firstItem()) != inside(second)) crossing.push_back(e.owner);
+  }
+  LayoutConstraint::deactivate(crossing);
 }
 
 void LayoutEngine::solve() { impl_->solve(); }

@@ -32,8 +32,8 @@ public:
   std::vector<LayoutConstraintPtr> constraints(const LayoutItem& item) const;
   // The active constraints the solver had to leave out (they conflict with required ones).
   std::vector<LayoutConstraintPtr> brokenConstraints() const;
-  // Called when an item's intrinsic size or baselines change; picked up by the next solve.
-  void invalidateIntrinsicContentSize(const LayoutItem&) {}
+  // Drops the constraints between items inside `root` and items outside it (it left its parent).
+  void detachSubtree(const LayoutItem& root);
 
 private:
   friend class LayoutConstraint;

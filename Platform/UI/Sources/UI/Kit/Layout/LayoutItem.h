@@ -57,6 +57,8 @@ public:
   }
   // Leading is on the right in a right-to-left layout.
   virtual bool isRightToLeft() const { return false; }
+  // Asks for a layout pass of the items placed in this one (constraints about them changed).
+  virtual void setNeedsLayout() {}
 
   // What the constraint helper made for this item (makeConstraints and its siblings).
   std::vector<std::shared_ptr<LayoutConstraint>> madeConstraints;
@@ -82,6 +84,9 @@ public:
   bool isPlacedByConstraints() const override { return !frameProvider_; }
   void applyFrame(const Rect& frame) override { frame_ = frame; }
   bool isAlive() const override { return !owner_.expired(); }
+  void setNeedsLayout() override {
+    if (auto owner = owner_.lock()) owner->setNeedsLayout();
+  }
 
 private:
   std::function<Rect()> frameProvider_;
