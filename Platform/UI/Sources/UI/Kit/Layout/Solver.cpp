@@ -201,31 +201,40 @@ struct Solver::Impl {
     rows.emplace(entering, std::move(row));
   }
 
-  // Primal simplex on `target` (the objective or the artificial row).
+  // Primal simplex on `target` (the objective or the artificial row). The objective is a sum of
+  // non-negative errors, so it is bounded: a symbol that no row limits only looks improving through
+  // rounding of large weights, and is passed over.
   void optimize(const Row& target) {
     for (;;) {
       Symbol entering;
-      for (const auto& [s, c] : target.cells)
-        if (s.kind != SymbolKind::dummy && c < 0) {
+      auto leaving = rows.end();
+      for (const auto& [s, c] : target.cells) {
+        if (s.kind == SymbolKind::dummy || c >= 0) continue;
+        leaving = leavingRow(s);
+        if (leaving != rows.end()) {
           entering = s;
           break;
         }
-      if (!entering.valid()) return;
-      auto leaving = rows.end();
-      double minRatio = std::numeric_limits<double>::max();
-      for (auto it = rows.begin(); it != rows.end(); ++it) {
-        if (it->first.kind == SymbolKind::external) continue;
-        double c = it->second.coefficientFor(entering);
-        if (c >= 0) continue;
-        double ratio = -it->second.constant / c;
-        if (ratio < minRatio) {
-          minRatio = ratio;
-          leaving = it;
-        }
       }
-      if (leaving == rows.end()) throw platform::Error("Layout solver: the objective is unbounded");
+      if (!entering.valid()) return;
       pivot(leaving, entering);
     }
+  }
+
+  std::map<Symbol, Row>::iterator leavingRow(Symbol entering) {
+    auto leaving = rows.end();
+    double minRatio = std::numeric_limits<double>::max();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+      if (it->first.kind == SymbolKind::external) continue;
+      double c = it->second.coefficientFor(entering);
+      if (c >= 0) continue;
+      double ratio = -it->second.constant / c;
+      if (ratio < minRatio) {
+        minRatio = ratio;
+        leaving = it;
+      }
+    }
+    return leaving;
   }
 
   // Dual simplex: restores feasibility after edit constants moved.
