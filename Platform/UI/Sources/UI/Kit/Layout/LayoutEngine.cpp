@@ -285,6 +285,8 @@ void LayoutEngine::update(LayoutConstraint& constraint) {
   impl_->setNeedsLayout();
 }
 
+void LayoutEngine::setNeedsLayout() { impl_->setNeedsLayout(); }
+
 void LayoutEngine::detachSubtree(const LayoutItem& root) {
   auto inside = [&](const std::shared_ptr<LayoutItem>& item) {
     for (auto p = item; p; p = p->parentItem())

@@ -32,6 +32,8 @@ public:
   std::vector<LayoutConstraintPtr> constraints(const LayoutItem& item) const;
   // The active constraints the solver had to leave out (they conflict with required ones).
   std::vector<LayoutConstraintPtr> brokenConstraints() const;
+  // Asks every view that places items for a layout pass (an input such as the keyboard moved).
+  void setNeedsLayout();
   // Drops the constraints between items inside `root` and items outside it (it left its parent).
   void detachSubtree(const LayoutItem& root);
 

@@ -9,26 +9,9 @@ namespace platform::ui {
 
 namespace {
 
-// Hooks the engine into the views' layout passes and hierarchy changes.
-class ConstraintViewEngine : public ViewLayoutEngine {
-public:
-  static const std::shared_ptr<ConstraintViewEngine>& shared() {
-    static auto engine = std::make_shared<ConstraintViewEngine>();
-    return engine;
-  }
-  void layoutSubviews(UIView& view) override { LayoutEngine::shared().layoutItems(*layoutItem(view)); }
-  void viewDidMoveToSuperview(UIView& view) override {
-    if (auto* superview = view.superview()) {
-      install(*superview);
-      superview->setNeedsLayout();
-    } else {
-      LayoutEngine::shared().detachSubtree(*layoutItem(view));
-    }
-  }
-  static void install(UIView& view) {
-    if (!view.layoutEngine()) view.setLayoutEngine(shared());
-  }
-};
+void installHooks(UIView& view) {
+  if (!view.layoutEngine()) view.setLayoutEngine(ConstraintViewHooks::shared());
+}
 
 class ViewLayoutItem : public LayoutItem {
 public:
@@ -76,7 +59,7 @@ public:
   }
   void setNeedsLayout() override {
     if (auto v = view_.lock()) {
-      ConstraintViewEngine::install(*v);
+      installHooks(*v);
       v->setNeedsLayout();
     }
   }
@@ -103,8 +86,8 @@ ViewLayoutItem& itemFor(UIView& view) {
   if (!slot || !slot->isFor(view)) {
     if (slot) slot->madeConstraints.clear();  // a view that died at this address
     slot = std::make_shared<ViewLayoutItem>(view);
-    ConstraintViewEngine::install(view);
-    if (auto* superview = view.superview()) ConstraintViewEngine::install(*superview);
+    installHooks(view);
+    if (auto* superview = view.superview()) installHooks(*superview);
     // Forget views that are gone once the table has grown enough to be worth a sweep.
     static std::size_t sweepAt = 64;
     if (items.size() >= sweepAt) {
@@ -129,6 +112,22 @@ std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuid
 }
 
 }  // namespace
+
+const std::shared_ptr<ConstraintViewHooks>& ConstraintViewHooks::shared() {
+  static auto hooks = std::make_shared<ConstraintViewHooks>();
+  return hooks;
+}
+
+void ConstraintViewHooks::layoutSubviews(UIView& view) { LayoutEngine::shared().layoutItems(*layoutItem(view)); }
+
+void ConstraintViewHooks::viewDidMoveToSuperview(UIView& view) {
+  if (auto* superview = view.superview()) {
+    installHooks(*superview);
+    superview->setNeedsLayout();
+  } else {
+    LayoutEngine::shared().detachSubtree(*layoutItem(view));
+  }
+}
 
 std::shared_ptr<LayoutItem> layoutItem(UIView& view) { return itemFor(view).shared_from_this(); }
 
@@ -157,7 +156,7 @@ std::shared_ptr<LayoutGuide> keyboardLayoutGuide(UIView& view) {
       double top = b.maxY() - v->safeAreaInsets().bottom;
       if (auto* w = v->window(); w && w->keyboardHeight() > 0) {
         double keyboardTop = w->bounds().height() - w->keyboardHeight();
-        top = std::min(b.maxY(), v->convert(Point{0, keyboardTop}, w, true).y);
+        top = std::min(b.maxY(), v->convertFrom(Point{0, keyboardTop}, w).y);
       }
       return Rect{b.minX(), top, b.width(), b.maxY() - top};
     }), "keyboard");

@@ -9,6 +9,16 @@ namespace platform::ui {
 // with `translatesAutoresizingMaskIntoConstraints` off it is placed by the solution in its
 // superview's layout pass, otherwise it holds its frame and others may hang on it.
 
+// The layout hooks of views that constraints place: a view's layout pass places its subviews, and
+// a view that leaves its superview drops its constraints to views outside it. Views get them when
+// a constraint mentions them; a subclass adds more (view controllers' root views).
+class ConstraintViewHooks : public ViewLayoutEngine {
+public:
+  static const std::shared_ptr<ConstraintViewHooks>& shared();
+  void layoutSubviews(UIView& view) override;
+  void viewDidMoveToSuperview(UIView& view) override;
+};
+
 // The item constraints use for a view (one per view, kept while the view lives).
 std::shared_ptr<LayoutItem> layoutItem(UIView& view);
 LayoutAnchors anchors(UIView& view);
