@@ -119,7 +119,6 @@ void UINavigationController::setViewControllers(std::vector<std::shared_ptr<UIVi
 
 void UINavigationController::transition(std::shared_ptr<UIViewController> to, Operation operation, bool animated,
                                         std::vector<std::shared_ptr<UIViewController>> previous) {
-  auto self = std::static_pointer_cast<UINavigationController>(shared_from_this());
   auto from = shown_;
   auto leaving = [this, previous] {
     std::vector<std::shared_ptr<UIViewController>> out;
@@ -141,6 +140,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     for (auto& c : entering) c->didMove(this);
     return;
   }
+  auto self = std::static_pointer_cast<UINavigationController>(shared_from_this());
   if (running_ && !running_->hasEnded()) {
     reportDiagnostic(DiagnosticLevel::warning, "A navigation transition started while another was running");
   }
@@ -153,9 +153,11 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     animator = std::make_shared<DefaultTransitionAnimator>(operation == Operation::pop ? DefaultTransitionAnimator::Kind::pop
                                                                                        : DefaultTransitionAnimator::Kind::push);
   auto interaction = d && animator ? d->interactionController(*this, animator) : nullptr;
+  if (to) to->loadViewIfNeeded();
+  // The leaving controller hears of each phase first.
   if (visible) {
-    if (to) to->beginAppearanceTransition(true, animated);
     if (from) from->beginAppearanceTransition(false, animated);
+    if (to) to->beginAppearanceTransition(true, animated);
   }
 
   TransitionContext::Setup setup;
@@ -177,12 +179,10 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     if (completed) {
       if (from && from->isViewLoaded()) from->viewIfLoaded()->removeFromSuperview();
       nav->shown_ = to;
+      if (visible && from) from->endAppearanceTransition();
       for (auto& c : leaving) c->removeFromParent();
+      if (visible && to) to->endAppearanceTransition();
       for (auto& c : entering) c->didMove(nav.get());
-      if (visible) {
-        if (to) to->endAppearanceTransition();
-        if (from) from->endAppearanceTransition();
-      }
       if (auto d = nav->delegate.lock(); d && to) d->didShow(*nav, *to, animated);
       return;
     }
