@@ -2,6 +2,7 @@
 #include <UI/Kit/Controllers/UINavigationController.h>
 #include <UI/Kit/Controllers/UIViewController.h>
 
+#include <Runtime/Diagnostics.h>
 #include <Runtime/ManualClock.h>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,8 @@ TEST(ViewControllerLifecycle, PresentAndDismissByStyle) {
 
 TEST(ViewControllerLifecycle, PresentingTwiceOrOutsideAWindowIsRefused) {
   WindowFixture f;
+  std::vector<std::string> warnings;
+  setDiagnosticSink([&](DiagnosticLevel, std::string_view m) { warnings.emplace_back(m); });
   auto root = f.screen("R"), first = f.screen("1"), second = f.screen("2"), loose = f.screen("L");
   loose->present(second, false);
   EXPECT_EQ(loose->presentedViewController(), nullptr);
@@ -132,6 +135,9 @@ TEST(ViewControllerLifecycle, PresentingTwiceOrOutsideAWindowIsRefused) {
   root->present(second, false);
   EXPECT_EQ(root->presentedViewController(), first);
   EXPECT_EQ(second->presentingViewController(), nullptr);
+  EXPECT_EQ(warnings, (std::vector<std::string>{"A controller whose view is not in a window cannot present",
+                                                "A controller that is already presenting cannot present another"}));
+  setDiagnosticSink({});
   first->present(second, false);
   EXPECT_EQ(first->presentedViewController(), second) << "the chain grows from its top";
   f.take();
