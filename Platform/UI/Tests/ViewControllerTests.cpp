@@ -78,6 +78,46 @@ TEST(ViewControllerLifecycle, PushAndPopCallBothSidesInOrderAndAnimateOnTheClock
   EXPECT_EQ(b->parent(), nullptr);
 }
 
+TEST(ViewControllerTransitions, EdgeDragPopsPastHalfWayAndSnapsBackShortOfIt) {
+  WindowFixture f;
+  auto a = f.screen("A"), b = f.screen("B");
+  auto nav = std::make_shared<UINavigationController>(a);
+  setRootViewController(*f.window, nav);
+  nav->pushViewController(b, false);
+  f.take();
+  auto drag = [&](double fromX, double toX) {
+    using Kind = PointerEvent::Kind;
+    f.window->sendPointer({Kind::down, 0, {fromX, 400}, f.clock->uptime()});
+    for (int i = 1; i <= 10; ++i) {
+      f.clock->advance(0.05);
+      f.window->sendPointer({Kind::move, 0, {fromX + (toX - fromX) * i / 10, 400}, f.clock->uptime()});
+    }
+    f.clock->advance(0.2);  // held still: no fling
+    f.window->sendPointer({Kind::move, 0, {toX, 400}, f.clock->uptime()});
+    f.window->sendPointer({Kind::up, 0, {toX, 400}, f.clock->uptime()});
+  };
+
+  drag(5, 120);
+  EXPECT_EQ(b->view()->frame().minX(), 0) << "short of half way it snaps back";
+  f.clock->advance(1);
+  EXPECT_EQ(f.take(), (Log{"B willMoveTo nil", "B willDisappear", "A willAppear", "B didMoveTo parent", "A willDisappear",
+                           "A didDisappear", "B willAppear", "B didAppear"}));
+  EXPECT_EQ(nav->topViewController(), b.get());
+  EXPECT_EQ(b->parent(), nav.get());
+
+  drag(100, 300);
+  f.clock->advance(1);
+  EXPECT_TRUE(f.take().empty()) << "a drag away from the edge does nothing";
+
+  drag(5, 300);
+  EXPECT_GT(b->view()->frame().minX(), 250) << "it follows the finger";
+  f.clock->advance(0.4);
+  EXPECT_EQ(f.take(), (Log{"B willMoveTo nil", "B willDisappear", "A willAppear", "B didDisappear", "B didMoveTo nil",
+                           "A didAppear"}));
+  EXPECT_EQ(nav->topViewController(), a.get());
+  EXPECT_EQ(a->view()->frame(), f.window->bounds());
+}
+
 TEST(ViewControllerLifecycle, PresentAndDismissByStyle) {
   struct Case {
     UIModalPresentationStyle style;

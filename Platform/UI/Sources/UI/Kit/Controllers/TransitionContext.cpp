@@ -129,23 +129,26 @@ void DefaultTransitionAnimator::animateTransition(UIViewControllerContextTransit
   Rect fromEnd = fromView ? context.finalFrame(*from) : Rect{};
   Rect toEnd = toView ? context.finalFrame(*to) : Rect{};
   UIView::performWithoutAnimation([&] {
-    if (!toView) return;
-    if (!toView->superview()) {
-      if (kind_ == Kind::pop && fromView && fromView->superview() == &container)
-        container.insertSubview(toView, *fromView, false);
-      else container.addSubview(toView);
-    }
+    // A view already in place (an interaction moved it) goes on from where it is.
+    if (!toView || toView->superview()) return;
+    if (kind_ == Kind::pop && fromView && fromView->superview() == &container)
+      container.insertSubview(toView, *fromView, false);
+    else container.addSubview(toView);
     Rect start = toEnd;
     if (kind_ == Kind::push) start = toEnd.offsetBy(bounds.width(), 0);
     if (kind_ == Kind::pop) start = toEnd.offsetBy(-bounds.width() / 3, 0);
     if (kind_ == Kind::present) start = toEnd.offsetBy(0, bounds.height());
     toView->setFrame(start);
   });
-  if (fromView && kind_ == Kind::pop) fromEnd = fromView->frame().offsetBy(bounds.width(), 0);
-  if (fromView && kind_ == Kind::push) fromEnd = fromView->frame().offsetBy(-bounds.width() / 3, 0);
-  if (fromView && kind_ == Kind::dismiss) fromEnd = fromView->frame().offsetBy(0, bounds.height());
+  Rect fromStart = fromView ? context.initialFrame(*from) : Rect{};
+  if (kind_ == Kind::pop) fromEnd = fromStart.offsetBy(bounds.width(), 0);
+  if (kind_ == Kind::push) fromEnd = fromStart.offsetBy(-bounds.width() / 3, 0);
+  if (kind_ == Kind::dismiss) fromEnd = fromStart.offsetBy(0, bounds.height());
   std::weak_ptr<UIView> weakFrom = fromView, weakTo = toView;
-  auto* ctx = &context;
+  // Kept until the animation ends, even if its controllers go first.
+  std::shared_ptr<UIViewControllerContextTransitioning> ctx;
+  if (auto* own = dynamic_cast<TransitionContext*>(&context)) ctx = own->shared_from_this();
+  else ctx = std::shared_ptr<UIViewControllerContextTransitioning>(&context, [](auto*) {});
   UIView::animate(
       transitionDuration(&context), 0, UIViewAnimationOptions::curveEaseInOut,
       [weakFrom, weakTo, toEnd, fromEnd, kind = kind_] {

@@ -8,6 +8,25 @@
 
 namespace platform::ui {
 
+namespace {
+
+// A pan that only starts near the leading edge of its view.
+class EdgePanGestureRecognizer : public UIPanGestureRecognizer {
+public:
+  static constexpr double kEdgeWidth = 20;
+  using UIPanGestureRecognizer::UIPanGestureRecognizer;
+
+protected:
+  void touchesBegan(const TouchSet& touches, const UIEvent& event) override {
+    if (state() == State::possible && view() && location(view()).x > kEdgeWidth) return setState(State::failed);
+    UIPanGestureRecognizer::touchesBegan(touches, event);
+  }
+};
+
+constexpr double kFlingVelocity = 500;
+
+}  // namespace
+
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> root) {
   if (root) setViewControllers({std::move(root)}, false);
 }
@@ -30,9 +49,65 @@ void UINavigationController::setNavigationBarHidden(bool hidden, bool animated) 
   else bar_->setHidden(hidden);
 }
 
+UIGestureRecognizer& UINavigationController::interactivePopGestureRecognizer() {
+  loadViewIfNeeded();
+  return *popGesture_;
+}
+
+void UINavigationController::popGestureChanged(UIPanGestureRecognizer& pan) {
+  using State = UIGestureRecognizer::State;
+  double width = std::max(1.0, content_->bounds().width());
+  double progress = std::clamp(pan.translation(content_.get()).x / width, 0.0, 1.0);
+  switch (pan.state()) {
+  case State::began: {
+    if (stack_.size() < 2 || (running_ && !running_->hasEnded())) return;
+    popInteraction_ = std::make_shared<UIPercentDrivenInteractiveTransition>();
+    popViewController(true);
+    // The screen below waits a third of the way out, under the one being dragged off.
+    if (running_ && !running_->hasEnded() && running_->isInteractive()) {
+      auto from = running_->view(UITransitionContextKey::from), to = running_->view(UITransitionContextKey::to);
+      UIView::performWithoutAnimation([&] {
+        if (to && from && !to->superview()) content_->insertSubview(to, *from, false);
+        if (to) to->setFrame(contentFrame().offsetBy(-width / 3, 0));
+      });
+    }
+    break;
+  }
+  case State::changed: {
+    if (!popInteraction_ || !running_ || !running_->isInteractive()) return;
+    popInteraction_->update(progress);
+    auto from = running_->view(UITransitionContextKey::from), to = running_->view(UITransitionContextKey::to);
+    UIView::performWithoutAnimation([&] {
+      if (from) from->setFrame(contentFrame().offsetBy(width * progress, 0));
+      if (to) to->setFrame(contentFrame().offsetBy(-width / 3 * (1 - progress), 0));
+    });
+    break;
+  }
+  case State::ended:
+  case State::cancelled:
+  case State::failed: {
+    auto interaction = std::exchange(popInteraction_, nullptr);
+    if (!interaction || !running_ || !running_->isInteractive()) return;
+    double velocity = pan.velocity(content_.get()).x;
+    bool pops = pan.state() == State::ended && (progress > 0.5 || velocity > kFlingVelocity);
+    if (pops) interaction->finish();
+    else interaction->cancel();
+    break;
+  }
+  case State::possible: break;
+  }
+}
+
 void UINavigationController::loadView() {
   UIViewController::loadView();
   auto& root = *viewIfLoaded();
+  std::weak_ptr<UIViewController> weak = weak_from_this();
+  popGesture_ = std::make_shared<EdgePanGestureRecognizer>([weak](UIGestureRecognizer& g) {
+    auto self = std::static_pointer_cast<UINavigationController>(weak.lock());
+    if (self) self->popGestureChanged(static_cast<UIPanGestureRecognizer&>(g));
+  });
+  popGesture_->maximumNumberOfTouches = 1;
+  root.addGestureRecognizer(popGesture_);
   content_ = std::make_shared<UIView>(root.bounds());
   content_->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
   root.addSubview(content_);
@@ -153,6 +228,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     animator = std::make_shared<DefaultTransitionAnimator>(operation == Operation::pop ? DefaultTransitionAnimator::Kind::pop
                                                                                        : DefaultTransitionAnimator::Kind::push);
   auto interaction = d && animator ? d->interactionController(*this, animator) : nullptr;
+  if (!interaction && animator && operation == Operation::pop) interaction = popInteraction_;
   if (to) to->loadViewIfNeeded();
   // The leaving controller hears of each phase first.
   if (visible) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <UI/Kit/Controllers/UIViewController.h>
+#include <UI/Kit/UIGestureRecognizer.h>
 
 #include <functional>
 #include <map>
@@ -105,6 +106,10 @@ public:
   bool isNavigationBarHidden() const { return barHidden_; }
   void setNavigationBarHidden(bool hidden, bool animated);
 
+  // A drag from the leading edge that pops the top controller as the finger moves; lifted past half
+  // the width (or flung) it pops, otherwise the top controller stays.
+  UIGestureRecognizer& interactivePopGestureRecognizer();
+
   void loadView() override;
   void viewDidLayoutSubviews() override;
   UIViewController* childViewControllerForStatusBarStyle() const override { return topViewController(); }
@@ -116,12 +121,16 @@ private:
                   std::vector<std::shared_ptr<UIViewController>> previous);
   Rect contentFrame() const;
   void updateBar();
+  void popGestureChanged(UIPanGestureRecognizer& pan);
 
   std::vector<std::shared_ptr<UIViewController>> stack_;
   std::shared_ptr<UIViewController> shown_;
   std::shared_ptr<UINavigationBar> bar_;
   std::shared_ptr<UIView> content_;
   std::shared_ptr<TransitionContext> running_;
+  std::shared_ptr<UIPanGestureRecognizer> popGesture_;
+  // The interaction of a pop the edge drag drives.
+  std::shared_ptr<UIPercentDrivenInteractiveTransition> popInteraction_;
   bool barHidden_ = false;
 };
 
