@@ -1,0 +1,219 @@
+#pragma once
+
+#include <UI/Animation.h>
+#include <UI/Collection/CollectionUpdates.h>
+#include <UI/Collection/CollectionViewCell.h>
+#include <UI/Collection/CollectionViewLayout.h>
+#include <UI/ScrollCore.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::ui {
+
+class CollectionView;
+
+// Where the data comes from: the counts, and a cell (dequeued by reuse identifier) for each item.
+class CollectionViewDataSource {
+public:
+  virtual ~CollectionViewDataSource() = default;
+  virtual int numberOfSections(CollectionView&) { return 1; }
+  virtual int numberOfItems(CollectionView&, int section) = 0;
+  virtual std::shared_ptr<CollectionViewCell> cellForItem(CollectionView&, IndexPath) = 0;
+  virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&, const std::string& kind, IndexPath) {
+    (void)kind;
+    return nullptr;
+  }
+};
+
+// Told of touches, selection, display and scrolling; every method is optional.
+class CollectionViewDelegate : public ScrollDelegate {
+public:
+  virtual bool shouldHighlightItem(CollectionView&, IndexPath) { return true; }
+  virtual void didHighlightItem(CollectionView&, IndexPath) {}
+  virtual void didUnhighlightItem(CollectionView&, IndexPath) {}
+  virtual bool shouldSelectItem(CollectionView&, IndexPath) { return true; }
+  virtual void didSelectItem(CollectionView&, IndexPath) {}
+  virtual bool shouldDeselectItem(CollectionView&, IndexPath) { return true; }
+  virtual void didDeselectItem(CollectionView&, IndexPath) {}
+  virtual void willDisplayCell(CollectionView&, CollectionViewCell&, IndexPath) {}
+  virtual void didEndDisplayingCell(CollectionView&, CollectionViewCell&, IndexPath) {}
+  virtual void willDisplaySupplementaryView(CollectionView&, CollectionReusableView&, const std::string&, IndexPath) {}
+  virtual void didEndDisplayingSupplementaryView(CollectionView&, CollectionReusableView&, const std::string&, IndexPath) {}
+};
+
+// A scrolling list of cells placed by a layout. It shows only the elements whose frames meet the
+// visible part of the content, takes their views from its data source and keeps the views that
+// scroll out for reuse under their reuse identifier. Batch updates move, insert and remove cells
+// with an animation from the layout's initial attributes to its final ones. Main thread only.
+class CollectionView : public std::enable_shared_from_this<CollectionView> {
+public:
+  enum class ScrollPosition { none, top, centeredVertically, bottom, left, centeredHorizontally, right };
+  static inline const std::string kElementKindCell = "UICollectionElementKindCell";
+
+  CollectionView(gfx::Rect frame, std::shared_ptr<CollectionViewLayout> layout);
+  ~CollectionView();
+  CollectionView(const CollectionView&) = delete;
+  CollectionView& operator=(const CollectionView&) = delete;
+
+  // The view's node, with its visible cells below it.
+  const std::shared_ptr<Node>& node() const { return node_; }
+  gfx::Rect frame() const { return node_->frame; }
+  void setFrame(gfx::Rect frame);
+  // The visible part of the content: the content offset and the view's size.
+  gfx::Rect bounds() const;
+
+  CollectionViewLayout& collectionViewLayout() const { return *layout_; }
+  void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout);
+
+  // Held weakly, like every delegate of the platform.
+  CollectionViewDataSource* dataSource() const { return lockDataSource(); }
+  void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource);
+  CollectionViewDelegate* delegate() const { return delegate_.lock().get(); }
+  void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
+
+  // Registration and reuse.
+  using CellFactory = std::function<std::shared_ptr<CollectionViewCell>()>;
+  using ReusableViewFactory = std::function<std::shared_ptr<CollectionReusableView>()>;
+  void registerCell(const std::string& reuseIdentifier, CellFactory factory);
+  template <class Cell>
+  void registerCell(const std::string& reuseIdentifier) {
+    registerCell(reuseIdentifier, [] { return std::make_shared<Cell>(); });
+  }
+  void registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, ReusableViewFactory factory);
+  template <class View>
+  void registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier) {
+    registerSupplementaryView(kind, reuseIdentifier, [] { return std::make_shared<View>(); });
+  }
+  // A cell kept for reuse (after prepareForReuse) or a new one; throws for an unregistered identifier.
+  std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier, IndexPath indexPath);
+  std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, IndexPath indexPath);
+
+  // Counts as the view knows them (the data source's at the last reload or update).
+  int numberOfSections() const;
+  int numberOfItems(int section) const;
+
+  // Asks the data source for everything again, without animation.
+  void reloadData();
+  // Lays out now what is pending: a prepared layout, the content size and the visible elements.
+  void layoutIfNeeded();
+  void setNeedsLayoutForCollection();
+
+  // Batch updates: the changes made in `updates` (the data source's data and the calls below) are
+  // shown together, animated with `updateAnimation` unless animations are off for the current
+  // transaction. `completion` gets whether the animations ran to their end. Outside a batch each
+  // change below is a batch of its own. Counts that do not add up throw platform::Error.
+  void performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion = {});
+  void insertItems(const std::vector<IndexPath>& paths);
+  void deleteItems(const std::vector<IndexPath>& paths);
+  void reloadItems(const std::vector<IndexPath>& paths);
+  void moveItem(IndexPath from, IndexPath to);
+  void insertSections(const std::vector<int>& sections);
+  void deleteSections(const std::vector<int>& sections);
+  void reloadSections(const std::vector<int>& sections);
+  void moveSection(int from, int to);
+  // Applies prepared changes at once, animated or not.
+  void applyUpdates(const CollectionUpdates& updates, bool animated, std::function<void(bool)> completion = {});
+  // Asks the data source again for the cells of visible items, where dequeueing gives back the cell
+  // the item already has: its content changes, its size does not.
+  void reconfigureItems(const std::vector<IndexPath>& paths);
+  std::optional<Animation> updateAnimation = Animation::easeInOut(0.3);
+  bool isPerformingUpdates() const { return animation_ != nullptr; }
+
+  // What is shown.
+  std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
+  std::vector<IndexPath> indexPathsForVisibleItems() const;
+  std::shared_ptr<CollectionViewCell> cellForItem(IndexPath indexPath) const;
+  std::optional<IndexPath> indexPath(const CollectionViewCell& cell) const;
+  std::optional<IndexPath> indexPathForItem(gfx::Point pointInContent) const;
+  std::shared_ptr<CollectionReusableView> supplementaryView(const std::string& kind, IndexPath indexPath) const;
+  LayoutAttributesPtr layoutAttributesForItem(IndexPath indexPath) const;
+  LayoutAttributesPtr layoutAttributesForSupplementaryElement(const std::string& kind, IndexPath indexPath) const;
+
+  // Scrolling.
+  ScrollCore& scroll() { return scroll_; }
+  const ScrollCore& scroll() const { return scroll_; }
+  gfx::Point contentOffset() const { return scroll_.contentOffset(); }
+  void setContentOffset(gfx::Point offset, bool animated = false);
+  gfx::Size contentSize() const { return scroll_.contentSize; }
+  gfx::EdgeInsets contentInset() const { return scroll_.contentInset; }
+  void setContentInset(gfx::EdgeInsets inset);
+  gfx::EdgeInsets adjustedContentInset() const { return scroll_.adjustedContentInset(); }
+  // Scrolls so that the item sits at `position` in the area inside the adjusted insets, within the
+  // content's scrollable range.
+  void scrollToItem(IndexPath indexPath, ScrollPosition position, bool animated);
+
+  // Selection and highlighting.
+  bool allowsSelection = true;
+  bool allowsMultipleSelection = false;
+  std::vector<IndexPath> indexPathsForSelectedItems() const;
+  void selectItem(std::optional<IndexPath> indexPath, bool animated, ScrollPosition position = ScrollPosition::none);
+  void deselectItem(IndexPath indexPath, bool animated);
+  // A finger landing on, leaving and lifting from a point of the view (view coordinates): the item
+  // under it is highlighted while pressed and, when it lifts there, selected (or deselected when it
+  // was selected and several may be).
+  void touchDown(gfx::Point pointInView);
+  void touchUp(gfx::Point pointInView);
+  void touchCancel();
+
+private:
+  struct Shown {
+    std::shared_ptr<CollectionReusableView> view;
+    LayoutAttributesPtr attributes;
+  };
+  using SupplementaryKey = std::pair<std::string, IndexPath>;
+  struct ElementAnimation;
+  struct PendingUpdates;
+
+  CollectionViewDataSource* lockDataSource() const;
+  void prepareLayoutIfNeeded();
+  void updateContentSize();
+  void updateVisibleElements();
+  void showElement(const LayoutAttributesPtr& attributes);
+  void enqueueForReuse(std::shared_ptr<CollectionReusableView> view);
+  void endDisplaying(const std::string& kind, IndexPath path, const Shown& shown);
+  void reloadCounts();
+  void boundsDidChange(gfx::Rect newBounds);
+  void syncContentNode();
+  void record(const std::function<void(CollectionUpdates&)>& change);
+  void applyPending(PendingUpdates pending, bool animated);
+  void finishAnimation(bool finished);
+  void tick();
+  std::optional<IndexPath> itemAt(gfx::Point pointInView) const;
+
+  std::shared_ptr<Node> node_;
+  std::shared_ptr<Node> contentNode_;
+  std::shared_ptr<CollectionViewLayout> layout_;
+  std::weak_ptr<CollectionViewDataSource> dataSource_;
+  std::weak_ptr<CollectionViewDelegate> delegate_;
+  ScrollCore scroll_;
+  class ScrollRelay;
+  std::unique_ptr<ScrollRelay> scrollRelay_;
+
+  std::unordered_map<std::string, CellFactory> cellFactories_;
+  std::map<std::pair<std::string, std::string>, ReusableViewFactory> supplementaryFactories_;
+  std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> reusePool_;
+
+  std::vector<int> counts_;  // items per section, as last loaded
+  bool countsLoaded_ = false;
+  bool needsLayout_ = false;
+  bool applying_ = false;
+  gfx::Rect lastBounds_;
+  std::map<IndexPath, Shown> cells_;
+  std::map<SupplementaryKey, Shown> supplementary_;
+  // A cell handed back by dequeue while an item is reconfigured.
+  std::optional<std::pair<IndexPath, std::shared_ptr<CollectionViewCell>>> reconfiguring_;
+
+  std::unique_ptr<PendingUpdates> batch_;
+  std::unique_ptr<ElementAnimation> animation_;
+
+  std::vector<IndexPath> selected_;
+  std::optional<IndexPath> highlighted_;
+};
+
+}  // namespace platform::ui
