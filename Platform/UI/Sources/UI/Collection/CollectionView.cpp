@@ -97,6 +97,10 @@ CollectionView::~CollectionView() {
 }
 
 void CollectionView::setFrame(gfx::Rect frame) {
+  // The layout is asked while the view still has its old bounds.
+  const gfx::Rect newBounds{scroll_.contentOffset(), frame.size};
+  if (newBounds != bounds() && layout_->shouldInvalidateLayoutForBoundsChange(newBounds))
+    layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(newBounds));
   node_->frame = frame;
   scroll_.boundsSize = frame.size;
   boundsDidChange(bounds());
@@ -254,10 +258,10 @@ void CollectionView::syncContentNode() {
 
 void CollectionView::boundsDidChange(gfx::Rect newBounds) {
   syncContentNode();
-  if (layout_->shouldInvalidateLayoutForBoundsChange(newBounds)) {
-    auto context = layout_->invalidationContextForBoundsChange(newBounds);
-    layout_->invalidateLayout(context);
-  }
+  // A scroll: the offset has moved already, the size has not.
+  if (newBounds.origin != lastBounds_.origin && newBounds.size == lastBounds_.size &&
+      layout_->shouldInvalidateLayoutForBoundsChange(newBounds))
+    layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(newBounds));
   lastBounds_ = newBounds;
   if (batch_ || applying_) return;  // laid out when the batch is applied
   layoutIfNeeded();
