@@ -1,5 +1,5 @@
 #include <UI/Collection/CollectionUpdates.h>
-#include <UI/Collection/DiffableDataSourceSnapshot.h>
+#include <UI/Collection/NSDiffableDataSourceSnapshot.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace platform::ui {
 namespace {
 
-using Snapshot = DiffableDataSourceSnapshot<std::string, int>;
+using Snapshot = NSDiffableDataSourceSnapshot<std::string, int>;
 
 Snapshot make(const std::vector<std::pair<std::string, std::vector<int>>>& sections) {
   Snapshot s;

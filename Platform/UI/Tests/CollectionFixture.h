@@ -1,6 +1,7 @@
 #pragma once
 
-#include <UI/Collection/CollectionView.h>
+#include <UI/Collection/UICollectionView.h>
+#include <UI/Kit/UIWindow.h>
 
 #include <Runtime/ManualClock.h>
 
@@ -11,22 +12,22 @@
 namespace platform::ui::testing {
 
 // A cell showing one number, counting how often it was reused.
-struct NumberCell : CollectionViewCell {
+struct NumberCell : UICollectionViewCell {
   int value = 0;
   int reuses = 0;
   int fills = 0;
   void prepareForReuse() override {
-    CollectionViewCell::prepareForReuse();
+    UICollectionViewCell::prepareForReuse();
     ++reuses;
   }
 };
 
 // Sections of numbers; every number is shown by a NumberCell.
-struct NumberSource : CollectionViewDataSource {
+struct NumberSource : UICollectionViewDataSource {
   std::vector<std::vector<int>> sections{{}};
-  int numberOfSections(CollectionView&) override { return static_cast<int>(sections.size()); }
-  int numberOfItems(CollectionView&, int s) override { return static_cast<int>(sections[static_cast<std::size_t>(s)].size()); }
-  std::shared_ptr<CollectionViewCell> cellForItem(CollectionView& view, IndexPath p) override {
+  int numberOfSections(UICollectionView&) override { return static_cast<int>(sections.size()); }
+  int numberOfItems(UICollectionView&, int s) override { return static_cast<int>(sections[static_cast<std::size_t>(s)].size()); }
+  std::shared_ptr<UICollectionViewCell> cellForItem(UICollectionView& view, IndexPath p) override {
     auto cell = std::static_pointer_cast<NumberCell>(view.dequeueReusableCell("number", p));
     cell->value = sections[static_cast<std::size_t>(p.section)][static_cast<std::size_t>(p.item)];
     ++cell->fills;
@@ -37,7 +38,7 @@ struct NumberSource : CollectionViewDataSource {
 // A custom layout in the way a chat lays out its messages: one column of rows stacked from the top,
 // each row as high as its number says (`value % 100` points, 44 when that is 0), `spacing` after
 // every row. Inserted rows come in from where a deleted "typing" row (a negative number) stood.
-class RowLayout : public CollectionViewLayout {
+class RowLayout : public UICollectionViewLayout {
 public:
   double spacing = 10;
   int prepares = 0;
@@ -57,7 +58,7 @@ public:
     for (int i = 0; i < count; ++i) {
       const int value = source->sections[0][static_cast<std::size_t>(i)];
       const double height = value % 100 == 0 ? 44 : std::abs(value % 100);
-      auto a = CollectionViewLayoutAttributes::forCell({0, i});
+      auto a = UICollectionViewLayoutAttributes::forCell({0, i});
       a->frame = {0, y, width, height};
       rows_.push_back(a);
       values_.push_back(value);
@@ -75,18 +76,18 @@ public:
   LayoutAttributesPtr layoutAttributesForItem(IndexPath p) const override {
     return p.item >= 0 && p.item < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(p.item)] : nullptr;
   }
-  void prepareForCollectionViewUpdates(const std::vector<CollectionViewUpdateItem>& items) override {
-    CollectionViewLayout::prepareForCollectionViewUpdates(items);
+  void prepareForCollectionViewUpdates(const std::vector<UICollectionViewUpdateItem>& items) override {
+    UICollectionViewLayout::prepareForCollectionViewUpdates(items);
     calls.push_back("prepareForUpdates");
     typingTop_.reset();
     for (const auto& u : items)
-      if (u.action == CollectionViewUpdateItem::Action::remove && !u.isSection()) {
+      if (u.action == UICollectionViewUpdateItem::Action::remove && !u.isSection()) {
         auto row = static_cast<std::size_t>(u.indexPathBeforeUpdate->item);
         if (row < before_.size() && valuesBefore_[row] < 0) typingTop_ = before_[row]->frame.minY();
       }
   }
   LayoutAttributesPtr initialLayoutAttributesForAppearingItem(IndexPath p) const override {
-    auto a = CollectionViewLayout::initialLayoutAttributesForAppearingItem(p);
+    auto a = UICollectionViewLayout::initialLayoutAttributesForAppearingItem(p);
     if (a && typingTop_ && isInsertedInUpdate(p)) {
       a->alpha = 1;
       a->frame.origin.y = *typingTop_;
@@ -94,7 +95,7 @@ public:
     return a;
   }
   void finalizeCollectionViewUpdates() override {
-    CollectionViewLayout::finalizeCollectionViewUpdates();
+    UICollectionViewLayout::finalizeCollectionViewUpdates();
     calls.push_back("finalize");
     typingTop_.reset();
   }
@@ -111,8 +112,15 @@ protected:
   CollectionFixture() {
     layout = std::make_shared<RowLayout>();
     layout->source = source.get();
-    view = std::make_shared<CollectionView>(gfx::Rect{0, 0, 390, 844}, layout);
+    view = std::make_shared<UICollectionView>(gfx::Rect{0, 0, 390, 844}, layout);
     view->registerCell<NumberCell>("number");
+    window->addSubview(view);
+  }
+  // A finger pressing or lifting at a point of the window.
+  void pointer(PointerEvent::Kind kind, gfx::Point p) { window->sendPointer({kind, 0, p, clock->uptime()}); }
+  void tap(gfx::Point p) {
+    pointer(PointerEvent::Kind::down, p);
+    pointer(PointerEvent::Kind::up, p);
   }
   void show(std::vector<int> numbers) {
     source->sections = {std::move(numbers)};
@@ -127,9 +135,11 @@ protected:
   }
 
   ManualClockScope clock;
+  Window surface;
+  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
   std::shared_ptr<NumberSource> source = std::make_shared<NumberSource>();
   std::shared_ptr<RowLayout> layout;
-  std::shared_ptr<CollectionView> view;
+  std::shared_ptr<UICollectionView> view;
 };
 
 }  // namespace platform::ui::testing

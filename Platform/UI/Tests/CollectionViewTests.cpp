@@ -1,7 +1,7 @@
 #include "CollectionFixture.h"
 
-#include <UI/Collection/CollectionViewDiffableDataSource.h>
-#include <UI/Collection/CollectionViewFlowLayout.h>
+#include <UI/Collection/UICollectionViewDiffableDataSource.h>
+#include <UI/Collection/UICollectionViewFlowLayout.h>
 #include <UI/Transaction.h>
 
 #include <set>
@@ -15,17 +15,17 @@ std::vector<int> rows(int count, int height) {
   return v;
 }
 
-struct Recorder : CollectionViewDelegate {
+struct Recorder : UICollectionViewDelegate {
   std::vector<std::string> calls;
   bool allowSelect = true;
   int displayed = 0;
-  bool shouldSelectItem(CollectionView&, IndexPath) override { return allowSelect; }
-  void didHighlightItem(CollectionView&, IndexPath p) override { calls.push_back("highlight " + std::to_string(p.item)); }
-  void didUnhighlightItem(CollectionView&, IndexPath p) override { calls.push_back("unhighlight " + std::to_string(p.item)); }
-  void didSelectItem(CollectionView&, IndexPath p) override { calls.push_back("select " + std::to_string(p.item)); }
-  void didDeselectItem(CollectionView&, IndexPath p) override { calls.push_back("deselect " + std::to_string(p.item)); }
-  void willDisplayCell(CollectionView&, CollectionViewCell&, IndexPath) override { ++displayed; }
-  void didEndDisplayingCell(CollectionView&, CollectionViewCell&, IndexPath) override { --displayed; }
+  bool shouldSelectItem(UICollectionView&, IndexPath) override { return allowSelect; }
+  void didHighlightItem(UICollectionView&, IndexPath p) override { calls.push_back("highlight " + std::to_string(p.item)); }
+  void didUnhighlightItem(UICollectionView&, IndexPath p) override { calls.push_back("unhighlight " + std::to_string(p.item)); }
+  void didSelectItem(UICollectionView&, IndexPath p) override { calls.push_back("select " + std::to_string(p.item)); }
+  void didDeselectItem(UICollectionView&, IndexPath p) override { calls.push_back("deselect " + std::to_string(p.item)); }
+  void willDisplayCell(UICollectionView&, UICollectionViewCell&, IndexPath) override { ++displayed; }
+  void didEndDisplayingCell(UICollectionView&, UICollectionViewCell&, IndexPath) override { --displayed; }
 };
 
 using CollectionViewTest = CollectionFixture;
@@ -38,7 +38,7 @@ TEST_F(CollectionViewTest, ShowsOnlyVisibleRowsAndReusesTheirCells) {
   EXPECT_EQ(visibleValues().front(), 50);
   EXPECT_DOUBLE_EQ(view->contentSize().height, 60000);
 
-  std::set<CollectionViewCell*> made;
+  std::set<UICollectionViewCell*> made;
   int prepared = 0;
   for (int step = 1; step <= 200; ++step) {
     view->setContentOffset({0, step * 25.0});
@@ -53,9 +53,11 @@ TEST_F(CollectionViewTest, ShowsOnlyVisibleRowsAndReusesTheirCells) {
   view->setContentOffset({0, 30000});
   EXPECT_EQ(view->indexPathsForVisibleItems().front(), (IndexPath{0, 500}));
   EXPECT_EQ(cell(500)->value, 500050);
-  EXPECT_EQ(cell(500)->node()->frame.minY(), 30000);
+  EXPECT_EQ(cell(500)->frame().minY(), 30000);
   EXPECT_TRUE(made.contains(cell(500).get()));
-  EXPECT_EQ(view->node()->children().front()->frame.minY(), -30000) << "the content moves under the viewport";
+  EXPECT_EQ(view->bounds().minY(), 30000) << "the bounds' origin is the content offset";
+  window->layoutAndDisplay();
+  EXPECT_EQ(cell(500)->layer().node()->frameInRoot().minY(), 0) << "drawn at the top of the window";
 }
 
 TEST_F(CollectionViewTest, DequeueingAnUnregisteredIdentifierIsAClearError) {
@@ -70,8 +72,8 @@ TEST_F(CollectionViewTest, DequeueingAnUnregisteredIdentifierIsAClearError) {
 TEST_F(CollectionViewTest, ScrollsAnItemToEachPositionWithinTheContent) {
   show(rows(1000, 50));
   view->setContentInset({20, 0, 30, 0});
-  struct Case { IndexPath item; CollectionView::ScrollPosition position; double from, expected; };
-  using P = CollectionView::ScrollPosition;
+  struct Case { IndexPath item; UICollectionView::ScrollPosition position; double from, expected; };
+  using P = UICollectionView::ScrollPosition;
   for (auto c : {Case{{0, 100}, P::top, 0, 5980}, Case{{0, 100}, P::centeredVertically, 0, 5608}, Case{{0, 100}, P::bottom, 0, 5236},
                  Case{{0, 100}, P::none, 0, 5236}, Case{{0, 100}, P::none, 7000, 5980}, Case{{0, 100}, P::none, 5500, 5500},
                  Case{{0, 0}, P::bottom, 100, -20}, Case{{0, 999}, P::top, 0, 59186}}) {
@@ -110,20 +112,20 @@ TEST_F(CollectionViewTest, BatchUpdateAnimatesFromInitialToFinalAttributes) {
   EXPECT_EQ(cell(2), c);
 
   clock->advance(0.15);  // half way along the ease-in-out curve
-  EXPECT_NEAR(a->node()->frame.minY(), 25, 1);
-  EXPECT_NEAR(c->node()->frame.minY(), 120, 1);
-  EXPECT_NEAR(d->node()->opacity, 0.5, 0.05) << "inserted items fade in";
-  EXPECT_NEAR(b->node()->opacity, 0.5, 0.05) << "deleted items fade out where they were";
-  EXPECT_NEAR(b->node()->frame.minY(), 60, 0.001);
-  EXPECT_TRUE(b->node()->parent()) << "still shown while it leaves";
+  EXPECT_NEAR(a->frame().minY(), 25, 1);
+  EXPECT_NEAR(c->frame().minY(), 120, 1);
+  EXPECT_NEAR(d->alpha(), 0.5, 0.05) << "inserted items fade in";
+  EXPECT_NEAR(b->alpha(), 0.5, 0.05) << "deleted items fade out where they were";
+  EXPECT_NEAR(b->frame().minY(), 60, 0.001);
+  EXPECT_TRUE(b->superview()) << "still shown while it leaves";
   EXPECT_FALSE(finished);
 
   clock->advance(0.2);
   EXPECT_EQ(finished, true);
   EXPECT_FALSE(view->isPerformingUpdates());
-  EXPECT_FALSE(b->node()->parent());
-  EXPECT_EQ(a->node()->frame.minY(), 50);
-  EXPECT_EQ(d->node()->opacity, 1);
+  EXPECT_FALSE(b->superview());
+  EXPECT_EQ(a->frame().minY(), 50);
+  EXPECT_EQ(d->alpha(), 1);
   EXPECT_EQ(visibleValues(), (std::vector<int>{440, 150, 370}));
   source->sections[0].push_back(550);
   view->insertItems({{0, 3}});
@@ -138,10 +140,10 @@ TEST_F(CollectionViewTest, CustomLayoutDecidesWhereInsertedRowsComeFrom) {
     view->insertItems({{0, 2}, {0, 3}});
   });
   auto reply = cell(3);
-  EXPECT_EQ(reply->node()->frame.minY(), 130) << "starts where the indicator stood";
-  EXPECT_EQ(reply->node()->opacity, 1);
+  EXPECT_EQ(reply->frame().minY(), 130) << "starts where the indicator stood";
+  EXPECT_EQ(reply->alpha(), 1);
   clock->advance(0.4);
-  EXPECT_EQ(reply->node()->frame.minY(), 170);
+  EXPECT_EQ(reply->frame().minY(), 170);
 }
 
 TEST_F(CollectionViewTest, AnUpdateThatDoesNotAddUpThrowsAndChangesNothing) {
@@ -166,7 +168,7 @@ TEST_F(CollectionViewTest, UpdatesWithoutAnimationLandAtOnce) {
   });
   EXPECT_TRUE(done);
   EXPECT_EQ(cell(1)->value, 150);
-  EXPECT_EQ(cell(1)->node()->frame.minY(), 70);
+  EXPECT_EQ(cell(1)->frame().minY(), 70);
 }
 
 TEST_F(CollectionViewTest, ScrollingKeepsTheLayoutAndResizingRenewsIt) {
@@ -175,38 +177,36 @@ TEST_F(CollectionViewTest, ScrollingKeepsTheLayoutAndResizingRenewsIt) {
   view->setContentOffset({0, 500});
   EXPECT_EQ(layout->prepares, prepares);
   view->setFrame({0, 0, 300, 844});
+  view->layoutIfNeeded();
   EXPECT_EQ(layout->prepares, prepares + 1);
-  EXPECT_EQ(cell(10)->node()->frame.width(), 300);
+  EXPECT_EQ(cell(10)->frame().width(), 300);
 }
 
 TEST_F(CollectionViewTest, TouchesHighlightThenSelect) {
   auto recorder = std::make_shared<Recorder>();
   view->setDelegate(recorder);
   show({150, 260, 370});
-  view->touchDown({10, 70});
+  pointer(PointerEvent::Kind::down, {10, 70});
   EXPECT_TRUE(cell(1)->isHighlighted());
-  view->touchUp({10, 75});
+  pointer(PointerEvent::Kind::up, {10, 75});
   EXPECT_FALSE(cell(1)->isHighlighted());
   EXPECT_TRUE(cell(1)->isSelected());
-  view->touchDown({10, 10});
-  view->touchUp({10, 10});
+  tap({10, 10});
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"highlight 1", "unhighlight 1", "select 1", "highlight 0", "unhighlight 0", "deselect 1", "select 0"}));
   EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 0}}));
 
   recorder->calls.clear();
-  view->touchDown({10, 140});
-  view->touchUp({10, 10});  // lifted elsewhere
+  pointer(PointerEvent::Kind::down, {10, 140});
+  pointer(PointerEvent::Kind::move, {10, 160});  // moved off: no tap
+  pointer(PointerEvent::Kind::up, {10, 140});
   recorder->allowSelect = false;
-  view->touchDown({10, 140});
-  view->touchUp({10, 140});
+  tap({10, 140});
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"highlight 2", "unhighlight 2", "highlight 2", "unhighlight 2"}));
 
   view->allowsMultipleSelection = true;
   recorder->allowSelect = true;
-  view->touchDown({10, 140});
-  view->touchUp({10, 140});
-  view->touchDown({10, 10});
-  view->touchUp({10, 10});
+  tap({10, 140});
+  tap({10, 10});
   EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 2}})) << "a second tap deselects";
 
   // Selection follows its item through an update.
@@ -218,8 +218,8 @@ TEST_F(CollectionViewTest, TouchesHighlightThenSelect) {
 
 // MARK: Flow layout
 
-struct FlowSizes : CollectionViewDelegate, CollectionViewDelegateFlowLayout {
-  std::optional<gfx::Size> sizeForItem(CollectionView&, CollectionViewFlowLayout&, IndexPath p) override {
+struct FlowSizes : UICollectionViewDelegate, UICollectionViewDelegateFlowLayout {
+  std::optional<gfx::Size> sizeForItem(UICollectionView&, UICollectionViewFlowLayout&, IndexPath p) override {
     return gfx::Size{100, p.item == 1 ? 80.0 : 50.0};
   }
 };
@@ -227,8 +227,9 @@ struct FlowSizes : CollectionViewDelegate, CollectionViewDelegateFlowLayout {
 class FlowLayoutTest : public ::testing::Test {
 protected:
   void show(gfx::Size viewSize, std::vector<std::vector<int>> sections) {
+    // a fresh view for each shape
     source->sections = std::move(sections);
-    view = std::make_shared<CollectionView>(gfx::Rect{{0, 0}, viewSize}, flow);
+    view = std::make_shared<UICollectionView>(gfx::Rect{{0, 0}, viewSize}, flow);
     view->registerCell<NumberCell>("number");
     view->setDataSource(source);
     view->layoutIfNeeded();
@@ -236,9 +237,9 @@ protected:
   gfx::Rect frame(int section, int item) { return view->layoutAttributesForItem({section, item})->frame; }
 
   ManualClockScope clock;
-  std::shared_ptr<CollectionViewFlowLayout> flow = std::make_shared<CollectionViewFlowLayout>();
+  std::shared_ptr<UICollectionViewFlowLayout> flow = std::make_shared<UICollectionViewFlowLayout>();
   std::shared_ptr<NumberSource> source = std::make_shared<NumberSource>();
-  std::shared_ptr<CollectionView> view;
+  std::shared_ptr<UICollectionView> view;
 };
 
 TEST_F(FlowLayoutTest, VerticalLinesWithInsetsHeadersAndFooters) {
@@ -254,8 +255,8 @@ TEST_F(FlowLayoutTest, VerticalLinesWithInsetsHeadersAndFooters) {
   EXPECT_EQ(frame(0, 2), (gfx::Rect{270, 40, 100, 50}));
   EXPECT_EQ(frame(0, 4), (gfx::Rect{145, 95, 100, 50}));
   EXPECT_EQ(frame(0, 6), (gfx::Rect{20, 150, 100, 50}));
-  auto header = view->layoutAttributesForSupplementaryElement(CollectionViewFlowLayout::kElementKindSectionHeader, {1, 0});
-  auto footer = view->layoutAttributesForSupplementaryElement(CollectionViewFlowLayout::kElementKindSectionFooter, {0, 0});
+  auto header = view->layoutAttributesForSupplementaryElement(UICollectionViewFlowLayout::kElementKindSectionHeader, {1, 0});
+  auto footer = view->layoutAttributesForSupplementaryElement(UICollectionViewFlowLayout::kElementKindSectionFooter, {0, 0});
   EXPECT_EQ(footer->frame, (gfx::Rect{0, 210, 390, 20}));
   EXPECT_EQ(header->frame, (gfx::Rect{0, 230, 390, 30}));
   EXPECT_EQ(frame(1, 0), (gfx::Rect{20, 270, 100, 50}));
@@ -266,11 +267,11 @@ TEST_F(FlowLayoutTest, VerticalLinesWithInsetsHeadersAndFooters) {
   EXPECT_TRUE(view->collectionViewLayout().layoutAttributesForElements({0, 200, 390, 10}).empty()) << "touching edges do not meet";
   auto edge = view->collectionViewLayout().layoutAttributesForElements({0, 205, 390, 10});
   ASSERT_EQ(edge.size(), 1u) << "the inset and the footer";
-  EXPECT_EQ(edge[0]->elementKind, CollectionViewFlowLayout::kElementKindSectionFooter);
+  EXPECT_EQ(edge[0]->elementKind, UICollectionViewFlowLayout::kElementKindSectionFooter);
 }
 
 TEST_F(FlowLayoutTest, HorizontalColumnsAndSizesFromTheDelegate) {
-  flow->scrollDirection = CollectionViewFlowLayout::ScrollDirection::horizontal;
+  flow->scrollDirection = UICollectionViewFlowLayout::ScrollDirection::horizontal;
   flow->itemSize = {100, 50};
   show({390, 200}, {{1, 2, 3, 4, 5, 6, 7}});
   EXPECT_EQ(frame(0, 1), (gfx::Rect{0, 75, 100, 50}));
@@ -279,7 +280,7 @@ TEST_F(FlowLayoutTest, HorizontalColumnsAndSizesFromTheDelegate) {
   EXPECT_EQ(view->contentSize(), (gfx::Size{320, 200}));
 
   auto sizes = std::make_shared<FlowSizes>();
-  flow->scrollDirection = CollectionViewFlowLayout::ScrollDirection::vertical;
+  flow->scrollDirection = UICollectionViewFlowLayout::ScrollDirection::vertical;
   view->setDelegate(sizes);
   view->setFrame({0, 0, 390, 844});
   view->collectionViewLayout().invalidateLayout();
@@ -293,13 +294,13 @@ TEST_F(FlowLayoutTest, HorizontalColumnsAndSizesFromTheDelegate) {
 
 class DiffableTest : public FlowLayoutTest {
 protected:
-  using Source = CollectionViewDiffableDataSource<int, int>;
+  using Source = UICollectionViewDiffableDataSource<int, int>;
   void SetUp() override {
     flow->itemSize = {390, 50};
     flow->minimumLineSpacing = 10;
-    view = std::make_shared<CollectionView>(gfx::Rect{0, 0, 390, 844}, flow);
+    view = std::make_shared<UICollectionView>(gfx::Rect{0, 0, 390, 844}, flow);
     view->registerCell<NumberCell>("number");
-    diffable = Source::make(view, [this](CollectionView& v, IndexPath p, const int& id) {
+    diffable = Source::make(view, [this](UICollectionView& v, IndexPath p, const int& id) {
       auto cell = std::static_pointer_cast<NumberCell>(v.dequeueReusableCell("number", p));
       cell->value = id * 10 + version;
       ++cell->fills;
@@ -329,20 +330,20 @@ TEST_F(DiffableTest, ApplyAnimatesTheDifferenceBetweenSnapshots) {
   EXPECT_EQ(cellOf(3), three) << "moved, same cell";
   EXPECT_EQ(cellOf(1), one);
   EXPECT_EQ(cellOf(4)->value, 40);
-  EXPECT_TRUE(two->node()->parent()) << "fading out";
-  EXPECT_EQ(three->node()->frame.minY(), 120) << "starts from its old place";
+  EXPECT_TRUE(two->superview()) << "fading out";
+  EXPECT_EQ(three->frame().minY(), 120) << "starts from its old place";
   EXPECT_FALSE(done);
   clock->advance(0.35);
   EXPECT_TRUE(done);
-  EXPECT_EQ(three->node()->frame.minY(), 0);
-  EXPECT_FALSE(two->node()->parent());
+  EXPECT_EQ(three->frame().minY(), 0);
+  EXPECT_FALSE(two->superview());
   EXPECT_EQ(diffable->itemIdentifier({0, 2}), 4);
   EXPECT_EQ(diffable->snapshot().itemIdentifiers(), (std::vector<int>{3, 1, 4}));
 
   bool immediate = false;
   diffable->apply(items({4, 3}), false, [&] { immediate = true; });
   EXPECT_TRUE(immediate);
-  EXPECT_EQ(cellOf(3)->node()->frame.minY(), 60);
+  EXPECT_EQ(cellOf(3)->frame().minY(), 60);
 }
 
 TEST_F(DiffableTest, ReconfigureRefillsTheCellAndReloadReplacesIt) {
@@ -360,7 +361,7 @@ TEST_F(DiffableTest, ReconfigureRefillsTheCellAndReloadReplacesIt) {
   EXPECT_NE(cellOf(2), two);
   EXPECT_EQ(cellOf(2)->value, 21);
   clock->advance(0.35);
-  EXPECT_FALSE(two->node()->parent());
+  EXPECT_FALSE(two->superview());
   EXPECT_TRUE(diffable->snapshot().reconfiguredItemIdentifiers().empty());
 }
 

@@ -10,10 +10,10 @@
 
 namespace platform::ui {
 
-std::vector<CollectionViewUpdateItem> CollectionUpdates::updateItems() const {
-  using Action = CollectionViewUpdateItem::Action;
-  constexpr int S = CollectionViewUpdateItem::kSectionItem;
-  std::vector<CollectionViewUpdateItem> out;
+std::vector<UICollectionViewUpdateItem> CollectionUpdates::updateItems() const {
+  using Action = UICollectionViewUpdateItem::Action;
+  constexpr int S = UICollectionViewUpdateItem::kSectionItem;
+  std::vector<UICollectionViewUpdateItem> out;
   auto sorted = [](auto v) { std::sort(v.begin(), v.end()); return v; };
   for (int s : sorted(deletedSections)) out.push_back({Action::remove, IndexPath{s, S}, std::nullopt});
   for (int s : sorted(insertedSections)) out.push_back({Action::insert, std::nullopt, IndexPath{s, S}});
@@ -44,8 +44,8 @@ std::vector<int> fill(int count, const std::vector<bool>& taken, std::size_t sur
 }  // namespace
 
 CollectionUpdateMap::CollectionUpdateMap(const std::vector<int>& before, const std::vector<int>& after, const CollectionUpdates& u) {
-  using Action = CollectionViewUpdateItem::Action;
-  constexpr int S = CollectionViewUpdateItem::kSectionItem;
+  using Action = UICollectionViewUpdateItem::Action;
+  constexpr int S = UICollectionViewUpdateItem::kSectionItem;
   const int oldN = static_cast<int>(before.size()), newN = static_cast<int>(after.size());
   auto checkOld = [&](int s, const char* what) {
     if (s < 0 || s >= oldN) invalid(std::string("section ") + str(s) + " to " + what + " does not exist (there were " + str(oldN) + ").");

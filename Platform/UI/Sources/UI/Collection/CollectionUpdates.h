@@ -1,6 +1,6 @@
 #pragma once
 
-#include <UI/Collection/CollectionViewUpdateItem.h>
+#include <UI/Collection/UICollectionViewUpdateItem.h>
 #include <UI/Collection/IndexPath.h>
 
 #include <cstddef>
@@ -24,7 +24,7 @@ struct CollectionUpdates {
            deletedItems.empty() && insertedItems.empty() && reloadedItems.empty() && movedItems.empty();
   }
   // The changes as the layout is told them: sections first, then items; each kind in index order.
-  std::vector<CollectionViewUpdateItem> updateItems() const;
+  std::vector<UICollectionViewUpdateItem> updateItems() const;
 };
 
 // Where each element before a batch update is after it. Built from the counts before and after and
@@ -38,13 +38,13 @@ public:
   std::optional<IndexPath> itemAfter(IndexPath before) const;
   std::optional<int> sectionAfter(int before) const;
   // The changes as the layout is told them, with reloaded sections as deleted and inserted.
-  const std::vector<CollectionViewUpdateItem>& updateItems() const { return updateItems_; }
+  const std::vector<UICollectionViewUpdateItem>& updateItems() const { return updateItems_; }
 
 private:
   std::vector<int> sectionAfter_;                // -1: gone
   static constexpr IndexPath kGone{-1, -1};
   std::vector<std::vector<IndexPath>> itemAfter_;  // per old section
-  std::vector<CollectionViewUpdateItem> updateItems_;
+  std::vector<UICollectionViewUpdateItem> updateItems_;
 };
 
 // The sections of a collection and the items of each, as dense keys: equal keys are the same

@@ -1,31 +1,31 @@
 #pragma once
 
-#include <UI/Collection/CollectionViewLayout.h>
+#include <UI/Collection/UICollectionViewLayout.h>
 
 #include <Graphics/EdgeInsets.h>
 
 namespace platform::ui {
 
-class CollectionViewFlowLayout;
+class UICollectionViewFlowLayout;
 
 // Sizes per item and spacing per section, asked of the collection view's delegate when it also
 // derives from this class; each answer defaults to the layout's own property.
-class CollectionViewDelegateFlowLayout {
+class UICollectionViewDelegateFlowLayout {
 public:
-  virtual ~CollectionViewDelegateFlowLayout() = default;
-  virtual std::optional<gfx::Size> sizeForItem(CollectionView&, CollectionViewFlowLayout&, IndexPath) { return std::nullopt; }
-  virtual std::optional<gfx::EdgeInsets> insetForSection(CollectionView&, CollectionViewFlowLayout&, int) { return std::nullopt; }
-  virtual std::optional<double> minimumLineSpacingForSection(CollectionView&, CollectionViewFlowLayout&, int) { return std::nullopt; }
-  virtual std::optional<double> minimumInteritemSpacingForSection(CollectionView&, CollectionViewFlowLayout&, int) { return std::nullopt; }
-  virtual std::optional<gfx::Size> referenceSizeForHeader(CollectionView&, CollectionViewFlowLayout&, int) { return std::nullopt; }
-  virtual std::optional<gfx::Size> referenceSizeForFooter(CollectionView&, CollectionViewFlowLayout&, int) { return std::nullopt; }
+  virtual ~UICollectionViewDelegateFlowLayout() = default;
+  virtual std::optional<gfx::Size> sizeForItem(UICollectionView&, UICollectionViewFlowLayout&, IndexPath) { return std::nullopt; }
+  virtual std::optional<gfx::EdgeInsets> insetForSection(UICollectionView&, UICollectionViewFlowLayout&, int) { return std::nullopt; }
+  virtual std::optional<double> minimumLineSpacingForSection(UICollectionView&, UICollectionViewFlowLayout&, int) { return std::nullopt; }
+  virtual std::optional<double> minimumInteritemSpacingForSection(UICollectionView&, UICollectionViewFlowLayout&, int) { return std::nullopt; }
+  virtual std::optional<gfx::Size> referenceSizeForHeader(UICollectionView&, UICollectionViewFlowLayout&, int) { return std::nullopt; }
+  virtual std::optional<gfx::Size> referenceSizeForFooter(UICollectionView&, UICollectionViewFlowLayout&, int) { return std::nullopt; }
 };
 
 // Items in lines: across the view and then down (vertical), or down and then across (horizontal).
 // A section is its header, its inset, its lines of items and its footer. Items of a line are centred
 // on it; the free space of a full line goes evenly between its items, and the last line of a
 // section and a line of one item keep the minimum spacing from the leading edge.
-class CollectionViewFlowLayout : public CollectionViewLayout {
+class UICollectionViewFlowLayout : public UICollectionViewLayout {
 public:
   static inline const std::string kElementKindSectionHeader = "UICollectionElementKindSectionHeader";
   static inline const std::string kElementKindSectionFooter = "UICollectionElementKindSectionFooter";

@@ -1,17 +1,17 @@
-#include <UI/Collection/CollectionViewFlowLayout.h>
+#include <UI/Collection/UICollectionViewFlowLayout.h>
 
-#include <UI/Collection/CollectionView.h>
+#include <UI/Collection/UICollectionView.h>
 
 #include <algorithm>
 
 namespace platform::ui {
 
-void CollectionViewFlowLayout::prepare() {
+void UICollectionViewFlowLayout::prepare() {
   sections_.clear();
   contentSize_ = {};
   auto* view = collectionView();
   if (!view) return;
-  auto* flow = dynamic_cast<CollectionViewDelegateFlowLayout*>(view->delegate());
+  auto* flow = dynamic_cast<UICollectionViewDelegateFlowLayout*>(view->delegate());
   const bool v = vertical();
   const gfx::EdgeInsets viewInset = view->adjustedContentInset();
   const double crossLength = v ? view->bounds().width() - viewInset.horizontal() : view->bounds().height() - viewInset.vertical();
@@ -38,7 +38,7 @@ void CollectionViewFlowLayout::prepare() {
     const double available = crossLength - (v ? in.horizontal() : in.vertical());
 
     if (mainOf(headerSize) > 0) {
-      section.header = CollectionViewLayoutAttributes::forSupplementaryView(kElementKindSectionHeader, {s, 0});
+      section.header = UICollectionViewLayoutAttributes::forSupplementaryView(kElementKindSectionHeader, {s, 0});
       section.header->frame = rect(0, main, crossLength, mainOf(headerSize));
       main += mainOf(headerSize);
     }
@@ -66,7 +66,7 @@ void CollectionViewFlowLayout::prepare() {
       if (n > 1 && !lastLine) spacing = itemSpacing + (available - used) / static_cast<double>(n - 1);
       double cross = crossLead;
       for (std::size_t i = first; i < last; ++i) {
-        auto a = CollectionViewLayoutAttributes::forCell({s, static_cast<int>(i)});
+        auto a = UICollectionViewLayoutAttributes::forCell({s, static_cast<int>(i)});
         a->frame = rect(cross, main + (thickness - mainOf(sizes[i])) / 2, crossOf(sizes[i]), mainOf(sizes[i]));
         section.items.push_back(std::move(a));
         cross += crossOf(sizes[i]) + spacing;
@@ -79,7 +79,7 @@ void CollectionViewFlowLayout::prepare() {
     main += v ? in.bottom : in.trailing;
 
     if (mainOf(footerSize) > 0) {
-      section.footer = CollectionViewLayoutAttributes::forSupplementaryView(kElementKindSectionFooter, {s, 0});
+      section.footer = UICollectionViewLayoutAttributes::forSupplementaryView(kElementKindSectionFooter, {s, 0});
       section.footer->frame = rect(0, main, crossLength, mainOf(footerSize));
       main += mainOf(footerSize);
     }
@@ -88,7 +88,7 @@ void CollectionViewFlowLayout::prepare() {
   contentSize_ = v ? gfx::Size{crossLength, main} : gfx::Size{main, crossLength};
 }
 
-std::vector<LayoutAttributesPtr> CollectionViewFlowLayout::layoutAttributesForElements(gfx::Rect r) const {
+std::vector<LayoutAttributesPtr> UICollectionViewFlowLayout::layoutAttributesForElements(gfx::Rect r) const {
   std::vector<LayoutAttributesPtr> out;
   const double lo = vertical() ? r.minY() : r.minX();
   const double hi = vertical() ? r.maxY() : r.maxX();
@@ -104,14 +104,14 @@ std::vector<LayoutAttributesPtr> CollectionViewFlowLayout::layoutAttributesForEl
   return out;
 }
 
-LayoutAttributesPtr CollectionViewFlowLayout::layoutAttributesForItem(IndexPath p) const {
+LayoutAttributesPtr UICollectionViewFlowLayout::layoutAttributesForItem(IndexPath p) const {
   if (p.section < 0 || p.section >= static_cast<int>(sections_.size())) return nullptr;
   const auto& items = sections_[static_cast<std::size_t>(p.section)].items;
   if (p.item < 0 || p.item >= static_cast<int>(items.size())) return nullptr;
   return items[static_cast<std::size_t>(p.item)];
 }
 
-LayoutAttributesPtr CollectionViewFlowLayout::layoutAttributesForSupplementaryView(const std::string& kind, IndexPath p) const {
+LayoutAttributesPtr UICollectionViewFlowLayout::layoutAttributesForSupplementaryView(const std::string& kind, IndexPath p) const {
   if (p.section < 0 || p.section >= static_cast<int>(sections_.size())) return nullptr;
   const auto& s = sections_[static_cast<std::size_t>(p.section)];
   if (kind == kElementKindSectionHeader) return s.header;

@@ -1,4 +1,4 @@
-#include <UI/Collection/CollectionView.h>
+#include <UI/Collection/UICollectionView.h>
 
 #include <UI/DisplayLink.h>
 #include <UI/Transaction.h>
@@ -16,7 +16,7 @@ namespace {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
-LayoutAttributesPtr interpolate(const CollectionViewLayoutAttributes& from, const CollectionViewLayoutAttributes& to, double t) {
+LayoutAttributesPtr interpolate(const UICollectionViewLayoutAttributes& from, const UICollectionViewLayoutAttributes& to, double t) {
   auto out = to.copy();
   out->frame = {lerp(from.frame.minX(), to.frame.minX(), t), lerp(from.frame.minY(), to.frame.minY(), t),
                 lerp(from.frame.width(), to.frame.width(), t), lerp(from.frame.height(), to.frame.height(), t)};
@@ -34,12 +34,12 @@ std::string poolKey(const std::string& kind, const std::string& reuseIdentifier)
 
 // Forwards the scroll core's events to the collection view's delegate, and lets the layout choose
 // where a fling comes to rest first.
-class CollectionView::ScrollRelay : public ScrollDelegate {
+class UICollectionView::ScrollRelay : public ScrollDelegate {
 public:
-  explicit ScrollRelay(CollectionView& view) : view_(view) {}
+  explicit ScrollRelay(UICollectionView& view) : view_(view) {}
   void didScroll(ScrollCore& s) override { if (auto* d = view_.delegate()) d->didScroll(s); }
   void willBeginDragging(ScrollCore& s) override {
-    view_.touchCancel();
+    view_.unhighlight();
     if (auto* d = view_.delegate()) d->willBeginDragging(s);
   }
   void willEndDragging(ScrollCore& s, gfx::Point velocity, gfx::Point& target) override {
@@ -53,19 +53,19 @@ public:
   void didScrollToTop(ScrollCore& s) override { if (auto* d = view_.delegate()) d->didScrollToTop(s); }
 
 private:
-  CollectionView& view_;
+  UICollectionView& view_;
 };
 
 // The changes collected inside performBatchUpdates.
-struct CollectionView::PendingUpdates {
+struct UICollectionView::PendingUpdates {
   CollectionUpdates updates;
   std::vector<std::function<void(bool)>> completions;
 };
 
 // Elements on their way from their initial to their final attributes during a batch update.
-struct CollectionView::ElementAnimation {
+struct UICollectionView::ElementAnimation {
   struct Element {
-    std::shared_ptr<CollectionReusableView> view;
+    std::shared_ptr<UICollectionReusableView> view;
     LayoutAttributesPtr from, to;
     bool disappearing = false;
     std::string kind;  // of a disappearing element, for its end-of-display call
@@ -74,77 +74,61 @@ struct CollectionView::ElementAnimation {
   Animation animation = Animation::linear(0);
   double start = 0;
   std::vector<Element> elements;
-  std::set<const CollectionReusableView*> moving;
+  std::set<const UICollectionReusableView*> moving;
   std::vector<std::function<void(bool)>> completions;
   std::unique_ptr<DisplayLink> link;
 };
 
-CollectionView::CollectionView(gfx::Rect frame, std::shared_ptr<CollectionViewLayout> layout)
-    : node_(Node::make()), contentNode_(Node::make()), layout_(std::move(layout)), scrollRelay_(std::make_unique<ScrollRelay>(*this)) {
+UICollectionView::UICollectionView(gfx::Rect frame, std::shared_ptr<UICollectionViewLayout> layout)
+    : UIView(frame), layout_(std::move(layout)), scrollRelay_(std::make_unique<ScrollRelay>(*this)) {
   if (!layout_) throw Error("A collection view needs a layout.");
-  node_->clipsToBounds = true;
-  node_->addChild(contentNode_);
-  node_->frame = frame;
+  setClipsToBounds(true);
   scroll_.boundsSize = frame.size;
   scroll_.delegate = scrollRelay_.get();
-  scroll_.onChange = [this] { boundsDidChange(bounds()); };
+  scroll_.onChange = [this] { offsetDidChange(); };
   layout_->collectionView_ = this;
   lastBounds_ = bounds();
 }
 
-CollectionView::~CollectionView() {
+UICollectionView::~UICollectionView() {
   if (layout_ && layout_->collectionView_ == this) layout_->collectionView_ = nullptr;
 }
 
-void CollectionView::setFrame(gfx::Rect frame) {
-  // The layout is asked while the view still has its old bounds.
-  const gfx::Rect newBounds{scroll_.contentOffset(), frame.size};
-  if (newBounds != bounds() && layout_->shouldInvalidateLayoutForBoundsChange(newBounds))
-    layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(newBounds));
-  node_->frame = frame;
-  scroll_.boundsSize = frame.size;
-  boundsDidChange(bounds());
-}
-
-gfx::Rect CollectionView::bounds() const {
-  return {scroll_.contentOffset(), scroll_.boundsSize};
-}
-
-void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout) {
+void UICollectionView::setCollectionViewLayout(std::shared_ptr<UICollectionViewLayout> layout) {
   if (!layout) throw Error("A collection view needs a layout.");
   finishAnimation(false);
   if (layout_->collectionView_ == this) layout_->collectionView_ = nullptr;
   layout_ = std::move(layout);
   layout_->collectionView_ = this;
   layout_->needsPrepare_ = true;
-  setNeedsLayoutForCollection();
+  setNeedsLayout();
 }
 
-CollectionViewDataSource* CollectionView::lockDataSource() const { return dataSource_.lock().get(); }
+UICollectionViewDataSource* UICollectionView::lockDataSource() const { return dataSource_.lock().get(); }
 
-void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource) {
+void UICollectionView::setDataSource(std::weak_ptr<UICollectionViewDataSource> dataSource) {
   dataSource_ = std::move(dataSource);
   reloadData();
 }
 
-void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
+void UICollectionView::setDelegate(std::weak_ptr<UICollectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 // MARK: Registration and reuse
 
-void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory) {
+void UICollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory) {
   cellFactories_[reuseIdentifier] = std::move(factory);
 }
 
-void CollectionView::registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, ReusableViewFactory factory) {
+void UICollectionView::registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, ReusableViewFactory factory) {
   supplementaryFactories_[{kind, reuseIdentifier}] = std::move(factory);
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier, IndexPath indexPath) {
+std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCell(const std::string& reuseIdentifier, IndexPath indexPath) {
   if (reconfiguring_ && reconfiguring_->first == indexPath && reconfiguring_->second->reuseIdentifier() == reuseIdentifier)
     return reconfiguring_->second;
   auto& pool = reusePool_[poolKey(kElementKindCell, reuseIdentifier)];
   if (!pool.empty()) {
-    auto cell = std::static_pointer_cast<CollectionViewCell>(std::move(pool.back()));
+    auto cell = std::static_pointer_cast<UICollectionViewCell>(std::move(pool.back()));
     pool.pop_back();
     cell->prepareForReuse();
     return cell;
@@ -157,7 +141,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
   return cell;
 }
 
-std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, IndexPath) {
+std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, IndexPath) {
   auto& pool = reusePool_[poolKey(kind, reuseIdentifier)];
   if (!pool.empty()) {
     auto view = std::move(pool.back());
@@ -174,9 +158,9 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
   return view;
 }
 
-void CollectionView::enqueueForReuse(std::shared_ptr<CollectionReusableView> view) {
-  view->node()->removeFromParent();
-  const bool isCell = dynamic_cast<CollectionViewCell*>(view.get()) != nullptr;
+void UICollectionView::enqueueForReuse(std::shared_ptr<UICollectionReusableView> view) {
+  view->removeFromSuperview();
+  const bool isCell = dynamic_cast<UICollectionViewCell*>(view.get()) != nullptr;
   std::string kind = kElementKindCell;
   if (!isCell) {
     for (const auto& [key, factory] : supplementaryFactories_)
@@ -187,18 +171,18 @@ void CollectionView::enqueueForReuse(std::shared_ptr<CollectionReusableView> vie
 
 // MARK: Counts and layout
 
-int CollectionView::numberOfSections() const {
-  if (!countsLoaded_) const_cast<CollectionView*>(this)->reloadCounts();
+int UICollectionView::numberOfSections() const {
+  if (!countsLoaded_) const_cast<UICollectionView*>(this)->reloadCounts();
   return static_cast<int>(counts_.size());
 }
 
-int CollectionView::numberOfItems(int section) const {
-  if (!countsLoaded_) const_cast<CollectionView*>(this)->reloadCounts();
+int UICollectionView::numberOfItems(int section) const {
+  if (!countsLoaded_) const_cast<UICollectionView*>(this)->reloadCounts();
   if (section < 0 || section >= static_cast<int>(counts_.size())) return 0;
   return counts_[static_cast<std::size_t>(section)];
 }
 
-void CollectionView::reloadCounts() {
+void UICollectionView::reloadCounts() {
   counts_.clear();
   countsLoaded_ = true;
   auto* source = lockDataSource();
@@ -208,30 +192,20 @@ void CollectionView::reloadCounts() {
   for (int s = 0; s < sections; ++s) counts_.push_back(std::max(0, source->numberOfItems(*this, s)));
 }
 
-void CollectionView::reloadData() {
+void UICollectionView::reloadData() {
   finishAnimation(false);
   for (auto& [path, shown] : std::exchange(cells_, {})) endDisplaying(kElementKindCell, path, shown);
   for (auto& [key, shown] : std::exchange(supplementary_, {})) endDisplaying(key.first, key.second, shown);
   selected_.clear();
   highlighted_.reset();
   countsLoaded_ = false;
-  CollectionViewLayoutInvalidationContext context;
+  UICollectionViewLayoutInvalidationContext context;
   context.invalidateEverything = true;
   layout_->invalidateLayout(context);
-  setNeedsLayoutForCollection();
+  setNeedsLayout();
 }
 
-void CollectionView::setNeedsLayoutForCollection() {
-  if (needsLayout_) return;
-  needsLayout_ = true;
-  std::weak_ptr<CollectionView> weak = weak_from_this();
-  if (weak.expired()) return;
-  RunLoop::main()->post([weak] {
-    if (auto self = weak.lock()) self->layoutIfNeeded();
-  });
-}
-
-void CollectionView::prepareLayoutIfNeeded() {
+void UICollectionView::prepareLayoutIfNeeded() {
   if (!countsLoaded_) reloadCounts();
   if (!layout_->needsPrepare_) return;
   layout_->needsPrepare_ = false;
@@ -239,41 +213,39 @@ void CollectionView::prepareLayoutIfNeeded() {
   layout_->invalidation_ = {};
 }
 
-void CollectionView::layoutIfNeeded() {
+void UICollectionView::layoutSubviews() {
+  UIView::layoutSubviews();
+  layoutCollection();
+}
+
+void UICollectionView::layoutCollection() {
+  // A new size or offset: the layout decides whether it is still good (it sees the old bounds in
+  // lastBounds_, the new ones in its argument).
+  const gfx::Rect now = bounds();
+  scroll_.boundsSize = now.size;
+  if (now != lastBounds_ && layout_->shouldInvalidateLayoutForBoundsChange(now))
+    layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(now));
+  lastBounds_ = now;
   prepareLayoutIfNeeded();
   updateContentSize();
   updateVisibleElements();
-  needsLayout_ = false;
 }
 
-void CollectionView::updateContentSize() {
-  scroll_.contentSize = layout_->collectionViewContentSize();
-  syncContentNode();
-}
+void UICollectionView::updateContentSize() { scroll_.contentSize = layout_->collectionViewContentSize(); }
 
-void CollectionView::syncContentNode() {
-  auto offset = scroll_.contentOffset();
-  contentNode_->frame = {-offset.x, -offset.y, scroll_.contentSize.width, scroll_.contentSize.height};
-}
-
-void CollectionView::boundsDidChange(gfx::Rect newBounds) {
-  syncContentNode();
-  // A scroll: the offset has moved already, the size has not.
-  if (newBounds.origin != lastBounds_.origin && newBounds.size == lastBounds_.size &&
-      layout_->shouldInvalidateLayoutForBoundsChange(newBounds))
-    layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(newBounds));
-  lastBounds_ = newBounds;
+void UICollectionView::offsetDidChange() {
+  setBounds({scroll_.contentOffset(), bounds().size});
   if (batch_ || applying_) return;  // laid out when the batch is applied
-  layoutIfNeeded();
+  layoutCollection();
 }
 
-void CollectionView::updateVisibleElements() {
+void UICollectionView::updateVisibleElements() {
   auto* source = lockDataSource();
   std::map<IndexPath, LayoutAttributesPtr> cells;
   std::map<SupplementaryKey, LayoutAttributesPtr> supplementary;
   for (auto& a : layout_->layoutAttributesForElements(bounds())) {
-    if (a->category == CollectionElementCategory::cell) cells[a->indexPath] = a;
-    else if (a->category == CollectionElementCategory::supplementaryView) supplementary[{a->elementKind, a->indexPath}] = a;
+    if (a->category == UICollectionElementCategory::cell) cells[a->indexPath] = a;
+    else if (a->category == UICollectionElementCategory::supplementaryView) supplementary[{a->elementKind, a->indexPath}] = a;
   }
   auto isMoving = [&](const Shown& s) { return animation_ && animation_->moving.contains(s.view.get()); };
 
@@ -316,46 +288,46 @@ void CollectionView::updateVisibleElements() {
   }
 }
 
-void CollectionView::showElement(const LayoutAttributesPtr& attributes) {
+void UICollectionView::showElement(const LayoutAttributesPtr& attributes) {
   auto* source = lockDataSource();
   if (!source) return;
   const IndexPath path = attributes->indexPath;
-  if (attributes->category == CollectionElementCategory::cell) {
+  if (attributes->category == UICollectionElementCategory::cell) {
     auto cell = source->cellForItem(*this, path);
     if (!cell) throw Error("The data source returned no cell for item " + std::to_string(path.item) + " of section " + std::to_string(path.section) + ".");
     cell->apply(*attributes);
     cell->setSelected(std::find(selected_.begin(), selected_.end(), path) != selected_.end());
-    contentNode_->addChild(cell->node());
+    addSubview(cell);
     cells_[path] = {cell, attributes};
     if (auto* d = delegate()) d->willDisplayCell(*this, *cell, path);
   } else {
     auto view = source->viewForSupplementaryElement(*this, attributes->elementKind, path);
     if (!view) return;
     view->apply(*attributes);
-    contentNode_->addChild(view->node());
+    addSubview(view);
     supplementary_[{attributes->elementKind, path}] = {view, attributes};
     if (auto* d = delegate()) d->willDisplaySupplementaryView(*this, *view, attributes->elementKind, path);
   }
 }
 
-void CollectionView::endDisplaying(const std::string& kind, IndexPath path, const Shown& shown) {
+void UICollectionView::endDisplaying(const std::string& kind, IndexPath path, const Shown& shown) {
   enqueueForReuse(shown.view);
   auto* d = delegate();
   if (!d) return;
-  if (auto* cell = dynamic_cast<CollectionViewCell*>(shown.view.get())) d->didEndDisplayingCell(*this, *cell, path);
+  if (auto* cell = dynamic_cast<UICollectionViewCell*>(shown.view.get())) d->didEndDisplayingCell(*this, *cell, path);
   else d->didEndDisplayingSupplementaryView(*this, *shown.view, kind, path);
 }
 
 // MARK: Batch updates
 
-void CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
+void UICollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
   if (batch_) {  // nested: one batch
     if (updates) updates();
     if (completion) batch_->completions.push_back(std::move(completion));
     return;
   }
   if (!countsLoaded_) reloadCounts();
-  layoutIfNeeded();
+  layoutCollection();
   finishAnimation(false);
   batch_ = std::make_unique<PendingUpdates>();
   if (completion) batch_->completions.push_back(std::move(completion));
@@ -372,9 +344,9 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
   applyPending(std::move(pending), animated);
 }
 
-void CollectionView::applyUpdates(const CollectionUpdates& updates, bool animated, std::function<void(bool)> completion) {
+void UICollectionView::applyUpdates(const CollectionUpdates& updates, bool animated, std::function<void(bool)> completion) {
   if (!countsLoaded_) reloadCounts();
-  layoutIfNeeded();
+  layoutCollection();
   finishAnimation(false);
   PendingUpdates pending;
   pending.updates = updates;
@@ -382,37 +354,37 @@ void CollectionView::applyUpdates(const CollectionUpdates& updates, bool animate
   applyPending(std::move(pending), animated && updateAnimation.has_value());
 }
 
-void CollectionView::record(const std::function<void(CollectionUpdates&)>& change) {
+void UICollectionView::record(const std::function<void(CollectionUpdates&)>& change) {
   if (batch_) change(batch_->updates);
   else performBatchUpdates([&] { change(batch_->updates); });
 }
 
-void CollectionView::insertItems(const std::vector<IndexPath>& paths) {
+void UICollectionView::insertItems(const std::vector<IndexPath>& paths) {
   record([&](CollectionUpdates& u) { u.insertedItems.insert(u.insertedItems.end(), paths.begin(), paths.end()); });
 }
-void CollectionView::deleteItems(const std::vector<IndexPath>& paths) {
+void UICollectionView::deleteItems(const std::vector<IndexPath>& paths) {
   record([&](CollectionUpdates& u) { u.deletedItems.insert(u.deletedItems.end(), paths.begin(), paths.end()); });
 }
-void CollectionView::reloadItems(const std::vector<IndexPath>& paths) {
+void UICollectionView::reloadItems(const std::vector<IndexPath>& paths) {
   record([&](CollectionUpdates& u) { u.reloadedItems.insert(u.reloadedItems.end(), paths.begin(), paths.end()); });
 }
-void CollectionView::moveItem(IndexPath from, IndexPath to) {
+void UICollectionView::moveItem(IndexPath from, IndexPath to) {
   record([&](CollectionUpdates& u) { u.movedItems.push_back({from, to}); });
 }
-void CollectionView::insertSections(const std::vector<int>& sections) {
+void UICollectionView::insertSections(const std::vector<int>& sections) {
   record([&](CollectionUpdates& u) { u.insertedSections.insert(u.insertedSections.end(), sections.begin(), sections.end()); });
 }
-void CollectionView::deleteSections(const std::vector<int>& sections) {
+void UICollectionView::deleteSections(const std::vector<int>& sections) {
   record([&](CollectionUpdates& u) { u.deletedSections.insert(u.deletedSections.end(), sections.begin(), sections.end()); });
 }
-void CollectionView::reloadSections(const std::vector<int>& sections) {
+void UICollectionView::reloadSections(const std::vector<int>& sections) {
   record([&](CollectionUpdates& u) { u.reloadedSections.insert(u.reloadedSections.end(), sections.begin(), sections.end()); });
 }
-void CollectionView::moveSection(int from, int to) {
+void UICollectionView::moveSection(int from, int to) {
   record([&](CollectionUpdates& u) { u.movedSections.push_back({from, to}); });
 }
 
-void CollectionView::applyPending(PendingUpdates pending, bool animated) {
+void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
   const std::vector<int> countsBefore = counts_;
   reloadCounts();
   auto map = std::make_shared<CollectionUpdateMap>();
@@ -425,13 +397,13 @@ void CollectionView::applyPending(PendingUpdates pending, bool animated) {
   auto* source = lockDataSource();
 
   // The layout learns what was shown, prepares for the new data, then hears of the changes.
-  CollectionViewLayout::UpdateRecord record;
+  UICollectionViewLayout::UpdateRecord record;
   for (const auto& [path, shown] : cells_) record.cellsBefore[path] = shown.attributes->copy();
   for (const auto& [key, shown] : supplementary_) record.supplementaryBefore[key.first][key.second] = shown.attributes->copy();
   record.newPathOf = [map](IndexPath p) { return map->itemAfter(p); };
   record.sectionAfter = [map](int s) { return map->sectionAfter(s); };
   layout_->update_ = std::move(record);
-  CollectionViewLayoutInvalidationContext context;
+  UICollectionViewLayoutInvalidationContext context;
   context.invalidateDataSourceCounts = true;
   layout_->invalidateLayout(context);
   prepareLayoutIfNeeded();
@@ -442,14 +414,13 @@ void CollectionView::applyPending(PendingUpdates pending, bool animated) {
   const gfx::Point offset = layout_->targetContentOffset(scroll_.contentOffset());
   if (offset != scroll_.contentOffset()) scroll_.setContentOffset(offset);
   applying_ = false;
-  syncContentNode();
   lastBounds_ = bounds();
 
   std::map<IndexPath, LayoutAttributesPtr> newCells;
   std::map<SupplementaryKey, LayoutAttributesPtr> newSupplementary;
   for (auto& a : layout_->layoutAttributesForElements(bounds())) {
-    if (a->category == CollectionElementCategory::cell) newCells[a->indexPath] = a;
-    else if (a->category == CollectionElementCategory::supplementaryView) newSupplementary[{a->elementKind, a->indexPath}] = a;
+    if (a->category == UICollectionElementCategory::cell) newCells[a->indexPath] = a;
+    else if (a->category == UICollectionElementCategory::supplementaryView) newSupplementary[{a->elementKind, a->indexPath}] = a;
   }
 
   std::vector<ElementAnimation::Element> elements;
@@ -495,7 +466,7 @@ void CollectionView::applyPending(PendingUpdates pending, bool animated) {
   }();
   if (highlighted_) highlighted_ = map->itemAfter(*highlighted_);
 
-  std::vector<std::pair<IndexPath, std::shared_ptr<CollectionViewCell>>> arrivedCells;
+  std::vector<std::pair<IndexPath, std::shared_ptr<UICollectionViewCell>>> arrivedCells;
   for (auto& [path, attributes] : newCells) {
     if (auto c = carried.find(path); c != carried.end()) {
       elements.push_back({c->second.view, c->second.attributes, attributes, false, {}, path});
@@ -509,7 +480,7 @@ void CollectionView::applyPending(PendingUpdates pending, bool animated) {
     auto start = layout_->initialLayoutAttributesForAppearingItem(path);
     elements.push_back({cell, start ? start : attributes, attributes, false, {}, path});
     cells_[path] = {cell, attributes};
-    contentNode_->addChild(cell->node());
+    addSubview(cell);
     arrivedCells.push_back({path, cell});
   }
   for (auto& [key, attributes] : newSupplementary) {
@@ -524,7 +495,7 @@ void CollectionView::applyPending(PendingUpdates pending, bool animated) {
     auto start = layout_->initialLayoutAttributesForAppearingSupplementaryElement(key.first, key.second);
     elements.push_back({view, start ? start : attributes, attributes, false, {}, key.second});
     supplementary_[key] = {view, attributes};
-    contentNode_->addChild(view->node());
+    addSubview(view);
     if (auto* d = delegate()) d->willDisplaySupplementaryView(*this, *view, key.first, key.second);
   }
   layout_->finalizeCollectionViewUpdates();
@@ -549,7 +520,7 @@ void CollectionView::applyPending(PendingUpdates pending, bool animated) {
   animation_->link = std::make_unique<DisplayLink>([this](DisplayLink&) { tick(); });
 }
 
-void CollectionView::tick() {
+void UICollectionView::tick() {
   if (!animation_) return;
   const double elapsed = Clock::shared()->uptime() - animation_->start;
   if (animation_->animation.isComplete(elapsed)) {
@@ -560,7 +531,7 @@ void CollectionView::tick() {
   for (auto& e : animation_->elements) e.view->apply(*interpolate(*e.from, *e.to, t));
 }
 
-void CollectionView::finishAnimation(bool finished) {
+void UICollectionView::finishAnimation(bool finished) {
   if (!animation_) return;
   auto run = std::move(animation_);
   if (run->link) run->link->invalidate();
@@ -573,15 +544,15 @@ void CollectionView::finishAnimation(bool finished) {
     if (completion) completion(finished);
 }
 
-void CollectionView::reconfigureItems(const std::vector<IndexPath>& paths) {
+void UICollectionView::reconfigureItems(const std::vector<IndexPath>& paths) {
   auto* source = lockDataSource();
   if (!source) return;
   for (auto path : paths) {
     auto it = cells_.find(path);
     if (it == cells_.end()) continue;
-    auto existing = std::static_pointer_cast<CollectionViewCell>(it->second.view);
+    auto existing = std::static_pointer_cast<UICollectionViewCell>(it->second.view);
     reconfiguring_ = {path, existing};
-    std::shared_ptr<CollectionViewCell> cell;
+    std::shared_ptr<UICollectionViewCell> cell;
     try {
       cell = source->cellForItem(*this, path);
     } catch (...) {
@@ -593,7 +564,7 @@ void CollectionView::reconfigureItems(const std::vector<IndexPath>& paths) {
     // The item now wants another kind of cell: it replaces the old one in place.
     cell->apply(*it->second.attributes);
     cell->setSelected(existing->isSelected());
-    contentNode_->addChild(cell->node());
+    addSubview(cell);
     Shown old = std::exchange(it->second, Shown{cell, it->second.attributes});
     endDisplaying(kElementKindCell, path, old);
     if (auto* d = delegate()) d->willDisplayCell(*this, *cell, path);
@@ -602,74 +573,71 @@ void CollectionView::reconfigureItems(const std::vector<IndexPath>& paths) {
 
 // MARK: What is shown
 
-std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-  std::vector<std::shared_ptr<CollectionViewCell>> out;
-  for (const auto& [path, shown] : cells_) out.push_back(std::static_pointer_cast<CollectionViewCell>(shown.view));
+std::vector<std::shared_ptr<UICollectionViewCell>> UICollectionView::visibleCells() const {
+  std::vector<std::shared_ptr<UICollectionViewCell>> out;
+  for (const auto& [path, shown] : cells_) out.push_back(std::static_pointer_cast<UICollectionViewCell>(shown.view));
   return out;
 }
 
-std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
+std::vector<IndexPath> UICollectionView::indexPathsForVisibleItems() const {
   std::vector<IndexPath> out;
   for (const auto& [path, shown] : cells_) out.push_back(path);
   return out;
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(IndexPath p) const {
+std::shared_ptr<UICollectionViewCell> UICollectionView::cellForItem(IndexPath p) const {
   auto it = cells_.find(p);
-  return it == cells_.end() ? nullptr : std::static_pointer_cast<CollectionViewCell>(it->second.view);
+  return it == cells_.end() ? nullptr : std::static_pointer_cast<UICollectionViewCell>(it->second.view);
 }
 
-std::optional<IndexPath> CollectionView::indexPath(const CollectionViewCell& cell) const {
+std::optional<IndexPath> UICollectionView::indexPath(const UICollectionViewCell& cell) const {
   for (const auto& [path, shown] : cells_)
     if (shown.view.get() == &cell) return path;
   return std::nullopt;
 }
 
-std::optional<IndexPath> CollectionView::indexPathForItem(gfx::Point p) const {
-  const_cast<CollectionView*>(this)->prepareLayoutIfNeeded();
+std::optional<IndexPath> UICollectionView::indexPathForItem(gfx::Point p) const {
+  const_cast<UICollectionView*>(this)->prepareLayoutIfNeeded();
   std::optional<IndexPath> hit;
   int z = 0;
   for (auto& a : layout_->layoutAttributesForElements({p.x - 0.5, p.y - 0.5, 1, 1}))
-    if (a->category == CollectionElementCategory::cell && !a->isHidden && a->frame.contains(p) && (!hit || a->zIndex >= z)) {
+    if (a->category == UICollectionElementCategory::cell && !a->isHidden && a->frame.contains(p) && (!hit || a->zIndex >= z)) {
       hit = a->indexPath;
       z = a->zIndex;
     }
   return hit;
 }
 
-std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const std::string& kind, IndexPath p) const {
+std::shared_ptr<UICollectionReusableView> UICollectionView::supplementaryView(const std::string& kind, IndexPath p) const {
   auto it = supplementary_.find({kind, p});
   return it == supplementary_.end() ? nullptr : it->second.view;
 }
 
-LayoutAttributesPtr CollectionView::layoutAttributesForItem(IndexPath p) const {
-  const_cast<CollectionView*>(this)->prepareLayoutIfNeeded();
+LayoutAttributesPtr UICollectionView::layoutAttributesForItem(IndexPath p) const {
+  const_cast<UICollectionView*>(this)->prepareLayoutIfNeeded();
   return layout_->layoutAttributesForItem(p);
 }
 
-LayoutAttributesPtr CollectionView::layoutAttributesForSupplementaryElement(const std::string& kind, IndexPath p) const {
-  const_cast<CollectionView*>(this)->prepareLayoutIfNeeded();
+LayoutAttributesPtr UICollectionView::layoutAttributesForSupplementaryElement(const std::string& kind, IndexPath p) const {
+  const_cast<UICollectionView*>(this)->prepareLayoutIfNeeded();
   return layout_->layoutAttributesForSupplementaryView(kind, p);
 }
 
 // MARK: Scrolling
 
-void CollectionView::setContentOffset(gfx::Point offset, bool animated) { scroll_.setContentOffset(offset, animated); }
+void UICollectionView::setContentOffset(gfx::Point offset, bool animated) { scroll_.setContentOffset(offset, animated); }
 
-void CollectionView::setContentInset(gfx::EdgeInsets inset) {
-  scroll_.contentInset = inset;
-  boundsDidChange(bounds());
-}
+void UICollectionView::setContentInset(gfx::EdgeInsets inset) { scroll_.contentInset = inset; }
 
-void CollectionView::scrollToItem(IndexPath p, ScrollPosition position, bool animated) {
-  layoutIfNeeded();
+void UICollectionView::scrollToItem(IndexPath p, ScrollPosition position, bool animated) {
+  layoutCollection();
   if (p.section < 0 || p.section >= numberOfSections() || p.item < 0 || p.item >= numberOfItems(p.section))
     throw Error("Attempt to scroll to an invalid index path: item " + std::to_string(p.item) + " of section " + std::to_string(p.section) + ".");
   auto a = layout_->layoutAttributesForItem(p);
   if (!a) return;
   const gfx::Rect f = a->frame;
   const gfx::EdgeInsets in = adjustedContentInset();
-  const gfx::Size size = scroll_.boundsSize;
+  const gfx::Size size = bounds().size;
   gfx::Point target = contentOffset();
   const double visibleTop = target.y + in.top, visibleBottom = target.y + size.height - in.bottom;
   const double visibleLeft = target.x + in.leading, visibleRight = target.x + size.width - in.trailing;
@@ -695,9 +663,9 @@ void CollectionView::scrollToItem(IndexPath p, ScrollPosition position, bool ani
 
 // MARK: Selection and highlighting
 
-std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const { return selected_; }
+std::vector<IndexPath> UICollectionView::indexPathsForSelectedItems() const { return selected_; }
 
-void CollectionView::selectItem(std::optional<IndexPath> p, bool animated, ScrollPosition position) {
+void UICollectionView::selectItem(std::optional<IndexPath> p, bool animated, ScrollPosition position) {
   if (!p) {
     for (auto s : std::exchange(selected_, {}))
       if (auto cell = cellForItem(s)) cell->setSelected(false);
@@ -714,15 +682,14 @@ void CollectionView::selectItem(std::optional<IndexPath> p, bool animated, Scrol
   if (position != ScrollPosition::none) scrollToItem(*p, position, animated);
 }
 
-void CollectionView::deselectItem(IndexPath p, bool) {
+void UICollectionView::deselectItem(IndexPath p, bool) {
   auto at = std::lower_bound(selected_.begin(), selected_.end(), p);
   if (at == selected_.end() || *at != p) return;
   selected_.erase(at);
   if (auto cell = cellForItem(p)) cell->setSelected(false);
 }
 
-std::optional<IndexPath> CollectionView::itemAt(gfx::Point pointInView) const {
-  const gfx::Point p = pointInView + contentOffset();
+std::optional<IndexPath> UICollectionView::itemAt(gfx::Point p) const {
   std::optional<IndexPath> hit;
   int z = 0;
   for (const auto& [path, shown] : cells_)
@@ -733,9 +700,9 @@ std::optional<IndexPath> CollectionView::itemAt(gfx::Point pointInView) const {
   return hit;
 }
 
-void CollectionView::touchDown(gfx::Point pointInView) {
-  touchCancel();
-  auto p = itemAt(pointInView);
+void UICollectionView::highlight(gfx::Point point) {
+  unhighlight();
+  auto p = itemAt(point);
   if (!p || !allowsSelection) return;
   auto* d = delegate();
   if (d && !d->shouldHighlightItem(*this, *p)) return;
@@ -744,18 +711,18 @@ void CollectionView::touchDown(gfx::Point pointInView) {
   if (d) d->didHighlightItem(*this, *p);
 }
 
-void CollectionView::touchCancel() {
+void UICollectionView::unhighlight() {
   if (!highlighted_) return;
   auto p = *std::exchange(highlighted_, std::nullopt);
   if (auto cell = cellForItem(p)) cell->setHighlighted(false);
   if (auto* d = delegate()) d->didUnhighlightItem(*this, p);
 }
 
-void CollectionView::touchUp(gfx::Point pointInView) {
+void UICollectionView::select(gfx::Point point) {
   if (!highlighted_) return;
   const IndexPath p = *highlighted_;
-  touchCancel();
-  if (itemAt(pointInView) != p) return;
+  unhighlight();
+  if (itemAt(point) != p) return;
   auto* d = delegate();
   const bool isSelected = std::binary_search(selected_.begin(), selected_.end(), p);
   if (isSelected) {
@@ -774,5 +741,24 @@ void CollectionView::touchUp(gfx::Point pointInView) {
     d->didSelectItem(*this, p);
   }
 }
+
+void UICollectionView::touchesBegan(const TouchSet& touches, const UIEvent&) {
+  if (touches.empty()) return;
+  touchStart_ = touches.front()->location(this);
+  scroll_.stopMotion();
+  highlight(touchStart_);
+}
+
+void UICollectionView::touchesMoved(const TouchSet& touches, const UIEvent&) {
+  if (touches.empty() || !highlighted_) return;
+  if (touches.front()->location(this).distance(touchStart_) > kTouchSlop) unhighlight();
+}
+
+void UICollectionView::touchesEnded(const TouchSet& touches, const UIEvent&) {
+  if (touches.empty()) return;
+  select(touches.front()->location(this));
+}
+
+void UICollectionView::touchesCancelled(const TouchSet&, const UIEvent&) { unhighlight(); }
 
 }  // namespace platform::ui

@@ -2,8 +2,9 @@
 
 #include <UI/Animation.h>
 #include <UI/Collection/CollectionUpdates.h>
-#include <UI/Collection/CollectionViewCell.h>
-#include <UI/Collection/CollectionViewLayout.h>
+#include <UI/Collection/UICollectionViewCell.h>
+#include <UI/Collection/UICollectionViewLayout.h>
+#include <UI/Kit/UIView.h>
 #include <UI/ScrollCore.h>
 
 #include <functional>
@@ -16,70 +17,64 @@
 
 namespace platform::ui {
 
-class CollectionView;
+class UICollectionView;
 
 // Where the data comes from: the counts, and a cell (dequeued by reuse identifier) for each item.
-class CollectionViewDataSource {
+class UICollectionViewDataSource {
 public:
-  virtual ~CollectionViewDataSource() = default;
-  virtual int numberOfSections(CollectionView&) { return 1; }
-  virtual int numberOfItems(CollectionView&, int section) = 0;
-  virtual std::shared_ptr<CollectionViewCell> cellForItem(CollectionView&, IndexPath) = 0;
-  virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&, const std::string& kind, IndexPath) {
+  virtual ~UICollectionViewDataSource() = default;
+  virtual int numberOfSections(UICollectionView&) { return 1; }
+  virtual int numberOfItems(UICollectionView&, int section) = 0;
+  virtual std::shared_ptr<UICollectionViewCell> cellForItem(UICollectionView&, IndexPath) = 0;
+  virtual std::shared_ptr<UICollectionReusableView> viewForSupplementaryElement(UICollectionView&, const std::string& kind, IndexPath) {
     (void)kind;
     return nullptr;
   }
 };
 
 // Told of touches, selection, display and scrolling; every method is optional.
-class CollectionViewDelegate : public ScrollDelegate {
+class UICollectionViewDelegate : public ScrollDelegate {
 public:
-  virtual bool shouldHighlightItem(CollectionView&, IndexPath) { return true; }
-  virtual void didHighlightItem(CollectionView&, IndexPath) {}
-  virtual void didUnhighlightItem(CollectionView&, IndexPath) {}
-  virtual bool shouldSelectItem(CollectionView&, IndexPath) { return true; }
-  virtual void didSelectItem(CollectionView&, IndexPath) {}
-  virtual bool shouldDeselectItem(CollectionView&, IndexPath) { return true; }
-  virtual void didDeselectItem(CollectionView&, IndexPath) {}
-  virtual void willDisplayCell(CollectionView&, CollectionViewCell&, IndexPath) {}
-  virtual void didEndDisplayingCell(CollectionView&, CollectionViewCell&, IndexPath) {}
-  virtual void willDisplaySupplementaryView(CollectionView&, CollectionReusableView&, const std::string&, IndexPath) {}
-  virtual void didEndDisplayingSupplementaryView(CollectionView&, CollectionReusableView&, const std::string&, IndexPath) {}
+  virtual bool shouldHighlightItem(UICollectionView&, IndexPath) { return true; }
+  virtual void didHighlightItem(UICollectionView&, IndexPath) {}
+  virtual void didUnhighlightItem(UICollectionView&, IndexPath) {}
+  virtual bool shouldSelectItem(UICollectionView&, IndexPath) { return true; }
+  virtual void didSelectItem(UICollectionView&, IndexPath) {}
+  virtual bool shouldDeselectItem(UICollectionView&, IndexPath) { return true; }
+  virtual void didDeselectItem(UICollectionView&, IndexPath) {}
+  virtual void willDisplayCell(UICollectionView&, UICollectionViewCell&, IndexPath) {}
+  virtual void didEndDisplayingCell(UICollectionView&, UICollectionViewCell&, IndexPath) {}
+  virtual void willDisplaySupplementaryView(UICollectionView&, UICollectionReusableView&, const std::string&, IndexPath) {}
+  virtual void didEndDisplayingSupplementaryView(UICollectionView&, UICollectionReusableView&, const std::string&, IndexPath) {}
 };
 
 // A scrolling list of cells placed by a layout. It shows only the elements whose frames meet the
 // visible part of the content, takes their views from its data source and keeps the views that
-// scroll out for reuse under their reuse identifier. Batch updates move, insert and remove cells
+// scroll out for reuse under their reuse identifier. Its bounds' origin is the content offset, so
+// its subviews, the cells, sit in content coordinates. Batch updates move, insert and remove cells
 // with an animation from the layout's initial attributes to its final ones. Main thread only.
-class CollectionView : public std::enable_shared_from_this<CollectionView> {
+class UICollectionView : public UIView {
 public:
   enum class ScrollPosition { none, top, centeredVertically, bottom, left, centeredHorizontally, right };
   static inline const std::string kElementKindCell = "UICollectionElementKindCell";
+  // How far a finger may move before a press on an item stops being a tap.
+  static constexpr double kTouchSlop = 10;
 
-  CollectionView(gfx::Rect frame, std::shared_ptr<CollectionViewLayout> layout);
-  ~CollectionView();
-  CollectionView(const CollectionView&) = delete;
-  CollectionView& operator=(const CollectionView&) = delete;
+  UICollectionView(gfx::Rect frame, std::shared_ptr<UICollectionViewLayout> layout);
+  ~UICollectionView() override;
 
-  // The view's node, with its visible cells below it.
-  const std::shared_ptr<Node>& node() const { return node_; }
-  gfx::Rect frame() const { return node_->frame; }
-  void setFrame(gfx::Rect frame);
-  // The visible part of the content: the content offset and the view's size.
-  gfx::Rect bounds() const;
-
-  CollectionViewLayout& collectionViewLayout() const { return *layout_; }
-  void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout);
+  UICollectionViewLayout& collectionViewLayout() const { return *layout_; }
+  void setCollectionViewLayout(std::shared_ptr<UICollectionViewLayout> layout);
 
   // Held weakly, like every delegate of the platform.
-  CollectionViewDataSource* dataSource() const { return lockDataSource(); }
-  void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource);
-  CollectionViewDelegate* delegate() const { return delegate_.lock().get(); }
-  void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
+  UICollectionViewDataSource* dataSource() const { return lockDataSource(); }
+  void setDataSource(std::weak_ptr<UICollectionViewDataSource> dataSource);
+  UICollectionViewDelegate* delegate() const { return delegate_.lock().get(); }
+  void setDelegate(std::weak_ptr<UICollectionViewDelegate> delegate);
 
   // Registration and reuse.
-  using CellFactory = std::function<std::shared_ptr<CollectionViewCell>()>;
-  using ReusableViewFactory = std::function<std::shared_ptr<CollectionReusableView>()>;
+  using CellFactory = std::function<std::shared_ptr<UICollectionViewCell>()>;
+  using ReusableViewFactory = std::function<std::shared_ptr<UICollectionReusableView>()>;
   void registerCell(const std::string& reuseIdentifier, CellFactory factory);
   template <class Cell>
   void registerCell(const std::string& reuseIdentifier) {
@@ -91,18 +86,17 @@ public:
     registerSupplementaryView(kind, reuseIdentifier, [] { return std::make_shared<View>(); });
   }
   // A cell kept for reuse (after prepareForReuse) or a new one; throws for an unregistered identifier.
-  std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier, IndexPath indexPath);
-  std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, IndexPath indexPath);
+  std::shared_ptr<UICollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier, IndexPath indexPath);
+  std::shared_ptr<UICollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, IndexPath indexPath);
 
   // Counts as the view knows them (the data source's at the last reload or update).
   int numberOfSections() const;
   int numberOfItems(int section) const;
 
-  // Asks the data source for everything again, without animation.
+  // Asks the data source for everything again, without animation, at the next layout pass.
   void reloadData();
-  // Lays out now what is pending: a prepared layout, the content size and the visible elements.
-  void layoutIfNeeded();
-  void setNeedsLayoutForCollection();
+  // Prepares the layout if it was invalidated, sizes the content and shows the visible elements.
+  void layoutSubviews() override;
 
   // Batch updates: the changes made in `updates` (the data source's data and the calls below) are
   // shown together, animated with `updateAnimation` unless animations are off for the current
@@ -126,12 +120,12 @@ public:
   bool isPerformingUpdates() const { return animation_ != nullptr; }
 
   // What is shown.
-  std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
+  std::vector<std::shared_ptr<UICollectionViewCell>> visibleCells() const;
   std::vector<IndexPath> indexPathsForVisibleItems() const;
-  std::shared_ptr<CollectionViewCell> cellForItem(IndexPath indexPath) const;
-  std::optional<IndexPath> indexPath(const CollectionViewCell& cell) const;
+  std::shared_ptr<UICollectionViewCell> cellForItem(IndexPath indexPath) const;
+  std::optional<IndexPath> indexPath(const UICollectionViewCell& cell) const;
   std::optional<IndexPath> indexPathForItem(gfx::Point pointInContent) const;
-  std::shared_ptr<CollectionReusableView> supplementaryView(const std::string& kind, IndexPath indexPath) const;
+  std::shared_ptr<UICollectionReusableView> supplementaryView(const std::string& kind, IndexPath indexPath) const;
   LayoutAttributesPtr layoutAttributesForItem(IndexPath indexPath) const;
   LayoutAttributesPtr layoutAttributesForSupplementaryElement(const std::string& kind, IndexPath indexPath) const;
 
@@ -154,60 +148,62 @@ public:
   std::vector<IndexPath> indexPathsForSelectedItems() const;
   void selectItem(std::optional<IndexPath> indexPath, bool animated, ScrollPosition position = ScrollPosition::none);
   void deselectItem(IndexPath indexPath, bool animated);
-  // A finger landing on, leaving and lifting from a point of the view (view coordinates): the item
-  // under it is highlighted while pressed and, when it lifts there, selected (or deselected when it
-  // was selected and several may be).
-  void touchDown(gfx::Point pointInView);
-  void touchUp(gfx::Point pointInView);
-  void touchCancel();
+  // A finger on an item highlights it while pressed and, when it lifts there, selects it (or
+  // deselects it when it was selected and several may be). Moving away or scrolling cancels.
+  void touchesBegan(const TouchSet& touches, const UIEvent& event) override;
+  void touchesMoved(const TouchSet& touches, const UIEvent& event) override;
+  void touchesEnded(const TouchSet& touches, const UIEvent& event) override;
+  void touchesCancelled(const TouchSet& touches, const UIEvent& event) override;
 
 private:
   struct Shown {
-    std::shared_ptr<CollectionReusableView> view;
+    std::shared_ptr<UICollectionReusableView> view;
     LayoutAttributesPtr attributes;
   };
   using SupplementaryKey = std::pair<std::string, IndexPath>;
   struct ElementAnimation;
   struct PendingUpdates;
 
-  CollectionViewDataSource* lockDataSource() const;
+  UICollectionViewDataSource* lockDataSource() const;
+  friend class UICollectionViewLayout;
+  void layoutCollection();
   void prepareLayoutIfNeeded();
   void updateContentSize();
   void updateVisibleElements();
   void showElement(const LayoutAttributesPtr& attributes);
-  void enqueueForReuse(std::shared_ptr<CollectionReusableView> view);
+  void enqueueForReuse(std::shared_ptr<UICollectionReusableView> view);
   void endDisplaying(const std::string& kind, IndexPath path, const Shown& shown);
   void reloadCounts();
-  void boundsDidChange(gfx::Rect newBounds);
-  void syncContentNode();
+  void offsetDidChange();
   void record(const std::function<void(CollectionUpdates&)>& change);
   void applyPending(PendingUpdates pending, bool animated);
   void finishAnimation(bool finished);
   void tick();
-  std::optional<IndexPath> itemAt(gfx::Point pointInView) const;
+  std::optional<IndexPath> itemAt(gfx::Point pointInContent) const;
+  void highlight(gfx::Point pointInContent);
+  void unhighlight();
+  void select(gfx::Point pointInContent);
 
-  std::shared_ptr<Node> node_;
-  std::shared_ptr<Node> contentNode_;
-  std::shared_ptr<CollectionViewLayout> layout_;
-  std::weak_ptr<CollectionViewDataSource> dataSource_;
-  std::weak_ptr<CollectionViewDelegate> delegate_;
+  std::shared_ptr<UICollectionViewLayout> layout_;
+  std::weak_ptr<UICollectionViewDataSource> dataSource_;
+  std::weak_ptr<UICollectionViewDelegate> delegate_;
   ScrollCore scroll_;
   class ScrollRelay;
   std::unique_ptr<ScrollRelay> scrollRelay_;
 
   std::unordered_map<std::string, CellFactory> cellFactories_;
   std::map<std::pair<std::string, std::string>, ReusableViewFactory> supplementaryFactories_;
-  std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> reusePool_;
+  std::unordered_map<std::string, std::vector<std::shared_ptr<UICollectionReusableView>>> reusePool_;
 
   std::vector<int> counts_;  // items per section, as last loaded
   bool countsLoaded_ = false;
-  bool needsLayout_ = false;
   bool applying_ = false;
-  gfx::Rect lastBounds_;
+  gfx::Rect lastBounds_;  // at the last layout pass
+  gfx::Point touchStart_;
   std::map<IndexPath, Shown> cells_;
   std::map<SupplementaryKey, Shown> supplementary_;
   // A cell handed back by dequeue while an item is reconfigured.
-  std::optional<std::pair<IndexPath, std::shared_ptr<CollectionViewCell>>> reconfiguring_;
+  std::optional<std::pair<IndexPath, std::shared_ptr<UICollectionViewCell>>> reconfiguring_;
 
   std::unique_ptr<PendingUpdates> batch_;
   std::unique_ptr<ElementAnimation> animation_;

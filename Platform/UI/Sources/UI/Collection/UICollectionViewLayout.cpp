@@ -1,19 +1,19 @@
-#include <UI/Collection/CollectionViewLayout.h>
+#include <UI/Collection/UICollectionViewLayout.h>
 
-#include <UI/Collection/CollectionView.h>
+#include <UI/Collection/UICollectionView.h>
 
 namespace platform::ui {
 
-LayoutAttributesPtr CollectionViewLayout::layoutAttributesForSupplementaryView(const std::string&, IndexPath) const {
+LayoutAttributesPtr UICollectionViewLayout::layoutAttributesForSupplementaryView(const std::string&, IndexPath) const {
   return nullptr;
 }
 
-void CollectionViewLayout::invalidateLayout() {
+void UICollectionViewLayout::invalidateLayout() {
   needsPrepare_ = true;
-  if (collectionView_) collectionView_->setNeedsLayoutForCollection();
+  if (collectionView_) collectionView_->setNeedsLayout();
 }
 
-void CollectionViewLayout::invalidateLayout(const CollectionViewLayoutInvalidationContext& c) {
+void UICollectionViewLayout::invalidateLayout(const UICollectionViewLayoutInvalidationContext& c) {
   auto& all = invalidation_;
   all.invalidateEverything = all.invalidateEverything || c.invalidateEverything;
   all.invalidateDataSourceCounts = all.invalidateDataSourceCounts || c.invalidateDataSourceCounts;
@@ -25,55 +25,55 @@ void CollectionViewLayout::invalidateLayout(const CollectionViewLayoutInvalidati
   invalidateLayout();
 }
 
-bool CollectionViewLayout::shouldInvalidateLayoutForBoundsChange(gfx::Rect newBounds) const {
-  return !collectionView_ || collectionView_->bounds().size != newBounds.size;
+bool UICollectionViewLayout::shouldInvalidateLayoutForBoundsChange(gfx::Rect newBounds) const {
+  return !collectionView_ || collectionView_->lastBounds_.size != newBounds.size;
 }
 
-CollectionViewLayoutInvalidationContext CollectionViewLayout::invalidationContextForBoundsChange(gfx::Rect) const {
+UICollectionViewLayoutInvalidationContext UICollectionViewLayout::invalidationContextForBoundsChange(gfx::Rect) const {
   return {};
 }
 
-void CollectionViewLayout::prepareForCollectionViewUpdates(const std::vector<CollectionViewUpdateItem>& items) {
+void UICollectionViewLayout::prepareForCollectionViewUpdates(const std::vector<UICollectionViewUpdateItem>& items) {
   if (!update_) update_.emplace();
   for (const auto& u : items) {
     bool section = u.isSection();
-    if ((u.action == CollectionViewUpdateItem::Action::remove || u.action == CollectionViewUpdateItem::Action::move) && u.indexPathBeforeUpdate) {
+    if ((u.action == UICollectionViewUpdateItem::Action::remove || u.action == UICollectionViewUpdateItem::Action::move) && u.indexPathBeforeUpdate) {
       if (section) update_->deletedSections.insert(u.indexPathBeforeUpdate->section);
-      else if (u.action == CollectionViewUpdateItem::Action::remove) update_->deletedItems.insert(*u.indexPathBeforeUpdate);
+      else if (u.action == UICollectionViewUpdateItem::Action::remove) update_->deletedItems.insert(*u.indexPathBeforeUpdate);
     }
-    if ((u.action == CollectionViewUpdateItem::Action::insert || u.action == CollectionViewUpdateItem::Action::move) && u.indexPathAfterUpdate) {
+    if ((u.action == UICollectionViewUpdateItem::Action::insert || u.action == UICollectionViewUpdateItem::Action::move) && u.indexPathAfterUpdate) {
       if (section) update_->insertedSections.insert(u.indexPathAfterUpdate->section);
-      else if (u.action == CollectionViewUpdateItem::Action::insert) update_->insertedItems.insert(*u.indexPathAfterUpdate);
+      else if (u.action == UICollectionViewUpdateItem::Action::insert) update_->insertedItems.insert(*u.indexPathAfterUpdate);
     }
   }
   for (const auto& u : items)
-    if (u.action == CollectionViewUpdateItem::Action::reload && !u.isSection() && u.indexPathBeforeUpdate && u.indexPathAfterUpdate) {
+    if (u.action == UICollectionViewUpdateItem::Action::reload && !u.isSection() && u.indexPathBeforeUpdate && u.indexPathAfterUpdate) {
       update_->deletedItems.insert(*u.indexPathBeforeUpdate);
       update_->insertedItems.insert(*u.indexPathAfterUpdate);
     }
   // A moved section's items keep their look: it is neither deleted nor inserted for them.
   for (const auto& u : items)
-    if (u.action == CollectionViewUpdateItem::Action::move && u.isSection()) {
+    if (u.action == UICollectionViewUpdateItem::Action::move && u.isSection()) {
       update_->deletedSections.erase(u.indexPathBeforeUpdate->section);
       update_->insertedSections.erase(u.indexPathAfterUpdate->section);
     }
 }
 
-void CollectionViewLayout::finalizeCollectionViewUpdates() { update_.reset(); }
+void UICollectionViewLayout::finalizeCollectionViewUpdates() { update_.reset(); }
 
-bool CollectionViewLayout::isDeletedInUpdate(IndexPath p) const {
+bool UICollectionViewLayout::isDeletedInUpdate(IndexPath p) const {
   return update_ && (update_->deletedItems.contains(p) || update_->deletedSections.contains(p.section));
 }
 
-bool CollectionViewLayout::isSectionDeletedInUpdate(int s) const { return update_ && update_->deletedSections.contains(s); }
+bool UICollectionViewLayout::isSectionDeletedInUpdate(int s) const { return update_ && update_->deletedSections.contains(s); }
 
-bool CollectionViewLayout::isSectionInsertedInUpdate(int s) const { return update_ && update_->insertedSections.contains(s); }
+bool UICollectionViewLayout::isSectionInsertedInUpdate(int s) const { return update_ && update_->insertedSections.contains(s); }
 
-bool CollectionViewLayout::isInsertedInUpdate(IndexPath p) const {
+bool UICollectionViewLayout::isInsertedInUpdate(IndexPath p) const {
   return update_ && (update_->insertedItems.contains(p) || update_->insertedSections.contains(p.section));
 }
 
-LayoutAttributesPtr CollectionViewLayout::attributesBeforeUpdate(IndexPath p, const std::string& kind) const {
+LayoutAttributesPtr UICollectionViewLayout::attributesBeforeUpdate(IndexPath p, const std::string& kind) const {
   if (!update_) return nullptr;
   if (kind.empty()) {
     auto it = update_->cellsBefore.find(p);
@@ -85,12 +85,12 @@ LayoutAttributesPtr CollectionViewLayout::attributesBeforeUpdate(IndexPath p, co
   return it == k->second.end() ? nullptr : it->second;
 }
 
-std::optional<IndexPath> CollectionViewLayout::indexPathAfterUpdate(IndexPath p) const {
+std::optional<IndexPath> UICollectionViewLayout::indexPathAfterUpdate(IndexPath p) const {
   if (!update_ || !update_->newPathOf) return p;
   return update_->newPathOf(p);
 }
 
-LayoutAttributesPtr CollectionViewLayout::initialLayoutAttributesForAppearingItem(IndexPath p) const {
+LayoutAttributesPtr UICollectionViewLayout::initialLayoutAttributesForAppearingItem(IndexPath p) const {
   auto a = layoutAttributesForItem(p);
   if (!a) return nullptr;
   a = a->copy();
@@ -98,7 +98,7 @@ LayoutAttributesPtr CollectionViewLayout::initialLayoutAttributesForAppearingIte
   return a;
 }
 
-LayoutAttributesPtr CollectionViewLayout::finalLayoutAttributesForDisappearingItem(IndexPath p) const {
+LayoutAttributesPtr UICollectionViewLayout::finalLayoutAttributesForDisappearingItem(IndexPath p) const {
   if (isDeletedInUpdate(p)) {
     auto before = attributesBeforeUpdate(p);
     if (!before) return nullptr;
@@ -114,7 +114,7 @@ LayoutAttributesPtr CollectionViewLayout::finalLayoutAttributesForDisappearingIt
   return a;
 }
 
-LayoutAttributesPtr CollectionViewLayout::initialLayoutAttributesForAppearingSupplementaryElement(const std::string& kind, IndexPath p) const {
+LayoutAttributesPtr UICollectionViewLayout::initialLayoutAttributesForAppearingSupplementaryElement(const std::string& kind, IndexPath p) const {
   auto a = layoutAttributesForSupplementaryView(kind, p);
   if (!a) return nullptr;
   a = a->copy();
@@ -122,7 +122,7 @@ LayoutAttributesPtr CollectionViewLayout::initialLayoutAttributesForAppearingSup
   return a;
 }
 
-LayoutAttributesPtr CollectionViewLayout::finalLayoutAttributesForDisappearingSupplementaryElement(const std::string& kind, IndexPath p) const {
+LayoutAttributesPtr UICollectionViewLayout::finalLayoutAttributesForDisappearingSupplementaryElement(const std::string& kind, IndexPath p) const {
   if (isSectionDeletedInUpdate(p.section)) {
     auto before = attributesBeforeUpdate(p, kind);
     if (!before) return nullptr;
@@ -138,6 +138,6 @@ LayoutAttributesPtr CollectionViewLayout::finalLayoutAttributesForDisappearingSu
   return a;
 }
 
-gfx::Point CollectionViewLayout::targetContentOffset(gfx::Point proposed, gfx::Point) const { return proposed; }
+gfx::Point UICollectionViewLayout::targetContentOffset(gfx::Point proposed, gfx::Point) const { return proposed; }
 
 }  // namespace platform::ui

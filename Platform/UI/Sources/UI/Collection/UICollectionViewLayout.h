@@ -1,8 +1,8 @@
 #pragma once
 
-#include <UI/Collection/CollectionViewLayoutAttributes.h>
-#include <UI/Collection/CollectionViewLayoutInvalidationContext.h>
-#include <UI/Collection/CollectionViewUpdateItem.h>
+#include <UI/Collection/UICollectionViewLayoutAttributes.h>
+#include <UI/Collection/UICollectionViewLayoutInvalidationContext.h>
+#include <UI/Collection/UICollectionViewUpdateItem.h>
 
 #include <functional>
 #include <optional>
@@ -12,21 +12,21 @@
 
 namespace platform::ui {
 
-class CollectionView;
+class UICollectionView;
 
 // Places the elements of a collection view. The view calls prepare() whenever the layout was
 // invalidated and before it asks for the content size or any attributes. Around a batch update it
 // calls prepare() for the new data, then prepareForCollectionViewUpdates with the changes, then asks
 // where appearing elements start and disappearing ones end, then finalizeCollectionViewUpdates.
-class CollectionViewLayout {
+class UICollectionViewLayout {
 public:
-  CollectionViewLayout() = default;
-  virtual ~CollectionViewLayout() = default;
-  CollectionViewLayout(const CollectionViewLayout&) = delete;
-  CollectionViewLayout& operator=(const CollectionViewLayout&) = delete;
+  UICollectionViewLayout() = default;
+  virtual ~UICollectionViewLayout() = default;
+  UICollectionViewLayout(const UICollectionViewLayout&) = delete;
+  UICollectionViewLayout& operator=(const UICollectionViewLayout&) = delete;
 
   // The view this layout is installed in (none before it is installed).
-  CollectionView* collectionView() const { return collectionView_; }
+  UICollectionView* collectionView() const { return collectionView_; }
 
   virtual void prepare() {}
   virtual gfx::Size collectionViewContentSize() const = 0;
@@ -39,18 +39,18 @@ public:
   // subclass overrides that one and reads what was invalidated since its last prepare() from
   // invalidationContext().
   virtual void invalidateLayout();
-  void invalidateLayout(const CollectionViewLayoutInvalidationContext& context);
-  const CollectionViewLayoutInvalidationContext& invalidationContext() const { return invalidation_; }
+  void invalidateLayout(const UICollectionViewLayoutInvalidationContext& context);
+  const UICollectionViewLayoutInvalidationContext& invalidationContext() const { return invalidation_; }
   bool needsPrepare() const { return needsPrepare_; }
 
   // Scrolling changes the bounds' origin, rotation and resizing their size. The default keeps the
   // layout on scrolling and on any change that keeps the size.
   virtual bool shouldInvalidateLayoutForBoundsChange(gfx::Rect newBounds) const;
-  virtual CollectionViewLayoutInvalidationContext invalidationContextForBoundsChange(gfx::Rect newBounds) const;
+  virtual UICollectionViewLayoutInvalidationContext invalidationContextForBoundsChange(gfx::Rect newBounds) const;
 
   // Batch updates. The default records the inserted and deleted index paths (sections included)
   // and fades inserted and deleted items; items that move keep their look.
-  virtual void prepareForCollectionViewUpdates(const std::vector<CollectionViewUpdateItem>& updateItems);
+  virtual void prepareForCollectionViewUpdates(const std::vector<UICollectionViewUpdateItem>& updateItems);
   virtual void finalizeCollectionViewUpdates();
   virtual LayoutAttributesPtr initialLayoutAttributesForAppearingItem(IndexPath indexPath) const;
   virtual LayoutAttributesPtr finalLayoutAttributesForDisappearingItem(IndexPath indexPath) const;
@@ -73,7 +73,7 @@ protected:
   std::optional<IndexPath> indexPathAfterUpdate(IndexPath oldPath) const;
 
 private:
-  friend class CollectionView;
+  friend class UICollectionView;
   struct UpdateRecord {
     std::unordered_set<IndexPath> deletedItems, insertedItems;
     std::unordered_set<int> deletedSections, insertedSections;
@@ -82,9 +82,9 @@ private:
     std::function<std::optional<IndexPath>(IndexPath)> newPathOf;
     std::function<std::optional<int>(int)> sectionAfter;
   };
-  CollectionView* collectionView_ = nullptr;
+  UICollectionView* collectionView_ = nullptr;
   bool needsPrepare_ = true;
-  CollectionViewLayoutInvalidationContext invalidation_;
+  UICollectionViewLayoutInvalidationContext invalidation_;
   std::optional<UpdateRecord> update_;
 };
 

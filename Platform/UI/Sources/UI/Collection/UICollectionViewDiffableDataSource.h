@@ -1,7 +1,7 @@
 #pragma once
 
-#include <UI/Collection/CollectionView.h>
-#include <UI/Collection/DiffableDataSourceSnapshot.h>
+#include <UI/Collection/UICollectionView.h>
+#include <UI/Collection/NSDiffableDataSourceSnapshot.h>
 
 #include <Runtime/Error.h>
 
@@ -14,16 +14,16 @@ namespace platform::ui {
 // leads to it: items are known by identifier, so inserts, deletes and moves follow from the two
 // snapshots. Reloaded items get a new cell; reconfigured items get their cell filled again.
 template <class SectionId, class ItemId>
-class CollectionViewDiffableDataSource : public CollectionViewDataSource,
-                                         public std::enable_shared_from_this<CollectionViewDiffableDataSource<SectionId, ItemId>> {
+class UICollectionViewDiffableDataSource : public UICollectionViewDataSource,
+                                         public std::enable_shared_from_this<UICollectionViewDiffableDataSource<SectionId, ItemId>> {
 public:
-  using Snapshot = DiffableDataSourceSnapshot<SectionId, ItemId>;
-  using CellProvider = std::function<std::shared_ptr<CollectionViewCell>(CollectionView&, IndexPath, const ItemId&)>;
-  using SupplementaryViewProvider = std::function<std::shared_ptr<CollectionReusableView>(CollectionView&, const std::string& kind, IndexPath)>;
+  using Snapshot = NSDiffableDataSourceSnapshot<SectionId, ItemId>;
+  using CellProvider = std::function<std::shared_ptr<UICollectionViewCell>(UICollectionView&, IndexPath, const ItemId&)>;
+  using SupplementaryViewProvider = std::function<std::shared_ptr<UICollectionReusableView>(UICollectionView&, const std::string& kind, IndexPath)>;
 
   // Becomes the data source of `collectionView`, which holds it weakly: keep the returned pointer.
-  static std::shared_ptr<CollectionViewDiffableDataSource> make(const std::shared_ptr<CollectionView>& collectionView, CellProvider cellProvider) {
-    auto source = std::shared_ptr<CollectionViewDiffableDataSource>(new CollectionViewDiffableDataSource(collectionView, std::move(cellProvider)));
+  static std::shared_ptr<UICollectionViewDiffableDataSource> make(const std::shared_ptr<UICollectionView>& collectionView, CellProvider cellProvider) {
+    auto source = std::shared_ptr<UICollectionViewDiffableDataSource>(new UICollectionViewDiffableDataSource(collectionView, std::move(cellProvider)));
     collectionView->setDataSource(source);
     return source;
   }
@@ -79,35 +79,35 @@ public:
   }
   std::optional<int> index(const SectionId& section) const { return snapshot_.indexOfSection(section); }
 
-  // CollectionViewDataSource
-  int numberOfSections(CollectionView&) override { return snapshot_.numberOfSections(); }
-  int numberOfItems(CollectionView&, int section) override {
+  // UICollectionViewDataSource
+  int numberOfSections(UICollectionView&) override { return snapshot_.numberOfSections(); }
+  int numberOfItems(UICollectionView&, int section) override {
     auto id = sectionIdentifier(section);
     return id ? snapshot_.numberOfItems(*id) : 0;
   }
-  std::shared_ptr<CollectionViewCell> cellForItem(CollectionView& view, IndexPath indexPath) override {
+  std::shared_ptr<UICollectionViewCell> cellForItem(UICollectionView& view, IndexPath indexPath) override {
     auto item = itemIdentifier(indexPath);
     if (!item) throw Error("No item at item " + std::to_string(indexPath.item) + " of section " + std::to_string(indexPath.section) + ".");
     return cellProvider_(view, indexPath, *item);
   }
-  std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView& view, const std::string& kind, IndexPath indexPath) override {
+  std::shared_ptr<UICollectionReusableView> viewForSupplementaryElement(UICollectionView& view, const std::string& kind, IndexPath indexPath) override {
     return supplementaryViewProvider ? supplementaryViewProvider(view, kind, indexPath) : nullptr;
   }
 
 private:
-  CollectionViewDiffableDataSource(const std::shared_ptr<CollectionView>& view, CellProvider provider)
+  UICollectionViewDiffableDataSource(const std::shared_ptr<UICollectionView>& view, CellProvider provider)
       : collectionView_(view), cellProvider_(std::move(provider)) {
     if (!cellProvider_) throw Error("A diffable data source needs a cell provider.");
   }
 
-  void reconfigure(CollectionView& view, const Snapshot& snapshot) {
+  void reconfigure(UICollectionView& view, const Snapshot& snapshot) {
     std::vector<IndexPath> paths;
     for (const auto& item : snapshot.reconfiguredItemIdentifiers())
       if (auto p = snapshot_.indexPath(item)) paths.push_back(*p);
     if (!paths.empty()) view.reconfigureItems(paths);
   }
 
-  std::weak_ptr<CollectionView> collectionView_;
+  std::weak_ptr<UICollectionView> collectionView_;
   CellProvider cellProvider_;
   Snapshot snapshot_;
   bool applied_ = false;

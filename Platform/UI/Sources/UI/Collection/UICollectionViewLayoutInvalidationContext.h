@@ -13,7 +13,7 @@ namespace platform::ui {
 
 // What an invalidation throws away. An empty context only asks the layout to prepare again; layouts
 // read the fields to redo only part of their work.
-struct CollectionViewLayoutInvalidationContext {
+struct UICollectionViewLayoutInvalidationContext {
   // Everything, the item counts included (reloadData, a new layout).
   bool invalidateEverything = false;
   // The number of sections or items changed (batch updates).

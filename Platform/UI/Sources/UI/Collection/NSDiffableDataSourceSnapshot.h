@@ -17,7 +17,7 @@ namespace platform::ui {
 // hashable values, unique among the sections and among the items; changing a snapshot with one that
 // is already there, or naming one that is not, throws platform::Error.
 template <class SectionId, class ItemId>
-class DiffableDataSourceSnapshot {
+class NSDiffableDataSourceSnapshot {
 public:
   int numberOfSections() const { return static_cast<int>(sections_.size()); }
   int numberOfItems() const { return static_cast<int>(sectionOf_.size()); }
@@ -116,7 +116,7 @@ public:
   const std::vector<ItemId>& reconfiguredItemIdentifiers() const { return reconfigured_; }
 
   // The same data, without the marks for reloading and reconfiguring.
-  DiffableDataSourceSnapshot withoutMarks() const {
+  NSDiffableDataSourceSnapshot withoutMarks() const {
     auto copy = *this;
     copy.reloaded_.clear();
     copy.reconfigured_.clear();
@@ -124,10 +124,10 @@ public:
   }
 
   // The batch update that turns `from` into `to`, with `to`'s reloads.
-  static CollectionUpdates difference(const DiffableDataSourceSnapshot& from, const DiffableDataSourceSnapshot& to) {
+  static CollectionUpdates difference(const NSDiffableDataSourceSnapshot& from, const NSDiffableDataSourceSnapshot& to) {
     std::unordered_map<SectionId, std::size_t> sectionKeys;
     std::unordered_map<ItemId, std::size_t> itemKeys;
-    auto shape = [&](const DiffableDataSourceSnapshot& s) {
+    auto shape = [&](const NSDiffableDataSourceSnapshot& s) {
       CollectionShape out;
       for (std::size_t k = 0; k < s.sections_.size(); ++k) {
         out.sections.push_back(sectionKeys.try_emplace(s.sections_[k], sectionKeys.size()).first->second);

@@ -10,25 +10,25 @@
 
 namespace platform::ui {
 
-enum class CollectionElementCategory { cell, supplementaryView, decorationView };
+enum class UICollectionElementCategory { cell, supplementaryView, decorationView };
 
 // Where and how one element of a collection view is shown: its frame in the content, alpha,
 // transform (about the frame's centre), z-index and visibility. Layouts hand out shared instances;
 // subclasses add fields and override copy() so that copies keep them.
-class CollectionViewLayoutAttributes {
+class UICollectionViewLayoutAttributes {
 public:
-  static std::shared_ptr<CollectionViewLayoutAttributes> forCell(IndexPath indexPath);
-  static std::shared_ptr<CollectionViewLayoutAttributes> forSupplementaryView(std::string kind, IndexPath indexPath);
-  static std::shared_ptr<CollectionViewLayoutAttributes> forDecorationView(std::string kind, IndexPath indexPath);
+  static std::shared_ptr<UICollectionViewLayoutAttributes> forCell(IndexPath indexPath);
+  static std::shared_ptr<UICollectionViewLayoutAttributes> forSupplementaryView(std::string kind, IndexPath indexPath);
+  static std::shared_ptr<UICollectionViewLayoutAttributes> forDecorationView(std::string kind, IndexPath indexPath);
 
-  CollectionViewLayoutAttributes() = default;
-  virtual ~CollectionViewLayoutAttributes() = default;
+  UICollectionViewLayoutAttributes() = default;
+  virtual ~UICollectionViewLayoutAttributes() = default;
 
   // A copy of the same dynamic type.
-  virtual std::shared_ptr<CollectionViewLayoutAttributes> copy() const;
+  virtual std::shared_ptr<UICollectionViewLayoutAttributes> copy() const;
 
   IndexPath indexPath;
-  CollectionElementCategory category = CollectionElementCategory::cell;
+  UICollectionElementCategory category = UICollectionElementCategory::cell;
   std::string elementKind;  // for supplementary and decoration views
   gfx::Rect frame;
   gfx::AffineTransform transform;
@@ -41,14 +41,14 @@ public:
   gfx::Size size() const { return frame.size; }
 
   // Same element, same look (the fields above).
-  virtual bool isEqual(const CollectionViewLayoutAttributes& other) const;
+  virtual bool isEqual(const UICollectionViewLayoutAttributes& other) const;
 
 protected:
-  CollectionViewLayoutAttributes(const CollectionViewLayoutAttributes&) = default;
-  CollectionViewLayoutAttributes& operator=(const CollectionViewLayoutAttributes&) = default;
+  UICollectionViewLayoutAttributes(const UICollectionViewLayoutAttributes&) = default;
+  UICollectionViewLayoutAttributes& operator=(const UICollectionViewLayoutAttributes&) = default;
 };
 
-using LayoutAttributesPtr = std::shared_ptr<CollectionViewLayoutAttributes>;
+using LayoutAttributesPtr = std::shared_ptr<UICollectionViewLayoutAttributes>;
 
 // Whether two rectangles overlap in an area (touching edges do not count).
 inline bool intersects(const gfx::Rect& a, const gfx::Rect& b) {

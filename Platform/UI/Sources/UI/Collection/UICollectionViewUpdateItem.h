@@ -8,7 +8,7 @@ namespace platform::ui {
 
 // One change of a batch update, as the layout sees it. A whole section is named by an index path
 // whose item is kSectionItem. Deletes and reloads name the old place, inserts the new one, moves both.
-struct CollectionViewUpdateItem {
+struct UICollectionViewUpdateItem {
   enum class Action { insert, remove, reload, move, none };
   static constexpr int kSectionItem = -1;
 
@@ -20,7 +20,7 @@ struct CollectionViewUpdateItem {
     const auto& p = indexPathAfterUpdate ? indexPathAfterUpdate : indexPathBeforeUpdate;
     return p && p->item == kSectionItem;
   }
-  friend bool operator==(const CollectionViewUpdateItem&, const CollectionViewUpdateItem&) = default;
+  friend bool operator==(const UICollectionViewUpdateItem&, const UICollectionViewUpdateItem&) = default;
 };
 
 }  // namespace platform::ui
