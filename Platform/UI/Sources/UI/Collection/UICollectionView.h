@@ -155,6 +155,10 @@ public:
   void touchesEnded(const TouchSet& touches, const UIEvent& event) override;
   void touchesCancelled(const TouchSet& touches, const UIEvent& event) override;
 
+protected:
+  // Puts a view the data source made but the view does not show back for reuse.
+  void enqueueForReuse(std::shared_ptr<UICollectionReusableView> view);
+
 private:
   struct Shown {
     std::shared_ptr<UICollectionReusableView> view;
@@ -171,7 +175,6 @@ private:
   void updateContentSize();
   void updateVisibleElements();
   void showElement(const LayoutAttributesPtr& attributes);
-  void enqueueForReuse(std::shared_ptr<UICollectionReusableView> view);
   void endDisplaying(const std::string& kind, IndexPath path, const Shown& shown);
   void reloadCounts();
   void offsetDidChange();
