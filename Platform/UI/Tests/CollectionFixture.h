@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::ui::testing {
 
@@ -35,9 +36,16 @@ struct NumberSource : UICollectionViewDataSource {
   }
 };
 
+// Attributes with a field of their own: a block that sets the look of an appearing or leaving row.
+struct BlockAttributes : UICollectionViewLayoutAttributes {
+  std::function<void(UICollectionViewLayoutAttributes&)> appearance;
+  std::shared_ptr<UICollectionViewLayoutAttributes> copy() const override { return std::make_shared<BlockAttributes>(*this); }
+};
+
 // A custom layout in the way a chat lays out its messages: one column of rows stacked from the top,
 // each row as high as its number says (`value % 100` points, 44 when that is 0), `spacing` after
-// every row. Inserted rows come in from where a deleted "typing" row (a negative number) stood.
+// every row. Inserted rows come in from where a deleted "typing" row (a negative number) stood; rows
+// whose number ends in 99 come and go from behind the row above.
 class RowLayout : public UICollectionViewLayout {
 public:
   double spacing = 10;
@@ -58,8 +66,16 @@ public:
     for (int i = 0; i < count; ++i) {
       const int value = source->sections[0][static_cast<std::size_t>(i)];
       const double height = value % 100 == 0 ? 44 : std::abs(value % 100);
-      auto a = UICollectionViewLayoutAttributes::forCell({0, i});
+      auto a = std::make_shared<BlockAttributes>();
+      a->indexPath = {0, i};
       a->frame = {0, y, width, height};
+      if (value % 100 == 99)
+        a->appearance = [](UICollectionViewLayoutAttributes& b) {
+          b.zIndex = -1;
+          b.transform3D = CATransform3D::translation(0, 0, -1);
+          b.setCenter(b.center() - gfx::Point{0, 50});
+          b.alpha = 0;
+        };
       rows_.push_back(a);
       values_.push_back(value);
       y += height + spacing;
@@ -88,10 +104,16 @@ public:
   }
   LayoutAttributesPtr initialLayoutAttributesForAppearingItem(IndexPath p) const override {
     auto a = UICollectionViewLayout::initialLayoutAttributesForAppearingItem(p);
+    if (auto* b = dynamic_cast<BlockAttributes*>(a.get()); b && b->appearance && isInsertedInUpdate(p)) b->appearance(*b);
     if (a && typingTop_ && isInsertedInUpdate(p)) {
       a->alpha = 1;
       a->frame.origin.y = *typingTop_;
     }
+    return a;
+  }
+  LayoutAttributesPtr finalLayoutAttributesForDisappearingItem(IndexPath p) const override {
+    auto a = UICollectionViewLayout::finalLayoutAttributesForDisappearingItem(p);
+    if (auto* b = dynamic_cast<BlockAttributes*>(a.get()); b && b->appearance && isDeletedInUpdate(p)) b->appearance(*b);
     return a;
   }
   void finalizeCollectionViewUpdates() override {

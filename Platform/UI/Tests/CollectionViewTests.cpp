@@ -146,6 +146,27 @@ TEST_F(CollectionViewTest, CustomLayoutDecidesWhereInsertedRowsComeFrom) {
   EXPECT_EQ(reply->frame().minY(), 170);
 }
 
+TEST_F(CollectionViewTest, AttributesOfTheirOwnKindShapeAppearingAndLeavingCells) {
+  show({150, 260});
+  source->sections = {{150, 399, 260}};  // a row of 99 under A comes from behind it
+  view->insertItems({{0, 1}});
+  auto control = cell(1);
+  EXPECT_EQ(control->center().y, 60 + 49.5 - 50);
+  EXPECT_EQ(control->alpha(), 0);
+  EXPECT_EQ(control->layer().zPosition(), -1);
+  EXPECT_EQ(control->transform3D().m43, -1);
+  clock->advance(0.4);
+  EXPECT_EQ(control->frame(), (gfx::Rect{0, 60, 390, 99}));
+  EXPECT_EQ(control->alpha(), 1);
+  EXPECT_EQ(control->layer().zPosition(), 0);
+
+  source->sections = {{150, 260}};
+  view->deleteItems({{0, 1}});
+  clock->advance(0.15);
+  EXPECT_NEAR(control->center().y, 60 + 49.5 - 25, 1) << "leaves upwards, behind A";
+  EXPECT_EQ(control->layer().zPosition(), -1);
+}
+
 TEST_F(CollectionViewTest, AnUpdateThatDoesNotAddUpThrowsAndChangesNothing) {
   show({150, 260, 370});
   auto before = view->visibleCells();

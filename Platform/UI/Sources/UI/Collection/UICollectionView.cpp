@@ -21,9 +21,10 @@ LayoutAttributesPtr interpolate(const UICollectionViewLayoutAttributes& from, co
   out->frame = {lerp(from.frame.minX(), to.frame.minX(), t), lerp(from.frame.minY(), to.frame.minY(), t),
                 lerp(from.frame.width(), to.frame.width(), t), lerp(from.frame.height(), to.frame.height(), t)};
   out->alpha = lerp(from.alpha, to.alpha, t);
-  const auto& a = from.transform;
-  const auto& b = to.transform;
-  out->transform = {lerp(a.a, b.a, t), lerp(a.b, b.b, t), lerp(a.c, b.c, t), lerp(a.d, b.d, t), lerp(a.tx, b.tx, t), lerp(a.ty, b.ty, t)};
+  const double* a = &from.transform3D.m11;
+  const double* b = &to.transform3D.m11;
+  double* m = &out->transform3D.m11;
+  for (int i = 0; i < 16; ++i) m[i] = lerp(a[i], b[i], t);
   out->isHidden = from.isHidden && to.isHidden;
   return out;
 }

@@ -5,7 +5,7 @@ namespace platform::ui {
 void UICollectionReusableView::apply(const UICollectionViewLayoutAttributes& a) {
   setBounds({bounds().origin, a.frame.size});
   setCenter(a.center());
-  setTransform(a.transform);
+  setTransform3D(a.transform3D);
   setAlpha(a.alpha);
   layer().setZPosition(a.zIndex);
   setHidden(a.isHidden);

@@ -27,7 +27,7 @@ std::shared_ptr<UICollectionViewLayoutAttributes> UICollectionViewLayoutAttribut
 
 bool UICollectionViewLayoutAttributes::isEqual(const UICollectionViewLayoutAttributes& o) const {
   return indexPath == o.indexPath && category == o.category && elementKind == o.elementKind && frame == o.frame &&
-         transform == o.transform && alpha == o.alpha && zIndex == o.zIndex && isHidden == o.isHidden;
+         transform3D == o.transform3D && alpha == o.alpha && zIndex == o.zIndex && isHidden == o.isHidden;
 }
 
 }  // namespace platform::ui

@@ -2,6 +2,8 @@
 
 #include <UI/Collection/IndexPath.h>
 
+#include <UI/Kit/Transform3D.h>
+
 #include <Graphics/AffineTransform.h>
 #include <Graphics/Rect.h>
 
@@ -13,7 +15,7 @@ namespace platform::ui {
 enum class UICollectionElementCategory { cell, supplementaryView, decorationView };
 
 // Where and how one element of a collection view is shown: its frame in the content, alpha,
-// transform (about the frame's centre), z-index and visibility. Layouts hand out shared instances;
+// transform (about the frame's centre; `transform()` is its plane part), z-index and visibility. Layouts hand out shared instances;
 // subclasses add fields and override copy() so that copies keep them.
 class UICollectionViewLayoutAttributes {
 public:
@@ -31,7 +33,7 @@ public:
   UICollectionElementCategory category = UICollectionElementCategory::cell;
   std::string elementKind;  // for supplementary and decoration views
   gfx::Rect frame;
-  gfx::AffineTransform transform;
+  CATransform3D transform3D;
   double alpha = 1;
   int zIndex = 0;
   bool isHidden = false;
@@ -39,6 +41,8 @@ public:
   gfx::Point center() const { return frame.center(); }
   void setCenter(gfx::Point c) { frame.origin = {c.x - frame.width() / 2, c.y - frame.height() / 2}; }
   gfx::Size size() const { return frame.size; }
+  gfx::AffineTransform transform() const { return transform3D.affine(); }
+  void setTransform(const gfx::AffineTransform& t) { transform3D = CATransform3D::fromAffine(t); }
 
   // Same element, same look (the fields above).
   virtual bool isEqual(const UICollectionViewLayoutAttributes& other) const;
