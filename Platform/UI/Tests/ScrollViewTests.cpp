@@ -40,7 +40,7 @@ protected:
 
 struct Snapper : ScrollDelegate {
   double step = 100;
-  void willEndDragging(ScrollCore&, gfx::Point, gfx::Point& target) override { target.y = std::round(target.y / step) * step; }
+  void willEndDragging(ScrollCore&, Point, Point& target) override { target.y = std::round(target.y / step) * step; }
 };
 
 TEST_F(ScrollViewTest, FlickDeceleratesToWhereItsVelocityCarries) {
