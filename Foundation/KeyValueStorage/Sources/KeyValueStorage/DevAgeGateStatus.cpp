@@ -1,10 +1,6 @@
 #include "KeyValueStorage/DevAgeGateStatus.h"
 
-#include <Core/CodingError.h>
-
-#include <array>
-#include <optional>
-#include <string_view>
+#include "KeyValueStorage/Detail/SingleCaseCoding.h"
 
 namespace platform {
 
@@ -18,20 +14,9 @@ constexpr std::array<std::string_view, 4> kCaseNames{"locked", "unknown", "reque
 
 Status Coding<Status>::decode(const Decoder& decoder) {
     const auto container = decoder.container();
-    std::optional<std::size_t> found;
-    int recognised = 0;
-    for (std::size_t index = 0; index < kCaseNames.size(); ++index) {
-        if (!container.contains(kCaseNames[index]))
-            continue;
-        ++recognised;
-        found = index;
-    }
-    if (recognised != 1) {
-        throw DecodingError::typeMismatch(
-            typeName(), {container.codingPath(), "Invalid number of keys found, expected one.", nullptr});
-    }
-    const auto payload = container.nestedContainer(kCaseNames[*found]);
-    switch (*found) {
+    const auto index = mirevan::detail::singleCaseIndex(container, kCaseNames, typeName());
+    const auto payload = container.nestedContainer(kCaseNames[index]);
+    switch (index) {
     case 0: return {Status::Locked{payload.decode<Date>("_0")}};
     case 1: return {Status::Unknown{}};
     case 2: return {Status::RequestAge{}};
