@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using namespace platform::ui::solver;
 
@@ -122,6 +123,49 @@ TEST(ConstraintSolver, EditVariablesFollowSuggestionsWithinRequiredBounds) {
   }
   solver.removeEditVariable(left);
   EXPECT_THROW(solver.suggestValue(left, 1), UnknownEditVariable);
+}
+
+}  // namespace
+
+namespace {
+
+// Adding and removing one at a time must end where solving the survivors from scratch ends.
+TEST(ConstraintSolver, IncrementalChangesMatchAFreshSolve) {
+  std::mt19937 random(7);
+  std::vector<Variable> x;
+  for (int i = 0; i < 6; ++i) x.emplace_back("x" + std::to_string(i));
+  auto preferences = [&](Solver& s) {
+    for (int i = 0; i < 6; ++i) s.addConstraint({x[i], Relation::equal, 10.0 * i, weight(100 + 50 * i)});
+  };
+  Solver incremental;
+  preferences(incremental);
+  std::vector<Constraint> active;
+  for (int step = 0; step < 300; ++step) {
+    if (!active.empty() && random() % 3 == 0) {
+      std::size_t k = random() % active.size();
+      incremental.removeConstraint(active[k]);
+      active.erase(active.begin() + std::ptrdiff_t(k));
+    } else {
+      int i = int(random() % 6), j = int(random() % 6);
+      double d = double(int(random() % 41) - 20);
+      auto relation = random() % 4 == 0 ? Relation::equal : Relation::greaterOrEqual;
+      double priority = random() % 2 ? 1000 : 300 + 100 * double(random() % 6);
+      Constraint c(x[i], relation, x[j] + d, weight(priority));
+      try {
+        incremental.addConstraint(c);
+        active.push_back(c);
+      } catch (const UnsatisfiableConstraint&) {
+      }
+    }
+    incremental.updateVariables();
+    std::vector<double> values;
+    for (auto& v : x) values.push_back(v.value());
+    Solver fresh;
+    preferences(fresh);
+    for (auto& c : active) fresh.addConstraint(c);
+    fresh.updateVariables();
+    for (int i = 0; i < 6; ++i) ASSERT_NEAR(values[i], x[i].value(), 1e-6) << "step " << step << " x" << i;
+  }
 }
 
 }  // namespace

@@ -114,7 +114,12 @@ struct EditInfo {
 struct Solver::Impl {
   std::map<Constraint, Tag> constraints;
   std::map<Symbol, Row> rows;
-  std::map<Variable, Symbol> variables;
+  // Each variable's symbol and how many constraints mention it; forgotten when none does.
+  struct VariableEntry {
+    Symbol symbol;
+    int uses = 0;
+  };
+  std::map<Variable, VariableEntry> variables;
   std::map<Variable, EditInfo> edits;
   std::vector<Symbol> infeasible;
   Row objective;
@@ -124,9 +129,9 @@ struct Solver::Impl {
   Symbol make(SymbolKind kind) { return {nextId++, kind}; }
 
   Symbol symbolFor(const Variable& v) {
-    auto [it, inserted] = variables.emplace(v, Symbol{});
-    if (inserted) it->second = make(SymbolKind::external);
-    return it->second;
+    auto [it, inserted] = variables.emplace(v, VariableEntry{});
+    if (inserted) it->second.symbol = make(SymbolKind::external);
+    return it->second.symbol;
   }
 
   Row createRow(const Constraint& c, Tag& tag) {
@@ -316,8 +321,31 @@ struct Solver::Impl {
     return third;
   }
 
+  // Counts the uses of a constraint's variables; releasing drops the ones nothing mentions any more.
+  void use(const Constraint& c, int delta) {
+    for (const auto& term : c.expression().terms) {
+      auto it = variables.find(term.variable);
+      if (it == variables.end()) continue;
+      it->second.uses += delta;
+      if (it->second.uses > 0) continue;
+      // A basic row of a variable no constraint mentions limits nothing else.
+      rows.erase(it->second.symbol);
+      variables.erase(it);
+    }
+  }
+
   void add(const Constraint& c) {
     if (constraints.count(c)) throw DuplicateConstraint();
+    try {
+      addRow(c);
+    } catch (...) {
+      use(c, 0);  // forget variables this attempt brought in
+      throw;
+    }
+    use(c, 1);
+  }
+
+  void addRow(const Constraint& c) {
     Tag tag;
     Row row = createRow(c, tag);
     Symbol subject = chooseSubject(row, tag);
@@ -363,6 +391,7 @@ struct Solver::Impl {
       substitute(tag.marker, row);
     }
     optimize(objective);
+    use(c, -1);
   }
 };
 
@@ -411,8 +440,8 @@ void Solver::suggestValue(const Variable& variable, double value) {
 }
 
 void Solver::updateVariables() {
-  for (auto& [variable, symbol] : impl_->variables) {
-    auto it = impl_->rows.find(symbol);
+  for (auto& [variable, entry] : impl_->variables) {
+    auto it = impl_->rows.find(entry.symbol);
     double v = it == impl_->rows.end() ? 0.0 : it->second.constant;
     variable.data_->value = nearZero(v) ? 0.0 : v;
   }
