@@ -76,6 +76,9 @@ TEST(ViewControllerLifecycle, PushAndPopCallBothSidesInOrderAndAnimateOnTheClock
                            "A didAppear"}));
   EXPECT_EQ(nav->popViewController(false), nullptr) << "the root stays";
   EXPECT_EQ(b->parent(), nullptr);
+  std::weak_ptr<Screen> popped = b;
+  b.reset();
+  EXPECT_TRUE(popped.expired()) << "nothing holds on to a popped screen";
 }
 
 TEST(ViewControllerTransitions, EdgeDragPopsPastHalfWayAndSnapsBackShortOfIt) {
@@ -160,6 +163,9 @@ TEST(ViewControllerLifecycle, PresentAndDismissByStyle) {
     EXPECT_EQ(modal->viewIfLoaded()->window(), nullptr);
     EXPECT_NE(root->view()->window(), nullptr);
     EXPECT_EQ(statusBarStyle(*f.window), UIStatusBarStyle::darkContent);
+    std::weak_ptr<Screen> gone = modal;
+    modal.reset();
+    EXPECT_TRUE(gone.expired()) << "nothing holds on to a dismissed screen";
   }
 }
 

@@ -250,6 +250,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     auto nav = weakSelf.lock();
     if (!nav) return;
     nav->setTransitionCoordinator(nullptr);
+    nav->running_.reset();  // the context holds both controllers; a popped one must be free to go
     if (from) from->setTransitionCoordinator(nullptr);
     if (to) to->setTransitionCoordinator(nullptr);
     if (completed) {
