@@ -42,6 +42,22 @@ private:
   std::weak_ptr<UIViewController> controller_;
 };
 
+// A presentation's container view: its layout passes are bracketed by the presentation controller's.
+class PresentationContainerHooks : public ConstraintViewHooks {
+public:
+  explicit PresentationContainerHooks(std::weak_ptr<UIPresentationController> presentation)
+      : presentation_(std::move(presentation)) {}
+  void layoutSubviews(UIView& view) override {
+    auto p = presentation_.lock();
+    if (p) p->containerViewWillLayoutSubviews();
+    ConstraintViewHooks::layoutSubviews(view);
+    if (p) p->containerViewDidLayoutSubviews();
+  }
+
+private:
+  std::weak_ptr<UIPresentationController> presentation_;
+};
+
 // The built-in presentation styles.
 class StylePresentationController : public UIPresentationController {
 public:
@@ -217,6 +233,7 @@ void UIViewController::runPresentation(std::shared_ptr<UIViewController> vc, boo
   if (!presentation) presentation = std::make_shared<StylePresentationController>(vc, presenter, style);
   auto container = std::make_shared<UIView>(window->bounds());
   container->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
+  container->setLayoutEngine(std::make_shared<PresentationContainerHooks>(presentation));
   window->addSubview(container);
   presentation->container_ = container;
 
