@@ -86,4 +86,6 @@ private:
   bool active_ = false;
 };
 
+using NSLayoutConstraint = LayoutConstraint;
+
 }  // namespace platform::ui

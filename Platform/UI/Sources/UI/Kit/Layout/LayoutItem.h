@@ -94,4 +94,7 @@ private:
   Rect frame_;
 };
 
+// The names screens use.
+using UILayoutGuide = LayoutGuide;
+
 }  // namespace platform::ui
