@@ -54,6 +54,7 @@ struct LayoutEngine::Impl {
     bool reported = false;
   };
   std::map<const LayoutConstraint*, Entry> constraints;
+  std::uint64_t changes = 0, retriedAt = 0;
 
   ItemState& track(const std::shared_ptr<LayoutItem>& item) {
     auto [it, inserted] = items.try_emplace(item.get());
@@ -224,9 +225,13 @@ struct LayoutEngine::Impl {
 
   void solve() {
     dropDeadItems();
-    // A constraint left out comes back once what it conflicted with is gone.
-    for (auto& [_, e] : constraints)
-      if (!e.installed) install(e);
+    // A constraint left out comes back once what it conflicted with is gone (tried again only
+    // after the constraints changed).
+    if (retriedAt != changes) {
+      retriedAt = changes;
+      for (auto& [_, e] : constraints)
+        if (!e.installed) install(e);
+    }
     for (auto& [_, s] : items) refreshPins(s);
     solver.updateVariables();
   }
@@ -258,6 +263,7 @@ LayoutEngine::LayoutEngine() : impl_(std::make_unique<Impl>()) {}
 LayoutEngine::~LayoutEngine() = default;
 
 void LayoutEngine::add(LayoutConstraint& constraint) {
+  ++impl_->changes;
   auto& entry = impl_->constraints[&constraint];
   entry.owner = constraint.shared_from_this();
   impl_->track(constraint.firstItem());
@@ -269,6 +275,7 @@ void LayoutEngine::add(LayoutConstraint& constraint) {
 void LayoutEngine::remove(LayoutConstraint& constraint) {
   auto it = impl_->constraints.find(&constraint);
   if (it == impl_->constraints.end()) return;
+  ++impl_->changes;
   auto entry = std::move(it->second);
   impl_->constraints.erase(it);
   impl_->uninstall(entry);
@@ -280,6 +287,7 @@ void LayoutEngine::remove(LayoutConstraint& constraint) {
 void LayoutEngine::update(LayoutConstraint& constraint) {
   auto it = impl_->constraints.find(&constraint);
   if (it == impl_->constraints.end()) return;
+  ++impl_->changes;
   impl_->uninstall(it->second);
   impl_->install(it->second);
   impl_->setNeedsLayout();
