@@ -27,11 +27,14 @@ public:
   void viewDidMoveToWindow(UIView& view) override {
     auto c = controller_.lock();
     if (!c || !c->parent()) return;
-    bool parentShown = c->parent()->appearanceState() == UIViewController::AppearanceState::appeared;
+    auto parentState = c->parent()->appearanceState();
     auto state = c->appearanceState();
-    if (view.window() && parentShown && state == UIViewController::AppearanceState::disappeared) {
+    if (view.window() && state == UIViewController::AppearanceState::disappeared &&
+        (parentState == UIViewController::AppearanceState::appeared ||
+         parentState == UIViewController::AppearanceState::appearing)) {
+      // A parent still appearing ends the child's appearance with its own.
       c->beginAppearanceTransition(true, false);
-      c->endAppearanceTransition();
+      if (parentState == UIViewController::AppearanceState::appeared) c->endAppearanceTransition();
     } else if (!view.window() && state == UIViewController::AppearanceState::appeared) {
       c->beginAppearanceTransition(false, false);
       c->endAppearanceTransition();
