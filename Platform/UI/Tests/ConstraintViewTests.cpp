@@ -96,6 +96,31 @@ TEST(ConstraintLayoutGuides, KeyboardGuideFollowsTheKeyboardAndSafeAreaBelowIt) 
   EXPECT_EQ(bar->frame().maxY(), 844 - 336);
 }
 
+TEST(ConstraintLayout, SwitchingConstraintSetsInsideAnAnimationAnimatesTheFrames) {
+  Screen s;
+  auto panel = s.add();
+  auto r = anchors(*s.root), p = anchors(*panel);
+  LayoutConstraint::activate({p.left.equalTo(r.left), p.right.equalTo(r.right), p.height.equalToConstant(200)});
+  auto shown = p.bottom.equalTo(r.bottom), hidden = p.top.equalTo(r.bottom);
+  hidden->setActive(true);
+  s.layout();
+  EXPECT_EQ(panel->frame().minY(), 844);
+  bool finished = false;
+  UIView::animate(0.3, [&] {
+    hidden->setActive(false);
+    shown->setActive(true);
+    s.root->layoutIfNeeded();
+  }, [&](bool done) { finished = done; });
+  EXPECT_EQ(panel->frame().minY(), 644) << "the model lands at once";
+  s.clock->advance(0.15);
+  double midway = panel->layer().presentation()->frame().minY();
+  EXPECT_GT(midway, 644);
+  EXPECT_LT(midway, 844);
+  s.clock->advance(0.2);
+  EXPECT_TRUE(finished);
+  LayoutConstraint::deactivate({shown});
+}
+
 TEST(SystemLayoutSizeFitting, CellContentMeasuresThroughItsConstraints) {
   Screen s;
   auto content = std::make_shared<UIView>(Rect{0, 0, 390, 10});
