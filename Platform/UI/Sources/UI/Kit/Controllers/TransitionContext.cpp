@@ -4,6 +4,9 @@
 
 #include <Runtime/Diagnostics.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace platform::ui {
 
 TransitionContext::TransitionContext(Setup setup) : setup_(std::move(setup)) {}

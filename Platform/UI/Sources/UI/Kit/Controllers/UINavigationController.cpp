@@ -5,6 +5,7 @@
 #include <Runtime/Diagnostics.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 

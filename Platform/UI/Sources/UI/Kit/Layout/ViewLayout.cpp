@@ -75,8 +75,19 @@ private:
   const UIView* address_;
 };
 
-std::unordered_map<const UIView*, std::shared_ptr<ViewLayoutItem>>& registry() {
-  static std::unordered_map<const UIView*, std::shared_ptr<ViewLayoutItem>> items;
+// The items of the views, by view. An item and the constraints the helper remembers for it hold
+// each other; the table breaks those rings when it goes.
+struct Registry : std::unordered_map<const UIView*, std::shared_ptr<ViewLayoutItem>> {
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+  ~Registry() {
+    for (auto& [_, item] : *this) item->madeConstraints.clear();
+  }
+};
+
+Registry& registry() {
+  static Registry items;
   return items;
 }
 
