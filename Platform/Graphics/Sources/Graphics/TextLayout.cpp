@@ -89,6 +89,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& op
     case TextAlignment::trailing: pango_layout_set_alignment(d.layout, PANGO_ALIGN_RIGHT); break;
   }
   pango_layout_set_spacing(d.layout, int(options.lineSpacing * PANGO_SCALE));
+  if (options.lineHeightMultiple > 0) pango_layout_set_line_spacing(d.layout, float(options.lineHeightMultiple));
   if (options.lineLimit && *options.lineLimit > 0) {
     pango_layout_set_height(d.layout, -*options.lineLimit);
     PangoEllipsizeMode mode = options.truncation == TruncationMode::head     ? PANGO_ELLIPSIZE_START
@@ -141,6 +142,18 @@ std::optional<std::size_t> TextLayout::characterIndex(Point p) const {
   bool inside = pango_layout_xy_to_index(impl_->layout, int(p.x * PANGO_SCALE), int(p.y * PANGO_SCALE), &index, &trailing);
   if (!inside) return std::nullopt;
   return characterCount(std::string_view(impl_->plain).substr(0, std::size_t(index)));
+}
+
+std::size_t TextLayout::nearestCharacterIndex(Point p) const {
+  int index = 0, trailing = 0;
+  pango_layout_xy_to_index(impl_->layout, int(p.x * PANGO_SCALE), int(p.y * PANGO_SCALE), &index, &trailing);
+  return characterCount(std::string_view(impl_->plain).substr(0, std::size_t(index)));
+}
+
+Rect TextLayout::usedRect() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(impl_->layout, nullptr, &logical);
+  return toRect(logical);
 }
 
 Rect TextLayout::characterRect(std::size_t index) const {

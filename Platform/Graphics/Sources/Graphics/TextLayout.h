@@ -18,6 +18,7 @@ struct TextLayoutOptions {
   TruncationMode truncation = TruncationMode::tail;
   double lineSpacing = 0;  // extra points between lines
   std::optional<double> width;  // wrap width; absent: one line per paragraph, no wrapping
+  double lineHeightMultiple = 0;  // line height as a multiple of the font's; 0 keeps the font's
 };
 
 // Laid-out text, measured and drawn by Pango with the same settings, so sizes and hit tests match
@@ -40,6 +41,10 @@ public:
 
   // The character under `p` (layout coordinates); nothing outside the text.
   std::optional<std::size_t> characterIndex(Point p) const;
+  // The character nearest to `p`, also beside or below the text (the last one there).
+  std::size_t nearestCharacterIndex(Point p) const;
+  // The laid-out lines' box in layout coordinates (its origin moves with the alignment).
+  Rect usedRect() const;
   // The box of a character as drawn (layout coordinates).
   Rect characterRect(std::size_t index) const;
   // Custom attributes of the run that holds the character.

@@ -173,6 +173,11 @@ void GestureArena::request(UIGestureRecognizer& r, State s) {
 void GestureArena::tryBegin(UIGestureRecognizer& r, State s) {
   if ((r.delegate && !r.delegate->gestureRecognizerShouldBegin(r)) || (r.view_ && !r.view_->gestureRecognizerShouldBegin(r)))
     return fail(r);
+  // A single tap over a control inside the recognizer's view is the control's.
+  if (auto* tap = dynamic_cast<UITapGestureRecognizer*>(&r); tap && tap->numberOfTapsRequired == 1 && tap->numberOfTouchesRequired == 1)
+    for (auto& t : r.touches_)
+      for (UIView* v = t->view(); v && v != r.view_; v = v->superview())
+        if (v->preventsAncestorTaps()) return fail(r);
   auto others = active_;
   for (auto& o : others)
     if (o.get() != &r && isRecognizing(o->state_) && (!simultaneous(r, *o) || requiresFailure(r, *o))) return fail(r);

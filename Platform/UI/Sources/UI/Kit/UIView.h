@@ -236,6 +236,8 @@ public:
   const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
   // Whether a recognizer may begin: views that track touches themselves can refuse.
   virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) { (void)recognizer; return true; }
+  // Controls keep single taps of recognizers on their ancestors from taking their touches.
+  virtual bool preventsAncestorTaps() const { return false; }
 
   // --- animations: property changes inside `animations` animate from what is drawn to the new
   // values. `completion` runs on a later turn with whether every animation ran to its end (false

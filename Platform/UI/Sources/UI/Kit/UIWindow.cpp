@@ -68,6 +68,11 @@ void UIWindow::responderWillLeave(UIView& view) {
   }
 }
 
+Keyboard& UIWindow::keyboard() {
+  if (!keyboard_) keyboard_ = std::make_unique<Keyboard>(surface_);
+  return *keyboard_;
+}
+
 void UIWindow::layoutAndDisplay() {
   layer().layoutIfNeeded();
   layer().displayIfNeeded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <UI/Gesture.h>
+#include <UI/Keyboard.h>
 #include <UI/Kit/UIView.h>
 #include <UI/Window.h>
 
@@ -35,6 +36,8 @@ public:
   double keyboardHeight() const { return surface_.keyboardHeight(); }
 
   UIResponder* firstResponder() const { return firstResponder_; }
+  // The on-screen keyboard of this window's surface; text inputs show it while they edit.
+  Keyboard& keyboard();
 
   // One step of a pointer in window coordinates: becomes a touch of the view under its press.
   void sendPointer(const PointerEvent& event);
@@ -51,6 +54,7 @@ private:
 
   Window& surface_;
   std::unique_ptr<GestureArena> gestures_;
+  std::unique_ptr<Keyboard> keyboard_;
   std::shared_ptr<UIView> rootView_;
   UIResponder* firstResponder_ = nullptr;
   std::map<int, std::shared_ptr<UITouch>> touches_;
