@@ -228,4 +228,78 @@ Path Path::transformed(const AffineTransform& t) const {
   return out;
 }
 
+namespace {
+
+// The outline as polylines, one per subpath, curves cut into short segments.
+std::vector<std::vector<Point>> flattened(const std::vector<Path::Element>& elements) {
+  std::vector<std::vector<Point>> lines;
+  Point current, start;
+  for (const auto& e : elements) {
+    switch (e.verb) {
+      case Path::Verb::move:
+        current = start = e.points[0];
+        lines.push_back({current});
+        break;
+      case Path::Verb::line:
+        if (lines.empty()) lines.push_back({current});
+        current = e.points[0];
+        lines.back().push_back(current);
+        break;
+      case Path::Verb::cubic: {
+        if (lines.empty()) lines.push_back({current});
+        Point p0 = current, p1 = e.points[0], p2 = e.points[1], p3 = e.points[2];
+        constexpr int kSteps = 32;
+        for (int i = 1; i <= kSteps; ++i) {
+          double t = double(i) / kSteps, u = 1 - t;
+          lines.back().push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+        }
+        current = p3;
+        break;
+      }
+      case Path::Verb::close:
+        if (!lines.empty() && !(lines.back().back() == start)) lines.back().push_back(start);
+        current = start;
+        break;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+double Path::length() const {
+  double total = 0;
+  for (const auto& line : flattened(elements_))
+    for (std::size_t i = 1; i < line.size(); ++i) total += line[i - 1].distance(line[i]);
+  return total;
+}
+
+Path Path::trimmed(double from, double to) const {
+  from = std::clamp(from, 0.0, 1.0);
+  to = std::clamp(to, 0.0, 1.0);
+  if (from <= 0 && to >= 1) return *this;
+  Path out;
+  if (to <= from) return out;
+  auto lines = flattened(elements_);
+  double total = length();
+  double a = from * total, b = to * total, walked = 0;
+  for (const auto& line : lines) {
+    bool open = false;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      double len = line[i - 1].distance(line[i]);
+      double s0 = walked, s1 = walked + len;
+      walked = s1;
+      if (s1 < a || s0 > b || len == 0) {
+        open = open && s0 <= b;
+        continue;
+      }
+      auto at = [&](double s) { return line[i - 1] + (line[i] - line[i - 1]) * ((s - s0) / len); };
+      if (!open) out.moveTo(at(std::max(a, s0)));
+      open = true;
+      out.lineTo(at(std::min(b, s1)));
+    }
+  }
+  return out;
+}
+
 }  // namespace platform::gfx

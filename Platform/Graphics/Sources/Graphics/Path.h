@@ -59,6 +59,11 @@ public:
   // Non-zero winding rule.
   bool contains(Point p) const;
   Path transformed(const AffineTransform& t) const;
+  // Total length of the outline (curves measured flattened).
+  double length() const;
+  // The part of the outline between two fractions of its length (0…1), as an open polyline; the
+  // whole path when the fractions span all of it.
+  Path trimmed(double from, double to) const;
 
   friend bool operator==(const Path&, const Path&) = default;
 

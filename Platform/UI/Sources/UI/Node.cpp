@@ -127,7 +127,7 @@ void Node::drawContents(gfx::Painter& painter) const {
           painter.drawImage(c.templateColor ? c.image.templated(*c.templateColor) : c.image, c.destination, c.interpolation);
         } else if constexpr (std::is_same_v<C, ShapeContent>) {
           if (c.fill) painter.fill(c.path, *c.fill, bounds());
-          if (c.stroke) painter.stroke(c.path, *c.stroke, c.strokeStyle, bounds());
+          if (c.stroke) painter.stroke(c.strokePath ? *c.strokePath : c.path, *c.stroke, c.strokeStyle, bounds());
         }
       },
       content);

@@ -34,6 +34,7 @@ struct ShapeContent {
   std::optional<gfx::Paint> fill;
   std::optional<gfx::Paint> stroke;
   gfx::StrokeStyle strokeStyle;
+  std::optional<gfx::Path> strokePath = std::nullopt;  // stroked instead of `path` when set (a trimmed outline)
 };
 using NodeContent = std::variant<std::monostate, TextContent, ImageContent, ShapeContent>;
 

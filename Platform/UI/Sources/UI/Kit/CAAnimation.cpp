@@ -115,12 +115,12 @@ std::optional<LayerValue> CAKeyframeAnimation::valueAt(double p) const {
     while (i + 1 < n && times[i + 1] <= p) ++i;
     return values[i];
   }
-  if (p <= times.front()) return values.front();
+  // The last key time at or before p: of equal times the later value holds (a jump).
   if (p >= times.back()) return values.back();
   std::size_t i = 0;
-  while (i + 2 < n && times[i + 1] <= p) ++i;
-  double span = times[i + 1] - times[i];
-  double local = span > 0 ? (p - times[i]) / span : 1;
+  while (i + 1 < n && times[i + 1] <= p) ++i;
+  if (times[i] > p) return values.front();
+  double local = (p - times[i]) / (times[i + 1] - times[i]);
   if (timingFunctions.size() + 1 == n) local = timingFunctions[i].value(local);
   else if (timingFunctions.size() == 1) local = timingFunctions[0].value(local);
   return interpolate(values[i], values[i + 1], local);

@@ -2,6 +2,8 @@
 
 #include <UI/Kit/LayerValue.h>
 
+#include <Graphics/Image.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,8 +128,10 @@ public:
   enum class Type { fade, moveIn, push, reveal };
   enum class Subtype { fromRight, fromLeft, fromTop, fromBottom };
   std::shared_ptr<CAAnimation> copy() const override { return std::make_shared<CATransition>(*this); }
-  Type type = Type::fade;
+  Type type = Type::fade;  // every type cross-fades here
   Subtype subtype = Subtype::fromRight;
+  // The look to fade from; the layer's look when the transition is added if unset.
+  std::optional<gfx::Image> startImage;
   void apply(CALayer& presentation, const CALayer& model, double elapsed) const override;
 };
 

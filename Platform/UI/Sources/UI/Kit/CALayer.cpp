@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::ui {
 
@@ -485,7 +486,17 @@ void CALayer::addAnimation(std::shared_ptr<CAAnimation> animation, const std::st
     };
   }
   if (!key.empty()) removeAnimation(key);
-  animations_.value.push_back({key, copy, copy->beginTime > 0 ? copy->beginTime : now});
+  std::shared_ptr<Node> overlay;
+  if (auto* transition = dynamic_cast<CATransition*>(copy.get())) {
+    overlay = Node::make();
+    overlay->frame = {0, 0, bounds_.width(), bounds_.height()};
+    overlay->zIndex = std::numeric_limits<double>::max();
+    gfx::Image look = transition->startImage ? *transition->startImage : snapshot();
+    overlay->content = ImageContent{look, overlay->frame, std::nullopt};
+    overlay->isUserInteractionEnabled = false;
+    node_.value->addChild(overlay);
+  }
+  animations_.value.push_back({key, copy, copy->beginTime > 0 ? copy->beginTime : now, false, overlay});
   if (copy->onStart) copy->onStart();
   LayerAnimationDriver::shared().add(*this);
   applyAnimations(now);
@@ -497,6 +508,7 @@ void CALayer::removeAnimation(const std::string& key) {
   if (it == list.end()) return;
   auto removed = std::move(*it);
   list.erase(it);
+  retire(removed);
   applyAnimations(Clock::shared()->uptime());
   if (removed.animation->onStop && !removed.stopped) removed.animation->onStop(false);
 }
@@ -504,6 +516,7 @@ void CALayer::removeAnimation(const std::string& key) {
 void CALayer::removeAllAnimations() {
   auto list = std::move(animations_.value);
   animations_.value.clear();
+  for (auto& r : list) retire(r);
   presentation_.value.reset();
   updateNode();
   placeSublayerNodes();
@@ -545,12 +558,39 @@ void CALayer::applyAnimations(double now) {
       finished.push_back(r.animation);
     }
   // Finished animations without a fill leave; those kept (not removed on completion) stay drawn.
-  std::erase_if(list, [](auto& r) { return r.stopped && r.animation->isRemovedOnCompletion; });
+  std::erase_if(list, [this](auto& r) {
+    if (!r.stopped || !r.animation->isRemovedOnCompletion) return false;
+    retire(r);
+    return true;
+  });
+  for (auto& r : list)
+    if (r.overlay) {
+      auto p = r.animation->progress(now - r.beginTime);
+      double t = p ? (r.animation->timingFunction ? r.animation->timingFunction->value(*p) : *p) : 1;
+      r.overlay->opacity = 1 - t;
+      r.overlay->frame = {0, 0, bounds_.width(), bounds_.height()};
+    }
   presentation_.value = list.empty() ? nullptr : sample(now);
   updateNode();
   if (drawnBoundsOrigin() != originBefore) placeSublayerNodes();
   for (auto& a : finished)
     if (a->onStop) a->onStop(true);
+}
+
+void CALayer::retire(Running& running) {
+  if (running.overlay) running.overlay->removeFromParent();
+  running.overlay.reset();
+}
+
+gfx::Image CALayer::snapshot() const {
+  double scale = contentsScale_;
+  int w = std::max(1, int(std::ceil(bounds_.width() * scale))), h = std::max(1, int(std::ceil(bounds_.height() * scale)));
+  gfx::Image image(w, h, scale);
+  const Node& n = *node_.value;
+  gfx::Painter painter(image);
+  painter.concat(n.transformToParent().inverted());
+  n.draw(painter);
+  return image;
 }
 
 bool CALayer::actionsDisabled() { return CATransaction::disableActions(); }

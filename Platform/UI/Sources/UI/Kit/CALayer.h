@@ -165,6 +165,9 @@ public:
   // disables actions.
   static bool actionsDisabled();
 
+  // The layer and its sublayers drawn as they look now, in its bounds.
+  gfx::Image snapshot() const;
+
   // The node that draws this layer; sublayers' nodes are its children.
   const std::shared_ptr<Node>& node() const { return node_.value; }
 
@@ -220,7 +223,9 @@ private:
     std::shared_ptr<CAAnimation> animation;
     double beginTime = 0;  // clock uptime at which it was added, or its own begin time
     bool stopped = false;  // its end was reported; it stays only to keep its fill
+    std::shared_ptr<Node> overlay;  // a transition's fading look, over the sublayers
   };
+  void retire(Running& running);
   detail::Uncopied<std::vector<Running>> animations_;
   detail::Uncopied<std::shared_ptr<CALayer>> presentation_;  // while animations run
 };

@@ -10,6 +10,7 @@ namespace platform::ui {
 class UIView;
 class UIWindow;
 class UIGestureRecognizer;
+class GestureArena;
 
 // One finger (or the mouse) on the screen, from press to release. Locations are kept in window
 // coordinates and converted on request.
@@ -33,11 +34,14 @@ public:
 
 private:
   friend class UIWindow;
+  friend class GestureArena;
   std::weak_ptr<UIView> view_;
   UIWindow* window_ = nullptr;
   gfx::Point location_, previous_;
   std::vector<std::weak_ptr<UIGestureRecognizer>> recognizers_;
   bool withheld_ = false;  // not delivered to its view (it takes one touch at a time)
+  bool deliveredToView_ = false;
+  bool cancelledForView_ = false;  // a recognizer took it
 };
 
 using TouchSet = std::vector<std::shared_ptr<UITouch>>;

@@ -22,8 +22,8 @@ void UIResponder::touchesCancelled(const TouchSet& touches, const UIEvent& event
   if (auto* next = nextResponder()) next->touchesCancelled(touches, event);
 }
 
-gfx::Point UITouch::location(const UIView* in) const { return in ? in->convert(location_, nullptr, true) : location_; }
-gfx::Point UITouch::previousLocation(const UIView* in) const { return in ? in->convert(previous_, nullptr, true) : previous_; }
+gfx::Point UITouch::location(const UIView* in) const { return in ? in->convertFrom(location_, nullptr) : location_; }
+gfx::Point UITouch::previousLocation(const UIView* in) const { return in ? in->convertFrom(previous_, nullptr) : previous_; }
 
 TouchSet UIEvent::touches(const UIView* view) const {
   TouchSet out;
@@ -338,10 +338,16 @@ gfx::Point UIView::convert(gfx::Point p, const UIView* to) const {
   return layer_->convert(p, target->layer_.get());
 }
 
-gfx::Point UIView::convert(gfx::Point p, const UIView* from, bool) const {
+gfx::Point UIView::convertFrom(gfx::Point p, const UIView* from) const {
   if (from) return from->convert(p, this);
   const UIView* w = window();
   return w ? w->convert(p, this) : p;
+}
+
+gfx::Rect UIView::convertFrom(gfx::Rect r, const UIView* from) const {
+  if (from) return from->convert(r, this);
+  const UIView* w = window();
+  return w ? w->convert(r, this) : r;
 }
 
 gfx::Rect UIView::convert(gfx::Rect r, const UIView* to) const {
@@ -352,7 +358,7 @@ gfx::Rect UIView::convert(gfx::Rect r, const UIView* to) const {
 // --- hit testing and touches
 
 UIView* UIView::hitTest(gfx::Point p, const UIEvent* event) {
-  if (!isUserInteractionEnabled || isHidden() || alpha() <= 0.01) return nullptr;
+  if (!isUserInteractionEnabled || isHidden() || alpha() <= 0.01 || isAnimatingWithoutInteraction()) return nullptr;
   if (!pointInside(p, event)) return nullptr;
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     UIView* sub = it->get();
@@ -430,6 +436,5 @@ void UIView::layoutSublayers(CALayer&) { layoutSubviews(); }
 
 void UIView::draw(CALayer&, gfx::Painter& painter) { draw(painter, bounds()); }
 
-void UIView::layerWillChange(CALayer&, std::string_view) {}
 
 }  // namespace platform::ui

@@ -36,6 +36,33 @@ constexpr bool contains(UIViewAutoresizing set, UIViewAutoresizing f) { return (
 enum class UISemanticContentAttribute { unspecified, playback, spatial, forceLeftToRight, forceRightToLeft };
 enum class UIUserInterfaceLayoutDirection { leftToRight, rightToLeft };
 
+// Options of view animations: flags, one timing curve and one transition.
+enum class UIViewAnimationOptions : unsigned {
+  none = 0,
+  layoutSubviews = 1u << 0,
+  allowUserInteraction = 1u << 1,
+  beginFromCurrentState = 1u << 2,
+  repeat = 1u << 3,
+  autoreverse = 1u << 4,
+  overrideInheritedDuration = 1u << 5,
+  overrideInheritedCurve = 1u << 6,
+  allowAnimatedContent = 1u << 7,
+  curveEaseInOut = 0u << 16,
+  curveEaseIn = 1u << 16,
+  curveEaseOut = 2u << 16,
+  curveLinear = 3u << 16,
+  transitionNone = 0u << 20,
+  transitionCrossDissolve = 5u << 20,
+  // Keyframe animations: how values pass between keyframes.
+  calculationModeLinear = 0u << 10,
+  calculationModeDiscrete = 1u << 10,
+  calculationModePaced = 2u << 10,
+};
+constexpr UIViewAnimationOptions operator|(UIViewAnimationOptions a, UIViewAnimationOptions b) {
+  return UIViewAnimationOptions(unsigned(a) | unsigned(b));
+}
+constexpr bool contains(UIViewAnimationOptions set, UIViewAnimationOptions f) { return (unsigned(set) & unsigned(f)) == unsigned(f) && unsigned(f); }
+
 // The properties of a view that can be observed.
 enum class UIViewKey { frame, bounds, center, transform, superview, hidden, alpha };
 
@@ -182,9 +209,11 @@ public:
   virtual void draw(gfx::Painter& painter, gfx::Rect rect) { (void)painter, (void)rect; }
 
   // --- coordinates
-  gfx::Point convert(gfx::Point p, const UIView* to) const;  // to null: the window
-  gfx::Point convert(gfx::Point p, const UIView* from, bool) const;
+  // Into `to`'s coordinates, or out of `from`'s; null stands for the window.
+  gfx::Point convert(gfx::Point p, const UIView* to) const;
   gfx::Rect convert(gfx::Rect r, const UIView* to) const;
+  gfx::Point convertFrom(gfx::Point p, const UIView* from) const;
+  gfx::Rect convertFrom(gfx::Rect r, const UIView* from) const;
 
   // --- hit testing and touches
   // The deepest visible, interactive view containing `p` (in this view's coordinates).
@@ -208,6 +237,32 @@ public:
   // Whether a recognizer may begin: views that track touches themselves can refuse.
   virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) { (void)recognizer; return true; }
 
+  // --- animations: property changes inside `animations` animate from what is drawn to the new
+  // values. `completion` runs on a later turn with whether every animation ran to its end (false
+  // when one was removed or replaced by a later animation of the same property).
+  using Completion = std::function<void(bool finished)>;
+  static void animate(double duration, std::function<void()> animations, Completion completion = {});
+  static void animate(double duration, double delay, UIViewAnimationOptions options, std::function<void()> animations,
+                      Completion completion = {});
+  // A spring that settles over `duration`: damping ratio 1 does not overshoot; the initial velocity
+  // is in distances of the whole change per second.
+  static void animate(double duration, double delay, double dampingRatio, double initialVelocity,
+                      UIViewAnimationOptions options, std::function<void()> animations, Completion completion = {});
+  // Changes made in addKeyframe() blocks inside `animations` happen at their relative times.
+  static void animateKeyframes(double duration, double delay, UIViewAnimationOptions options,
+                               std::function<void()> animations, Completion completion = {});
+  static void addKeyframe(double relativeStartTime, double relativeDuration, std::function<void()> animations);
+  // Cross-dissolves `view` from its look now to its look after `animations`.
+  static void transition(UIView& view, double duration, UIViewAnimationOptions options,
+                         std::function<void()> animations, Completion completion = {});
+  static void performWithoutAnimation(const std::function<void()>& changes);
+  static bool areAnimationsEnabled();
+  static void setAnimationsEnabled(bool enabled);
+  // The duration of the animation block being run, 0 outside one.
+  static double inheritedAnimationDuration();
+  // A view showing how this one looks now (its contents drawn once).
+  std::shared_ptr<UIView> snapshotView(bool afterScreenUpdates = false);
+
   // --- observation: `observer` runs after the property changed.
   Observation observe(UIViewKey key, std::function<void(UIView&)> observer);
 
@@ -228,6 +283,8 @@ private:
   void moveToWindow(UIWindow* window);
   void propagateTint();
   void attach(std::shared_ptr<UIView> view, std::size_t index);
+  bool isAnimatingWithoutInteraction() const { return blockingAnimations_ > 0; }
+  int blockingAnimations_ = 0;
   void detach();
 
   std::shared_ptr<CALayer> layer_;

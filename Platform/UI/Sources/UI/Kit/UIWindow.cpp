@@ -1,6 +1,9 @@
 #include <UI/Kit/UIWindow.h>
 
 #include <UI/Kit/UIGestureRecognizer.h>
+#include <UI/Kit/GestureArena.h>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -13,7 +16,8 @@ constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 10;
 }  // namespace
 
-UIWindow::UIWindow(Window& surface) : UIView(gfx::Rect{{0, 0}, surface.size()}), surface_(surface) {
+UIWindow::UIWindow(Window& surface)
+    : UIView(gfx::Rect{{0, 0}, surface.size()}), surface_(surface), gestures_(std::make_unique<GestureArena>()) {
   surface_.root()->addChild(layer().node());
   window_ = this;
 }
@@ -96,6 +100,7 @@ void UIWindow::sendPointer(const PointerEvent& e) {
       for (auto& [id, other] : touches_)
         if (other->view() == hit) touch->withheld_ = true;
     touches_[e.pointer] = touch;
+    gestures_->touchBegan(*touch, hit);
   } else {
     auto it = touches_.find(e.pointer);
     if (it == touches_.end()) return;
@@ -106,15 +111,15 @@ void UIWindow::sendPointer(const PointerEvent& e) {
     touch->phase = e.kind == PointerEvent::Kind::move ? UITouch::Phase::moved
                    : e.kind == PointerEvent::Kind::up ? UITouch::Phase::ended
                                                       : UITouch::Phase::cancelled;
-    if (touch->phase == UITouch::Phase::ended) {
-      bool moved = touch->location_.distance(lastTap_.location) > kMultipleTapDistance;
-      lastTap_ = {e.location, e.time, moved && touch->tapCount > 1 ? 1 : touch->tapCount};
-    }
+    if (touch->phase == UITouch::Phase::ended) lastTap_ = {e.location, e.time, touch->tapCount};
   }
   for (auto& [id, t] : touches_) event.allTouches.push_back(t);
+  // Recognizers see the touch first; one that recognises may take it from the view.
+  gestures_->deliver(touch, event);
   auto view = touch->view_.lock();
   if (view) {
-    if (!touch->withheld_) {
+    if (!touch->withheld_ && !touch->cancelledForView_) {
+      touch->deliveredToView_ = true;
       TouchSet set{touch};
       switch (touch->phase) {
         case UITouch::Phase::began: view->touchesBegan(set, event); break;
@@ -125,7 +130,28 @@ void UIWindow::sendPointer(const PointerEvent& e) {
       }
     }
   }
-  if (touch->phase == UITouch::Phase::ended || touch->phase == UITouch::Phase::cancelled) touches_.erase(touch->identifier);
+  if (touch->phase == UITouch::Phase::ended || touch->phase == UITouch::Phase::cancelled) {
+    touches_.erase(touch->identifier);
+    gestures_->touchEnded(*touch);
+  }
+}
+
+void UIWindow::cancelForView(UITouch& touch) {
+  if (touch.cancelledForView_) return;
+  touch.cancelledForView_ = true;
+  if (!touch.deliveredToView_ || touch.phase == UITouch::Phase::cancelled) return;
+  auto view = touch.view_.lock();
+  if (!view) return;
+  UIEvent event;
+  event.timestamp = touch.timestamp;
+  for (auto& [id, t] : touches_) event.allTouches.push_back(t);
+  auto self = std::find_if(event.allTouches.begin(), event.allTouches.end(), [&](auto& t) { return t.get() == &touch; });
+  if (self == event.allTouches.end()) return;
+  auto cancelled = *self;
+  auto phase = cancelled->phase;
+  cancelled->phase = UITouch::Phase::cancelled;
+  view->touchesCancelled({cancelled}, event);
+  cancelled->phase = phase;
 }
 
 }  // namespace platform::ui

@@ -8,6 +8,8 @@
 
 namespace platform::ui {
 
+class GestureArena;
+
 // The root of an object-layer view tree, shown on a `Window` surface: it routes pointer input to
 // touches of the views under them (and to their gesture recognizers), keeps the first responder
 // and holds a root view that fills it. One window is the key window.
@@ -44,7 +46,11 @@ private:
   bool makeFirstResponder(UIResponder* responder);
   void responderWillLeave(UIView& view);
 
+  friend class GestureArena;
+  void cancelForView(UITouch& touch);
+
   Window& surface_;
+  std::unique_ptr<GestureArena> gestures_;
   std::shared_ptr<UIView> rootView_;
   UIResponder* firstResponder_ = nullptr;
   std::map<int, std::shared_ptr<UITouch>> touches_;
