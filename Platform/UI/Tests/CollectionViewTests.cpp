@@ -218,8 +218,9 @@ TEST_F(CollectionViewTest, TouchesHighlightThenSelect) {
 
   recorder->calls.clear();
   pointer(PointerEvent::Kind::down, {10, 140});
-  pointer(PointerEvent::Kind::move, {10, 160});  // moved off: no tap
+  pointer(PointerEvent::Kind::move, {10, 160});  // a drag: no tap
   pointer(PointerEvent::Kind::up, {10, 140});
+  clock->advance(1);  // the content settles back
   recorder->allowSelect = false;
   tap({10, 140});
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"highlight 2", "unhighlight 2", "highlight 2", "unhighlight 2"}));
@@ -235,6 +236,40 @@ TEST_F(CollectionViewTest, TouchesHighlightThenSelect) {
   view->insertItems({{0, 0}});
   EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 3}}));
   EXPECT_TRUE(cell(3)->isSelected());
+}
+
+TEST_F(CollectionViewTest, AFingerDragsTheContentAndAFlickCarriesItOn) {
+  show(rows(1000, 50));
+  pointer(PointerEvent::Kind::down, {100, 600});
+  for (int i = 1; i <= 10; ++i) {
+    clock->advance(0.01);
+    pointer(PointerEvent::Kind::move, {100, 600 - 30.0 * i});
+  }
+  EXPECT_FALSE(cell(10)->isHighlighted());
+  EXPECT_NEAR(view->contentOffset().y, 300 - 30 - UICollectionView::kTouchSlop, 30) << "follows the finger after the slop";
+  const double released = view->contentOffset().y;
+  pointer(PointerEvent::Kind::up, {100, 300});
+  clock->advance(3);
+  EXPECT_GT(view->contentOffset().y, released + 500) << "3000 points a second carry on";
+  EXPECT_EQ(view->indexPathsForVisibleItems().front().item, static_cast<int>(view->contentOffset().y / 60));
+  EXPECT_TRUE(view->indexPathsForSelectedItems().empty());
+}
+
+TEST_F(CollectionViewTest, UpdatesFollowTheViewAnimationTheyRunIn) {
+  show({150, 260});
+  source->sections = {{260, 150}};
+  UIView::animate(1.0, [&] { view->moveItem({0, 0}, {0, 1}); });
+  auto a = cell(1);
+  clock->advance(0.5);
+  EXPECT_NEAR(a->frame().minY(), 35, 1) << "half of the block's second";
+  clock->advance(0.6);
+  EXPECT_EQ(a->frame().minY(), 70);
+
+  source->sections = {{150, 260}};
+  UIView::setAnimationsEnabled(false);
+  view->moveItem({0, 0}, {0, 1});
+  UIView::setAnimationsEnabled(true);
+  EXPECT_EQ(cell(0)->frame().minY(), 0);
 }
 
 // MARK: Flow layout

@@ -296,7 +296,7 @@ void UICollectionView::showElement(const LayoutAttributesPtr& attributes) {
   if (attributes->category == UICollectionElementCategory::cell) {
     auto cell = source->cellForItem(*this, path);
     if (!cell) throw Error("The data source returned no cell for item " + std::to_string(path.item) + " of section " + std::to_string(path.section) + ".");
-    cell->apply(*attributes);
+    UIView::performWithoutAnimation([&] { cell->apply(*attributes); });
     cell->setSelected(std::find(selected_.begin(), selected_.end(), path) != selected_.end());
     addSubview(cell);
     cells_[path] = {cell, attributes};
@@ -304,7 +304,7 @@ void UICollectionView::showElement(const LayoutAttributesPtr& attributes) {
   } else {
     auto view = source->viewForSupplementaryElement(*this, attributes->elementKind, path);
     if (!view) return;
-    view->apply(*attributes);
+    UIView::performWithoutAnimation([&] { view->apply(*attributes); });
     addSubview(view);
     supplementary_[{attributes->elementKind, path}] = {view, attributes};
     if (auto* d = delegate()) d->willDisplaySupplementaryView(*this, *view, attributes->elementKind, path);
@@ -340,9 +340,7 @@ void UICollectionView::performBatchUpdates(const std::function<void()>& updates,
   }
   PendingUpdates pending = std::move(*batch_);
   batch_.reset();
-  const auto& transaction = Transaction::current();
-  const bool animated = !transaction.disablesAnimations && updateAnimation.has_value();
-  applyPending(std::move(pending), animated);
+  applyPending(std::move(pending), updateAnimation.has_value());
 }
 
 void UICollectionView::applyUpdates(const CollectionUpdates& updates, bool animated, std::function<void(bool)> completion) {
@@ -352,7 +350,7 @@ void UICollectionView::applyUpdates(const CollectionUpdates& updates, bool anima
   PendingUpdates pending;
   pending.updates = updates;
   if (completion) pending.completions.push_back(std::move(completion));
-  applyPending(std::move(pending), animated && updateAnimation.has_value());
+  applyPending(std::move(pending), animated);
 }
 
 void UICollectionView::record(const std::function<void(CollectionUpdates&)>& change) {
@@ -505,13 +503,21 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
     for (auto& [path, cell] : arrivedCells) d->willDisplayCell(*this, *cell, path);
 
   auto run = std::make_unique<ElementAnimation>();
-  run->animation = Transaction::current().effectiveAnimation().value_or(updateAnimation.value_or(Animation::linear(0)));
+  // Inside a view animation block the update takes the block's duration; a transaction's animation
+  // or one that turns animations off wins over the view's own.
+  const auto& transaction = Transaction::current();
+  if (transaction.disablesAnimations || !UIView::areAnimationsEnabled()) animated = false;
+  if (transaction.animation) run->animation = *transaction.animation;
+  else if (UIView::inheritedAnimationDuration() > 0) run->animation = Animation::easeInOut(UIView::inheritedAnimationDuration());
+  else run->animation = updateAnimation.value_or(Animation::linear(0));
   run->elements = std::move(elements);
   run->completions = std::move(pending.completions);
-  for (auto& e : run->elements) {
-    e.view->apply(*e.from);
-    if (!e.disappearing) run->moving.insert(e.view.get());
-  }
+  UIView::performWithoutAnimation([&] {
+    for (auto& e : run->elements) {
+      e.view->apply(*e.from);
+      if (!e.disappearing) run->moving.insert(e.view.get());
+    }
+  });
   animation_ = std::move(run);
   if (!animated || animation_->animation.duration() <= 0) {
     finishAnimation(true);
@@ -529,17 +535,21 @@ void UICollectionView::tick() {
     return;
   }
   const double t = animation_->animation.value(elapsed);
-  for (auto& e : animation_->elements) e.view->apply(*interpolate(*e.from, *e.to, t));
+  UIView::performWithoutAnimation([&] {
+    for (auto& e : animation_->elements) e.view->apply(*interpolate(*e.from, *e.to, t));
+  });
 }
 
 void UICollectionView::finishAnimation(bool finished) {
   if (!animation_) return;
   auto run = std::move(animation_);
   if (run->link) run->link->invalidate();
-  for (auto& e : run->elements) {
-    if (e.disappearing) endDisplaying(e.kind, e.path, {e.view, e.to});
-    else e.view->apply(*e.to);
-  }
+  UIView::performWithoutAnimation([&] {
+    for (auto& e : run->elements) {
+      if (e.disappearing) endDisplaying(e.kind, e.path, {e.view, e.to});
+      else e.view->apply(*e.to);
+    }
+  });
   updateVisibleElements();
   for (auto& completion : run->completions)
     if (completion) completion(finished);
@@ -626,7 +636,11 @@ LayoutAttributesPtr UICollectionView::layoutAttributesForSupplementaryElement(co
 
 // MARK: Scrolling
 
-void UICollectionView::setContentOffset(gfx::Point offset, bool animated) { scroll_.setContentOffset(offset, animated); }
+void UICollectionView::setContentOffset(gfx::Point offset, bool animated) {
+  // Set inside a view animation block, the offset moves along.
+  if (!animated && UIView::areAnimationsEnabled() && UIView::inheritedAnimationDuration() > 0) animated = true;
+  scroll_.setContentOffset(offset, animated);
+}
 
 void UICollectionView::setContentInset(gfx::EdgeInsets inset) { scroll_.contentInset = inset; }
 
@@ -745,21 +759,40 @@ void UICollectionView::select(gfx::Point point) {
 
 void UICollectionView::touchesBegan(const TouchSet& touches, const UIEvent&) {
   if (touches.empty()) return;
-  touchStart_ = touches.front()->location(this);
+  const auto& touch = *touches.front();
+  touch_ = {touch.locationInWindow(), touch.locationInWindow(), touch.timestamp, {}, false};
   scroll_.stopMotion();
-  highlight(touchStart_);
+  highlight(touch.location(this));
 }
 
 void UICollectionView::touchesMoved(const TouchSet& touches, const UIEvent&) {
-  if (touches.empty() || !highlighted_) return;
-  if (touches.front()->location(this).distance(touchStart_) > kTouchSlop) unhighlight();
+  if (touches.empty()) return;
+  const auto& touch = *touches.front();
+  const gfx::Point p = touch.locationInWindow();
+  if (!touch_.dragging) {
+    if (p.distance(touch_.start) <= kTouchSlop || !scroll_.isScrollEnabled) return;
+    // The finger moved on: a drag of the content, not a tap.
+    unhighlight();
+    touch_.dragging = true;
+    touch_.start = p;
+    scroll_.beginDragging();
+  }
+  if (const double dt = touch.timestamp - touch_.time; dt > 0)
+    touch_.velocity = {-(p.x - touch_.last.x) / dt, -(p.y - touch_.last.y) / dt};
+  touch_.last = p;
+  touch_.time = touch.timestamp;
+  scroll_.drag({p.x - touch_.start.x, p.y - touch_.start.y});
 }
 
 void UICollectionView::touchesEnded(const TouchSet& touches, const UIEvent&) {
   if (touches.empty()) return;
-  select(touches.front()->location(this));
+  if (std::exchange(touch_.dragging, false)) scroll_.endDragging(touch_.velocity);
+  else select(touches.front()->location(this));
 }
 
-void UICollectionView::touchesCancelled(const TouchSet&, const UIEvent&) { unhighlight(); }
+void UICollectionView::touchesCancelled(const TouchSet&, const UIEvent&) {
+  if (std::exchange(touch_.dragging, false)) scroll_.endDragging({});
+  unhighlight();
+}
 
 }  // namespace platform::ui

@@ -149,7 +149,8 @@ public:
   void selectItem(std::optional<IndexPath> indexPath, bool animated, ScrollPosition position = ScrollPosition::none);
   void deselectItem(IndexPath indexPath, bool animated);
   // A finger on an item highlights it while pressed and, when it lifts there, selects it (or
-  // deselects it when it was selected and several may be). Moving away or scrolling cancels.
+  // deselects it when it was selected and several may be). A finger that moves further than
+  // kTouchSlop drags the content instead, and a flick carries it on.
   void touchesBegan(const TouchSet& touches, const UIEvent& event) override;
   void touchesMoved(const TouchSet& touches, const UIEvent& event) override;
   void touchesEnded(const TouchSet& touches, const UIEvent& event) override;
@@ -202,7 +203,12 @@ private:
   bool countsLoaded_ = false;
   bool applying_ = false;
   gfx::Rect lastBounds_;  // at the last layout pass
-  gfx::Point touchStart_;
+  struct Touch {
+    gfx::Point start, last;  // in the window
+    double time = 0;
+    gfx::Point velocity;     // of the content offset, points per second
+    bool dragging = false;
+  } touch_;
   std::map<IndexPath, Shown> cells_;
   std::map<SupplementaryKey, Shown> supplementary_;
   // A cell handed back by dequeue while an item is reconfigured.
