@@ -89,8 +89,32 @@ TEST_F(ScrollViewTest, TouchStopsDecelerationAndWheelScrolls) {
   core->setContentOffset({0, 0});
   EXPECT_TRUE(driver().scroll(Point{195, 300}, {0, 120}));
   EXPECT_EQ(core->contentOffset().y, 120);
+  EXPECT_TRUE(driver().exists("scroll.indicator"));
+  driver().advance(ScrollCore::kIndicatorFadeDelay);
+  EXPECT_FALSE(driver().exists("scroll.indicator")) << "the indicator goes once the content rests";
   EXPECT_TRUE(driver().scroll(Point{195, 300}, {0, -1000}));
   EXPECT_EQ(core->contentOffset().y, 0) << "the wheel does not pull past the top";
+}
+
+// A carousel in a feed: a sideways drag moves the carousel, an upward one the feed.
+TEST_F(ScrollViewTest, NestedScrollViewsShareTheDragByAxis) {
+  ScrollCore* carousel = nullptr;
+  AnyView cards = HStack(VerticalAlignment::center, 0.0, {ForEach(numbers(20), [](int) { return Color::blue() | frame(100, 100); })});
+  hostScroll(VStack(HorizontalAlignment::leading, 0.0,
+                    {ScrollView(ScrollAxes::horizontal, cards) | frame(std::nullopt, 100.0)
+                         | introspectScrollView([&carousel](ScrollCore& c) { carousel = &c; }),
+                     rows(100)}));
+  ASSERT_NE(carousel, nullptr);
+  driver().drag({300, kTop + 50}, {100, kTop + 50}, 1, 10);
+  driver().advance(2);
+  EXPECT_GT(carousel->contentOffset().x, 180);
+  EXPECT_EQ(core->contentOffset().y, 0);
+
+  double sideways = carousel->contentOffset().x;
+  driver().drag({195, kTop + 80}, {195, kTop + 10}, 1, 10);
+  driver().advance(2);
+  EXPECT_EQ(carousel->contentOffset().x, sideways);
+  EXPECT_GT(core->contentOffset().y, 50);  // 70 points less the slop
 }
 
 TEST_F(ScrollViewTest, LazyRowsAreBuiltForTheViewportOnly) {

@@ -115,6 +115,34 @@ TEST_F(TextFieldTest, FocusFollowsTheStateTapsAndSubmit) {
   EXPECT_EQ(driver().focusedInput(), nullptr);
 }
 
+// A field that can leave the screen, with its focus state.
+struct Removable {
+  std::shared_ptr<std::optional<Binding<bool>>> show;
+  std::shared_ptr<bool> focusedNow;
+  State<bool> shown{true};
+  State<std::string> text{""};
+  FocusState<bool> focus{false};
+  AnyView body() const {
+    *show = shown.binding();
+    *focusedNow = focus.get();
+    return VStack({when(shown.get(), TextField("Note", text.binding()) | focused(focus.binding()) | accessibilityIdentifier("note"))});
+  }
+};
+
+TEST_F(TextFieldTest, RemovingTheFocusedFieldEndsEditing) {
+  auto show = std::make_shared<std::optional<Binding<bool>>>();
+  auto focusedNow = std::make_shared<bool>(false);
+  host(Removable{show, focusedNow});
+  driver().focus("note");
+  EXPECT_TRUE(*focusedNow);
+  (*show)->set(false);
+  settle();
+  EXPECT_EQ(driver().focusedInput(), nullptr);
+  EXPECT_FALSE(keyboard().isVisible());
+  EXPECT_FALSE(*focusedNow);
+  EXPECT_FALSE(driver().typeText("lost")) << "typing goes nowhere";
+}
+
 TEST_F(TextFieldTest, BindingChangedElsewhereReplacesTheText) {
   hostForm();
   driver().focus("name");

@@ -81,7 +81,7 @@ void ScrollCore::setContentOffset(gfx::Point offset, const Animation& animation)
   double duration = animation.duration();
   if (!std::isfinite(duration)) duration = animation.baseDuration();
   Motion m{offset_, offset, clock_->uptime(), duration};
-  m.curve = animation;
+  m.curve = std::make_shared<const Animation>(animation);
   startMotion(m);
 }
 
@@ -202,13 +202,13 @@ void ScrollCore::tick() {
 }
 
 void ScrollCore::finishMotion() {
-  auto m = *motion_;
+  bool afterDrag = motion_->afterDrag, toTop = motion_->toTop;
   motion_.reset();
   showIndicators();
   if (!delegate) return;
-  if (m.afterDrag) delegate->didEndDecelerating(*this);
+  if (afterDrag) delegate->didEndDecelerating(*this);
   else delegate->didEndScrollingAnimation(*this);
-  if (m.toTop) delegate->didScrollToTop(*this);
+  if (toTop) delegate->didScrollToTop(*this);
 }
 
 void ScrollCore::showIndicators() { indicatorsUntil_ = clock_->uptime() + kIndicatorFadeDelay; }

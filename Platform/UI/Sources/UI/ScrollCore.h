@@ -116,7 +116,7 @@ private:
     bool decay = false;      // the decay curve; otherwise ease-out
     bool toTop = false;
     double rate = kNormalDecelerationRate;
-    std::optional<Animation> curve = std::nullopt;  // replaces the ease-out of an animated offset change
+    std::shared_ptr<const Animation> curve = nullptr;  // replaces the ease-out of an animated offset change
   };
   void setOffset(gfx::Point p);
   void startMotion(Motion m);

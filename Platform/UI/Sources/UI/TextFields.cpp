@@ -68,7 +68,7 @@ Size TextInputView::sizeThatFits(ProposedSize proposal, Element& element) const 
 
 void TextInputView::place(const Rect& frame, ProposedSize, Element& element) const {
   bool editor = kind_ == TextInput::Kind::editor;
-  ProposedSize inner = editor ? ProposedSize{frame.width(), std::nullopt} : ProposedSize{frame.width(), std::nullopt};
+  ProposedSize inner{frame.width(), std::nullopt};
   for (Element* u : element.layoutChildren()) {
     Size s = u->sizeThatFits(inner);
     double y = editor ? frame.minY() : frame.minY() + (frame.height() - s.height) / 2;

@@ -51,7 +51,6 @@ public:
   TextInputView& maximumLength(std::size_t characters);
 
   void children(std::vector<AnyView>& out) const override;
-  bool buildsChildrenInLayout() const override { return false; }
   Size sizeThatFits(ProposedSize proposal, Element& element) const override;
   void place(const Rect& frame, ProposedSize proposal, Element& element) const override;
   bool makesNode() const override { return true; }

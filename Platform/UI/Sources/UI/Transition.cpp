@@ -65,7 +65,8 @@ NodeLook NodeLook::interpolate(const NodeLook& a, const NodeLook& b, double t) {
 
 Transition Transition::identity() { return Transition({}, {}); }
 Transition Transition::opacity() {
-  Effect e = [](NodeLook& l, double amount) { l.opacity *= 1 - amount; };
+  // A plain function: g++ 12 takes the copy of an empty lambda for a read of uninitialised memory.
+  Effect e = +[](NodeLook& l, double amount) { l.opacity *= 1 - amount; };
   return Transition(e, e);
 }
 Transition Transition::scale(double scale, Point anchor) {
