@@ -14,13 +14,19 @@ platform::SignalProducer<platform::Void, platform::Never> databaseChanges() {
         // The database instance and its observation belong to the private thread: made there, ended
         // there. Both steps run in order on that thread, so an end always follows the start.
         const auto scheduler = QZPrivateThreadScheduler::defaultScheduler();
-        auto token = std::make_shared<std::optional<platform::db::NotificationToken>>();
-        scheduler->schedule([observer, lifetime, token] {
+        // The observation holds its instance only weakly, so the instance is kept with it.
+        struct Observation {
+            std::shared_ptr<platform::db::DatabaseInstance> database;
+            platform::db::NotificationToken token;
+        };
+        auto observation = std::make_shared<std::optional<Observation>>();
+        scheduler->schedule([observer, lifetime, observation] {
             if (lifetime.hasEnded()) return;
-            token->emplace(platform::db::DatabaseInstance::defaultInstance()->observe(
-                [observer] { observer.send(platform::Void{}); }));
+            auto database = platform::db::DatabaseInstance::defaultInstance();
+            auto token = database->observe([observer] { observer.send(platform::Void{}); });
+            observation->emplace(Observation{std::move(database), std::move(token)});
         });
-        lifetime.observeEnded([scheduler, token] { scheduler->schedule([token] { token->reset(); }); });
+        lifetime.observeEnded([scheduler, observation] { scheduler->schedule([observation] { observation->reset(); }); });
     });
 }
 

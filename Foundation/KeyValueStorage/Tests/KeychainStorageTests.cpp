@@ -33,6 +33,13 @@ TEST_F(KeychainStorageTests, ItemsReadTheirDefaultsUntilSetAndPublishChanges) {
     KeychainStorage(KeyValueStorageFactory().makeAppSecureStorage()).passcode.set(std::nullopt);
     EXPECT_EQ(pins, (std::vector<std::optional<std::string>>{std::nullopt, "1234", std::nullopt}));
 
+    // A publisher made earlier starts from the value at subscription.
+    auto later = keychain.passcode.publisher();
+    keychain.passcode.set(std::string("9876"));
+    std::vector<std::optional<std::string>> seenLater;
+    auto lateSubscription = later | platform::sink([&](auto pin) { seenLater.push_back(pin); });
+    EXPECT_EQ(seenLater, (std::vector<std::optional<std::string>>{"9876"}));
+
     keychain.userAuthentication.set(UserAuthenticationData{"u-1", UserAuthenticationData::Token{}, "t-1"});
     EXPECT_EQ(keychain.userID(), "u-1");
     EXPECT_EQ(keychain.accessToken(), "t-1");

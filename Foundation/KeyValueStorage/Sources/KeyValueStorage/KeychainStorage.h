@@ -4,6 +4,7 @@
 #include "KeyValueStorage/UserAuthenticationData.h"
 
 #include <Reactive/ConcatenationOperators.h>
+#include <Reactive/Deferred.h>
 
 #include <memory>
 #include <optional>
@@ -48,11 +49,14 @@ public:
         void set(const T& value) { storage_->set(value, key_); }
         void remove() { storage_->remove(key_); }
 
-        // The current value, then the value after every change.
+        // The value when a subscriber subscribes, then the value after every change.
         platform::AnyPublisher<T> publisher() const {
-            return storage_->publisher(key_) |
-                   platform::map([fallback = defaultValue_](auto stored) { return stored ? T(*stored) : fallback; }) |
-                   platform::prepend(value()) | platform::eraseToAnyPublisher();
+            return platform::AnyPublisher<T>(platform::Deferred([item = *this] {
+                return item.storage_->publisher(item.key_) | platform::map([fallback = item.defaultValue_](auto stored) {
+                           return stored ? T(*stored) : fallback;
+                       }) |
+                       platform::prepend(item.value()) | platform::eraseToAnyPublisher();
+            }));
         }
 
     private:
