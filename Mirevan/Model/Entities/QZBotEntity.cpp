@@ -20,7 +20,10 @@ const platform::db::ObjectSchema& QZBotEntity::schema() {
          {"dialogVersionSetupAvailable", &QZBotEntity::dialogVersionSetupAvailable},
          {"voiceId", &QZBotEntity::voiceId},
          {"arSessionsCount", &QZBotEntity::arSessionsCount},
-         {"exhaustion", &QZBotEntity::exhaustion}}, "id");
+         {"exhaustion", &QZBotEntity::exhaustion},
+         {"avatar", &QZBotEntity::avatar},
+         {"roomItems", &QZBotEntity::roomItems},
+         {"tavelPromoAvailable", &QZBotEntity::tavelPromoAvailable}}, "id");
     return schema;
 }
 
@@ -39,6 +42,8 @@ const JSONKeyPathTable& QZBotEntity::JSONKeyPathsByPropertyKey() const {
         key("voiceId", "voice_id", &QZBotEntity::voiceId),
         key("arSessionsCount", "ar_sessions_count", &QZBotEntity::arSessionsCount),
         key("exhaustion", "exhaustion", &QZBotEntity::exhaustion),
+        key("avatar", "avatar_v2", &QZBotEntity::avatar),
+        key("roomItems", "room_items", &QZBotEntity::roomItems),
     };
     return table;
 }

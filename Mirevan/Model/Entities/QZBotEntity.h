@@ -3,6 +3,8 @@
 #include <Mirevan/Services/Entities/QZBaseEntity.h>
 #include <Mirevan/Model/Entities/QZBotMoodEntity.h>
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
+#include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
+#include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
 #include <ObjectStore/ObjectSchema.h>
@@ -28,6 +30,9 @@ public:
     std::optional<std::string> voiceId;
     std::int64_t arSessionsCount = 0;
     std::optional<std::string> exhaustion;
+    platform::db::Link<SelectedAvatarEntity> avatar;
+    platform::db::DatabaseList<RoomItemVariationEntity> roomItems;
+    bool tavelPromoAvailable = false;
 
     static const platform::db::ObjectSchema& schema();
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;
