@@ -9,6 +9,7 @@
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
 #include <Mirevan/Services/Entities/QZAppUpdateInfo.h>
+#include <Mirevan/Services/Entities/QZBotProfileJSONAdapter.h>
 #include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
 #include <Mirevan/Services/Entities/QZMappingError.h>
 
@@ -46,6 +47,13 @@ TEST(StoredEntitiesTests, TheBotCarriesItsAvatarAndRoomByTheirWireForms) {
     EXPECT_EQ(back["avatar_v2"]["body_type"], json::parse(R"({"chest": 40, "leg_top": 75})"));
     EXPECT_EQ(back["avatar_v2"]["gender"], "non-binary");
     EXPECT_EQ(back["avatar_v2"]["active_variations"][0]["unity_meta"]["color"], "red");
+
+    bot->name = "Ada";
+    bot->voiceId = "v-1";
+    const auto profile = QZBotProfileJSONAdapter::JSONDictionaryFromModel(*bot);
+    std::vector<std::string> keys;
+    for (auto it = profile.begin(); it != profile.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"avatar_v2", "name", "room_items", "voice_id"}));  // "id" and unset fields stay out
 
     const auto preset = QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(json::parse(R"({"id": "a-2", "body_type_params": ["chest", "arm_top"]})"));
     EXPECT_EQ(qz_stringsArray(preset->bodyTypeParams), (std::vector<std::string>{"chest", "arm_top"}));

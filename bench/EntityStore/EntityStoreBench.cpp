@@ -16,6 +16,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace db = platform::db;
@@ -83,10 +84,10 @@ void importThroughWriteOperations(benchmark::State& state, int pages, int perPag
             std::vector<std::vector<std::shared_ptr<QZBaseEntity>>> batches;
             for (int p = 0; p < pages; ++p) batches.push_back(makePage(p * perPage, perPage));
             state.ResumeTiming();
-            platform::SignalProducer<platform::Void, platform::ErrorObject> last;
+            std::optional<platform::SignalProducer<platform::Void, platform::ErrorObject>> last;
             for (auto& batch : batches)
                 last = store.storage->storageOperation().beginWriteTransaction().importObjects(std::move(batch)).commitWriteTransaction().execute();
-            Store::wait(last);  // writes run in order on the one private thread
+            Store::wait(*last);  // writes run in order on the one private thread
             state.PauseTiming();
         }
         state.ResumeTiming();

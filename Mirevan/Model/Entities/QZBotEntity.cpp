@@ -10,6 +10,7 @@ const platform::db::ObjectSchema& QZBotEntity::schema() {
     static const auto schema = platform::db::ObjectSchema::of<QZBotEntity>("QZBotEntity", {
          {"id", &QZBotEntity::id},
          {"name", &QZBotEntity::name},
+         {"avatarURL", &QZBotEntity::avatarURL},
          {"gender", &QZBotEntity::gender},
          {"lastUpdated", &QZBotEntity::lastUpdated},
          {"contentVersion", &QZBotEntity::contentVersion},
@@ -32,6 +33,7 @@ const JSONKeyPathTable& QZBotEntity::JSONKeyPathsByPropertyKey() const {
     static const JSONKeyPathTable table = {
         key("id", "id", &QZBotEntity::id),
         key("name", "name", &QZBotEntity::name),
+        key("avatarURL", "icon_url", &QZBotEntity::avatarURL),
         named("gender", "gender", &QZBotEntity::gender, QZStringToGenderTransformerName),
         key("lastUpdated", "last_updated", &QZBotEntity::lastUpdated),
         key("mood", "mood", &QZBotEntity::mood),

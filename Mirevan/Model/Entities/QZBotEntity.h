@@ -19,6 +19,7 @@ class QZBotEntity : public platform::db::Model<QZBotEntity, QZBaseEntity> {
 public:
     std::string id;
     std::optional<std::string> name;
+    std::optional<std::string> avatarURL;
     std::int64_t gender = 0;
     platform::Date lastUpdated;
     std::optional<std::string> contentVersion;
