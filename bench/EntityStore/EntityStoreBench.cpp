@@ -147,7 +147,7 @@ void BM_EntityCommitToMainThreadNotification(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EntityImport10000InOneTransaction)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntityImport10000In100Transactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntityImport10000InOneTransaction)->UseRealTime()->Unit(benchmark::kMillisecond);  // the work runs on the store's thread
+BENCHMARK(BM_EntityImport10000In100Transactions)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntityNewest50OfAChat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntityCommitToMainThreadNotification)->UseManualTime()->Unit(benchmark::kMicrosecond);
