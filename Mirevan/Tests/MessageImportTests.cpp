@@ -108,6 +108,9 @@ TEST_F(MessageImportTests, HistoryPageDeletesOnlyStaleMessagesOfItsRange) {
     import({message("before", 5, "s-0", 5, "bot-1"), message("stale", 15, "s-1", 5, "bot-1"),
             message("kept", 20, "s-2", 5, "bot-1"), message("own-unsent", 25, std::nullopt, 1),
             message("own-failed", 26, std::nullopt, 4), message("after", 50, "s-9", 5, "bot-1")});
+    auto otherChat = message("other-chat", 16, "s-8", 5, "bot-1");
+    otherChat->parentChatId = "chat-2";
+    import({otherChat});
     QZMessagesSignal page = QZMessagesSignal::value({message("kept", 20, "s-2", 0, "bot-1"), message("new", 30, "s-3", 0, "bot-1")});
 
     ASSERT_FALSE(run(storage_->storageOperation()
@@ -118,7 +121,7 @@ TEST_F(MessageImportTests, HistoryPageDeletesOnlyStaleMessagesOfItsRange) {
 
     std::vector<std::string> left;
     for (const auto& m : mainDatabase()->objects<QZMessageEntity>().sorted("date").toVector()) left.push_back(m->clientID);
-    EXPECT_EQ(left, (std::vector<std::string>{"before", "kept", "own-unsent", "own-failed", "new", "after"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"before", "other-chat", "kept", "own-unsent", "own-failed", "new", "after"}));
 }
 
 TEST_F(MessageImportTests, UnfinishedProcessesAreMarkedFailed) {
@@ -131,7 +134,7 @@ TEST_F(MessageImportTests, UnfinishedProcessesAreMarkedFailed) {
     voice->voiceMessageUploadingDescriptor->state = 1;
     import({sending, uploading, voice, message("delivered", 4, "s-4", 5)});
 
-    ASSERT_FALSE(run(storage_->storageOperation().beginWriteTransaction().markUnfinishedProcessesAsFailed().commitWriteTransaction().execute()));
+    ASSERT_FALSE(run(storage_->markUnfinishedProcessesAsFailed()));
 
     EXPECT_EQ(stored("sending")->status, 4);
     EXPECT_EQ(stored("delivered")->status, 5);

@@ -10,6 +10,7 @@ const platform::db::ObjectSchema& QZBotEntity::schema() {
     static const auto schema = platform::db::ObjectSchema::of<QZBotEntity>("QZBotEntity", {
          {"id", &QZBotEntity::id},
          {"name", &QZBotEntity::name},
+         {"avatarURL", &QZBotEntity::avatarURL},
          {"gender", &QZBotEntity::gender},
          {"lastUpdated", &QZBotEntity::lastUpdated},
          {"contentVersion", &QZBotEntity::contentVersion},
@@ -20,7 +21,10 @@ const platform::db::ObjectSchema& QZBotEntity::schema() {
          {"dialogVersionSetupAvailable", &QZBotEntity::dialogVersionSetupAvailable},
          {"voiceId", &QZBotEntity::voiceId},
          {"arSessionsCount", &QZBotEntity::arSessionsCount},
-         {"exhaustion", &QZBotEntity::exhaustion}}, "id");
+         {"exhaustion", &QZBotEntity::exhaustion},
+         {"avatar", &QZBotEntity::avatar},
+         {"roomItems", &QZBotEntity::roomItems},
+         {"tavelPromoAvailable", &QZBotEntity::tavelPromoAvailable}}, "id");
     return schema;
 }
 
@@ -29,6 +33,7 @@ const JSONKeyPathTable& QZBotEntity::JSONKeyPathsByPropertyKey() const {
     static const JSONKeyPathTable table = {
         key("id", "id", &QZBotEntity::id),
         key("name", "name", &QZBotEntity::name),
+        key("avatarURL", "icon_url", &QZBotEntity::avatarURL),
         named("gender", "gender", &QZBotEntity::gender, QZStringToGenderTransformerName),
         key("lastUpdated", "last_updated", &QZBotEntity::lastUpdated),
         key("mood", "mood", &QZBotEntity::mood),
@@ -39,6 +44,8 @@ const JSONKeyPathTable& QZBotEntity::JSONKeyPathsByPropertyKey() const {
         key("voiceId", "voice_id", &QZBotEntity::voiceId),
         key("arSessionsCount", "ar_sessions_count", &QZBotEntity::arSessionsCount),
         key("exhaustion", "exhaustion", &QZBotEntity::exhaustion),
+        key("avatar", "avatar_v2", &QZBotEntity::avatar),
+        key("roomItems", "room_items", &QZBotEntity::roomItems),
     };
     return table;
 }

@@ -3,6 +3,8 @@
 #include <Mirevan/Services/Entities/QZBaseEntity.h>
 #include <Mirevan/Model/Entities/QZBotMoodEntity.h>
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
+#include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
+#include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
 #include <ObjectStore/ObjectSchema.h>
@@ -17,6 +19,7 @@ class QZBotEntity : public platform::db::Model<QZBotEntity, QZBaseEntity> {
 public:
     std::string id;
     std::optional<std::string> name;
+    std::optional<std::string> avatarURL;
     std::int64_t gender = 0;
     platform::Date lastUpdated;
     std::optional<std::string> contentVersion;
@@ -28,6 +31,9 @@ public:
     std::optional<std::string> voiceId;
     std::int64_t arSessionsCount = 0;
     std::optional<std::string> exhaustion;
+    platform::db::Link<SelectedAvatarEntity> avatar;
+    platform::db::DatabaseList<RoomItemVariationEntity> roomItems;
+    bool tavelPromoAvailable = false;
 
     static const platform::db::ObjectSchema& schema();
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;

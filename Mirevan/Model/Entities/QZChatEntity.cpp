@@ -16,7 +16,8 @@ const platform::db::ObjectSchema& QZChatEntity::schema() {
          {"missionState", &QZChatEntity::missionState},
          {"missionId", &QZChatEntity::missionId},
          {"missionTitle", &QZChatEntity::missionTitle},
-         {"promptId", &QZChatEntity::promptId}},
+         {"promptId", &QZChatEntity::promptId},
+         {"promptEnvironment", &QZChatEntity::promptEnvironment}},
         "id");
     return schema;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Mirevan/Model/Entities/ChatPromptEnvironmentEnitity.h>
 #include <Mirevan/Services/Entities/QZBaseEntity.h>
 
 #include <ObjectStore/ObjectSchema.h>
@@ -23,6 +24,7 @@ public:
     std::optional<std::string> missionId;
     std::optional<std::string> missionTitle;
     std::optional<std::string> promptId;
+    platform::db::Link<ChatPromptEnvironmentEnitity> promptEnvironment;
 
     // The first stored chat (the chat with the personal bot) of the calling thread's default database.
     static std::shared_ptr<QZChatEntity> myChat();

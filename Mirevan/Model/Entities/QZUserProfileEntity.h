@@ -19,6 +19,11 @@ public:
     bool emailVerified = false;
     std::optional<std::string> phoneNumber;
     std::optional<std::string> firstName;
+    std::optional<std::string> lastName;
+    std::optional<std::string> voiceId;
+    std::optional<std::string> birthday;  // "yyyy-MM-dd"
+    std::int64_t ageGateStatus = 0;       // 0 age requested, 1 locked, 2 passed
+    std::optional<platform::Date> birthdayUpdateTimeout;
     std::int64_t onboardingState = 0;
     std::optional<std::string> relationshipStatus;
     bool pushNotificationsEnabled = false;

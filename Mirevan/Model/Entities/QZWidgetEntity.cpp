@@ -14,7 +14,10 @@ const platform::db::ObjectSchema& QZWidgetEntity::schema() {
          {"maximumPartySize", &QZWidgetEntity::maximumPartySize},
          {"multipleSelection", &QZWidgetEntity::multipleSelection},
          {"minItemSelected", &QZWidgetEntity::minItemSelected},
-         {"maxItemSelected", &QZWidgetEntity::maxItemSelected}});
+         {"maxItemSelected", &QZWidgetEntity::maxItemSelected},
+         {"skipEnabled", &QZWidgetEntity::skipEnabled},
+         {"skipButtonName", &QZWidgetEntity::skipButtonName},
+         {"briefMission", &QZWidgetEntity::briefMission}});
     return schema;
 }
 
@@ -30,6 +33,9 @@ const JSONKeyPathTable& QZWidgetEntity::JSONKeyPathsByPropertyKey() const {
         key("multipleSelection", "multiple_selection", &QZWidgetEntity::multipleSelection),
         key("minItemSelected", "min_item_selected", &QZWidgetEntity::minItemSelected),
         key("maxItemSelected", "max_item_selected", &QZWidgetEntity::maxItemSelected),
+        key("skipEnabled", "skip_enabled", &QZWidgetEntity::skipEnabled),
+        key("skipButtonName", "skip_button_name", &QZWidgetEntity::skipButtonName),
+        key("briefMission", "mission", &QZWidgetEntity::briefMission),
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Mirevan/Model/Entities/BriefMissionEntity.h>
 #include <Mirevan/Services/Entities/QZBaseEntity.h>
 #include <Mirevan/Model/Entities/QZSelectItemEntity.h>
 #include <ObjectStore/DatabaseList.h>
@@ -23,6 +24,9 @@ public:
     bool multipleSelection = false;
     std::int64_t minItemSelected = 0;
     std::int64_t maxItemSelected = 0;
+    bool skipEnabled = false;
+    std::optional<std::string> skipButtonName;
+    platform::db::Link<BriefMissionEntity> briefMission;
 
     static const platform::db::ObjectSchema& schema();
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;

@@ -37,6 +37,7 @@ void registerAll() {
     add(QZStringToRerollTypeTransformerName, {{{"initial", 0}, {"reroll", 1}, {"last_reroll", 2}}, 0, "initial"});
     add(QZStringToSelectItemActionTransformerName,
         {{{"profile", 1}, {"journey", 2}, {"relationship_settings", 3}}, 0, "undefined"});
+    add(QZStringToAgeGateStatusTransformerName, {{{"RequestAge", 0}, {"Locked", 1}, {"Success", 2}}, 0, "undefinite"});
 }
 
 }  // namespace

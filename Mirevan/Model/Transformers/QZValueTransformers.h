@@ -13,6 +13,7 @@ inline constexpr std::string_view QZStringToMediaTypeTransformerName = "QZString
 inline constexpr std::string_view QZStringToBlurredTypeTransformerName = "QZStringToBlurredTypeTransformerName";
 inline constexpr std::string_view QZStringToRerollTypeTransformerName = "QZStringToRerollTypeTransformerName";
 inline constexpr std::string_view QZStringToSelectItemActionTransformerName = "QZStringToSelectItemActionTransformerName";
+inline constexpr std::string_view QZStringToAgeGateStatusTransformerName = "QZStringToAgeGateStatusTransformerName";
 
 // The app's named value transformers, looked up by the entities' key-path tables.
 class QZValueTransformers {

@@ -1,6 +1,12 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 
+#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
+#include <Mirevan/Model/Entities/AvatarEntity.h>
+#include <Mirevan/Model/Entities/MemoryUnstructuredFactEntity.h>
+#include <Mirevan/Model/Entities/QZLibraryEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Model/Entities/QZReminderEntity.h>
+#include <Mirevan/Model/Entities/QZSpotlightEntity.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
@@ -25,15 +31,31 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageS
     return storageOperation().beginWriteTransaction().appendBlock(std::move(block)).commitWriteTransaction().execute();
 }
 
+platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::markUnfinishedProcessesAsFailed() const {
+    return storageOperation().beginWriteTransaction().markUnfinishedProcessesAsFailed().commitWriteTransaction().execute();
+}
+
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::importEntitiesWithSignal(
     platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const {
     auto operation = storageOperation();
-    return entities
-        .flatMap(platform::FlattenStrategy::concat,
-                 [operation](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
-                     return operation.beginWriteTransaction().importObjects(std::move(batch)).commitWriteTransaction().execute();
-                 })
-        .replay();
+    return replayedUntilDone(entities.flatMap(platform::FlattenStrategy::concat,
+                                              [operation](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
+                                                  return operation.beginWriteTransaction()
+                                                      .importObjects(std::move(batch))
+                                                      .commitWriteTransaction()
+                                                      .execute();
+                                              }));
+}
+
+platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::overwriteEntitiesWithSignal(
+    platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const {
+    auto service = *this;
+    return replayedUntilDone(
+        entities.flatMap(platform::FlattenStrategy::concat, [service](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
+            return service.write([batch = std::move(batch)](db::DatabaseInstance& database) {
+                for (const auto& entity : batch) database.add(entity, db::UpdatePolicy::update);
+            });
+        }));
 }
 
 void configureDefaultDatabase(const std::filesystem::path& documents) {
@@ -48,8 +70,12 @@ void configureDefaultDatabase(const std::filesystem::path& documents) {
     configuration.path = documents / "default_v5.sqlite";
     configuration.schemaVersion = kCurrentVersion;
     configuration.deleteIfMigrationNeeded = true;
-    configuration.classes = {&QZMessageEntity::schema(), &QZMessageReactionEntity::schema(),
-                             &QZUserProfileEntity::schema(), &QZChatEntity::schema(), &QZBotEntity::schema()};
+    // Classes reached through links and lists come with the ones named here.
+    configuration.classes = {&QZMessageEntity::schema(),     &QZMessageReactionEntity::schema(),
+                             &QZUserProfileEntity::schema(), &QZChatEntity::schema(),
+                             &QZBotEntity::schema(),         &AvatarEntity::schema(),
+                             &QZLibraryEntity::schema(),     &QZSpotlightEntity::schema(),
+                             &QZReminderEntity::schema(),    &MemoryUnstructuredFactEntity::schema()};
     db::Configuration::setDefaultConfiguration(configuration);
 }
 

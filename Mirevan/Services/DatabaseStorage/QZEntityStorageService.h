@@ -21,6 +21,14 @@ public:
     platform::SignalProducer<platform::Void, platform::ErrorObject> importEntitiesWithSignal(
         platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const;
 
+    // At launch: in one write, messages left being sent become failed and image uploads left running
+    // go back to waiting.
+    platform::SignalProducer<platform::Void, platform::ErrorObject> markUnfinishedProcessesAsFailed() const;
+    // For every list the signal sends, one write that adds each entity or updates it by primary key.
+    // Started at once, replayed.
+    platform::SignalProducer<platform::Void, platform::ErrorObject> overwriteEntitiesWithSignal(
+        platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const;
+
     const std::shared_ptr<QZPrivateThreadScheduler>& scheduler() const { return scheduler_; }
 
 private:

@@ -1,5 +1,6 @@
 #include <Mirevan/Services/DatabaseStorage/QZWriteStorageOperation.h>
 
+#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
 
@@ -108,7 +109,7 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
     auto scheduler = scheduler_;
     auto open = open_;
     auto steps = steps_;
-    return Producer([scheduler, open, steps](auto observer, auto) {
+    return replayedUntilDone(Producer([scheduler, open, steps](auto observer, auto) {
                scheduler->schedule([observer, open, steps] {
                    std::shared_ptr<db::DatabaseInstance> database;
                    try {
@@ -124,9 +125,7 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
                    observer.send(platform::Void{});
                    observer.sendCompleted();
                });
-           })
-        .observeOn(platform::Scheduler::main())
-        .replay();
+           }).observeOn(platform::Scheduler::main()));
 }
 
 }  // namespace mirevan

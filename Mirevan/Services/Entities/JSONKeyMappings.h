@@ -136,6 +136,17 @@ JSONKeyMapping named(std::string property, std::string keyPath, M E::*member, st
             }};
 }
 
+// A property that keeps any JSON value as its text.
+template <class E>
+JSONKeyMapping jsonText(std::string property, std::string keyPath, std::optional<std::string> E::*member) {
+    return {std::move(property), std::move(keyPath),
+            [member](QZBaseEntity& entity, const json& value) { static_cast<E&>(entity).*member = value.dump(); },
+            [member](const QZBaseEntity& entity) {
+                const auto& text = static_cast<const E&>(entity).*member;
+                return text ? json::parse(*text, nullptr, false) : json();
+            }};
+}
+
 // A key-path table: the base class's rows, then the class's own (a row for the same property replaces
 // the inherited one).
 JSONKeyPathTable extend(const JSONKeyPathTable& base, JSONKeyPathTable own);

@@ -4,6 +4,7 @@
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 
+#include <Core/ErrorObject.h>
 #include <ObjectStore/DatabaseInstance.h>
 
 namespace mirevan {
@@ -13,7 +14,16 @@ namespace db = platform::db;
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// A select widget (single or multiple) must offer something to select.
+void checkWidget(const QZMessageEntity& message) {
+    const auto widget = message.widget.get();
+    if (widget && (widget->type == 1 || widget->type == 2) && widget->items.empty())
+        throw platform::ErrorObject("widget validity", 1,
+                                    {{std::string(platform::kLocalizedDescriptionKey), "Malformed select widget"}});
+}
+
 void prepare(db::DatabaseInstance& database, QZMessageEntity& message, const std::optional<std::string>& userId) {
+    checkWidget(message);
     if (message.clientID.empty()) message.clientID = QZMessageEntity::generateClientId();
     if (message.authorship == QZMessageEntity::authorshipUnset && (message.authorID || message.nature))
         message.authorship = QZMessageEntity::authorshipFor(message.authorID, message.nature, userId);

@@ -1,88 +1,121 @@
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
 
 #include <ObjectStore/DatabaseInstance.h>
 
 #include <nlohmann/json.hpp>
 
-#include <mutex>
-
 namespace mirevan {
 
-platform::SignalProducer<QZEntities, platform::ErrorObject> QZPersistenceService::persistJSONFromSignal(
-    platform::SignalProducer<platform::JSONValue, platform::ErrorObject> json,
-    const platform::db::ObjectSchema& entityClass) const {
-    using Result = platform::SignalProducer<QZEntities, platform::ErrorObject>;
+namespace db = platform::db;
+
+QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal json, const db::ObjectSchema& entityClass,
+                                                                   WriteStageBlock writeStage, bool cleaning) const {
     auto storage = storage_;
     const auto* schema = &entityClass;
-    return Result([storage, schema, json](platform::Observer<QZEntities, platform::ErrorObject> observer, platform::Lifetime) {
-               struct State {
-                   std::mutex mutex;
-                   int pending = 0;
-                   bool sourceDone = false;
-                   bool finished = false;
-               };
-               auto state = std::make_shared<State>();
-               auto finishIfDone = [state, observer] {
-                   std::lock_guard lock(state->mutex);
-                   if (state->finished || !state->sourceDone || state->pending > 0) return;
-                   state->finished = true;
-                   observer.sendCompleted();
-               };
-               auto fail = [state, observer](platform::ErrorObject error) {
-                   std::lock_guard lock(state->mutex);
-                   if (state->finished) return;
-                   state->finished = true;
-                   observer.sendFailed(std::move(error));
-               };
-               json.subscribeNext(
-                   [=](platform::JSONValue value) {
-                       {
-                           std::lock_guard lock(state->mutex);
-                           if (state->finished) return;
-                           ++state->pending;
-                       }
-                       // Mapped inside the write: JSON that does not map fails it before anything is stored.
-                       auto entities = std::make_shared<QZEntities>();
-                       storage->storageOperation()
-                           .beginWriteTransaction()
-                           .appendBlock([entities, schema, value](platform::db::DatabaseInstance& database) {
-                               *entities = QZEntityMapperService::mapEntities(*schema, value);
-                               importEntities(database, *entities);
-                           })
-                           .commitWriteTransaction()
-                           .execute()
-                           .subscribeNext([observer, entities](platform::Void) { observer.send(*entities); }, fail,
-                                          [state, finishIfDone] {
-                                              {
-                                                  std::lock_guard lock(state->mutex);
-                                                  --state->pending;
-                                              }
-                                              finishIfDone();
-                                          });
-                   },
-                   fail,
-                   [state, finishIfDone] {
-                       {
-                           std::lock_guard lock(state->mutex);
-                           state->sourceDone = true;
-                       }
-                       finishIfDone();
-                   });
-           })
-        .replay();
+    // One write per JSON value, in order; a failure of the source or of any write ends the result with
+    // that error.
+    return replayedUntilDone(json.flatMap(platform::FlattenStrategy::concat,
+                 [storage, schema, writeStage, cleaning](platform::JSONValue value) {
+                     auto entities = std::make_shared<QZEntities>();
+                     // Mapped inside the write: JSON that does not map fails it before anything is stored.
+                     return storage->storageOperation()
+                         .beginWriteTransaction()
+                         .appendBlock([entities, schema, value, writeStage, cleaning](db::DatabaseInstance& database) {
+                             *entities = QZEntityMapperService::mapEntities(*schema, value);
+                             if (cleaning) database.remove(database.objects(*schema));
+                             if (writeStage && !entities->empty()) writeStage(database, *entities);
+                             importEntities(database, *entities);
+                         })
+                         .commitWriteTransaction()
+                         .execute()
+                         .map([entities](platform::Void) { return *entities; });
+                 }));
+}
+
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(JSONSignal json,
+                                                                                 const db::ObjectSchema& entityClass) const {
+    return persist(std::move(json), entityClass, nullptr, false);
+}
+
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(JSONSignal json,
+                                                                                 const db::ObjectSchema& entityClass,
+                                                                                 WriteStageBlock writeStage) const {
+    return persist(std::move(json), entityClass, std::move(writeStage), false);
+}
+
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONWithCleaningFromSignal(
+    JSONSignal json, const db::ObjectSchema& entityClass) const {
+    return persist(std::move(json), entityClass, nullptr, true);
+}
+
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistEntitiesFromSignal(EntitiesSignal entities) const {
+    auto storage = storage_;
+    return replayedUntilDone(entities.flatMap(platform::FlattenStrategy::concat,
+                 [storage](QZEntities batch) {
+                     return storage->storageOperation()
+                         .beginWriteTransaction()
+                         .importObjects(batch)
+                         .commitWriteTransaction()
+                         .execute()
+                         .map([batch](platform::Void) { return batch; });
+                 }));
+}
+
+QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSON_withUpdatedTime(
+    platform::JSONValue json) const {
+    using Messages = std::vector<std::shared_ptr<QZMessageEntity>>;
+    auto messages = std::make_shared<Messages>();
+    auto service = *this;
+    return replayedUntilDone(storage_->storageOperation()
+        .beginWriteTransaction()
+        .appendBlock([messages, json = std::move(json)](db::DatabaseInstance& database) {
+            for (const auto& entity : QZEntityMapperService::mapEntities(QZMessageEntity::schema(), json))
+                messages->push_back(std::static_pointer_cast<QZMessageEntity>(entity));
+            for (const auto& message : *messages) {
+                if (!message->serverID || message->serverID->empty()) continue;
+                const auto stored = database.objects<QZMessageEntity>().where("serverID = %@", *message->serverID).first();
+                if (!stored || stored->authorship == QZMessageEntity::authorshipOwn) continue;
+                if (stored->clientID == message->clientID) continue;
+                message->clientID = stored->clientID;
+                database.cascadeDelete(*stored, false);
+            }
+            importMessages(database, *messages);
+        })
+        .commitWriteTransaction()
+        .execute()
+        .map([messages, service](platform::Void) {
+            service.notifyMessagesStored();
+            return *messages;
+        }));
+}
+
+platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceService::persistMessageEntities(
+    std::vector<std::shared_ptr<QZMessageEntity>> messages) const {
+    auto service = *this;
+    return replayedUntilDone(storage_->storageOperation()
+        .beginWriteTransaction()
+        .appendBlock([messages = std::move(messages)](db::DatabaseInstance& database) { importMessages(database, messages); })
+        .commitWriteTransaction()
+        .execute()
+        .on({.value = [service](platform::Void) { service.notifyMessagesStored(); }}));
 }
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceService::markMessageWithClientId(
     std::string clientId, std::int64_t status) const {
-    return storage_->write([clientId = std::move(clientId), status](platform::db::DatabaseInstance& database) {
+    return storage_->write([clientId = std::move(clientId), status](db::DatabaseInstance& database) {
         if (auto message = database.object<QZMessageEntity>(clientId)) {
             message->status = status;
-            database.add(message, platform::db::UpdatePolicy::update);
+            database.add(message, db::UpdatePolicy::update);
         }
     });
+}
+
+void QZPersistenceService::notifyMessagesStored() const {
+    if (queryMessageSend_) queryMessageSend_();
 }
 
 }  // namespace mirevan
