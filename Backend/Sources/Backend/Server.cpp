@@ -130,6 +130,7 @@ public:
     void drop() override {
         asio::post(ws_.get_executor(), [self = shared_from_this()] { self->abort(); });
     }
+    std::shared_ptr<WebSocketPeer> shared() override { return shared_from_this(); }
     void abort() override {
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);

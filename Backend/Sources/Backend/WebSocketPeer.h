@@ -25,6 +25,8 @@ public:
     virtual void ping(std::string payload) = 0;
     // Closes the TCP connection at once, with no closing handshake.
     virtual void drop() = 0;
+    // The peer itself, to keep for sending later; it lives as long as its connection.
+    virtual std::shared_ptr<WebSocketPeer> shared() = 0;
 };
 
 // Called for every whole message a client sends; the default handler echoes it.

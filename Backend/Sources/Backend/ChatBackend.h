@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Backend/Server.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirevan::backend {
+
+// One signed-up user with the personal bot and chat the backend made for them.
+struct ChatAccount {
+    std::string userId;
+    std::string authToken;
+    std::string email;
+    std::string firstName;
+    std::string botId;
+    std::string chatId;
+};
+
+struct ChatBackendOptions {
+    // The prefix shared with the app from which the "security_token" of "init" is made; empty:
+    // the token is not checked.
+    std::string securityTokenPrefix;
+    // The constant shared with the app from which the "X-Timestamp-Hash" header is made; empty:
+    // the header is not checked.
+    std::string requestHashConstant;
+    // What the bot answers to a text; default: the text itself.
+    std::function<std::string(const std::string&)> botReply;
+};
+
+// The chat protocol of the local backend, in memory: users with their personal bot, profile and
+// chat; the socket events "init" (the session handshake), "message" (answered with the stored
+// message, then the bot's reply pushed as a "message" event) and "error" (code 1: unauthorized);
+// and the REST routes of the profile, the personal bot, the personal chat and logout.
+//
+// Every socket event must carry "auth" with a "device_id", and the user's "user_id" and
+// "auth_token"; every REST request the "X-Device-Id", "X-User-Id" and "X-Auth-Token" headers.
+// Safe to use from any thread while the server runs.
+class ChatBackend {
+public:
+    // Installs the socket handler and the routes on `server` (before or after it starts).
+    explicit ChatBackend(Server& server, ChatBackendOptions options = {});
+    ~ChatBackend();
+    ChatBackend(const ChatBackend&) = delete;
+    ChatBackend& operator=(const ChatBackend&) = delete;
+
+    ChatAccount addUser(const std::string& firstName = "Alex", const std::string& email = "");
+    // Makes the user's token invalid: their next event or request is unauthorized.
+    void revokeToken(const std::string& userId);
+    // The messages of the user's chat as JSON texts, in the order they were stored.
+    std::vector<std::string> messages(const std::string& userId) const;
+    // Sends an event (its payload as JSON text) to every connection the user has spoken on.
+    void push(const std::string& userId, const std::string& eventName, const std::string& payloadJSON);
+    // Refuses the next `count` "message" events with an error event (code 2).
+    void rejectNextMessages(int count);
+    // While on, "message" events are taken in but neither answered nor stored.
+    void setIgnoresMessages(bool ignores);
+    // Closes every socket connection at once, without a closing handshake.
+    void dropConnections();
+    // The "init" events received so far, as JSON texts of their payloads.
+    std::vector<std::string> receivedInits() const;
+
+    // The "security_token" the app sends for a device: Base64 (64-character lines, CR LF) of the
+    // SHA-512 digest of the prefix followed by the device id.
+    static std::string securityToken(const std::string& prefix, const std::string& deviceId);
+    // The "X-Timestamp-Hash" for a device: lower-case hex MD5 of the constant followed by the device id.
+    static std::string requestHash(const std::string& constant, const std::string& deviceId);
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+} // namespace mirevan::backend
