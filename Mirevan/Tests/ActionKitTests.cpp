@@ -1,3 +1,4 @@
+#include <Mirevan/Utilities/ActionKit/ACAction.h>
 #include <Mirevan/Utilities/ActionKit/ClosureStorage.h>
 #include <Mirevan/Utilities/ActionKit/ReuseIdentifier.h>
 
@@ -111,6 +112,24 @@ TEST(ActionKitTest, EveryEleventhRegistrationPrunesReleasedControls) {
     storage.add(kept, ControlEvent::valueChanged, NoParameters{});
     EXPECT_EQ(storage.closureReleaseCounter(), 0);
     EXPECT_EQ(storage.entryCount(), 2u);
+}
+
+TEST(ActionKitTest, AControlNeverRunsAGestureCallbackStoredUnderItsKey) {
+    ClosureStorage storage;
+    auto button = std::make_shared<FakeControl>();
+    int runs = 0;
+    storage.add(button, ControlEvent::touchUpInside, WithGestureParameter{[&](GestureRecognizer&) { ++runs; }});
+    button->send(ControlEvent::touchUpInside);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(ACActionTest, ActionsAreEqualByTheirUuid) {
+    const ACAction first;
+    const ACAction second;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, ACAction(first));
+    sendAction();
+    EXPECT_EQ(ACAction::shared(), ACAction::shared());
 }
 
 TEST(ReuseIdentifierTest, IsTheLastPieceOfTheClassName) {

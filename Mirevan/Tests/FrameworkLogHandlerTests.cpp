@@ -1,8 +1,9 @@
-#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 #include <Mirevan/Utilities/Logging/LogFramework.h>
 
+#include <CoreTesting/TemporaryHome.h>
+#include <KeyValueStorage/DevConfiguration.h>
 #include <Runtime/ManualClock.h>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ protected:
     platform::ManualClockScope clock;
     TemporaryFolder folder;
     std::shared_ptr<FileLogManager> manager = std::make_shared<FileLogManager>(folder.path(), "Mirevan");
-    DevLoggingConfiguration devConfig{DistributionEnvironment::store};
+    platform::TemporaryHome home;
+    DevConfiguration devConfig{DistributionEnvironment::store};
     LogFramework framework;
 };
 
@@ -122,20 +124,6 @@ TEST_F(FrameworkLogHandlerTest, LogFilesRollAfterTwoDaysAndOnlySevenAreKept) {
     EXPECT_NE(newest.find("day 18"), std::string::npos) << newest;
     EXPECT_NE(newest.find("same file"), std::string::npos) << newest;
     EXPECT_EQ(newest.find("day 16"), std::string::npos) << newest;
-}
-
-TEST(DevLoggingConfigurationTest, UnsetValuesDependOnTheDistributionEnvironment) {
-    const DevLoggingConfiguration sandbox(DistributionEnvironment::sandbox);
-    EXPECT_EQ(sandbox.logLevels().rawValue(), 7);
-    EXPECT_EQ(sandbox.logCategories(), LogCategories::all);
-    EXPECT_TRUE(sandbox.fileLoggingEnabled());
-
-    DevLoggingConfiguration store(DistributionEnvironment::store);
-    EXPECT_EQ(store.logLevels().rawValue(), 3);
-    EXPECT_TRUE(store.logCategories().isEmpty());
-    EXPECT_FALSE(store.fileLoggingEnabled());
-    store.setLogLevels(LogLevel::trace);
-    EXPECT_EQ(store.logLevels(), LogLevel::trace);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-#include <Mirevan/Utilities/DevLoggingConfiguration.h>
 #include <Mirevan/Utilities/Logging/CrashReporterLogHandler.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 #include <Mirevan/Utilities/Logging/LoggingStartup.h>
 
+#include <CoreTesting/TemporaryHome.h>
+#include <KeyValueStorage/DevConfiguration.h>
 #include <Logger/Logger.h>
 #include <Runtime/Diagnostics.h>
 #include <Services/CrashReporter.h>
@@ -13,7 +14,8 @@ namespace mirevan {
 namespace {
 
 TEST(LoggingStartupTest, InstallsBothHandlersAndTakesOverPlatformDiagnostics) {
-    DevLoggingConfiguration devConfig(DistributionEnvironment::store);
+    platform::TemporaryHome home;
+    DevConfiguration devConfig(DistributionEnvironment::store);
     auto& reporter = platform::services::CrashReporter::shared();
     reporter.clear();
 

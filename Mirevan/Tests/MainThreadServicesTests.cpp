@@ -75,8 +75,12 @@ TEST(ReachabilityTest, FollowsTheMonitorFromItsFirstReportOnTheMainThread) {
     auto& monitor = platform::net::NetworkPathMonitor::shared();
     auto reachability = Reachability::create(monitor);
     EXPECT_FALSE(reachability->isReachableValue());
+    EXPECT_FALSE(reachability->isReachableValueBoxed()->boolValue());
     std::vector<bool> changes;
     auto disposable = reachability->reachabilitySignal().observeValues([&](bool value) { changes.push_back(value); });
+    std::vector<bool> boxedChanges;
+    auto boxedDisposable = reachability->reachabilitySignalBoxed().observeValues(
+        [&](std::shared_ptr<const platform::Number> value) { boxedChanges.push_back(value->boolValue()); });
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_TRUE(reachability->isReachableValue());
 
@@ -88,6 +92,8 @@ TEST(ReachabilityTest, FollowsTheMonitorFromItsFirstReportOnTheMainThread) {
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_TRUE(reachability->isReachableValue());
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(boxedChanges, changes);
+    EXPECT_TRUE(reachability->isReachableValueBoxed()->boolValue());
 
     reachability->statusChanged(Reachability::Status::notDetermined);
     EXPECT_TRUE(reachability->isReachableValue());

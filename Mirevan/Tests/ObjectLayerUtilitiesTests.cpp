@@ -1,7 +1,10 @@
 #include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
 #include <Mirevan/Utilities/ErrorClassification.h>
 #include <Mirevan/Utilities/QZGender.h>
+#include <Mirevan/Utilities/QZSingletonInjectorBase.h>
 #include <Mirevan/Utilities/QZUtility.h>
+
+#include <Networking/ResponseValidator.h>
 
 #include <Core/ErrorObject.h>
 
@@ -44,6 +47,32 @@ TEST(ErrorClassificationTest, ServerErrorCode6) {
         EXPECT_FALSE(hasServerErrorCode6(ErrorObject("QZ", 400, {{key, value}}))) << value;
     }
     EXPECT_FALSE(hasServerErrorCode6(ErrorObject("QZ", 6)));
+}
+
+TEST(ErrorClassificationTest, HttpStatusCodeErrors) {
+    const StatusCodeValidator::StatusCodeError unauthorized(401);
+    EXPECT_TRUE(isHttpStatusCodeError(unauthorized, 401));
+    EXPECT_FALSE(isHttpStatusCodeError(StatusCodeValidator::StatusCodeError(403), 401));
+    EXPECT_FALSE(isHttpStatusCodeError(ErrorObject("HTTP", 401), 401));
+}
+
+struct LibraryService : QZSingletonInjectorBase<LibraryService> {
+    static std::vector<std::string> injectedProperties() { return {"apiClient", "storage"}; }
+};
+struct EventsService : QZSingletonInjectorBase<EventsService> {};
+
+TEST(SingletonInjectorTest, RegisteredClassesAreSingletonsWithTheirNamedProperties) {
+    QZObjectInjector injector;
+    EXPECT_EQ(LibraryService::registeredClass(injector), std::type_index(typeid(LibraryService)));
+    const auto first = injector.instance<LibraryService>();
+    EXPECT_TRUE(first);
+    EXPECT_EQ(injector.instance<LibraryService>(), first);
+    EXPECT_EQ(injector.instance<EventsService>(), nullptr);
+    EXPECT_EQ(LibraryService::requiredProperties(injector), (std::set<std::string>{"apiClient", "storage"}));
+    EXPECT_EQ(EventsService::requiredProperties(injector), std::set<std::string>{});
+
+    const QZObjectInjector refusing([](std::type_index, const std::set<std::string>&) { return std::nullopt; });
+    EXPECT_EQ(LibraryService::requiredProperties(refusing), std::nullopt);
 }
 
 TEST(QZGenderTest, IdentifiersTitlesAndOrder) {
@@ -99,6 +128,25 @@ TEST(FancyAlertTest, ReadMoreBecomesALinkOnlyWhenUsable) {
     EXPECT_EQ(alert.readMore->absoluteString(), "https://example.com/more");
     EXPECT_EQ(alert.description, "S");
     EXPECT_TRUE(alert.isLastPlain);
+}
+
+TEST(FancyAlertTest, ShowsOverTheGivenParentAndReportsTheTappedButton) {
+    struct Presenter : FancyAlertPresenting {
+        void show(FancyAlert alert, std::shared_ptr<AlertParentController> parent) override {
+            shown.emplace_back(std::move(alert), std::move(parent));
+        }
+        std::vector<std::pair<FancyAlert, std::shared_ptr<AlertParentController>>> shown;
+    } presenter;
+    const auto parent = std::make_shared<AlertParentController>();
+    std::vector<int> tapped;
+    QZUtility::showFancyAlert(presenter, "T", "S", {"Yes", "No"}, std::nullopt, false,
+                              [&](int index) { tapped.push_back(index); }, parent);
+    QZUtility::showFancyAlert(presenter, "T", "S", {"OK"}, std::nullopt, false, nullptr);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[0].second, parent);
+    EXPECT_EQ(presenter.shown[1].second, nullptr);
+    presenter.shown[0].first.callback(1);
+    EXPECT_EQ(tapped, std::vector<int>{1});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
 
+#include <Networking/ResponseValidator.h>
+
 #include <Core/ErrorObject.h>
 
 #include <algorithm>
@@ -49,6 +51,11 @@ bool hasServerErrorCode6(const std::exception& error) {
     const auto* end = value->data() + value->size();
     const auto [rest, failure] = std::from_chars(value->data(), end, code);
     return failure == std::errc() && rest == end && code == 6;
+}
+
+bool isHttpStatusCodeError(const std::exception& error, std::int64_t statusCode) {
+    const auto* statusError = dynamic_cast<const StatusCodeValidator::StatusCodeError*>(&error);
+    return statusError && statusError->code == statusCode;
 }
 
 }  // namespace mirevan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 
 namespace mirevan {
@@ -12,5 +13,7 @@ bool isNetworkConnectionError(const std::exception& error);
 bool isUrlCancellationError(const std::exception& error);
 // The server's error body carried error code 6.
 bool hasServerErrorCode6(const std::exception& error);
+// An HTTP answer of the API client that failed validation with exactly this status code.
+bool isHttpStatusCodeError(const std::exception& error, std::int64_t statusCode);
 
 }  // namespace mirevan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/Number.h>
 #include <Reactive/MutableProperty.h>
 #include <Reactive/Never.h>
 #include <Reactive/Signal.h>
@@ -30,6 +31,14 @@ public:
     bool isReachableValue() const { return isReachable_.value(); }
     // Every later change of the value; nothing on subscription.
     platform::Signal<bool, platform::Never> reachabilitySignal() const { return isReachable_.signal(); }
+
+    // The object layer's forms: the value and its later changes boxed as numbers.
+    std::shared_ptr<const platform::Number> isReachableValueBoxed() const {
+        return platform::Number::make(isReachable_.value());
+    }
+    platform::Signal<std::shared_ptr<const platform::Number>, platform::Never> reachabilitySignalBoxed() const {
+        return reachabilitySignal().map([](bool reachable) { return platform::Number::make(reachable); });
+    }
 
     // A status report of the monitor: applied at once on the main thread, else posted to it.
     void statusChanged(Status status);

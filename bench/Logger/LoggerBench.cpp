@@ -1,7 +1,7 @@
 // The cost of one log call: rejected by the level filter, and accepted (formatted and queued for
 // the file output, written on the framework's thread).
 
-#include <Mirevan/Utilities/DevLoggingConfiguration.h>
+#include <KeyValueStorage/DevConfiguration.h>
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 #include <Mirevan/Utilities/Logging/LogFramework.h>
@@ -20,7 +20,7 @@ using namespace mirevan;
 struct Setup {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("mirevan-logbench-" + std::to_string(::getpid()));
-    DevLoggingConfiguration devConfig{DistributionEnvironment::store};
+    DevConfiguration devConfig{DistributionEnvironment::store};
     LogFramework framework;
 
     Setup() {

@@ -49,8 +49,8 @@ const Kind kinds[] = {
      }},
     {"keychain",
      [](const StorageTestEnvironment& environment, const std::string& name) {
-         return std::make_shared<KeychaingStorage>(name, std::make_shared<StorageChangesObserver>(),
-                                                   environment.keychain());
+         return std::make_shared<KeychaingStorage>(
+             name, StorageChangesObserver::shared(KeychaingStorage::observerNamespace(name)), environment.keychain());
      }},
 };
 
@@ -100,6 +100,21 @@ TEST_P(KeyValueStoringTests, PublisherSendsEveryChangeIncludingRemoveAll) {
 
     EXPECT_THAT(seen, ElementsAre(Profile{"Ann", 31}, std::nullopt, Profile{"Bob", 40}, std::nullopt));
     EXPECT_EQ(storage->value(profileKey), std::nullopt);
+}
+
+TEST_P(KeyValueStoringTests, StoragesOverTheSameNamespaceHearEachOthersChanges) {
+    auto watched = make();
+    auto writer = make();
+    auto stranger = make("other.store");
+    std::vector<std::optional<Profile>> seen;
+    auto subscription =
+        watched->publisher(profileKey) | platform::sink([&](auto value) { seen.push_back(value); });
+
+    writer->set(Profile{"Ann", 31}, profileKey);
+    stranger->set(Profile{"Bob", 40}, profileKey);
+    writer->removeAll();
+
+    EXPECT_THAT(seen, ElementsAre(Profile{"Ann", 31}, std::nullopt));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoringTests, ::testing::ValuesIn(kinds),

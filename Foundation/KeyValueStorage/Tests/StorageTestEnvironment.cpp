@@ -1,8 +1,5 @@
 #include "StorageTestEnvironment.h"
 
-#include <Core/FileManager.h>
-#include <Core/UserDefaults.h>
-
 using namespace platform::security;
 
 class StorageTestEnvironment::Capture : public mirevan::LogHandler {
@@ -20,14 +17,9 @@ public:
     std::vector<std::string> errors;
 };
 
-StorageTestEnvironment::StorageTestEnvironment() : capture_(std::make_shared<Capture>()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv-test-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    if (const char* home = std::getenv("MIREVAN_HOME"))
-        previousHome_ = home;
-    ::setenv("MIREVAN_HOME", (root_ / "sandbox").c_str(), 1);
-    platform::UserDefaults::resetRegistry();
-    keychain_ = std::make_shared<KeychainStore>(KeychainLocation::inSandbox(root_ / "sandbox"));
+StorageTestEnvironment::StorageTestEnvironment()
+    : keychain_(std::make_shared<KeychainStore>(KeychainLocation::inSandbox(home_.path()))),
+      capture_(std::make_shared<Capture>()) {
     KeychainStore::setShared(keychain_);
     mirevan::Logger::shared().setLogHandlers({capture_});
 }
@@ -35,13 +27,6 @@ StorageTestEnvironment::StorageTestEnvironment() : capture_(std::make_shared<Cap
 StorageTestEnvironment::~StorageTestEnvironment() {
     mirevan::Logger::shared().setLogHandlers({});
     KeychainStore::setShared(nullptr);
-    platform::UserDefaults::resetRegistry();
-    if (previousHome_) {
-        ::setenv("MIREVAN_HOME", previousHome_->c_str(), 1);
-    } else {
-        ::unsetenv("MIREVAN_HOME");
-    }
-    std::filesystem::remove_all(root_);
 }
 
 std::vector<std::string> StorageTestEnvironment::errors() const {

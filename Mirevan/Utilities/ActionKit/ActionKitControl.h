@@ -33,6 +33,15 @@ inline constexpr ControlEvents allEvents = 0xffffffff;
 
 class ClosureStorage;
 
+// Which kind of object a stored callback belongs to.
+enum class Trigger { control, gestureRecognizer };
+
+// What a gesture callback receives: the recognizer that fired (its views attach it).
+class GestureRecognizer {
+public:
+    virtual ~GestureRecognizer() = default;
+};
+
 // What ActionKit needs of a control of the UI layer: a target that it calls when the registered
 // events happen, and the control's accessibility identifier.
 class Control {

@@ -52,7 +52,7 @@ void ClosureStorage::run(Control& sender, ControlEvents events) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, NoParameters>) {
                 if (kind.callback) kind.callback();
-            } else {
+            } else if constexpr (std::is_same_v<Kind, WithControlParameter>) {
                 if (kind.callback) kind.callback(sender);
             }
         },

@@ -16,7 +16,11 @@ struct NoParameters {
 struct WithControlParameter {
     std::function<void(Control&)> callback;
 };
-using Closure = std::variant<NoParameters, WithControlParameter>;
+// Gesture callbacks share the storage; controls never run them.
+struct WithGestureParameter {
+    std::function<void(GestureRecognizer&)> callback;
+};
+using Closure = std::variant<NoParameters, WithControlParameter, WithGestureParameter>;
 
 // The target of every control that has ActionKit callbacks: keeps one callback per control and
 // event mask, holds the controls weakly and prunes the entries of released controls on every

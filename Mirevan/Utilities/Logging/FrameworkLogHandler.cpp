@@ -1,6 +1,6 @@
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 
-#include <Mirevan/Utilities/DevLoggingConfiguration.h>
+#include <KeyValueStorage/DevConfiguration.h>
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 #include <Mirevan/Utilities/Logging/LogFramework.h>
 #include <Mirevan/Utilities/Logging/LogLine.h>
@@ -43,13 +43,13 @@ std::string callStackSymbols() {
 LogFramework& FrameworkLogHandler::defaultFramework() { return LogFramework::shared(); }
 
 FrameworkLogHandler::FrameworkLogHandler(Logger::Level logLevels, Logger::Categories logCategories,
-                                         const DevLoggingConfiguration& devConfig, LogFramework& framework)
+                                         const DevConfiguration& devConfig, LogFramework& framework)
     : logLevels_(logLevels), logCategories_(logCategories), devConfig_(devConfig), framework_(framework) {}
 
-void FrameworkLogHandler::configureOutputs(const DevLoggingConfiguration& devConfig, LogFramework& framework,
+void FrameworkLogHandler::configureOutputs(const DevConfiguration& devConfig, LogFramework& framework,
                                            std::shared_ptr<FileLogManager> fileManager) {
     framework.addSystemLogOutput();
-    if (devConfig.fileLoggingEnabled()) {
+    if (devConfig.fileLoggingEnabled.value()) {
         framework.addFileOutput(fileManager ? std::move(fileManager) : FileLogManager::shared(),
                                 kRollingPeriod, kMaximumNumberOfLogFiles);
     }

@@ -7,7 +7,7 @@
 
 namespace mirevan {
 
-class DevLoggingConfiguration;
+class DevConfiguration;
 class FileLogManager;
 class LogFramework;
 
@@ -17,13 +17,13 @@ class LogFramework;
 class FrameworkLogHandler final : public LogHandler {
 public:
     FrameworkLogHandler(Logger::Level logLevels, Logger::Categories logCategories,
-                        const DevLoggingConfiguration& devConfig,
+                        const DevConfiguration& devConfig,
                         LogFramework& framework = defaultFramework());
 
     // Registers the framework's console output and, when the developer configuration enables
     // file logging, the rolling log files (48 hours each, at most 7 kept) named by `fileManager`
     // (FileLogManager::shared() when null). Called once at start-up.
-    static void configureOutputs(const DevLoggingConfiguration& devConfig,
+    static void configureOutputs(const DevConfiguration& devConfig,
                                  LogFramework& framework = defaultFramework(),
                                  std::shared_ptr<FileLogManager> fileManager = nullptr);
 
@@ -32,7 +32,7 @@ public:
 
     Logger::Level logLevels() const { return logLevels_; }
     Logger::Categories logCategories() const { return logCategories_; }
-    const DevLoggingConfiguration& devConfig() const { return devConfig_; }
+    const DevConfiguration& devConfig() const { return devConfig_; }
 
     static constexpr double kRollingPeriod = 172800;
     static constexpr std::size_t kMaximumNumberOfLogFiles = 7;
@@ -42,7 +42,7 @@ private:
 
     const Logger::Level logLevels_;
     const Logger::Categories logCategories_;
-    const DevLoggingConfiguration& devConfig_;
+    const DevConfiguration& devConfig_;
     LogFramework& framework_;
 };
 

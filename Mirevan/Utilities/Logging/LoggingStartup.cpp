@@ -1,6 +1,6 @@
 #include <Mirevan/Utilities/Logging/LoggingStartup.h>
 
-#include <Mirevan/Utilities/DevLoggingConfiguration.h>
+#include <KeyValueStorage/DevConfiguration.h>
 #include <Mirevan/Utilities/Logging/CrashReporterLogHandler.h>
 #include <Mirevan/Utilities/Logging/FrameworkLogHandler.h>
 
@@ -22,9 +22,9 @@ void logDiagnostic(platform::DiagnosticLevel level, std::string_view text) {
 
 }  // namespace
 
-void startLogging(const DevLoggingConfiguration& devConfig) {
+void startLogging(const DevConfiguration& devConfig) {
     auto frameworkHandler = std::make_shared<FrameworkLogHandler>(
-        devConfig.logLevels(), devConfig.logCategories(), devConfig);
+        devConfig.logLevels.value(), devConfig.logCategories.value(), devConfig);
     FrameworkLogHandler::configureOutputs(devConfig);
     auto crashReporterHandler = std::make_shared<CrashReporterLogHandler>();
     Logger::shared().setLogHandlers({std::move(frameworkHandler), std::move(crashReporterHandler)});

@@ -92,7 +92,7 @@ TEST(KeychainTests, FilesAreSealedAndPrivateToTheUser) {
     EXPECT_EQ(mode(file), 0600u);
     EXPECT_EQ(mode(keychain.location().keyFile), 0600u);
     EXPECT_EQ(std::filesystem::file_size(keychain.location().keyFile), 32u);
-    EXPECT_FALSE(keychain.location().keyFile.string().starts_with(keychain.root().string() + "/sandbox/"));
+    EXPECT_FALSE(keychain.location().keyFile.string().starts_with(keychain.root().string() + "/"));
     auto sealed = fileContents(file);
     EXPECT_EQ(sealed.find("very-secret-token"), std::string::npos);
     EXPECT_EQ(sealed.find("userAuthentication"), std::string::npos);

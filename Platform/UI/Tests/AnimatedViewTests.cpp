@@ -46,6 +46,29 @@ protected:
   }
 };
 
+// A spring taking over a running animation: with a blend duration it carries on along the old path
+// for a moment (keeping its speed), without one it sets off from rest; both end at the new target.
+TEST_F(AnimatedViewTests, SpringBlendsIntoTheAnimationItReplaces) {
+  struct Case {
+    double blend;
+    bool keepsGoing;
+  } cases[] = {{0.4, true}, {0, false}};
+  for (const auto& c : cases) {
+    model->x = 0;
+    host(Square{model, std::nullopt, false});
+    double start = squareX();
+    withAnimation(Animation::linear(1), [&] { model->x = 100; });
+    settle();
+    clock->advance(0.5);
+    withAnimation(Animation::spring(0.5, 1, c.blend), [&] { model->x = 0; });
+    settle();
+    clock->advance(1.0 / 60);
+    EXPECT_EQ(squareX() > start + 50, c.keepsGoing) << "blend " << c.blend << ": " << squareX() - start;
+    clock->advance(2);
+    EXPECT_NEAR(squareX(), start, 0.01);
+  }
+}
+
 TEST_F(AnimatedViewTests, WithAnimationMovesTheNodeEveryFrameOnTheClock) {
   host(Square{model, std::nullopt, false});
   double start = squareX();

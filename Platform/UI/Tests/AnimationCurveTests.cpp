@@ -39,6 +39,10 @@ TEST(AnimationCurveTests, ValuesAtChosenTimes) {
       {"second pass restarts without reversing", Animation::linear(1).repeatCount(3, false), 1.25, 0.25},
       {"even reversing passes end at the start", Animation::linear(1).repeatCount(2), 10, 0},
       {"for ever keeps going", Animation::linear(1).repeatForever(), 100.5, 0.5},
+      // The default: critically damped at 2π / 0.55 s, 1 - e^(-ωt)(1 + ωt).
+      {"default spring a quarter period in", Animation::defaultAnimation(), 0.1375, 0.4655},
+      {"default spring one response in", Animation::defaultAnimation(), 0.55, 0.9864},
+      {"a blend does not change the curve", Animation::spring(0.55, 1, 0.3), 0.55, 0.9864},
   };
   for (const auto& p : points) EXPECT_NEAR(p.animation.value(p.time), p.expected, 2e-3) << p.name;
 }
@@ -48,6 +52,8 @@ TEST(AnimationCurveTests, DurationsCountDelaySpeedAndRepeats) {
   EXPECT_TRUE(std::isinf(Animation::linear(1).repeatForever().duration()));
   EXPECT_FALSE(Animation::linear(1).repeatForever().isComplete(1e6));
   EXPECT_DOUBLE_EQ(Animation::easeInOut().duration(), 0.35);
+  // Within 0.1 % of its target from (1 + ωt) e^(-ωt) = 0.001, ωt ≈ 9.233.
+  EXPECT_NEAR(Animation::defaultAnimation().duration(), 9.233 * 0.55 / (2 * M_PI), 0.005);
   // A zero-length curve jumps to its end instead of dividing by zero.
   EXPECT_EQ(Animation::linear(0).value(0), 1);
 }

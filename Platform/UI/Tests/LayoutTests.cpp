@@ -145,7 +145,7 @@ TEST_F(HostFixture, KeyboardRegionCanBeIgnoredSeparately) {
   host(VStack(HorizontalAlignment::center, 0.0, {box("top", std::nullopt, 100), box("b") | ignoresSafeArea(SafeAreaRegions::container)}));
   EXPECT_EQ(frameOf("b").maxY(), 544);  // the keyboard still holds it up
   window.setKeyboardHeight(0);
-  settle();
+  driver().advance(Keyboard::kAnimationDuration);  // views follow the keyboard along its animation
   EXPECT_EQ(frameOf("b").maxY(), 844);
 }
 

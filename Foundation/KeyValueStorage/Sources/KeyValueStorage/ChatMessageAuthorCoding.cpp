@@ -1,5 +1,7 @@
 #include "KeyValueStorage/PersonalDefaultsStorage.h"
 
+#include "KeyValueStorage/Detail/SingleCaseCoding.h"
+
 namespace platform {
 
 namespace {
@@ -13,25 +15,11 @@ constexpr std::pair<Author, std::string_view> kCases[] = {{Author::bot, "bot"}, 
 // Only the case names count; other members are ignored. Exactly one case name must be present,
 // and its value must be an object (whose contents are ignored).
 Author Coding<Author>::decode(const Decoder& decoder) {
-    KeyedDecodingContainer container = decoder.container();
-    std::optional<Author> found;
-    int count = 0;
-    for (const auto& [author, name] : kCases) {
-        if (!container.contains(name))
-            continue;
-        ++count;
-        found = author;
-    }
-    if (count != 1) {
-        throw DecodingError::typeMismatch(
-            typeName(),
-            CodingErrorContext{decoder.codingPath(), "Invalid number of keys found, expected one.", nullptr});
-    }
-    for (const auto& [author, name] : kCases) {
-        if (author == *found)
-            container.nestedContainer(name);
-    }
-    return *found;
+    constexpr std::array<std::string_view, 2> names{kCases[0].second, kCases[1].second};
+    const KeyedDecodingContainer container = decoder.container();
+    const auto index = mirevan::detail::singleCaseIndex(container, names, typeName());
+    container.nestedContainer(names[index]);
+    return kCases[index].first;
 }
 
 void Coding<Author>::encode(Encoder& encoder, Author value) {

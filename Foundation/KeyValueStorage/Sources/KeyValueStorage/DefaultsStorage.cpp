@@ -4,6 +4,9 @@
 
 namespace mirevan::KeyValueStorage {
 
+DefaultsStorage::DefaultsStorage(std::string suiteName)
+    : DefaultsStorage(suiteName, StorageChangesObserver::shared(observerNamespace(suiteName))) {}
+
 DefaultsStorage::DefaultsStorage(std::string suiteName, std::shared_ptr<StorageChangesObserver> observer)
     : suiteName_(std::move(suiteName)), observer_(std::move(observer)) {}
 

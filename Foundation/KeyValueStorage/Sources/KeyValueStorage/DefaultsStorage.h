@@ -9,11 +9,14 @@
 namespace mirevan::KeyValueStorage {
 
 // Key-value storage over one user-defaults suite; each value is data under its key's name.
-// removeAll() removes the suite's whole persistent domain.
+// removeAll() removes the suite's whole persistent domain. Storages over the same suite share their
+// changes unless one is given an observer of its own.
 class DefaultsStorage : public KeyValueStoring {
 public:
-    explicit DefaultsStorage(std::string suiteName, std::shared_ptr<StorageChangesObserver> observer =
-                                                        std::make_shared<StorageChangesObserver>());
+    explicit DefaultsStorage(std::string suiteName);
+    DefaultsStorage(std::string suiteName, std::shared_ptr<StorageChangesObserver> observer);
+
+    static std::string observerNamespace(std::string_view suiteName) { return "defaults:" + std::string(suiteName); }
 
     const std::string& suiteName() const { return suiteName_; }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "KeyValueStorage/DevAgeGateStatus.h"
 #include "KeyValueStorage/DevStorage.h"
+#include "KeyValueStorage/DistributionEnvironment.h"
+#include "KeyValueStorage/LogSettingsCoding.h"
 
 #include <map>
 #include <optional>
@@ -9,8 +12,9 @@
 namespace mirevan {
 
 // The developer overrides of this installation (suite "DevConfig"); they survive restarts and
-// logouts. Overrides whose value types belong to other packages (experiments, logging, age gate)
-// are DevStorage values those packages declare with the keys below.
+// logouts. The experiments override belongs to the Experiments package, which declares it with the
+// key below. The logging settings fall back, when never set, to defaults of the distribution
+// environment.
 class DevConfiguration {
 public:
     struct Keys {
@@ -30,6 +34,10 @@ public:
 
     static DevConfiguration& shared();
 
+    explicit DevConfiguration(DistributionEnvironment environment = currentDistributionEnvironment());
+
+    DistributionEnvironment environment() const { return environment_; }
+
     // Host name of the API server.
     DevStorage<std::optional<std::string>> customHost{std::string(Keys::customHost), std::nullopt};
     // Remote feature flag name -> forced value.
@@ -41,6 +49,17 @@ public:
     DevStorage<bool> voiceRecordingEnabled{std::string(Keys::voiceRecordingEnabled), false};
     DevStorage<bool> voiceCallShowRecognized{std::string(Keys::voiceCallShowRecognized), false};
     DevStorage<bool> voiceCallRecordButton{std::string(Keys::voiceCallRecordButton), false};
+    DevStorage<std::optional<DevAgeGateStatus>> ageGateStatus{std::string(Keys::ageGateStatus), std::nullopt};
+
+    // Unset: error, warning and info in the sandbox; error and warning otherwise.
+    DevStorage<LogLevel> logLevels;
+    // Unset: every category in the sandbox; none otherwise.
+    DevStorage<LogCategories> logCategories;
+    // Unset: on only in the sandbox.
+    DevStorage<bool> fileLoggingEnabled;
+
+private:
+    DistributionEnvironment environment_;
 };
 
 } // namespace mirevan

@@ -25,6 +25,9 @@ public:
     // An absent optional removes the override.
     void set(const T& value) { TypedDefaults::save(*platform::UserDefaults::suite(suiteName), value, key_); }
 
+    // Removes the override, so the value reads as its default again.
+    void remove() { platform::UserDefaults::suite(suiteName)->removeObject(TypedDefaults::storedKey(key_)); }
+
     // Reads once, lets `change` modify the value, writes it back once.
     template <class Change> void modify(Change&& change) {
         T current = value();

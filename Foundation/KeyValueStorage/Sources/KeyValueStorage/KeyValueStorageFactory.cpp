@@ -22,8 +22,7 @@ std::shared_ptr<KeyValueStoring> KeyValueStorageFactory::makeDevSettingsStorage(
 }
 
 std::shared_ptr<KeyValueStoring> KeyValueStorageFactory::makeAppSecureStorage() const {
-    return std::make_shared<KeychaingStorage>(std::string(Namespaces::appSecure),
-                                              std::make_shared<StorageChangesObserver>());
+    return std::make_shared<KeychaingStorage>(std::string(Namespaces::appSecure));
 }
 
 std::shared_ptr<KeyValueStoring>
@@ -34,8 +33,7 @@ KeyValueStorageFactory::makePersonalDefaultsStorage(std::string_view userId) con
 
 std::shared_ptr<KeyValueStoring>
 KeyValueStorageFactory::makePersonalSecureStorage(std::string_view userId) const {
-    return std::make_shared<KeychaingStorage>(join(Namespaces::personalSecurePrefix, userId),
-                                              std::make_shared<StorageChangesObserver>());
+    return std::make_shared<KeychaingStorage>(join(Namespaces::personalSecurePrefix, userId));
 }
 
 } // namespace mirevan

@@ -10,7 +10,8 @@ namespace mirevan {
 
 // Makes the app's key-value stores, one namespace each: the app's defaults and secure items, the
 // developer settings, and per user the personal defaults and secure items. A user's namespaces
-// end in the user id, so two users never share a store.
+// end in the user id, so two users never share a store. Stores made for the same namespace hear each
+// other's changes.
 class KeyValueStorageFactory {
 public:
     struct Namespaces {
@@ -26,7 +27,7 @@ public:
     std::shared_ptr<KeyValueStoring> makeAppSecureStorage() const;
     // A DefaultsStorage over the suite "personal.defaults." + userId.
     std::shared_ptr<KeyValueStoring> makePersonalDefaultsStorage(std::string_view userId) const;
-    // A KeychaingStorage over the service "personal.secure." + userId, with a new changes observer.
+    // A KeychaingStorage over the service "personal.secure." + userId.
     std::shared_ptr<KeyValueStoring> makePersonalSecureStorage(std::string_view userId) const;
 };
 

@@ -5,6 +5,9 @@
 
 namespace mirevan {
 
+KeychaingStorage::KeychaingStorage(std::string service)
+    : KeychaingStorage(service, StorageChangesObserver::shared(observerNamespace(service))) {}
+
 KeychaingStorage::KeychaingStorage(std::string service, std::shared_ptr<StorageChangesObserver> observer)
     : KeychaingStorage(std::move(service), std::move(observer), platform::security::KeychainStore::shared()) {
 }

@@ -9,12 +9,16 @@
 namespace mirevan {
 
 // Key-value storage over the items of one keychain service. A failed keychain write is logged
-// instead of thrown; observers hear only of changes that reached the keychain.
+// instead of thrown; observers hear only of changes that reached the keychain. Storages over the
+// same service share their changes unless one is given an observer of its own.
 class KeychaingStorage : public KeyValueStoring {
 public:
+    explicit KeychaingStorage(std::string service);
     KeychaingStorage(std::string service, std::shared_ptr<StorageChangesObserver> observer);
     KeychaingStorage(std::string service, std::shared_ptr<StorageChangesObserver> observer,
                      std::shared_ptr<platform::security::KeychainStore> store);
+
+    static std::string observerNamespace(std::string_view service) { return "keychain:" + std::string(service); }
 
     const std::string& service() const { return keychain_.service(); }
 

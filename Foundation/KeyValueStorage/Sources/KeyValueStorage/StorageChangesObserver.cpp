@@ -11,6 +11,20 @@ struct StorageChangesObserver::Subjects {
     std::map<std::string, Subject, std::less<>> byKey;
 };
 
+std::shared_ptr<StorageChangesObserver> StorageChangesObserver::shared(std::string_view storageNamespace) {
+    static std::mutex registryMutex;
+    static std::map<std::string, std::weak_ptr<StorageChangesObserver>, std::less<>> registry;
+    std::lock_guard lock(registryMutex);
+    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = registry[std::string(storageNamespace)];
+    auto observer = slot.lock();
+    if (!observer) {
+        observer = std::make_shared<StorageChangesObserver>();
+        slot = observer;
+    }
+    return observer;
+}
+
 StorageChangesObserver::StorageChangesObserver() : subjects_(std::make_unique<Subjects>()) {}
 
 StorageChangesObserver::~StorageChangesObserver() = default;

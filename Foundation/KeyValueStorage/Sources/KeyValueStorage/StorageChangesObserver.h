@@ -3,9 +3,11 @@
 #include <Core/Data.h>
 #include <Reactive/AnyPublisher.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirevan {
 
@@ -17,6 +19,10 @@ public:
     ~StorageChangesObserver();
     StorageChangesObserver(const StorageChangesObserver&) = delete;
     StorageChangesObserver& operator=(const StorageChangesObserver&) = delete;
+
+    // The one observer of a namespace while anyone holds it, so that every storage object over the
+    // same suite or keychain service hears the changes made through the others.
+    static std::shared_ptr<StorageChangesObserver> shared(std::string_view storageNamespace);
 
     platform::AnyPublisher<std::optional<platform::Data>> changes(const std::string& key);
 

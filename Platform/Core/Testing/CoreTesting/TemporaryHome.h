@@ -10,12 +10,15 @@
 namespace platform {
 
 // Test support: points MIREVAN_HOME at a fresh folder for the life of the object, with no user-defaults
-// suite left open from before, and removes the folder afterwards.
+// suite left open from before, and removes the folder afterwards, together with whatever was put
+// beside it (the keychain keeps its key file next to the home folder).
 class TemporaryHome {
 public:
     TemporaryHome() {
         std::string pattern = (std::filesystem::temp_directory_path() / "mirevan-home-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        folder_ = ::mkdtemp(pattern.data());
+        path_ = folder_ / "home";
+        std::filesystem::create_directory(path_);
         if (const char* old = std::getenv("MIREVAN_HOME")) previous_ = old;
         ::setenv("MIREVAN_HOME", path_.c_str(), 1);
         UserDefaults::resetRegistry();
@@ -27,7 +30,7 @@ public:
         else
             ::unsetenv("MIREVAN_HOME");
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(folder_, ec);
     }
     TemporaryHome(const TemporaryHome&) = delete;
     TemporaryHome& operator=(const TemporaryHome&) = delete;
@@ -35,6 +38,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    std::filesystem::path folder_;
     std::filesystem::path path_;
     std::optional<std::string> previous_;
 };

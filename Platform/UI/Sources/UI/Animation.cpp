@@ -114,11 +114,13 @@ Animation Animation::timingCurve(double c0x, double c0y, double c1x, double c1y,
   // x control points outside [0, 1] would make time run backwards.
   return Animation(bezierCurve({std::clamp(c0x, 0.0, 1.0), c0y, std::clamp(c1x, 0.0, 1.0), c1y}, duration));
 }
-Animation Animation::spring(double response, double dampingFraction, double /*blendDuration*/) {
+Animation Animation::spring(double response, double dampingFraction, double blendDuration) {
   double r = std::max(response, 0.001);
   double stiffness = std::pow(2 * std::numbers::pi / r, 2);
   double damping = 4 * std::numbers::pi * std::max(dampingFraction, 0.0) / r;
-  return Animation(springCurve({stiffness, damping, 1, 0}));
+  Animation a(springCurve({stiffness, damping, 1, 0}));
+  if (std::isfinite(blendDuration)) a.blendDuration_ = std::max(0.0, blendDuration);
+  return a;
 }
 Animation Animation::interpolatingSpring(double stiffness, double damping, double mass, double initialVelocity) {
   return Animation(springCurve({std::max(stiffness, 1e-6), std::max(damping, 0.0), mass > 0 ? mass : 1, initialVelocity}));

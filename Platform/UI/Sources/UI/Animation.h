@@ -20,7 +20,9 @@ public:
   static Animation easeOut(double duration = kDefaultDuration);   // (0, 0) (0.58, 1)
   static Animation easeInOut(double duration = kDefaultDuration); // (0.42, 0) (0.58, 1)
   static Animation timingCurve(double c0x, double c0y, double c1x, double c1y, double duration = kDefaultDuration);
-  // A spring of `response` seconds (its undamped period) and a damping fraction (1 = critical).
+  // A spring of `response` seconds (its undamped period) and a damping fraction (1 = critical). When
+  // it takes over from an animation still running, the motion passes from the old one to it over
+  // `blendDuration` seconds, so it keeps its speed instead of setting off from rest.
   static Animation spring(double response = 0.55, double dampingFraction = 0.825, double blendDuration = 0);
   static Animation interpolatingSpring(double stiffness, double damping, double mass = 1, double initialVelocity = 0);
 
@@ -36,6 +38,7 @@ public:
   bool isComplete(double elapsed) const { return elapsed >= duration(); }
   // The length of one pass of the curve, delay, speed and repetition aside.
   double baseDuration() const;
+  double blendDuration() const { return blendDuration_; }
 
   struct Curve;
 
@@ -46,6 +49,7 @@ private:
   double speed_ = 1;
   std::optional<int> repeatCount_ = 1;  // nullopt: for ever
   bool autoreverses_ = false;
+  double blendDuration_ = 0;
 };
 
 // A cubic Bézier from (0, 0) to (1, 1): y at a given x.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/Animation.h>
 #include <UI/Window.h>
 
 #include <UI/MainTimer.h>
@@ -28,6 +29,9 @@ public:
   static constexpr double kDefaultHeight = 336;  // letters, suggestions bar and the home indicator area
   static constexpr double kAnimationDuration = 0.25;
   static constexpr int kAnimationCurve = 7;
+
+  // The keyboard's own motion as an animation, for views that move along with it.
+  static Animation animation() { return Animation::timingCurve(0.38, 0.7, 0.125, 1, kAnimationDuration); }
 
   explicit Keyboard(Window& window);
   Keyboard(const Keyboard&) = delete;

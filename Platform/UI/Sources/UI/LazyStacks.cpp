@@ -2,6 +2,7 @@
 
 #include <UI/Element.h>
 #include <UI/Modifiers.h>
+#include <UI/ScrollView.h>
 #include <UI/Stacks.h>
 #include <UI/ViewHost.h>
 
@@ -29,10 +30,13 @@ Measured& measured(Element& e) {
   return *std::any_cast<std::shared_ptr<Measured>&>(e.data());
 }
 
-// The part of the window that can be seen from this element.
+// The part of the window that can be seen from this element: the window, narrowed to the viewport
+// of every enclosing scroll view.
 Rect visibleRegion(const Element& e) {
-  Size window = e.host().window().size();
-  return {{0, 0}, window};
+  Rect region{{0, 0}, e.host().window().size()};
+  for (const Element* a = e.parent(); a; a = a->parent())
+    if (dynamic_cast<const ScrollView*>(a->primitive())) region = region.intersection(a->frame());
+  return region;
 }
 
 double along(Axis axis, Size s) { return axis == Axis::horizontal ? s.width : s.height; }
@@ -97,6 +101,23 @@ void LazyStack::place(const Rect& frame, ProposedSize, Element& element) const {
     child->place({origin, s}, proposal, element.safeArea());
     offset += along(axis_, s) + spacing_;
   }
+}
+
+std::optional<Rect> LazyStack::frameOf(const ViewId& id, Element& element) const {
+  Measured& m = measured(element);
+  double fallback = m.average(estimatedLength);
+  const Rect& frame = element.frame();
+  bool vertical = axis_ == Axis::vertical;
+  double cursor = vertical ? frame.minY() : frame.minX();
+  for (std::size_t i = 0; i < content_.count; ++i) {
+    ViewId childId = content_.id(i);
+    auto it = m.lengths.find(childId);
+    double length = it != m.lengths.end() ? it->second : fallback;
+    if (childId == id)
+      return vertical ? Rect{frame.minX(), cursor, frame.width(), length} : Rect{cursor, frame.minY(), length, frame.height()};
+    cursor += length + spacing_;
+  }
+  return std::nullopt;
 }
 
 std::vector<double> LazyVGrid::columnWidths(double width) const {
@@ -166,6 +187,14 @@ Size LazyVGrid::sizeThatFits(ProposedSize proposal, Element& element) const {
   }
   Size s = LazyVStack(rows(width), alignment_, spacing_).sizeThatFits(proposal, element);
   return {width, s.height};
+}
+
+std::optional<Rect> LazyVGrid::frameOf(const ViewId& id, Element& element) const {
+  LazyContent byRow = rows(element.frame().width());
+  std::size_t perRow = std::max<std::size_t>(1, columnWidths(element.frame().width()).size());
+  for (std::size_t i = 0; i < content_.count; ++i)
+    if (content_.id(i) == id) return LazyVStack(byRow, alignment_, spacing_).frameOf(byRow.id(i / perRow), element);
+  return std::nullopt;
 }
 
 void LazyVGrid::place(const Rect& frame, ProposedSize proposal, Element& element) const {

@@ -34,6 +34,8 @@ public:
   Size sizeThatFits(ProposedSize proposal, Element& element) const override;
   void place(const Rect& frame, ProposedSize proposal, Element& element) const override;
   bool buildsChildrenInLayout() const override { return true; }
+  // Where the child with `id` is, or is estimated to be, in the window (from the last layout).
+  std::optional<Rect> frameOf(const ViewId& id, Element& element) const;
 
   static constexpr double estimatedLength = 44;
 
@@ -76,6 +78,8 @@ public:
   Size sizeThatFits(ProposedSize proposal, Element& element) const override;
   void place(const Rect& frame, ProposedSize proposal, Element& element) const override;
   bool buildsChildrenInLayout() const override { return true; }
+  // The frame of the row holding the cell with `id` (from the last layout).
+  std::optional<Rect> frameOf(const ViewId& id, Element& element) const;
 
   // Column widths for a width.
   std::vector<double> columnWidths(double width) const;

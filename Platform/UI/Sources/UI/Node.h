@@ -74,6 +74,8 @@ public:
   std::function<void()> onTap;
   std::vector<std::shared_ptr<GestureRecognizer>> gestures;
   std::optional<gfx::Path> contentShape;  // in the node; takes touches instead of what the node draws
+  // Wheel and trackpad scrolling over the node, in points (positive moves the content up and left).
+  std::function<void(gfx::Size delta)> onScrollWheel;
   std::string accessibilityIdentifier;
   std::string accessibilityLabel;
 

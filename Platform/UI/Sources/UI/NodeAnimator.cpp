@@ -21,8 +21,36 @@ struct Track {
   double start = 0;
   NodeLook from;
   std::vector<std::shared_ptr<AnimationCompletion>> completions;
-  bool done(double t) const { return animation.isComplete(t - start); }
+  // The animation this one took over from, still followed while the two blend.
+  struct Blend {
+    std::shared_ptr<const Track> previous;
+    NodeLook previousTarget;
+    double duration = 0;
+  };
+  std::optional<Blend> blend = std::nullopt;
+
+  bool blending(double t) const { return blend && t - start < blend->duration; }
+  bool done(double t) const { return animation.isComplete(t - start) && !blending(t); }
   double fraction(double t) const { return animation.value(t - start); }
+  // The look at `t` on the way to `target`.
+  NodeLook look(double t, const NodeLook& target) const {
+    NodeLook own = NodeLook::interpolate(from, target, fraction(t));
+    if (!blending(t)) return own;
+    double w = std::clamp((t - start) / blend->duration, 0.0, 1.0);
+    return NodeLook::interpolate(blend->previous->look(t, blend->previousTarget), own, w);
+  }
+  // Takes over from `running` (heading for `target`), blending when the animation asks for it.
+  static Track replacing(const std::optional<Track>& running, const NodeLook& target, Animation animation, double t,
+                         std::vector<std::shared_ptr<AnimationCompletion>> completions) {
+    NodeLook from = running ? running->look(t, target) : target;
+    Track next{std::move(animation), t, from, std::move(completions)};
+    if (running && !running->done(t) && next.animation.blendDuration() > 0) {
+      Track previous = *running;
+      if (!previous.blending(t)) previous.blend.reset();  // a finished blend needs no history
+      next.blend = Blend{std::make_shared<const Track>(std::move(previous)), target, next.animation.blendDuration()};
+    }
+    return next;
+  }
 };
 }  // namespace
 
@@ -117,9 +145,8 @@ void NodeAnimator::present(Node& node, Element& element) {
   if (!s.target) {
     s.target = look;
   } else if (transaction_ && !(*s.target == look)) {
-    NodeLook from = s.look ? NodeLook::interpolate(s.look->from, *s.target, s.look->fraction(t)) : *s.target;
     if (auto animation = animationFor(element)) {
-      s.look = Track{*animation, t, from, transaction_->completions};
+      s.look = Track::replacing(s.look, *s.target, *animation, t, transaction_->completions);
     } else {
       s.look.reset();
     }
@@ -130,7 +157,7 @@ void NodeAnimator::present(Node& node, Element& element) {
     if (s.look->done(t)) {
       s.look.reset();
     } else {
-      presented = NodeLook::interpolate(s.look->from, look, s.look->fraction(t));
+      presented = s.look->look(t, look);
       ++active_;
     }
   }

@@ -76,6 +76,15 @@ void ScrollCore::setContentOffset(gfx::Point offset, bool animated) {
   startMotion({offset_, offset, clock_->uptime(), kAnimationDuration});
 }
 
+void ScrollCore::setContentOffset(gfx::Point offset, const Animation& animation) {
+  stopMotion();
+  double duration = animation.duration();
+  if (!std::isfinite(duration)) duration = animation.baseDuration();
+  Motion m{offset_, offset, clock_->uptime(), duration};
+  m.curve = animation;
+  startMotion(m);
+}
+
 void ScrollCore::scrollRectToVisible(gfx::Rect rect, bool animated) {
   auto target = offset_;
   if (rect.maxY() > offset_.y + boundsSize.height) target.y = rect.maxY() - boundsSize.height;
@@ -183,6 +192,8 @@ void ScrollCore::tick() {
     // The decay curve, scaled so it ends exactly at the target (which the delegate may have moved).
     double total = 1 - std::pow(m.rate, 1000 * m.duration);
     f = (1 - std::pow(m.rate, 1000 * t)) / total;
+  } else if (m.curve) {
+    f = m.curve->value(t);
   } else {
     f = easeOut(t / m.duration);
   }

@@ -5,6 +5,7 @@
 #include <Graphics/Rect.h>
 #include <Graphics/Size.h>
 
+#include <UI/Animation.h>
 #include <UI/MainTimer.h>
 
 #include <functional>
@@ -76,6 +77,8 @@ public:
   gfx::Point contentOffset() const { return offset_; }
   // Sets the offset at once (stopping any motion), or moves to it over kAnimationDuration.
   void setContentOffset(gfx::Point offset, bool animated = false);
+  // Moves to `offset` along an animation's curve, over its duration (a spring: until it settles).
+  void setContentOffset(gfx::Point offset, const Animation& animation);
   gfx::Point minimumContentOffset() const;
   gfx::Point maximumContentOffset() const;
   // The visible part of the content.
@@ -113,6 +116,7 @@ private:
     bool decay = false;      // the decay curve; otherwise ease-out
     bool toTop = false;
     double rate = kNormalDecelerationRate;
+    std::optional<Animation> curve = std::nullopt;  // replaces the ease-out of an animated offset change
   };
   void setOffset(gfx::Point p);
   void startMotion(Motion m);

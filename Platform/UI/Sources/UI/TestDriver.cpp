@@ -62,8 +62,13 @@ Rect TestDriver::frameOfText(std::string_view value) const {
 bool TestDriver::tap(Point p) {
   settle();
   Node* hit = host_.window().hitTest(p);
-  while (hit && !hit->onTap) hit = hit->parent();
+  while (hit && !hit->onTap && hit->gestures.empty()) hit = hit->parent();
   if (!hit) return false;
+  if (!hit->gestures.empty()) {
+    pointer(PointerEvent::Kind::down, p);
+    pointer(PointerEvent::Kind::up, p);
+    return true;
+  }
   auto action = hit->onTap;  // the tree may be rebuilt by the action
   action();
   settle();
@@ -97,6 +102,47 @@ void TestDriver::drag(Point from, Point to, double duration, int steps) {
   }
   pointer(PointerEvent::Kind::up, to);
 }
+
+bool TestDriver::scroll(Point at, Size delta) {
+  settle();
+  Node* hit = host_.window().hitTest(at);
+  while (hit && !hit->onScrollWheel) hit = hit->parent();
+  if (!hit) return false;
+  auto wheel = hit->onScrollWheel;
+  wheel(delta);
+  settle();
+  return true;
+}
+
+bool TestDriver::scroll(std::string_view id, Size delta) {
+  settle();
+  return scroll(frame(id).center(), delta);
+}
+
+bool TestDriver::typeText(std::string_view text) {
+  settle();
+  bool typed = host_.textInput().typeText(text);
+  settle();
+  return typed;
+}
+
+bool TestDriver::deleteBackward(int count) {
+  settle();
+  bool deleted = count > 0;
+  for (int i = 0; i < count; ++i) deleted = host_.textInput().deleteBackward() && deleted;
+  settle();
+  return deleted;
+}
+
+void TestDriver::submit() {
+  settle();
+  host_.textInput().pressReturn();
+  settle();
+}
+
+void TestDriver::focus(std::string_view id) { tap(id); }
+
+TextInput* TestDriver::focusedInput() const { return host_.textInput().firstResponder(); }
 
 void TestDriver::advance(double seconds) {
   auto* manual = dynamic_cast<ManualClock*>(Clock::shared().get());

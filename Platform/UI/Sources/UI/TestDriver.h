@@ -1,6 +1,7 @@
 #pragma once
 
 #include <UI/GestureDispatcher.h>
+#include <UI/TextInput.h>
 #include <UI/ViewHost.h>
 
 #include <string_view>
@@ -26,7 +27,8 @@ public:
   static std::string ownText(const Node& node);
 
   // Taps at a point in window coordinates: the frontmost node there, or its nearest ancestor with a
-  // tap action, gets it. Returns whether an action ran. Then lets the updates run.
+  // tap action or gestures, gets it (gestures by a press and a lift through arbitration). Returns
+  // whether an action ran (or a gesture took the tap). Then lets the updates run.
   bool tap(Point p);
   bool tap(std::string_view accessibilityIdentifier);
   bool tapText(std::string_view text);
@@ -40,6 +42,21 @@ public:
   void drag(Point from, Point to, double duration = 0.25, int steps = 10);
   // Moves the manual clock on (timers fire, the main run loop drains).
   void advance(double seconds);
+
+  // Wheel scrolling over a point or a node, in points (positive moves the content up and left);
+  // false when nothing there scrolls.
+  bool scroll(Point at, Size delta);
+  bool scroll(std::string_view accessibilityIdentifier, Size delta);
+
+  // Text entry into the focused input, as from the keyboard; false when nothing is focused or the
+  // input refused the edit.
+  bool typeText(std::string_view text);
+  bool deleteBackward(int count = 1);
+  // Return: submits a field, starts a new line in an editor.
+  void submit();
+  // Focuses the text input with that identifier by tapping it.
+  void focus(std::string_view accessibilityIdentifier);
+  TextInput* focusedInput() const;
 
 private:
   ViewHost& host_;

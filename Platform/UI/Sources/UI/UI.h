@@ -4,6 +4,7 @@
 #include <UI/Animation.h>
 #include <UI/AnyView.h>
 #include <UI/Binding.h>
+#include <UI/Button.h>
 #include <UI/Environment.h>
 #include <UI/GeometryReader.h>
 #include <UI/ImageView.h>
@@ -13,11 +14,13 @@
 #include <UI/Modifiers.h>
 #include <UI/NodeAnimator.h>
 #include <UI/Preferences.h>
+#include <UI/ScrollView.h>
 #include <UI/Shapes.h>
 #include <UI/Stacks.h>
 #include <UI/State.h>
 #include <UI/StateObject.h>
 #include <UI/Text.h>
+#include <UI/TextFields.h>
 #include <UI/Transaction.h>
 #include <UI/Transition.h>
 #include <UI/ViewHost.h>

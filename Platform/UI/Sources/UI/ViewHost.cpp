@@ -1,6 +1,7 @@
 #include <UI/ViewHost.h>
 
 #include <UI/StandardEnvironment.h>
+#include <UI/TextInput.h>
 
 #include <Runtime/RunLoop.h>
 
@@ -14,8 +15,15 @@ ViewHost::ViewHost(Window& window, AnyView root, EnvironmentValues environment)
   environment_.set<DisplayScaleKey>(window_.scale());
   window_.root()->addChild(node_);
   std::weak_ptr<bool> alive = alive_;
+  keyboardHeight_ = window_.keyboardHeight();
   window_.onGeometryChange = [this, alive] {
-    if (!alive.expired()) setNeedsUpdate();
+    if (alive.expired()) return;
+    // Views make room for the keyboard as it moves: along its curve, over its duration.
+    if (double height = window_.keyboardHeight(); height != keyboardHeight_) {
+      keyboardHeight_ = height;
+      transaction_.merge(Transaction(Keyboard::animation()));
+    }
+    setNeedsUpdate();
   };
   root_ = std::make_shared<Element>(*this, nullptr, rootView_);
   root_->mount(environment_);
@@ -27,6 +35,13 @@ ViewHost::~ViewHost() {
   window_.onGeometryChange = nullptr;
   if (root_) root_->unmount();
   node_->removeFromParent();
+  // The keyboard of a tree that is gone leaves the window.
+  if (textInput_) textInput_->endEditing();
+}
+
+TextInputSystem& ViewHost::textInput() {
+  if (!textInput_) textInput_ = std::make_unique<TextInputSystem>(window_);
+  return *textInput_;
 }
 
 double ViewHost::displayScale() const { return window_.scale(); }
@@ -91,6 +106,7 @@ void ViewHost::update() {
 }
 
 void ViewHost::redraw() {
+  ++drawPass_;
   animator_.beginFrame();
   node_->removeAllChildren();
   root_->emit(*node_, {0, 0});

@@ -11,6 +11,8 @@
 
 namespace platform::ui {
 
+class TextInputSystem;
+
 // Hosts a declarative view tree in a window: keeps state by identity, re-evaluates invalidated
 // subtrees on the main run loop (once per turn), lays out by propose/report within the window's safe
 // area, writes the node tree, hands preferences up and runs lifecycle callbacks after each update.
@@ -33,11 +35,15 @@ public:
   // Writes the node tree again from the last layout (an animation frame).
   void redraw();
   NodeAnimator& animator() { return animator_; }
+  // Keyboard focus and the software keyboard of the window, for the text inputs of this tree.
+  TextInputSystem& textInput();
   bool isUpdating() const { return updating_; }
 
   // Runs after the current update has written the nodes (appear, disappear, change callbacks).
   void enqueueAfterUpdate(std::function<void()> callback);
   std::uint64_t layoutPass() const { return layoutPass_; }
+  // Counts the writes of the node tree (updates and animation frames), for hosts that draw on change.
+  std::uint64_t drawPass() const { return drawPass_; }
   double displayScale() const;
 
   // Counters for tests and benchmarks.
@@ -55,9 +61,12 @@ private:
   Transaction transaction_;  // of the changes waiting for the next update
   NodeAnimator animator_{[this] { redraw(); }};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<TextInputSystem> textInput_;
+  double keyboardHeight_ = 0;
   bool scheduled_ = false;
   bool updating_ = false;
   std::uint64_t layoutPass_ = 0;
+  std::uint64_t drawPass_ = 0;
 };
 
 }  // namespace platform::ui

@@ -25,7 +25,10 @@ struct WindowHost::Impl {
 };
 
 WindowHost::WindowHost(ViewHost& host, TextInputSystem* textInput, std::string title)
-    : host_(host), textInput_(textInput), gestures_(host.window().root()), impl_(std::make_unique<Impl>()) {
+    : host_(host), textInput_(textInput ? textInput : &host.textInput()), gestures_(host.window().root()), impl_(std::make_unique<Impl>()) {
+  // The image is drawn on the CPU and copied to the window's own surface: no GL driver is loaded for
+  // the window's framebuffer (which would also leave allocations behind after it is unloaded).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
   auto size = host.window().size();
   impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(size.width),
@@ -77,11 +80,19 @@ bool WindowHost::pumpEvents() {
       case SDL_FINGERMOTION: pointer(PointerEvent::Kind::move, int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width, e.tfinger.y * size.height); break;
       case SDL_FINGERUP: pointer(PointerEvent::Kind::up, int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width, e.tfinger.y * size.height); break;
       case SDL_MOUSEWHEEL: {
-        if (!onScroll) break;
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         constexpr double kPointsPerNotch = 10;
-        onScroll({double(x), double(y)}, {e.wheel.preciseX * kPointsPerNotch, -e.wheel.preciseY * kPointsPerNotch});
+        gfx::Point at{double(x), double(y)};
+        gfx::Size delta{e.wheel.preciseX * kPointsPerNotch, -e.wheel.preciseY * kPointsPerNotch};
+        if (onScroll) {
+          onScroll(at, delta);
+        } else {
+          // The innermost scrolling view under the pointer.
+          Node* hit = host_.window().hitTest(at);
+          while (hit && !hit->onScrollWheel) hit = hit->parent();
+          if (hit) hit->onScrollWheel(delta);
+        }
         needsDisplay_ = true;
         break;
       }
@@ -103,9 +114,10 @@ bool WindowHost::pumpEvents() {
 }
 
 bool WindowHost::renderIfNeeded() {
-  if (!needsDisplay_ && host_.layoutPass() == drawnPass_) return false;
+  // Animation frames rewrite the tree without a new layout: they count as changes too.
+  if (!needsDisplay_ && host_.drawPass() == drawnPass_) return false;
   needsDisplay_ = false;
-  drawnPass_ = host_.layoutPass();
+  drawnPass_ = host_.drawPass();
   gfx::Image image = host_.window().render();
   if (image.isNull()) return false;
   if (!impl_->texture || impl_->textureWidth != image.pixelWidth() || impl_->textureHeight != image.pixelHeight()) {

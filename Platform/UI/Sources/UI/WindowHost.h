@@ -15,6 +15,7 @@ namespace platform::ui {
 // SDL_VIDEODRIVER=offscreen it runs without a display.
 class WindowHost {
 public:
+  // Typed text goes to `textInput`, or to the host's own text input system when none is given.
   WindowHost(ViewHost& host, TextInputSystem* textInput = nullptr, std::string title = "Mirevan");
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
@@ -34,7 +35,8 @@ public:
   int pixelWidth() const;
   int pixelHeight() const;
 
-  // Wheel and trackpad scrolling at a point, in points (positive dy moves content up).
+  // Wheel and trackpad scrolling at a point, in points (positive dy moves content up); when unset,
+  // the innermost scroll view under the pointer scrolls.
   std::function<void(gfx::Point location, gfx::Size delta)> onScroll;
 
 private:

@@ -1,0 +1,54 @@
+#include "KeyValueStorage/QZSettingsStorageService.h"
+
+#include <Logger/Logger.h>
+
+#include <map>
+#include <mutex>
+
+namespace mirevan {
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::optional<platform::UserDefaults::Value>, std::less<>> values;
+};
+
+Cache& cache() {
+    static Cache instance;
+    return instance;
+}
+
+} // namespace
+
+std::optional<platform::UserDefaults::Value> QZSettingsStorageService::valueForKey(std::string_view key) {
+    auto& shared = cache();
+    std::lock_guard lock(shared.mutex);
+    if (auto found = shared.values.find(key); found != shared.values.end())
+        return found->second;
+    return platform::UserDefaults::standard()->object(key);
+}
+
+void QZSettingsStorageService::setValue(std::optional<platform::UserDefaults::Value> value, std::string_view key) {
+    auto& shared = cache();
+    std::lock_guard lock(shared.mutex);
+    try {
+        auto defaults = platform::UserDefaults::standard();
+        if (value) {
+            defaults->set(key, *value);
+        } else {
+            defaults->removeObject(key);
+        }
+    } catch (const std::exception& error) {
+        LogError([&] { return std::string(error.what()); });
+        return;
+    }
+    shared.values.insert_or_assign(std::string(key), std::move(value));
+}
+
+void QZSettingsStorageService::resetCache() {
+    auto& shared = cache();
+    std::lock_guard lock(shared.mutex);
+    shared.values.clear();
+}
+
+} // namespace mirevan
