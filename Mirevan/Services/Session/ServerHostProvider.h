@@ -1,0 +1,52 @@
+#pragma once
+
+#include <Core/URL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mirevan {
+
+class DevConfiguration;
+struct MirevanApiEnvironment;
+
+// Where the backend is: the REST base URL and the WebSocket URL.
+class ServerHostProviding {
+public:
+    virtual ~ServerHostProviding() = default;
+    virtual platform::URL httpHost() const = 0;
+    virtual platform::URL socketHost() const = 0;
+};
+
+// The backend's host: the developer's custom host when one is stored, otherwise the API layer's
+// default environment. Read anew on every call, so a changed host applies to the next request and
+// the next connection attempt.
+class ServerHostProvider : public ServerHostProviding {
+public:
+    static constexpr std::string_view apiPath = "/api/mobile/1.5";
+    static constexpr std::string_view socketPath = "/v17";
+    // Information key of a custom host that a test installation starts with.
+    static constexpr std::string_view customHostInfoKey = "MirevanCustomHost";
+    // Information key naming the installation's store receipt; "sandboxReceipt" marks a test install.
+    static constexpr std::string_view receiptNameInfoKey = "MirevanStoreReceiptName";
+
+    explicit ServerHostProvider(DevConfiguration& devConfig);
+
+    static std::shared_ptr<ServerHostProvider> shared();
+
+    std::string host() const;
+    platform::URL httpHost() const override;
+    platform::URL socketHost() const override;
+    // A non-empty host is stored as the custom host; none or an empty text removes it.
+    void setCustomHost(const std::optional<std::string>& host);
+
+private:
+    MirevanApiEnvironment currentEnvironment() const;
+
+    DevConfiguration& devConfig_;
+};
+
+using QZServerHostProvider = ServerHostProvider;
+
+}  // namespace mirevan

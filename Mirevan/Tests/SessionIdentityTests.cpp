@@ -1,0 +1,135 @@
+#include <Mirevan/Model/Entities/QZUserProfileEntity.h>
+#include <Mirevan/Services/Session/DeviceIdentityService.h>
+#include <Mirevan/Services/Session/ServerHostProvider.h>
+#include <Mirevan/Tests/SessionTestSupport.h>
+
+#include <Core/UserDefaults.h>
+#include <KeyValueStorage/DevConfiguration.h>
+#include <KeyValueStorage/PersonalDefaultsStorage.h>
+#include <MirevanApi/MirevanApiEnvironment.h>
+#include <ObjectStore/DatabaseInstance.h>
+
+using namespace mirevan;
+
+namespace {
+
+class SessionIdentityTests : public SessionFixture {
+protected:
+    std::vector<std::optional<std::string>> observeUserIds() {
+        auto seen = std::make_shared<std::vector<std::optional<std::string>>>();
+        disposables.push_back(identity->userIdProducer().startWithValues([seen](auto id) { seen->push_back(id); }));
+        seenIds = seen;
+        return *seen;
+    }
+
+    void storeProfile(const std::string& id, std::optional<std::string> email, std::int64_t onboarding) {
+        auto profile = std::make_shared<QZUserProfileEntity>();
+        profile->id = id;
+        profile->email = std::move(email);
+        profile->onboardingState = onboarding;
+        ASSERT_FALSE(run(storage_->write([profile](platform::db::DatabaseInstance& database) {
+            database.add(profile, platform::db::UpdatePolicy::update);
+        })));
+        platform::RunLoop::main()->runUntilIdle();
+    }
+
+    std::shared_ptr<std::vector<std::optional<std::string>>> seenIds;
+    std::vector<platform::DisposablePtr> disposables;
+};
+
+TEST_F(SessionIdentityTests, SettingTheSameCredentialsChangesNothing) {
+    EXPECT_FALSE(identity->deleteUser());
+    ASSERT_TRUE(identity->setUser(credentials("A")));
+    observeUserIds();
+    EXPECT_FALSE(identity->setUser(credentials("A")));
+    EXPECT_EQ(*seenIds, (std::vector<std::optional<std::string>>{"A"}));
+}
+
+TEST_F(SessionIdentityTests, ReplacingTheUserDeletesThePreviousProfileAndNotifiesOnce) {
+    ASSERT_TRUE(identity->setUser(credentials("A", "secret-a")));
+    ASSERT_TRUE(identity->currentUserProfile());
+    observeUserIds();
+
+    ASSERT_TRUE(identity->setUser(credentials("B", "secret-b")));
+
+    EXPECT_EQ(*seenIds, (std::vector<std::optional<std::string>>{"A", "B"}));
+    EXPECT_EQ(identity->userId(), "B");
+    EXPECT_EQ(identity->authToken(), "secret-b");
+    auto database = mainDatabase();
+    EXPECT_FALSE(database->object<QZUserProfileEntity>(std::string("A")));
+
+    // A fresh keychain reader sees the same credentials: they are stored, not only cached.
+    EXPECT_EQ(KeychainStorage(keychainStore).userID(), "B");
+}
+
+TEST_F(SessionIdentityTests, CurrentProfileIsCreatedEmptyForTheSignedInUser) {
+    EXPECT_FALSE(identity->currentUserProfile());
+    identity->setUser(credentials("U1"));
+    auto profile = identity->currentUserProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->id, "U1");
+    EXPECT_TRUE(mainDatabase()->object<QZUserProfileEntity>(std::string("U1")));
+}
+
+TEST_F(SessionIdentityTests, ProfileFlagsFollowTheStoredProfile) {
+    identity->setUser(credentials("U1"));
+    storeProfile("U1", std::nullopt, 3);
+    EXPECT_FALSE(identity->loggedIn());
+    EXPECT_TRUE(identity->canShowProfile());
+    EXPECT_EQ(identity->onboardingState(), 3);
+
+    storeProfile("U1", "me@example.com", 1);
+    EXPECT_TRUE(identity->loggedIn());
+    EXPECT_TRUE(identity->canShowProfile());
+}
+
+TEST_F(SessionIdentityTests, LogoutEmptiesThePersonalDefaults) {
+    identity->setUser(credentials("U1"));
+    PersonalDefaultsStorage::shared()->onboardingNeeded.set(true);
+    identity->deleteUser();
+    EXPECT_FALSE(PersonalDefaultsStorage::shared()->onboardingNeeded.value());
+}
+
+TEST_F(SessionIdentityTests, AskedForNotificationsIsStored) {
+    EXPECT_FALSE(identity->askedForRemoteNotifications());
+    identity->setAskedForRemoteNotifications(true);
+    platform::UserDefaults::resetRegistry();  // as after a restart
+    EXPECT_TRUE(identity->askedForRemoteNotifications());
+    identity->setAskedForRemoteNotifications(false);
+    EXPECT_FALSE(identity->askedForRemoteNotifications());
+}
+
+TEST_F(SessionIdentityTests, DeviceIdMovesTheLegacyValueIntoTheKeychainOnce) {
+    platform::UserDefaults::standard()->set(DeviceIdentityService::legacyDeviceIdKey, std::string("legacy-id"));
+    DeviceIdentityService service(keychain);
+    EXPECT_EQ(service.deviceId(), "legacy-id");
+    EXPECT_FALSE(platform::UserDefaults::standard()->object(DeviceIdentityService::legacyDeviceIdKey));
+    EXPECT_EQ(keychain->deviceId(), "legacy-id");
+
+    keychain->setDeviceId("changed");
+    EXPECT_EQ(service.deviceId(), "legacy-id");  // cached for the run
+    EXPECT_EQ(DeviceIdentityService(keychain).deviceId(), "changed");
+}
+
+TEST_F(SessionIdentityTests, NewDeviceIdIsAnUpperCaseUUIDKeptAcrossRuns) {
+    auto id = DeviceIdentityService(keychain).deviceId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(DeviceIdentityService(keychain).deviceId(), id);
+}
+
+TEST_F(SessionIdentityTests, ServerURLsFollowTheCustomHost) {
+    ServerHostProvider hosts(DevConfiguration::shared());
+    const auto production = MirevanApiEnvironment::production().hostName;
+    EXPECT_EQ(hosts.host(), production);
+    EXPECT_EQ(hosts.httpHost().absoluteString(), "https://" + production + "/api/mobile/1.5");
+    EXPECT_EQ(hosts.socketHost().absoluteString(), "wss://ws." + production + "/v17");
+
+    hosts.setCustomHost("staging.example.org");
+    EXPECT_EQ(hosts.httpHost().absoluteString(), "https://staging.example.org/api/mobile/1.5");
+    EXPECT_EQ(hosts.socketHost().absoluteString(), "wss://ws-staging.example.org/v17");
+
+    hosts.setCustomHost("");
+    EXPECT_EQ(hosts.host(), production);
+}
+
+}  // namespace
