@@ -183,3 +183,14 @@ TEST_F(DatabaseStorageTests, TheChangesSignalTicksOnItsSchedulersThread) {
     EXPECT_TRUE(ticks.allOnWorker());
     run->dispose();
 }
+
+TEST_F(DatabaseStorageTests, ObservedModelsStartWithWhatIsStoredAndFollowOnTheMainThread) {
+    writeBots([](db::DatabaseInstance& d) {
+        for (const auto* id : {"a", "b", "c"}) d.add(bot(id, std::string("bot ") + id), db::UpdatePolicy::update);
+    });
+    const auto names = database_->observedModels(std::make_shared<BotNames>(), {{"id", false}}, db::Predicate("id != 'b'"), 1);
+    EXPECT_EQ(names.value(), (std::vector<std::string>{"bot c"}));  // at once, before any notification
+
+    writeBots([](db::DatabaseInstance& d) { d.add(bot("d", "Di"), db::UpdatePolicy::update); });
+    EXPECT_TRUE(platform::RunLoop::main()->runUntil([&] { return names.value() == std::vector<std::string>{"Di"}; }, 10));
+}
