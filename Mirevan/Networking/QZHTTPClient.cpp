@@ -69,16 +69,26 @@ std::string QZHTTPClient::reportSourceStringFromSource(QZBugReportSource source)
 }
 
 QZHTTPClient::ValueSignal QZHTTPClient::pick(const Signal& signal, std::string key) {
-    return signal
-        .compactMap([key](const QZHTTPResult& result) -> std::optional<JSONValue> {
+    using Event = platform::Event<QZHTTPResult, platform::ErrorObject>;
+    auto [picked, observer] = platform::Signal<JSONValue, platform::ErrorObject>::pipe();
+    auto replayed = ValueSignal(picked).replay();
+    // The request holds the replayed result until it answers, so callers need not keep it.
+    signal.start([observer, replayed, key](Event event) {
+        switch (event.kind()) {
+        case Event::Kind::value: {
+            const auto& result = event.get();
             const auto* document = result ? std::get_if<std::shared_ptr<const platform::JSONDocument>>(&*result) : nullptr;
-            if (!document || !*document || !(*document)->root().is_object()) return std::nullopt;
+            if (!document || !*document || !(*document)->root().is_object()) return;
             const auto& root = (*document)->root();
-            const auto found = root.find(key);
-            if (found == root.end() || found->is_null()) return std::nullopt;
-            return *found;
-        })
-        .replay();
+            if (const auto found = root.find(key); found != root.end() && !found->is_null()) observer.send(*found);
+            return;
+        }
+        case Event::Kind::failed: return observer.sendFailed(event.error());
+        case Event::Kind::completed: return observer.sendCompleted();
+        case Event::Kind::interrupted: return observer.sendInterrupted();
+        }
+    });
+    return replayed;
 }
 
 // MARK: Profile and account

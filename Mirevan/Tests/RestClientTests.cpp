@@ -203,8 +203,7 @@ TEST_F(RestClientTests, pickedValuesAreDeliveredOnlyWhenPresent) {
     });
     server.handlers().on("GET", "reminders/", [](const backend::Request&) { return backend::Response::json(200, "[]"); });
     std::vector<json> urls;
-    auto upload = client->uploadVoiceMessage(platform::Data(std::string("RIFF")));
-    upload.startWithValues([&](json v) { urls.push_back(v); });
+    client->uploadVoiceMessage(platform::Data(std::string("RIFF"))).startWithValues([&](json v) { urls.push_back(v); });
     const auto none = await(client->getReminders());
     ASSERT_TRUE(waitFor([&] { return !urls.empty(); }));
     EXPECT_EQ(urls, std::vector<json>{"https://cdn/v.wav"});
