@@ -10,6 +10,19 @@ Window::Window(Configuration configuration) : configuration_(configuration), roo
   root_->frame = {{0, 0}, configuration_.size};
 }
 
+void Window::setSize(gfx::Size size) {
+  if (size == configuration_.size) return;
+  configuration_.size = size;
+  root_->frame = {{0, 0}, size};
+  if (onGeometryChange) onGeometryChange();
+}
+
+void Window::setSafeAreaInsets(gfx::EdgeInsets insets) {
+  if (insets == configuration_.safeAreaInsets) return;
+  configuration_.safeAreaInsets = insets;
+  if (onGeometryChange) onGeometryChange();
+}
+
 void Window::setKeyboardHeight(double height) {
   keyboardHeight_ = std::max(0.0, height);
   if (onGeometryChange) onGeometryChange();

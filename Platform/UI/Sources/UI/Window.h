@@ -22,6 +22,9 @@ public:
   gfx::Size size() const { return configuration_.size; }
   double scale() const { return configuration_.scale; }
   gfx::EdgeInsets safeAreaInsets() const { return configuration_.safeAreaInsets; }
+  // A surface that follows a view's size (an object-layer view hosting declarative views).
+  void setSize(gfx::Size size);
+  void setSafeAreaInsets(gfx::EdgeInsets insets);
   // Height of the on-screen keyboard over the bottom edge; 0 when hidden.
   double keyboardHeight() const { return keyboardHeight_; }
   void setKeyboardHeight(double height);
