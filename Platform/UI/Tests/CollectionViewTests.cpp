@@ -71,12 +71,13 @@ TEST_F(CollectionViewTest, DequeueingAnUnregisteredIdentifierIsAClearError) {
 
 TEST_F(CollectionViewTest, ScrollsAnItemToEachPositionWithinTheContent) {
   show(rows(1000, 50));
-  view->setContentInset({20, 0, 30, 0});
+  view->setContentInset({20, 0, 30, 0});  // adjusted by the window's safe area: 67 and 64
+  EXPECT_EQ(view->adjustedContentInset(), (gfx::EdgeInsets{67, 0, 64, 0}));
   struct Case { IndexPath item; UICollectionView::ScrollPosition position; double from, expected; };
   using P = UICollectionView::ScrollPosition;
-  for (auto c : {Case{{0, 100}, P::top, 0, 5980}, Case{{0, 100}, P::centeredVertically, 0, 5608}, Case{{0, 100}, P::bottom, 0, 5236},
-                 Case{{0, 100}, P::none, 0, 5236}, Case{{0, 100}, P::none, 7000, 5980}, Case{{0, 100}, P::none, 5500, 5500},
-                 Case{{0, 0}, P::bottom, 100, -20}, Case{{0, 999}, P::top, 0, 59186}}) {
+  for (auto c : {Case{{0, 100}, P::top, 0, 5933}, Case{{0, 100}, P::centeredVertically, 0, 5601.5}, Case{{0, 100}, P::bottom, 0, 5270},
+                 Case{{0, 100}, P::none, 0, 5270}, Case{{0, 100}, P::none, 7000, 5933}, Case{{0, 100}, P::none, 5500, 5500},
+                 Case{{0, 0}, P::bottom, 100, -67}, Case{{0, 999}, P::top, 0, 59220}}) {
     view->setContentOffset({0, c.from});
     view->scrollToItem(c.item, c.position, false);
     EXPECT_DOUBLE_EQ(view->contentOffset().y, c.expected) << c.item.item << " from " << c.from;
@@ -86,9 +87,9 @@ TEST_F(CollectionViewTest, ScrollsAnItemToEachPositionWithinTheContent) {
   view->scrollToItem({0, 100}, P::top, true);
   clock->advance(0.15);
   EXPECT_GT(view->contentOffset().y, 0);
-  EXPECT_LT(view->contentOffset().y, 5980);
+  EXPECT_LT(view->contentOffset().y, 5933);
   clock->advance(0.2);
-  EXPECT_DOUBLE_EQ(view->contentOffset().y, 5980);
+  EXPECT_DOUBLE_EQ(view->contentOffset().y, 5933);
   EXPECT_EQ(view->indexPathsForVisibleItems().front(), (IndexPath{0, 99})) << "the cells follow the animated scroll (99 under the inset)";
   EXPECT_THROW(view->scrollToItem({0, 1000}, P::top, false), Error);
 }
@@ -220,7 +221,8 @@ TEST_F(CollectionViewTest, TouchesHighlightThenSelect) {
   pointer(PointerEvent::Kind::down, {10, 140});
   pointer(PointerEvent::Kind::move, {10, 160});  // a drag: no tap
   pointer(PointerEvent::Kind::up, {10, 140});
-  clock->advance(1);  // the content settles back
+  clock->advance(1);
+  view->setContentOffset({0, 0});
   recorder->allowSelect = false;
   tap({10, 140});
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"highlight 2", "unhighlight 2", "highlight 2", "unhighlight 2"}));

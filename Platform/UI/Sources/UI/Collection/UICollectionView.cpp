@@ -224,6 +224,7 @@ void UICollectionView::layoutCollection() {
   // lastBounds_, the new ones in its argument).
   const gfx::Rect now = bounds();
   scroll_.boundsSize = now.size;
+  scroll_.safeAreaInsets = safeAreaInsets();
   if (now != lastBounds_ && layout_->shouldInvalidateLayoutForBoundsChange(now))
     layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(now));
   lastBounds_ = now;

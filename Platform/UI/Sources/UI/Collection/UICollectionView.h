@@ -137,6 +137,7 @@ public:
   gfx::Size contentSize() const { return scroll_.contentSize; }
   gfx::EdgeInsets contentInset() const { return scroll_.contentInset; }
   void setContentInset(gfx::EdgeInsets inset);
+  // The content inset, plus the safe area the view overlaps unless `scroll().insetAdjustment` is never.
   gfx::EdgeInsets adjustedContentInset() const { return scroll_.adjustedContentInset(); }
   // Scrolls so that the item sits at `position` in the area inside the adjusted insets, within the
   // content's scrollable range.
