@@ -3,6 +3,8 @@
 #include <Mirevan/Utilities/ActionKit/ReuseIdentifier.h>
 
 #include <Logger/Logger.h>
+#include <Runtime/ManualClock.h>
+#include <UI/Kit/UIWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -12,32 +14,15 @@
 namespace mirevan::ActionKit {
 namespace {
 
-// A control that keeps its targets and sends events to them as the UI layer's controls do.
-class FakeControl : public Control {
-public:
-    explicit FakeControl(std::string identifier = "") : identifier_(std::move(identifier)) {}
+namespace gfx = platform::gfx;
+using platform::ui::UIButton;
+using platform::ui::UIControlEvents;
 
-    // Like the platform's controls, a target added twice for the same events is kept once.
-    void addTarget(ClosureStorage& storage, ControlEvents events) override {
-        const std::pair<ClosureStorage*, ControlEvents> target{&storage, events};
-        if (std::find(targets_.begin(), targets_.end(), target) == targets_.end()) targets_.push_back(target);
-    }
-    void removeTarget(ClosureStorage& storage, ControlEvents events) override {
-        std::erase_if(targets_, [&](const auto& t) { return t.first == &storage && t.second == events; });
-    }
-    std::string accessibilityIdentifier() const override { return identifier_; }
-
-    void send(ControlEvents event) {
-        const auto targets = targets_;
-        for (const auto& [storage, events] : targets) {
-            if (events & event) storage->run(*this, events);
-        }
-    }
-
-private:
-    std::string identifier_;
-    std::vector<std::pair<ClosureStorage*, ControlEvents>> targets_;
-};
+std::shared_ptr<UIControl> makeControl(std::string identifier = "") {
+    auto control = std::make_shared<UIControl>();
+    control->setAccessibilityIdentifier(std::move(identifier));
+    return control;
+}
 
 class TraceRecorder : public LogHandler {
 public:
@@ -49,34 +34,34 @@ public:
 };
 
 TEST(ActionKitTest, ASecondTapHandlerReplacesTheFirst) {
-    auto button = std::make_shared<FakeControl>();
+    auto button = makeControl();
     std::vector<int> taps;
     addTapHandler(button, [&] { taps.push_back(1); });
     addTapHandler(button, [&] { taps.push_back(2); });
-    button->send(ControlEvent::touchUpInside);
+    button->sendActions(UIControlEvents::touchUpInside);
     EXPECT_EQ(taps, std::vector<int>{2});
 
     clearActionKit(*button);
-    button->send(ControlEvent::touchUpInside);
+    button->sendActions(UIControlEvents::touchUpInside);
     EXPECT_EQ(taps, std::vector<int>{2});
 }
 
 TEST(ActionKitTest, ControlCallbacksReceiveTheSenderAlsoForCombinedMasks) {
-    auto toggle = std::make_shared<FakeControl>();
-    std::vector<Control*> senders;
-    addControlEvent(toggle, ControlEvent::valueChanged, [&](Control& sender) { senders.push_back(&sender); });
-    toggle->send(ControlEvent::valueChanged);
-    toggle->send(ControlEvent::valueChanged);
-    EXPECT_EQ(senders, (std::vector<Control*>{toggle.get(), toggle.get()}));
+    auto toggle = makeControl();
+    std::vector<UIControl*> senders;
+    addControlEvent(toggle, ControlEvent::valueChanged, [&](UIControl& sender) { senders.push_back(&sender); });
+    toggle->sendActions(UIControlEvents::valueChanged);
+    toggle->sendActions(UIControlEvents::valueChanged);
+    EXPECT_EQ(senders, (std::vector<UIControl*>{toggle.get(), toggle.get()}));
 
     int combined = 0;
-    addControlEvent(toggle, ControlEvent::touchDown | ControlEvent::touchCancel, [&](Control&) { ++combined; });
-    toggle->send(ControlEvent::touchDown);
-    toggle->send(ControlEvent::touchCancel);
+    addControlEvent(toggle, ControlEvent::touchDown | ControlEvent::touchCancel, [&](UIControl&) { ++combined; });
+    toggle->sendActions(UIControlEvents::touchDown);
+    toggle->sendActions(UIControlEvents::touchCancel);
     EXPECT_EQ(combined, 2);
 
-    removeControlEvent(toggle, ControlEvent::valueChanged);
-    toggle->send(ControlEvent::valueChanged);
+    removeControlEvent(*toggle, ControlEvent::valueChanged);
+    toggle->sendActions(UIControlEvents::valueChanged);
     EXPECT_EQ(senders.size(), 2u);
     clearActionKit(*toggle);
 }
@@ -84,14 +69,14 @@ TEST(ActionKitTest, ControlCallbacksReceiveTheSenderAlsoForCombinedMasks) {
 TEST(ActionKitTest, TapsOfIdentifiedControlsAreTracedBeforeTheCallback) {
     auto recorder = std::make_shared<TraceRecorder>();
     Logger::shared().setLogHandlers({recorder});
-    auto identified = std::make_shared<FakeControl>("sendButton");
-    auto anonymous = std::make_shared<FakeControl>();
+    auto identified = makeControl("sendButton");
+    auto anonymous = makeControl();
     std::size_t linesWhenTapped = 0;
     addTapHandler(identified, [&] { linesWhenTapped = recorder->lines.size(); });
     addTapHandler(anonymous, [] {});
 
-    identified->send(ControlEvent::touchUpInside);
-    anonymous->send(ControlEvent::touchUpInside);
+    identified->sendActions(UIControlEvents::touchUpInside);
+    anonymous->sendActions(UIControlEvents::touchUpInside);
     EXPECT_EQ(recorder->lines, std::vector<std::string>{"sendButton didTap"});
     EXPECT_EQ(linesWhenTapped, 1u);
     Logger::shared().setLogHandlers({});
@@ -101,9 +86,9 @@ TEST(ActionKitTest, TapsOfIdentifiedControlsAreTracedBeforeTheCallback) {
 
 TEST(ActionKitTest, EveryEleventhRegistrationPrunesReleasedControls) {
     ClosureStorage storage;
-    auto kept = std::make_shared<FakeControl>();
+    auto kept = makeControl();
     for (int i = 0; i < 10; ++i) {
-        auto released = std::make_shared<FakeControl>();
+        auto released = makeControl();
         storage.add(i == 0 ? kept : released, ControlEvent::touchUpInside, NoParameters{});
     }
     EXPECT_EQ(storage.closureReleaseCounter(), 10);
@@ -116,11 +101,60 @@ TEST(ActionKitTest, EveryEleventhRegistrationPrunesReleasedControls) {
 
 TEST(ActionKitTest, AControlNeverRunsAGestureCallbackStoredUnderItsKey) {
     ClosureStorage storage;
-    auto button = std::make_shared<FakeControl>();
+    auto button = makeControl();
     int runs = 0;
-    storage.add(button, ControlEvent::touchUpInside, WithGestureParameter{[&](GestureRecognizer&) { ++runs; }});
-    button->send(ControlEvent::touchUpInside);
+    storage.add(button, ControlEvent::touchUpInside, WithGestureParameter{[&](UIGestureRecognizer&) { ++runs; }});
+    button->sendActions(UIControlEvents::touchUpInside);
     EXPECT_EQ(runs, 0);
+}
+
+TEST(ActionKitTest, ControlsOutlivingTheirStorageRunNothing) {
+    auto button = makeControl();
+    int runs = 0;
+    {
+        ClosureStorage storage;
+        storage.add(button, ControlEvent::touchUpInside, NoParameters{[&] { ++runs; }});
+    }
+    button->sendActions(UIControlEvents::touchUpInside);
+    EXPECT_EQ(runs, 0);
+}
+
+class WindowTapTest : public ::testing::Test {
+protected:
+    void tap(gfx::Point at) {
+        window->sendPointer({platform::ui::PointerEvent::Kind::down, 0, at, clock->uptime()});
+        window->sendPointer({platform::ui::PointerEvent::Kind::up, 0, at, clock->uptime()});
+    }
+    platform::ManualClockScope clock;
+    platform::ui::Window surface;
+    std::shared_ptr<platform::ui::UIWindow> window = std::make_shared<platform::ui::UIWindow>(surface);
+};
+
+TEST_F(WindowTapTest, TappingARealButtonRunsItsCallbacksInOrder) {
+    auto button = std::make_shared<UIButton>(gfx::Rect{20, 100, 120, 44});
+    window->addSubview(button);
+    std::vector<std::string> events;
+    std::shared_ptr<UIButton> chained = addTapHandler(button, [&] { events.push_back("tap"); });
+    addControlEvent(chained, ControlEvent::touchDown, [&](UIControl& sender) {
+        events.push_back(&sender == button.get() ? "down" : "down from another control");
+    });
+
+    tap({40, 120});
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "tap"}));
+    tap({300, 600});  // beside the button
+    EXPECT_EQ(events.size(), 2u);
+    clearActionKit(*button);
+}
+
+TEST_F(WindowTapTest, AGestureClosureRunsWhenItsRecognizerFires) {
+    auto view = std::make_shared<platform::ui::UIView>(gfx::Rect{0, 0, 200, 200});
+    window->addSubview(view);
+    auto recognizer = std::make_shared<platform::ui::UITapGestureRecognizer>();
+    std::vector<UIGestureRecognizer*> fired;
+    addGestureClosure(view, recognizer, [&](UIGestureRecognizer& sender) { fired.push_back(&sender); });
+
+    tap({50, 50});
+    EXPECT_EQ(fired, std::vector<UIGestureRecognizer*>{recognizer.get()});
 }
 
 TEST(ACActionTest, ActionsAreEqualByTheirUuid) {

@@ -7,6 +7,7 @@
 #include <Networking/ResponseValidator.h>
 
 #include <Core/ErrorObject.h>
+#include <UI/Kit/Controllers/UIViewController.h>
 
 #include <gtest/gtest.h>
 
@@ -131,19 +132,22 @@ TEST(FancyAlertTest, ReadMoreBecomesALinkOnlyWhenUsable) {
 }
 
 TEST(FancyAlertTest, ShowsOverTheGivenParentAndReportsTheTappedButton) {
+    // Puts a holder view over the parent controller's view, as the app's alert holder does.
     struct Presenter : FancyAlertPresenting {
-        void show(FancyAlert alert, std::shared_ptr<AlertParentController> parent) override {
+        void show(FancyAlert alert, std::shared_ptr<platform::ui::UIViewController> parent) override {
+            if (parent) parent->view()->addSubview(std::make_shared<platform::ui::UIView>());
             shown.emplace_back(std::move(alert), std::move(parent));
         }
-        std::vector<std::pair<FancyAlert, std::shared_ptr<AlertParentController>>> shown;
+        std::vector<std::pair<FancyAlert, std::shared_ptr<platform::ui::UIViewController>>> shown;
     } presenter;
-    const auto parent = std::make_shared<AlertParentController>();
+    const auto parent = std::make_shared<platform::ui::UIViewController>();
     std::vector<int> tapped;
     QZUtility::showFancyAlert(presenter, "T", "S", {"Yes", "No"}, std::nullopt, false,
                               [&](int index) { tapped.push_back(index); }, parent);
     QZUtility::showFancyAlert(presenter, "T", "S", {"OK"}, std::nullopt, false, nullptr);
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[0].second, parent);
+    EXPECT_EQ(parent->view()->subviews().size(), 1u);
     EXPECT_EQ(presenter.shown[1].second, nullptr);
     presenter.shown[0].first.callback(1);
     EXPECT_EQ(tapped, std::vector<int>{1});

@@ -18,7 +18,7 @@ FancyAlert QZUtility::makeFancyAlert(std::string title, std::string subtitle, st
 void QZUtility::showFancyAlert(FancyAlertPresenting& presenter, std::string title, std::string subtitle,
                                std::vector<std::string> buttons, const std::optional<std::string>& readMore,
                                bool isLastPlain, std::function<void(int)> callback,
-                               std::shared_ptr<AlertParentController> parentViewController) {
+                               std::shared_ptr<platform::ui::UIViewController> parentViewController) {
     presenter.show(makeFancyAlert(std::move(title), std::move(subtitle), std::move(buttons), readMore, isLastPlain,
                                   std::move(callback)),
                    std::move(parentViewController));

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::ui {
+class UIViewController;
+}
+
 namespace mirevan {
 
 // What the store review needs of the platform's application object.
@@ -29,18 +33,12 @@ struct FancyAlert {
     bool isLastPlain = false;
 };
 
-// A view controller that an alert can be shown over (the UI layer's controllers provide it).
-class AlertParentController {
-public:
-    virtual ~AlertParentController() = default;
-};
-
 // Shows the app's custom alert in its dimmed holder: over the parent controller's view when there
 // is one, else over the application's window.
 class FancyAlertPresenting {
 public:
     virtual ~FancyAlertPresenting() = default;
-    virtual void show(FancyAlert alert, std::shared_ptr<AlertParentController> parentViewController) = 0;
+    virtual void show(FancyAlert alert, std::shared_ptr<platform::ui::UIViewController> parentViewController) = 0;
 };
 
 // The store's review page and the settings flag that remembers the user went there.
@@ -58,7 +56,7 @@ struct QZUtility {
     static void showFancyAlert(FancyAlertPresenting& presenter, std::string title, std::string subtitle,
                                std::vector<std::string> buttons, const std::optional<std::string>& readMore,
                                bool isLastPlain, std::function<void(int)> callback,
-                               std::shared_ptr<AlertParentController> parentViewController = nullptr);
+                               std::shared_ptr<platform::ui::UIViewController> parentViewController = nullptr);
 
     // Opens the review page. The review flag is set only when the page actually opened;
     // `completion` receives whether it did.
