@@ -1,4 +1,5 @@
 #include <UI/Kit/CAAnimation.h>
+#include <UI/Kit/UIViewPropertyAnimator.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <Runtime/ManualClock.h>
@@ -188,4 +189,20 @@ TEST_F(KitAnimationTests, PerformWithoutAnimationSnapsInsideAnAnimationBlock) {
   });
   EXPECT_EQ(view->layer().animationKeys(), std::vector<std::string>{"opacity"});
   EXPECT_DOUBLE_EQ(drawnX(), 10);
+}
+
+TEST_F(KitAnimationTests, PropertyAnimatorsRunTheirBlocksUnderTheirCurveAndReportTheEnd) {
+  auto animator = std::make_shared<UIViewPropertyAnimator>(1, CAMediaTimingFunction{0.5, 0, 0.7, 0});
+  animator->addAnimations([&] { view->setAlpha(0); });
+  std::vector<UIViewPropertyAnimator::Position> ends;
+  animator->addCompletion([&](auto p) { ends.push_back(p); });
+  EXPECT_DOUBLE_EQ(view->alpha(), 1);  // nothing runs before the start
+  animator->startAnimation(0.5);
+  EXPECT_TRUE(animator->isRunning());
+  advance(1);
+  // Half way through this slow-starting curve much less than half has changed.
+  EXPECT_GT(drawnOpacity(), 0.6);
+  advance(0.6);
+  EXPECT_EQ(ends, std::vector<UIViewPropertyAnimator::Position>{UIViewPropertyAnimator::Position::end});
+  EXPECT_FALSE(animator->isRunning());
 }
