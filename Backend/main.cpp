@@ -1,6 +1,7 @@
 // mirevan-backend: the local backend as a program, for running the app against it.
 //   mirevan-backend [--port N] [--ca-file PATH]
 // Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes.
+#include <Backend/ChatBackend.h>
 #include <Backend/Server.h>
 
 #include <csignal>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     ServerOptions options;
     options.port = 8443;
     options.caFile = "mirevan-backend-ca.pem";
+    options.webSocketPath = "/v17"; // where the app's socket URL points
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });
 
     Server server(handlers, options);
+    ChatBackend chat(server);
+    const ChatAccount demo = chat.addUser("Alex", "alex@example.org");
     try {
         server.start();
     } catch (const std::exception& error) {
@@ -43,7 +47,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "mirevan-backend: serving " << server.apiURL() << " and " << server.webSocketURL() << "\n"
               << "mirevan-backend: CA certificate at " << std::filesystem::absolute(server.caFile()).string()
-              << std::endl;
+              << "\n"
+              << "mirevan-backend: demo user " << demo.userId << " with auth token " << demo.authToken << std::endl;
 
     int received = 0;
     sigwait(&signals, &received);

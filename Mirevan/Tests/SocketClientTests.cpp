@@ -223,12 +223,17 @@ TEST_F(SocketClientTests, theReplayedSignalAndTheAsyncSendDeliverTheAnswer) {
     startSession();
     auto signal = client->sendEventSignal("message", message("signal"));
     std::vector<std::string> early;
+    client->sendEventSignal("message", message("unkept")).startWithValues([&](const QZSocketClient::Payload& p) {
+        early.push_back((*p)["content"]["text"]);
+    });
+    ASSERT_TRUE(waitFor([&] { return early.size() == 1; }));
+    early.clear();
     signal.startWithValues([&](const QZSocketClient::Payload& p) { early.push_back((*p)["status"].dump()); });
     ASSERT_TRUE(waitFor([&] { return early.size() == 1; }));
     std::vector<std::string> late;
     signal.startWithValues([&](const QZSocketClient::Payload& p) { late.push_back((*p)["status"].dump()); });
     EXPECT_EQ(late, early);
-    EXPECT_EQ(server.receivedWebSocketMessages().size(), 1u);
+    EXPECT_EQ(server.receivedWebSocketMessages().size(), 2u);
 
     chat.rejectNextMessages(1);
     auto refused = run(client->send("message", message("refused")));

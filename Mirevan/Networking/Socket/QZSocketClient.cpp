@@ -196,21 +196,18 @@ platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::s
                                                                                                const JSONValue& payload,
                                                                                                Rewrite onPayloadSave) {
     using Producer = platform::SignalProducer<Payload, ErrorObject>;
-    std::weak_ptr<QZSocketClient> weak = weak_from_this();
-    auto held = std::make_shared<const JSONValue>(payload);
-    return Producer([weak, eventName, held, onPayloadSave](platform::Observer<Payload, ErrorObject> observer, platform::Lifetime) {
-               auto self = weak.lock();
-               if (!self) return observer.sendInterrupted();
-               self->sendEvent(
-                   eventName, *held,
-                   [observer](const QZSocketAnswer& answer) {
-                       if (answer.error) return observer.sendFailed(*answer.error);
-                       observer.send(answer.payload);
-                       observer.sendCompleted();
-                   },
-                   onPayloadSave);
-           })
-        .replay();
+    auto [signal, observer] = platform::Signal<Payload, ErrorObject>::pipe();
+    auto replayed = Producer(signal).replay();
+    // The pending request holds the replayed signal until it is answered, so callers need not keep it.
+    sendEvent(
+        eventName, payload,
+        [observer, replayed](const QZSocketAnswer& answer) {
+            if (answer.error) return observer.sendFailed(*answer.error);
+            observer.send(answer.payload);
+            observer.sendCompleted();
+        },
+        std::move(onPayloadSave));
+    return replayed;
 }
 
 platform::Task<void> QZSocketClient::send(std::string eventName, JSONValue payload) {

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <Mirevan/Networking/QZHTTPSessionManager.h>
+
+#include <Core/JSONValue.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::net {
+struct URLRequest;
+}
+
+namespace mirevan {
+
+// Where the problem report came from.
+enum class QZBugReportSource : int { messageMenu = 0, shakeMenu = 1, appRating = 2 };
+
+// The object layer's REST client: one operation per backend endpoint, each one request through the
+// current session manager, answered on the main queue as a replayed signal.
+class QZHTTPClient {
+public:
+    using Signal = QZHTTPSignal;
+    using ValueSignal = platform::SignalProducer<platform::JSONValue, platform::ErrorObject>;
+
+    struct Dependencies {
+        QZHTTPSessionDependencies session;
+        // The REST base URL of the server host provider, read at each (re)setup.
+        std::function<platform::URL()> baseURL;
+        // The content version of the 3D engine's bundles.
+        std::function<std::string()> unityContentVersion;
+        std::shared_ptr<platform::net::URLSession> urlSession;
+    };
+
+    explicit QZHTTPClient(Dependencies dependencies);
+
+    void setupClient();
+    void refreshClient() { setupClient(); }
+    const std::shared_ptr<QZHTTPSessionManager>& client() const { return client_; }
+    std::shared_ptr<QZHTTPSessionManager> clientWithBaseURL(const platform::URL& url) const;
+
+    bool rejectsEachRequestDev() const { return client_->rejectsEachRequestDev(); }
+    void setRejectsEachRequestDev(bool rejects) { client_->setRejectsEachRequestDev(rejects); }
+
+    Signal doRequest(QZHTTPMethod method, const std::string& path, const platform::JSONValue* parameters = nullptr,
+                     std::optional<platform::Data> body = std::nullopt, const std::map<std::string, std::string>& additionalHeaders = {});
+
+    Signal doRequest(QZHTTPMethod method, const std::string& path, const platform::JSONValue& parameters) {
+        return doRequest(method, path, &parameters);
+    }
+
+    platform::JSONValue unityVersionParamsAppending(const platform::JSONValue* parameters) const;
+    static std::string reportSourceStringFromSource(QZBugReportSource source);
+
+    // Profile and account
+    Signal getUser();
+    Signal updateUserWithProfile(const platform::JSONValue& profile);
+    Signal deleteAccountWithPassword(const std::optional<std::string>& password);
+    Signal checkAccountInfo(const std::optional<std::string>& firstName, const std::optional<std::string>& email,
+                            const std::optional<std::string>& password);
+    Signal setupEmail(const std::string& email, const std::string& password);
+    Signal verifyUserEmail();
+    Signal verifyCurrentPassword(const std::string& password);
+    Signal updateEmail(const std::string& email, const std::string& password);
+    Signal updateOldPassword(const std::string& oldPassword, const std::string& newPassword);
+    Signal logout();
+    Signal getUserInterests();
+    Signal updateUserInterests(platform::Data json);
+    // The value of "enabled"; fails at once without a request when the user or device id is empty.
+    ValueSignal getPushNotificationsSettings();
+    Signal getFeatureState();
+    Signal updateFeatureStateWithDict(const platform::JSONValue& state);
+    Signal getRelationshipStatuses();
+    Signal checkVersion(const std::string& version);
+    Signal getHelp();
+
+    // Chat and bot
+    Signal getChat();
+    Signal getPersonalBot();
+    Signal updateBotWithProfileDict(const platform::JSONValue& profile);
+
+    // Media
+    // Uploads JPEG bytes; delivers the answer's "image_url".
+    ValueSignal uploadImageData(platform::Data jpeg);
+    Signal downloadImageWithS3ImageURL(const std::string& imageURL);
+    Signal downloadLevelImage(const std::string& level);
+    Signal getMediaPreviewForUrlString(const std::string& url);
+    // Uploads WAV bytes; delivers the answer's "voice_message_url".
+    ValueSignal uploadVoiceMessage(platform::Data audio);
+    platform::net::URLRequest downloadVoiceMessageRequestWithURL(const platform::URL& url) const;
+
+    // Reminders, journey, music, avatars
+    ValueSignal getReminders();
+    Signal setReminder(const platform::JSONValue& reminder);
+    Signal getLibrary();
+    Signal getSpotlight();
+    ValueSignal getMissionsForTrackId(const std::string& trackId);
+    Signal getRoomPlaylist();
+    Signal getAvatarsWithGenderOrder(const std::string& genderOrder);
+    Signal getAvatarBundlesInfoForUnityVersion(const std::string& version);
+    Signal getAvatarCustomizationMeta(const std::string& avatarId, const std::string& category);
+
+    // Saved chat items
+    Signal getSavedChatItemsTypes();
+    Signal getSavedChatItemsPreviews(const std::string& type, int offset, int limit);
+    Signal getSavedChatItems(const std::vector<std::string>& ids);
+    Signal markSavedChatItemAsRead(const std::vector<std::string>& ids);
+    Signal updateSavedChatItem(const std::string& itemId, const platform::JSONValue& fields);
+    Signal deleteSavedChatItem(const std::string& itemId);
+
+    // Store
+    Signal convertGems(const std::string& productId);
+    Signal getGemConversions();
+    Signal getStoreBoughtItems(const std::optional<std::string>& categoryId, int offset, int limit);
+    Signal getStorePurchaseLog(int offset, int limit);
+    Signal getStorefront();
+
+    static constexpr const char* savedChatItemsBasePath = "saved_chat_items";
+    static constexpr const char* storeBasePath = "store";
+
+private:
+    // The member `key` of a JSON-object answer; nothing (and no failure) otherwise.
+    static ValueSignal pick(const Signal& signal, std::string key);
+
+    Dependencies dependencies_;
+    std::shared_ptr<QZHTTPSessionManager> client_;
+};
+
+}  // namespace mirevan
