@@ -42,3 +42,21 @@ void startRetained(platform::SignalProducer<V, E> producer, std::function<void(V
 }
 
 }  // namespace mirevan
+
+namespace mirevan {
+
+// The same producer, except that each start keeps it alive until that start has terminated.
+template <class V, class E>
+platform::SignalProducer<V, E> retained(platform::SignalProducer<V, E> source) {
+    return platform::SignalProducer<V, E>([source](platform::Observer<V, E> down, platform::Lifetime lifetime) {
+        auto holder = std::make_shared<std::optional<platform::SignalProducer<V, E>>>(source);
+        lifetime += source.start([down, holder](platform::Event<V, E> event) {
+            const bool terminating = event.isTerminating();
+            down.send(std::move(event));
+            if (terminating)
+                platform::DispatchQueue::main()->async([holder] { holder->reset(); });
+        });
+    });
+}
+
+}  // namespace mirevan

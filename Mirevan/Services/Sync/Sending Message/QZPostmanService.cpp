@@ -1,0 +1,274 @@
+#include "Mirevan/Services/Sync/Sending Message/QZPostmanService.h"
+#include "Mirevan/Services/Sync/Sending Message/QZMessagePersistence.h"
+
+#include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Networking/Socket/QZSocketClient.h>
+#include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
+#include <Mirevan/Services/Entities/QZEntityMapperService.h>
+#include <Mirevan/Services/Sync/RetainedStart.h>
+
+#include <Core/Date.h>
+#include <Logger/Logger.h>
+#include <nlohmann/json.hpp>
+#include <ObjectStore/Configuration.h>
+#include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/DispatchQueue.h>
+
+#include <limits>
+
+namespace mirevan {
+
+namespace {
+
+constexpr std::int64_t kPending = 0, kSending = 1, kFailed = 4;
+constexpr std::int64_t kOwnMessage = 0;
+constexpr std::int64_t kVoiceRecognized = 6, kVoiceRecord = 7;
+// The retry timer fires this long after the back-off, so the pass it triggers finds it over.
+constexpr double kRetryMargin = 0.15;
+// A message that has used up its attempts waits until it is resent by hand.
+constexpr double kNeverByItself = std::numeric_limits<double>::max();
+
+double now() { return platform::Date::now().timeIntervalSince1970(); }
+
+}  // namespace
+
+QZPostmanNewMessageProducer::QZPostmanNewMessageProducer()
+    : pipe_(platform::Signal<std::shared_ptr<QZMessageEntity>, platform::Never>::pipe()) {}
+
+QZPostmanService::QZPostmanService(std::shared_ptr<QZSocketClient> socketClient,
+                                   std::shared_ptr<QZMessagePersistence> persistence,
+                                   std::shared_ptr<QZEntityStorageService> storage)
+    : messageProducer_(std::make_shared<QZPostmanNewMessageProducer>()),
+      socketClient_(std::move(socketClient)),
+      persistence_(std::move(persistence)),
+      storage_(std::move(storage)) {}
+
+void QZPostmanService::wakeUp() {
+    setupMessageReceiving();
+    setupDeliveryFail();
+    setupMessageSendOnConnect();
+    setupDbWatcher();
+}
+
+void QZPostmanService::setupMessageReceiving() {
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    socketClient_->addHandlerToEventNamed("message", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
+        if (auto self = weakSelf.lock())
+            self->onNewMessage(payload);
+    });
+}
+
+void QZPostmanService::setupDeliveryFail() {
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    deliveryFail_ = socketClient_->stateProperty().producer().startWithValues([weakSelf](QZSocketClientState state) {
+        if (state != QZSocketClientState::disconnected)
+            return;
+        if (auto self = weakSelf.lock())
+            self->markUnfinishedSendsAsFailed();
+    });
+}
+
+void QZPostmanService::markUnfinishedSendsAsFailed() {
+    storage_->storageOperation()
+        .beginWriteTransaction()
+        .markUnfinishedProcessesAsFailed()
+        .commitWriteTransaction()
+        .execute()
+        .start();
+}
+
+void QZPostmanService::setupMessageSendOnConnect() {
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    sendOnConnect_ = socketClient_->stateProperty().producer().skipRepeats().startWithValues(
+        [weakSelf](QZSocketClientState state) {
+            if (state != QZSocketClientState::connected)
+                return;
+            if (auto self = weakSelf.lock())
+                self->queryMessageSend();
+        });
+}
+
+void QZPostmanService::setupDbWatcher() {
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    databaseObservation_ = platform::db::DatabaseInstance::observeCommits(
+        platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(), [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->queryMessageSend();
+        });
+}
+
+void QZPostmanService::queryMessageSend() {
+    if (sendPassScheduled_)
+        return;
+    sendPassScheduled_ = true;
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    platform::DispatchQueue::main()->async([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->sendPassScheduled_ = false;
+            self->performSend();
+        }
+    });
+}
+
+void QZPostmanService::performSend() {
+    auto database = platform::db::DatabaseInstance::defaultInstance();
+    database->refresh();
+    auto waiting = database->objects<QZMessageEntity>()
+                       .where("status IN %@ AND authorship = %@", std::vector<std::int64_t>{kPending, kFailed}, kOwnMessage)
+                       .toVector();
+    if (waiting.empty())
+        return;
+    const double current = now();
+    for (const auto& message : waiting) {
+        if (message->status != kPending && !(current > message->backoffSendTimer))
+            continue;
+        sendMessage(*message);
+        database->write([&] { message->status = kSending; });
+    }
+}
+
+void QZPostmanService::sendMessage(const QZMessageEntity& message) {
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    sendMessageWithCompletion(message, [weakSelf, clientId = message.clientID](const QZSocketAnswer& answer) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (answer.error) {
+            LogWarn("Server error on message send: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
+            self->markMessageWithIdAsFailed(clientId);
+            return;
+        }
+        // A successful answer carries the message as the server now holds it; an answer without
+        // one (an error event without details) is a failed send, not a delivered one.
+        if (!answer.payload || answer.payload->is_null()) {
+            LogWarn("Empty answer on message send", LogCategoryFlag::chat);
+            self->markMessageWithIdAsFailed(clientId);
+            return;
+        }
+        self->persistence_->persistMessageFromJSON_withUpdatedTime(*answer.payload);
+    });
+}
+
+void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
+                                                 std::function<void(const QZSocketAnswer&)> completion) {
+    auto payload = payloadForMessage(message);
+    if (!payload) {
+        QZSocketAnswer failure;
+        failure.error = platform::ErrorObject("QZPostmanService", 1, {{"NSLocalizedDescription", "The message could not be serialized"}});
+        platform::DispatchQueue::main()->async([completion = std::move(completion), failure] { completion(failure); });
+        return;
+    }
+    std::weak_ptr<QZSocketClient> weakSocket = socketClient_;
+    platform::DispatchQueue::main()->async([weakSocket, payload = std::move(*payload), completion = std::move(completion)] {
+        if (auto socket = weakSocket.lock())
+            socket->sendEvent("message", payload, completion);
+    });
+}
+
+std::optional<platform::JSONValue> QZPostmanService::payloadForMessage(const QZMessageEntity& message) {
+    try {
+        return message.toJSON();
+    } catch (const std::exception& error) {
+        LogError("Error during message serializing: " + std::string(error.what()), LogCategoryFlag::chat);
+        return std::nullopt;
+    }
+}
+
+double QZPostmanService::backoffDelay(std::int64_t failedAttempts) {
+    // 0.3 s times a Fibonacci sequence starting 2, 3: 0.9, 1.5, 2.4, 3.9, 6.3 ...
+    double previous = 1, current = 2;  // B(-1), B(0)
+    for (std::int64_t k = 1; k <= failedAttempts; ++k) {
+        double next = current + previous;
+        previous = current;
+        current = next;
+    }
+    return 0.3 * current;
+}
+
+void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
+    auto retryDelay = std::make_shared<std::optional<double>>();
+    const double failedAt = now();
+    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
+    auto write = storage_->write([clientId, retryDelay, failedAt](platform::db::DatabaseInstance& database) {
+            auto message = database.object<QZMessageEntity>(clientId);
+            if (!message)
+                return;
+            message->status = kFailed;
+            message->failedSendAttempts += 1;
+            if (message->failedSendAttempts >= kMaxSendAttempts) {
+                message->backoffSendTimer = kNeverByItself;
+                return;
+            }
+            double delay = backoffDelay(message->failedSendAttempts);
+            message->backoffSendTimer = failedAt + delay;
+            *retryDelay = delay;
+        });
+    startRetained<platform::Void, platform::ErrorObject>(
+            std::move(write), nullptr,
+            [clientId](platform::ErrorObject error) {
+                LogError("Could not mark message " + clientId + " as failed: " + error.localizedDescription(),
+                         LogCategoryFlag::chat);
+            },
+            [weakSelf, retryDelay] {
+                if (!*retryDelay)
+                    return;
+                platform::DispatchQueue::main()->asyncAfter(**retryDelay + kRetryMargin, [weakSelf] {
+                    if (auto self = weakSelf.lock())
+                        self->queryMessageSend();
+                });
+            });
+}
+
+void QZPostmanService::resendMessageWithClientId(const std::string& clientId) {
+    storage_
+        ->write([clientId](platform::db::DatabaseInstance& database) {
+            auto message = database.object<QZMessageEntity>(clientId);
+            if (!message || message->status != kFailed)
+                return;
+            message->failedSendAttempts = 0;
+            message->backoffSendTimer = 0;
+            message->status = kPending;
+        })
+        .start();
+}
+
+void QZPostmanService::sendVoiceRecognizedMessage(
+    const QZMessageEntity& message,
+    std::function<void(std::shared_ptr<QZMessageEntity>, std::optional<platform::ErrorObject>)> completion) {
+    sendMessageWithCompletion(message, [completion = std::move(completion)](const QZSocketAnswer& answer) {
+        if (answer.error) {
+            LogError("Error sending voice message: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
+            completion(nullptr, answer.error);
+            return;
+        }
+        std::shared_ptr<QZMessageEntity> entity;
+        if (answer.payload && answer.payload->is_object()) {
+            try {
+                entity = QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(*answer.payload);
+            } catch (const std::exception&) {
+                entity = nullptr;
+            }
+        }
+        completion(std::move(entity), std::nullopt);
+    });
+}
+
+void QZPostmanService::onNewMessage(const platform::JSONValue& payload) {
+    QZEntities entities;
+    try {
+        entities = QZEntityMapperService::mapEntities(QZMessageEntity::schema(), payload);
+    } catch (const std::exception& error) {
+        LogError("Incoming message does not map: " + std::string(error.what()), LogCategoryFlag::chat);
+        return;
+    }
+    if (entities.empty())
+        return;
+    auto first = std::static_pointer_cast<QZMessageEntity>(entities.front());
+    messageProducer_->produceNewMessage(first);
+    auto type = first->content ? first->content->type : 0;
+    if (type == kVoiceRecord || type == kVoiceRecognized)
+        return;
+    persistence_->persistMessageFromJSON_withUpdatedTime(payload);
+}
+
+}  // namespace mirevan
