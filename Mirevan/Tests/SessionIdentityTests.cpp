@@ -59,7 +59,7 @@ TEST_F(SessionIdentityTests, ReplacingTheUserDeletesThePreviousProfileAndNotifie
     EXPECT_FALSE(database->object<QZUserProfileEntity>(std::string("A")));
 
     // A fresh keychain reader sees the same credentials: they are stored, not only cached.
-    EXPECT_EQ(KeychainStorage(keychainStore).userID(), "B");
+    EXPECT_EQ(KeychainStorage(appSecureStorage()).userID(), "B");
 }
 
 TEST_F(SessionIdentityTests, CurrentProfileIsCreatedEmptyForTheSignedInUser) {
@@ -104,9 +104,9 @@ TEST_F(SessionIdentityTests, DeviceIdMovesTheLegacyValueIntoTheKeychainOnce) {
     DeviceIdentityService service(keychain);
     EXPECT_EQ(service.deviceId(), "legacy-id");
     EXPECT_FALSE(platform::UserDefaults::standard()->object(DeviceIdentityService::legacyDeviceIdKey));
-    EXPECT_EQ(keychain->deviceId(), "legacy-id");
+    EXPECT_EQ(keychain->deviceId.value(), "legacy-id");
 
-    keychain->setDeviceId("changed");
+    keychain->deviceId.set(std::string("changed"));
     EXPECT_EQ(service.deviceId(), "legacy-id");  // cached for the run
     EXPECT_EQ(DeviceIdentityService(keychain).deviceId(), "changed");
 }

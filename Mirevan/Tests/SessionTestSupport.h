@@ -1,6 +1,7 @@
 #pragma once
 
-#include <Mirevan/Services/Session/KeychainStorage.h>
+#include <KeyValueStorage/KeychainStorage.h>
+#include <KeyValueStorage/KeychaingStorage.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
 #include <Mirevan/Tests/EntityStoreFixture.h>
@@ -16,15 +17,22 @@ protected:
         EntityStoreFixture::SetUp();
         keychainStore = std::make_shared<platform::security::KeychainStore>(
             platform::security::KeychainLocation{home.path() / "Keychains", home.path() / "keychain-key"});
-        keychain = std::make_shared<mirevan::KeychainStorage>(keychainStore);
+        keychain = std::make_shared<mirevan::KeychainStorage>(appSecureStorage());
         settings = std::make_shared<mirevan::QZSettingsService>();
         identity = std::make_shared<mirevan::QZIdentityService>(keychain, settings);
         settings->setIdentity(identity);
         identity->wakeUp();
     }
 
+    // The "app.secure" items of this sandbox's keychain.
+    std::shared_ptr<mirevan::KeyValueStoring> appSecureStorage() const {
+        return std::make_shared<mirevan::KeychaingStorage>(
+            "app.secure", std::make_shared<mirevan::StorageChangesObserver>(), keychainStore);
+    }
+
     static mirevan::UserAuthenticationData credentials(std::string userId, std::string token = "token") {
-        return {std::move(userId), {mirevan::UserAuthenticationData::Kind::token, std::nullopt}, std::move(token)};
+        return {mirevan::Identifier<mirevan::User>(std::move(userId)), mirevan::UserAuthenticationData::Token{},
+                std::move(token)};
     }
 
     platform::TemporaryHome home;

@@ -1,5 +1,5 @@
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
-#include <Mirevan/Services/Session/KeychainStorage.h>
+#include <KeyValueStorage/KeychainStorage.h>
 
 #include <Core/UUID.h>
 #include <Core/UserDefaults.h>
@@ -10,7 +10,7 @@ DeviceIdentityService::DeviceIdentityService(std::shared_ptr<KeychainStorage> ke
     : keychain_(std::move(keychain)) {}
 
 std::shared_ptr<DeviceIdentityService> DeviceIdentityService::shared() {
-    static const auto instance = std::make_shared<DeviceIdentityService>(KeychainStorage::shared());
+    static const auto instance = std::make_shared<DeviceIdentityService>(std::shared_ptr<KeychainStorage>(std::shared_ptr<void>(), &KeychainStorage::shared()));
     return instance;
 }
 
@@ -20,7 +20,7 @@ std::string DeviceIdentityService::deviceId() const {
 }
 
 std::string DeviceIdentityService::computeDeviceId() const {
-    if (auto stored = keychain_->deviceId(); stored && !stored->empty())
+    if (auto stored = keychain_->deviceId.value(); stored && !stored->empty())
         return *stored;
     auto defaults = platform::UserDefaults::standard();
     std::string id;
@@ -31,7 +31,7 @@ std::string DeviceIdentityService::computeDeviceId() const {
         // This platform has no vendor identifier: a new random one stands in for it.
         id = platform::UUID().uuidString();
     }
-    keychain_->setDeviceId(id);
+    keychain_->deviceId.set(id);
     return id;
 }
 

@@ -1,7 +1,7 @@
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
-#include <Mirevan/Services/Session/KeychainStorage.h>
+#include <KeyValueStorage/KeychainStorage.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
-#include <Mirevan/Services/Session/QZSettingsStorageService.h>
+#include <KeyValueStorage/QZSettingsStorageService.h>
 
 #include <Analytics/Analytics.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
@@ -52,8 +52,8 @@ std::optional<std::string> QZIdentityService::userId() const { return keychain_-
 std::optional<std::string> QZIdentityService::authToken() const { return keychain_->accessToken(); }
 
 bool QZIdentityService::userHasPassword() const {
-    auto stored = keychain_->userAuthentication();
-    return stored && stored->authType.kind == UserAuthenticationData::Kind::basic;
+    auto stored = keychain_->userAuthentication.value();
+    return stored && std::holds_alternative<UserAuthenticationData::Basic>(stored->authType);
 }
 
 std::shared_ptr<QZUserProfileEntity> QZIdentityService::currentUserProfile() {
@@ -87,15 +87,15 @@ void QZIdentityService::setAskedForRemoteNotifications(bool asked) {
 }
 
 bool QZIdentityService::setUser(const std::optional<UserAuthenticationData>& authData) {
-    auto stored = keychain_->userAuthentication();
+    auto stored = keychain_->userAuthentication.value();
     if (stored == authData)
         return false;
     if (stored) {
-        LogDebug("Deleting user id " + stored->userID, LogCategoryFlag::other);
+        LogDebug("Deleting user id " + stored->userID.rawValue, LogCategoryFlag::other);
         try {
             auto database = platform::db::DatabaseInstance::defaultInstance();
             database->write([&] {
-                if (auto profile = database->object<QZUserProfileEntity>(stored->userID))
+                if (auto profile = database->object<QZUserProfileEntity>(stored->userID.rawValue))
                     database->cascadeDelete(*profile, true);
             });
         } catch (const std::exception& error) {
@@ -103,8 +103,8 @@ bool QZIdentityService::setUser(const std::optional<UserAuthenticationData>& aut
         }
     }
     cachedProfile_.reset();
-    LogDebug("Saving user id: " + (authData ? authData->userID : std::string("none")), LogCategoryFlag::other);
-    keychain_->setUserAuthentication(authData);
+    LogDebug("Saving user id: " + (authData ? authData->userID.rawValue : std::string("none")), LogCategoryFlag::other);
+    keychain_->userAuthentication.set(authData);
     auto current = userId();
     Analytics::identify(current);
     userId_.setValue(current);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/Services/Session/UserAuthenticationData.h>
+#include <KeyValueStorage/UserAuthenticationData.h>
 
 #include <ObjectStore/NotificationToken.h>
 #include <Reactive/AnyCancellable.h>

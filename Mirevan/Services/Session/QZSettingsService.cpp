@@ -1,6 +1,6 @@
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
-#include <Mirevan/Services/Session/QZSettingsStorageService.h>
+#include <KeyValueStorage/QZSettingsStorageService.h>
 
 #include <Core/JSONDecoder.h>
 #include <Core/JSONEncoder.h>

@@ -52,3 +52,15 @@ void QZSettingsStorageService::resetCache() {
 }
 
 } // namespace mirevan
+
+namespace mirevan {
+
+bool QZSettingsStorageService::boolForKey(std::string_view key) {
+    return platform::UserDefaults::standard()->boolForKey(key);
+}
+
+std::int64_t QZSettingsStorageService::integerForKey(std::string_view key) {
+    return platform::UserDefaults::standard()->integerForKey(key);
+}
+
+} // namespace mirevan

@@ -2,6 +2,7 @@
 
 #include <Core/UserDefaults.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ struct QZSettingsStorageService {
     static std::optional<platform::UserDefaults::Value> valueForKey(std::string_view key);
     // Nothing removes the key.
     static void setValue(std::optional<platform::UserDefaults::Value> value, std::string_view key);
+    // The value as a flag or a whole number: false and 0 when absent or of another kind.
+    static bool boolForKey(std::string_view key);
+    static std::int64_t integerForKey(std::string_view key);
     // Forgets the cache (a new sandbox).
     static void resetCache();
 };
