@@ -544,7 +544,11 @@ void UICollectionView::tick() {
 void UICollectionView::finishAnimation(bool finished) {
   if (!animation_) return;
   auto run = std::move(animation_);
-  if (run->link) run->link->invalidate();
+  if (run->link) {
+    // This may run inside the link's own frame: it goes once that has returned.
+    run->link->invalidate();
+    RunLoop::main()->post([link = std::shared_ptr<DisplayLink>(std::move(run->link))] {});
+  }
   UIView::performWithoutAnimation([&] {
     for (auto& e : run->elements) {
       if (e.disappearing) endDisplaying(e.kind, e.path, {e.view, e.to});
