@@ -1,0 +1,56 @@
+#pragma once
+
+#include <Mirevan/General Entities/Chat/ChatMessageItem.h>
+#include <Mirevan/General Entities/Chat/MessageEntity.h>
+#include <Mirevan/General Entities/Chat/SensitiveContent.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace mirevan {
+class FeatureAvailabilityService;
+}
+
+namespace mirevan::Chat {
+
+namespace MessagesDataSource {
+// The latest moderation state of each category of blurred content.
+struct SensitiveContentParams {
+    std::map<BlurredMessageContentType, SensitiveContentState> blurStates;
+};
+}  // namespace MessagesDataSource
+
+// The custom text attribute that marks a link; its value is the link's URL.
+inline constexpr const char* linkAttributeName = "qz_link";
+
+// Turns a stored message into the item the chat list shows.
+class ChatMessageViewModelBuilder {
+public:
+    struct BuildContext {
+        MessagesDataSource::SensitiveContentParams sensitiveContentParams;
+        std::shared_ptr<const MessageEntity> prevEntity;
+        std::shared_ptr<const MessageEntity> nextEntity;
+    };
+    virtual ~ChatMessageViewModelBuilder() = default;
+    // Nothing for a message the chat does not show.
+    virtual std::optional<ChatMessageItem> buildItem(const MessageEntity& entity, const BuildContext& context) const = 0;
+};
+
+// Keeps no mutable state: safe on any thread, in the block that fetched the entity.
+class MessageModelBuilder : public ChatMessageViewModelBuilder {
+public:
+    explicit MessageModelBuilder(std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService);
+
+    std::optional<ChatMessageItem> buildItem(const MessageEntity& entity, const BuildContext& context) const override;
+
+    // The text with every web link marked and underlined, in the message font.
+    static DialogMessage::AttributedText attributedText(const std::string& text);
+    static std::optional<DialogMessage::MediaPreviewModel> previewModel(const MessageMediaPreviewEntity& preview);
+    static bool isBlurred(const MessageEntity& entity, const MessagesDataSource::SensitiveContentParams& params);
+
+private:
+    std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService_;
+};
+
+}  // namespace mirevan::Chat

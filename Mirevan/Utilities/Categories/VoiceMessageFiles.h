@@ -1,0 +1,12 @@
+#pragma once
+
+#include <Core/URL.h>
+
+#include <string_view>
+
+namespace mirevan {
+
+// The file of a recorded voice message: `fileName` in the "voice_messages" folder of the caches.
+platform::URL voiceMessageURLWith(std::string_view fileName);
+
+}  // namespace mirevan
