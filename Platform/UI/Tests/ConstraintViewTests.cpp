@@ -6,18 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "SizedView.h"
+
 using namespace platform;
 using namespace platform::ui;
 
 namespace {
 
-// A view with a size of its own, as a label or an image view has.
-class Sized : public UIView {
-public:
-  explicit Sized(Size size) : size(size) {}
-  Size intrinsicContentSize() const override { return size; }
-  Size size;
-};
+using Sized = SizedView;
 
 struct Screen {
   ManualClockScope clock;

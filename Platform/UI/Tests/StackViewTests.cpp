@@ -6,17 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "SizedView.h"
+
 using namespace platform;
 using namespace platform::ui;
 
 namespace {
 
-class Sized : public UIView {
-public:
-  explicit Sized(Size size) : size(size) {}
-  Size intrinsicContentSize() const override { return size; }
-  Size size;
-};
+using Sized = SizedView;
 
 // A 300 × 50 horizontal stack of three sized views (50 × 20, 100 × 30, 30 × 10), spacing 10.
 struct StackFixture {
