@@ -112,8 +112,8 @@ struct ChatBackend::State {
                 {"email", user.account.email},
                 {"email_verified", true},
                 {"last_updated", user.profileLastUpdated},
-                {"onboarding_state", "finished"},
-                {"pronoun", "they"}};
+                {"onboarding_state", 4},
+                {"pronoun", 0}};
     }
     json botJSON(const User& user) const {
         return {{"id", user.account.botId}, {"name", user.botName}, {"gender", user.gender}, {"last_updated", user.botLastUpdated}};
