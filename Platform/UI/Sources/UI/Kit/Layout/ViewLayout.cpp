@@ -116,10 +116,20 @@ ViewLayoutItem& itemFor(UIView& view) {
   return *items[&view];
 }
 
-std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuide> guide, const char* identifier) {
-  guide->setOwner(layoutItem(view));
-  guide->identifier = identifier;
-  return guide;
+// The view's guide in `slot`, made on first use; its frame is `frame(view)` while the view lives.
+template <class Frame>
+std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuide>& slot, const char* identifier,
+                                        Frame frame) {
+  if (!slot) {
+    std::weak_ptr<UIView> weak = view.weak_from_this();
+    slot = std::make_shared<LayoutGuide>([weak, frame] {
+      auto v = weak.lock();
+      return v ? Rect(frame(*v)) : Rect{};
+    });
+    slot->setOwner(layoutItem(view));
+    slot->identifier = identifier;
+  }
+  return slot;
 }
 
 }  // namespace
@@ -145,46 +155,23 @@ std::shared_ptr<LayoutItem> layoutItem(UIView& view) { return itemFor(view).shar
 LayoutAnchors anchors(UIView& view) { return anchors(layoutItem(view)); }
 
 std::shared_ptr<LayoutGuide> safeAreaLayoutGuide(UIView& view) {
-  auto& item = itemFor(view);
-  if (!item.safeArea) {
-    std::weak_ptr<UIView> weak = view.weak_from_this();
-    item.safeArea = ownedGuide(view, std::make_shared<LayoutGuide>([weak] {
-      auto v = weak.lock();
-      return v ? v->safeAreaFrame() : Rect{};
-    }), "safeArea");
-  }
-  return item.safeArea;
+  return ownedGuide(view, itemFor(view).safeArea, "safeArea", [](UIView& v) { return v.safeAreaFrame(); });
 }
 
 std::shared_ptr<LayoutGuide> keyboardLayoutGuide(UIView& view) {
-  auto& item = itemFor(view);
-  if (!item.keyboard) {
-    std::weak_ptr<UIView> weak = view.weak_from_this();
-    item.keyboard = ownedGuide(view, std::make_shared<LayoutGuide>([weak] {
-      auto v = weak.lock();
-      if (!v) return Rect{};
-      Rect b = v->bounds();
-      double top = b.maxY() - v->safeAreaInsets().bottom;
-      if (auto* w = v->window(); w && w->keyboardHeight() > 0) {
-        double keyboardTop = w->bounds().height() - w->keyboardHeight();
-        top = std::min(b.maxY(), v->convertFrom(Point{0, keyboardTop}, w).y);
-      }
-      return Rect{b.minX(), top, b.width(), b.maxY() - top};
-    }), "keyboard");
-  }
-  return item.keyboard;
+  return ownedGuide(view, itemFor(view).keyboard, "keyboard", [](UIView& v) {
+    Rect b = v.bounds();
+    double top = b.maxY() - v.safeAreaInsets().bottom;
+    if (auto* w = v.window(); w && w->keyboardHeight() > 0) {
+      double keyboardTop = w->bounds().height() - w->keyboardHeight();
+      top = std::min(b.maxY(), v.convertFrom(Point{0, keyboardTop}, w).y);
+    }
+    return Rect{b.minX(), top, b.width(), b.maxY() - top};
+  });
 }
 
 std::shared_ptr<LayoutGuide> layoutMarginsGuide(UIView& view) {
-  auto& item = itemFor(view);
-  if (!item.margins) {
-    std::weak_ptr<UIView> weak = view.weak_from_this();
-    item.margins = ownedGuide(view, std::make_shared<LayoutGuide>([weak] {
-      auto v = weak.lock();
-      return v ? v->bounds().inset(v->layoutMargins) : Rect{};
-    }), "margins");
-  }
-  return item.margins;
+  return ownedGuide(view, itemFor(view).margins, "margins", [](UIView& v) { return v.bounds().inset(v.layoutMargins); });
 }
 
 void addLayoutGuide(UIView& view, const std::shared_ptr<LayoutGuide>& guide) {
