@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendReactions.h"
 
 #include <Runtime/Clock.h>
 
@@ -85,6 +86,7 @@ struct ChatBackend::State {
     int rejectMessages = 0;
     bool ignoresMessages = false;
     double lastMessageTime = 0;
+    ChatBackendReactions reactions;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
@@ -216,6 +218,7 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     out.push_back(event("message", stored, token));
                     out.push_back(event("message", answer));
                 }
+            } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token, out)) {
             } else {
                 // Events the backend does not model are acknowledged with an empty object.
                 out.push_back(event(eventName, json::object(), token));
@@ -282,6 +285,9 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
     routes.on("GET", "personal_bot_chat", route([](State& state, User& user, const Request&) {
         return Response::json(200, state.chatJSON(user).dump());
     }));
+    state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
+        return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
+    });
     routes.on("POST", "logout", route([](State&, User& user, const Request&) {
         user.account.authToken.clear();
         return Response::empty(204);
@@ -289,6 +295,8 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
 }
 
 ChatBackend::~ChatBackend() = default;
+
+ChatBackendReactions& ChatBackend::reactions() { return state_->reactions; }
 
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);
