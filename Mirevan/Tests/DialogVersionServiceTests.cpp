@@ -4,7 +4,7 @@
 #include <Mirevan/Services/DialogVersion/DialogVersionService.h>
 #include <Mirevan/Services/DialogVersion/QZDialogVersionModel.h>
 
-#include <Networking/ResponseValidator.h>
+#include <Core/ErrorObject.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,14 +34,7 @@ TEST_F(DialogVersionServiceTests, theFirstListIsKeptAndServedWithoutAnotherReque
 TEST_F(DialogVersionServiceTests, serverErrorsAreRetriedWithGrowingWaitsAndClientErrorsAreNot) {
     backendArea().failNextRequests("GET", "dialog_version", 503, 2);
     auto task = service->versions().start(platform::DispatchQueue::main());
-    awaitSends("GET", "dialog_version", 1);
-    clock->advance(0.5);
-    EXPECT_EQ(sends("GET", "dialog_version"), 1u);
-    clock->advance(0.5);
-    awaitSends("GET", "dialog_version", 2);
-    clock->advance(1.5);
-    EXPECT_EQ(sends("GET", "dialog_version"), 2u);
-    clock->advance(0.5);
+    expectSendsAfterWaits("GET", "dialog_version", {1, 2});
     ASSERT_TRUE(waitFor([&] { return task.isDone(); }));
     EXPECT_EQ(task.result().size(), 2u);
     EXPECT_EQ(sends("GET", "dialog_version"), 3u);
@@ -56,25 +49,17 @@ TEST_F(DialogVersionServiceTests, serverErrorsAreRetriedWithGrowingWaitsAndClien
     EXPECT_EQ(sends("GET", "dialog_version"), 5u);
 }
 
-TEST_F(DialogVersionServiceTests, withTheServerDownThroughoutItGivesUpAfterElevenSendsAnd231Seconds) {
-    backendArea().failNextRequests("GET", "dialog_version", 503, 11);
+TEST_F(DialogVersionServiceTests, withConnectionsLostThroughoutItGivesUpAfterElevenSendsAnd231Seconds) {
+    backendArea().failNextRequests("GET", "dialog_version", 0, 11);
     auto task = service->versions().start(platform::DispatchQueue::main());
-    double waited = 0;
-    std::size_t sent = 0;
-    for (const double wait : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}) {
-        awaitSends("GET", "dialog_version", ++sent);
-        ASSERT_FALSE(task.isDone());
-        clock->advance(wait);
-        waited += wait;
-    }
+    expectSendsAfterWaits("GET", "dialog_version", {1, 2, 3, 5, 8, 13, 21, 34, 55, 89});
     ASSERT_TRUE(waitFor([&] { return task.isDone(); }));
     EXPECT_EQ(sends("GET", "dialog_version"), 11u);
-    EXPECT_EQ(waited, 231);
     try {
         task.result();
-        ADD_FAILURE() << "expected the last server error";
-    } catch (const StatusCodeValidator::StatusCodeError& error) {
-        EXPECT_EQ(error.code, 503);
+        ADD_FAILURE() << "expected the last connection error";
+    } catch (const platform::ErrorObject& error) {
+        EXPECT_EQ(error.domain(), platform::ErrorObject::urlError(0).domain()) << error.localizedDescription();
     }
 }
 

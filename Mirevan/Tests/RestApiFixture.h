@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Counts the exchanges the wrapped client has finished, answered or failed.
 class CountingApiClient final : public mirevan::ApiClientProtocol {
@@ -67,6 +68,18 @@ protected:
         ASSERT_TRUE(waitFor([&] { return counter->finished() >= static_cast<int>(count); }));
         clock->settle();
         EXPECT_EQ(sends(method, path), count);
+    }
+
+    // Expects the first send, then each further send exactly `waits[i]` seconds after the one before.
+    void expectSendsAfterWaits(const std::string& method, const std::string& path, const std::vector<double>& waits) {
+        std::size_t sent = 1;
+        awaitSends(method, path, sent);
+        for (const double wait : waits) {
+            clock->advance(wait - 0.5);
+            EXPECT_EQ(sends(method, path), sent) << "before the wait of " << wait << " s had passed";
+            clock->advance(0.5);
+            awaitSends(method, path, ++sent);
+        }
     }
 
     mirevan::backend::ChatBackend chat;

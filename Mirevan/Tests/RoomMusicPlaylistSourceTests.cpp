@@ -30,14 +30,7 @@ TEST_F(RoomMusicPlaylistSourceTests, theTrackRecordsComeInTheServersOrder) {
 TEST_F(RoomMusicPlaylistSourceTests, twoServerErrorsAreRetriedAfterOneAndTwoSeconds) {
     backendArea().failNextRequests("GET", "media/music", 503, 2);
     auto task = source.trackRecords().start(platform::DispatchQueue::main());
-    awaitSends("GET", "media/music", 1);
-    clock->advance(0.5);
-    EXPECT_EQ(sends("GET", "media/music"), 1u);
-    clock->advance(0.5);
-    awaitSends("GET", "media/music", 2);
-    clock->advance(1.5);
-    EXPECT_EQ(sends("GET", "media/music"), 2u);
-    clock->advance(0.5);
+    expectSendsAfterWaits("GET", "media/music", {1, 2});
     ASSERT_TRUE(waitFor([&] { return task.isDone(); }));
     EXPECT_EQ(task.result().size(), 2u);
     EXPECT_EQ(sends("GET", "media/music"), 3u);
@@ -55,6 +48,7 @@ TEST_F(RoomMusicPlaylistSourceTests, aClientErrorEndsItAtOnceAndSoDoesACancelled
     awaitSends("GET", "media/music", 3);
     clock->advance(2);
     awaitSends("GET", "media/music", 4);
+    clock->advance(1);
     task.cancel();  // during the wait before the fourth send
     ASSERT_TRUE(waitFor([&] { return task.isDone(); }));
     EXPECT_THROW(task.result(), platform::CancellationError);
