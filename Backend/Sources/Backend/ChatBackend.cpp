@@ -219,6 +219,7 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     out.push_back(event("message", answer));
                 }
             } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token, out)) {
+                // Answered by the reactions area.
             } else {
                 // Events the backend does not model are acknowledged with an empty object.
                 out.push_back(event(eventName, json::object(), token));
@@ -285,13 +286,13 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
     routes.on("GET", "personal_bot_chat", route([](State& state, User& user, const Request&) {
         return Response::json(200, state.chatJSON(user).dump());
     }));
-    state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
-        return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
-    });
     routes.on("POST", "logout", route([](State&, User& user, const Request&) {
         user.account.authToken.clear();
         return Response::empty(204);
     }));
+    state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
+        return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
+    });
 }
 
 ChatBackend::~ChatBackend() = default;
