@@ -1,19 +1,15 @@
 #pragma once
 
-#include <BackendTesting/BackendFixture.h>
-
 #include <Backend/ChatBackend.h>
 #include <Backend/ChatBackendReactions.h>
+#include <BackendTesting/BackendFixture.h>
+#include <CoreTesting/TemporaryHome.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
-
-#include <CoreTesting/TemporaryHome.h>
 #include <ObjectStore/DatabaseInstance.h>
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +23,12 @@ protected:
         std::filesystem::create_directories(home.path() / "Documents");
         mirevan::configureDefaultDatabase(home.path() / "Documents");
         storage = std::make_shared<mirevan::QZEntityStorageService>();
-        socket = mirevan::QZSocketClient::make({[this] { return account.userId; }, [this] { return account.authToken; },
-                                                [] { return std::string("device-1"); },
-                                                [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
+        socket =
+            mirevan::QZSocketClient::make({[this] { return account.userId; },
+                                           [this] { return account.authToken; },
+                                           [] { return std::string("device-1"); },
+                                           [this] { return platform::URL::parse(server.webSocketURL()); },
+                                           {}});
         socket->setSession({[] { return true; }, [] {}});
     }
 
@@ -39,7 +38,8 @@ protected:
         socket->sessionStateDidChange(true);
         // The backend pushes only to connections the user has spoken on.
         bool answered = false;
-        socket->sendEvent("init", nlohmann::json::object(), [&](const mirevan::QZSocketAnswer&) { answered = true; });
+        socket->sendEvent("init", nlohmann::json::object(),
+                          [&](const mirevan::QZSocketAnswer&) { answered = true; });
         ASSERT_TRUE(waitFor([&] { return answered; }));
     }
 
@@ -50,19 +50,23 @@ protected:
         std::vector<nlohmann::json> frames;
         for (const auto& message : server.receivedWebSocketMessages()) {
             auto frame = nlohmann::json::parse(message.payload);
-            if (frame["event_name"] == eventName) frames.push_back(frame);
+            if (frame["event_name"] == eventName)
+                frames.push_back(frame);
         }
         return frames;
     }
 
     // Runs the main loop until the producer ends; its error when it failed.
     template <class V>
-    std::optional<platform::ErrorObject> await(const platform::SignalProducer<V, platform::ErrorObject>& producer) {
+    std::optional<platform::ErrorObject>
+    await(const platform::SignalProducer<V, platform::ErrorObject>& producer) {
         bool done = false;
         std::optional<platform::ErrorObject> failure;
         producer.start([&](platform::Event<V, platform::ErrorObject> event) {
-            if (event.kind() == platform::Event<V, platform::ErrorObject>::Kind::failed) failure = event.error();
-            if (event.isTerminating()) done = true;
+            if (event.kind() == platform::Event<V, platform::ErrorObject>::Kind::failed)
+                failure = event.error();
+            if (event.isTerminating())
+                done = true;
         });
         EXPECT_TRUE(waitFor([&] { return done; }));
         return failure;

@@ -1,11 +1,9 @@
-#include <Mirevan/Tests/ChatChannelFixture.h>
-
+#include <KeyValueStorage/PersonalDefaultsStorage.h>
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/ChatElements/ChatElement.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionService.h>
-
-#include <KeyValueStorage/PersonalDefaultsStorage.h>
+#include <Mirevan/Tests/ChatChannelFixture.h>
 
 using namespace mirevan;
 using namespace mirevan::ChatSuggestion;
@@ -19,7 +17,8 @@ const SuggestionModel C{"c", "scenario-c", "Tell a story"};
 
 json listPayload(const std::vector<SuggestionModel>& models) {
     json list = json::array();
-    for (const auto& m : models) list.push_back({{"id", m.suggestionId}, {"scenario_id", m.scenarioId}, {"name", m.name}});
+    for (const auto& m : models)
+        list.push_back({{"id", m.suggestionId}, {"scenario_id", m.scenarioId}, {"name", m.name}});
     return {{"suggestions", list}};
 }
 
@@ -27,12 +26,15 @@ class ChatSuggestionServiceTests : public ChatChannelFixture {
 protected:
     void SetUp() override {
         ChatChannelFixture::SetUp();
-        backendArea().setSuggestions({{{"id", "a"}, {"scenario_id", "scenario-a"}, {"name", "Plan a trip"}},
-                                      {{"id", "b"}, {"scenario_id", "scenario-b"}, {"name", "Talk about music"}},
-                                      {{"id", "c"}, {"scenario_id", "scenario-c"}, {"name", "Tell a story"}}});
+        backendArea().setSuggestions(
+            {{{"id", "a"}, {"scenario_id", "scenario-a"}, {"name", "Plan a trip"}},
+             {{"id", "b"}, {"scenario_id", "scenario-b"}, {"name", "Talk about music"}},
+             {{"id", "c"}, {"scenario_id", "scenario-c"}, {"name", "Tell a story"}}});
     }
 
-    std::shared_ptr<SuggestionService> makeService() { return SuggestionService::make(socket, syncState, defaults); }
+    std::shared_ptr<SuggestionService> makeService() {
+        return SuggestionService::make(socket, syncState, defaults);
+    }
 
     void storeChat() {
         ASSERT_FALSE(await(storage->write([id = account.chatId](platform::db::DatabaseInstance& database) {
@@ -56,7 +58,7 @@ TEST_F(ChatSuggestionServiceTests, theListIsAskedForOnEveryConnectionAndWithoutT
     EXPECT_EQ(service->suggestions().value(), (std::vector{A, C}));
     EXPECT_EQ(framesNamed("chat_suggestions_list").at(0)["payload"], json::object());
 
-    syncState.setValue(QZSyncState::connected);  // no change, no request
+    syncState.setValue(QZSyncState::connected); // no change, no request
     syncState.setValue(QZSyncState::connecting);
     syncState.setValue(QZSyncState::connected);
     ASSERT_TRUE(waitFor([&] { return framesNamed("chat_suggestions_list").size() == 2; }));
@@ -68,8 +70,8 @@ TEST_F(ChatSuggestionServiceTests, theListIsAskedForOnEveryConnectionAndWithoutT
 
 TEST_F(ChatSuggestionServiceTests, aPushedListThatDoesNotDecodeKeepsTheTopicsShown) {
     auto service = makeService();
-    for (const json& bad : {json({{"topics", json::array()}}), json({{"suggestions", json::array({{{"id", "x"}}})}}),
-                            json::array()}) {
+    for (const json& bad : {json({{"topics", json::array()}}),
+                            json({{"suggestions", json::array({{{"id", "x"}}})}}), json::array()}) {
         service->parseSuggestions(listPayload({A, B}));
         service->parseSuggestions(bad);
         EXPECT_EQ(service->suggestions().value(), (std::vector{A, B})) << bad;
@@ -79,7 +81,7 @@ TEST_F(ChatSuggestionServiceTests, aPushedListThatDoesNotDecodeKeepsTheTopicsSho
 TEST_F(ChatSuggestionServiceTests, aStartedTopicIsSentOnceAndNeverShownAgain) {
     auto service = makeService();
     service->parseSuggestions(listPayload({A, B, C}));
-    service->startSuggestion("a", "scenario-a", "Plan a trip");  // no chat stored: nothing at all
+    service->startSuggestion("a", "scenario-a", "Plan a trip"); // no chat stored: nothing at all
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_TRUE(framesNamed("start_chat_suggestion").empty());
     EXPECT_EQ(service->suggestions().value().size(), 3u);
@@ -89,8 +91,10 @@ TEST_F(ChatSuggestionServiceTests, aStartedTopicIsSentOnceAndNeverShownAgain) {
     EXPECT_EQ(service->suggestions().value(), (std::vector{B, C}));
     EXPECT_EQ(defaults->completedSuggestionIds.value(), std::set<std::string>{"a"});
     ASSERT_TRUE(waitFor([&] { return backendArea().startedSuggestions().size() == 1; }));
-    EXPECT_EQ(json::parse(backendArea().startedSuggestions()[0]),
-              json({{"id", "a"}, {"scenario_id", "scenario-a"}, {"chat_id", account.chatId}, {"name", "Plan a trip"}}));
+    EXPECT_EQ(json::parse(backendArea().startedSuggestions()[0]), json({{"id", "a"},
+                                                                        {"scenario_id", "scenario-a"},
+                                                                        {"chat_id", account.chatId},
+                                                                        {"name", "Plan a trip"}}));
 
     chat.push(account.userId, "chat_suggestions_list", listPayload({A, B}).dump());
     ASSERT_TRUE(waitFor([&] { return service->suggestions().value() == std::vector{B}; }));
@@ -108,7 +112,10 @@ TEST_F(ChatSuggestionServiceTests, markingAllAsReadAddsTheShownTopicsToTheSeenOn
 }
 
 TEST(ChatElementTests, theTimestampNeedsMillisecondsAndANumericZoneOffset) {
-    json element = {{"id", "e1"}, {"chat_id", "c1"}, {"type", "song"}, {"name", "Lullaby"},
+    json element = {{"id", "e1"},
+                    {"chat_id", "c1"},
+                    {"type", "song"},
+                    {"name", "Lullaby"},
                     {"timestamp", "2026-01-01T12:00:00.500+0200"}};
     const auto decoded = ChatElementsService::ChatElement::decode(element);
     EXPECT_EQ(decoded.chatId, "c1");
@@ -119,4 +126,4 @@ TEST(ChatElementTests, theTimestampNeedsMillisecondsAndANumericZoneOffset) {
     EXPECT_ANY_THROW(ChatElementsService::ChatElement::decode(element));
 }
 
-}  // namespace
+} // namespace

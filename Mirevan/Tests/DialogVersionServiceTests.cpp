@@ -1,11 +1,8 @@
-#include <Mirevan/Tests/RestApiFixture.h>
-
+#include <Core/ErrorObject.h>
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Services/DialogVersion/DialogVersionService.h>
 #include <Mirevan/Services/DialogVersion/QZDialogVersionModel.h>
-
-#include <Core/ErrorObject.h>
-
+#include <Mirevan/Tests/RestApiFixture.h>
 #include <nlohmann/json.hpp>
 
 using namespace mirevan;
@@ -59,7 +56,8 @@ TEST_F(DialogVersionServiceTests, withConnectionsLostThroughoutItGivesUpAfterEle
         task.result();
         ADD_FAILURE() << "expected the last connection error";
     } catch (const platform::ErrorObject& error) {
-        EXPECT_EQ(error.domain(), platform::ErrorObject::urlError(0).domain()) << error.localizedDescription();
+        EXPECT_EQ(error.domain(), platform::ErrorObject::urlError(0).domain())
+            << error.localizedDescription();
     }
 }
 
@@ -83,8 +81,10 @@ TEST_F(DialogVersionServiceTests, theStoredBotsVersionModelComparesAllThreeField
     bot.dialogVersionSetupAvailable = true;
     EXPECT_EQ(QZDialogVersionModel::modelWithBot(bot), QZDialogVersionModel("dv-1", "Classic", true));
     EXPECT_NE(QZDialogVersionModel("dv-1", "Classic", true), QZDialogVersionModel("dv-1", "Classic", false));
-    EXPECT_EQ(QZDialogVersionModel(std::nullopt, "Classic", false), QZDialogVersionModel(std::nullopt, "Classic", false));
-    EXPECT_NE(QZDialogVersionModel(std::nullopt, "Classic", false), QZDialogVersionModel("", "Classic", false));
+    EXPECT_EQ(QZDialogVersionModel(std::nullopt, "Classic", false),
+              QZDialogVersionModel(std::nullopt, "Classic", false));
+    EXPECT_NE(QZDialogVersionModel(std::nullopt, "Classic", false),
+              QZDialogVersionModel("", "Classic", false));
 }
 
-}  // namespace
+} // namespace

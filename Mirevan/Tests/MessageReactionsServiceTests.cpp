@@ -1,9 +1,7 @@
-#include <Mirevan/Tests/ChatChannelFixture.h>
-
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Services/Sync/History/QZMessageReactionsService.h>
-
+#include <Mirevan/Tests/ChatChannelFixture.h>
 #include <stdexcept>
 
 using namespace mirevan;
@@ -29,7 +27,11 @@ protected:
         })));
     }
     std::int64_t shownReaction(const std::string& serverId) {
-        return database()->objects<QZMessageEntity>().where("serverID = %@", serverId).first()->performedMessageActions;
+        return database()
+            ->objects<QZMessageEntity>()
+            .where("serverID = %@", serverId)
+            .first()
+            ->performedMessageActions;
     }
     void push(const json& payload) { chat.push(account.userId, "message_reaction", payload.dump()); }
 
@@ -38,8 +40,9 @@ protected:
 
 TEST_F(MessageReactionsServiceTests, aSentReactionGoesOutByItsWireNameAndIsStoredOnlyOnTheStoringPath) {
     EXPECT_FALSE(await(service->sendMessageAction(QZMessageActions::love, "m1", account.chatId)));
-    EXPECT_EQ(framesNamed("message_reaction").at(0)["payload"],
-              json({{"addReaction", {{"message_id", "m1"}, {"reaction", "Love"}, {"chat_id", account.chatId}}}}));
+    EXPECT_EQ(
+        framesNamed("message_reaction").at(0)["payload"],
+        json({{"addReaction", {{"message_id", "m1"}, {"reaction", "Love"}, {"chat_id", account.chatId}}}}));
     EXPECT_EQ(service->reactionForMessageId("m1"), 0);
 
     EXPECT_FALSE(await(service->addMessageAction(QZMessageActions::love, "m1", account.chatId)));
@@ -58,8 +61,9 @@ TEST_F(MessageReactionsServiceTests, aRequestWithoutIdsFailsAtOnceAndAnUnknownRe
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->is(kQZMessageReactionsErrorDomain, kQZMessageReactionsMissingIdError));
     }
-    EXPECT_THROW(service->sendMessageAction(QZMessageActions::like | QZMessageActions::love, "m1", account.chatId),
-                 std::logic_error);
+    EXPECT_THROW(
+        service->sendMessageAction(QZMessageActions::like | QZMessageActions::love, "m1", account.chatId),
+        std::logic_error);
     EXPECT_THROW(service->sendMessageAction(0, "m1", account.chatId), std::logic_error);
     EXPECT_TRUE(framesNamed("message_reaction").empty());
 }
@@ -72,7 +76,8 @@ TEST_F(MessageReactionsServiceTests, aRefusedReactionFailsWithTheServerErrorAndS
     EXPECT_EQ(service->reactionForMessageId("m1"), 0);
 }
 
-TEST_F(MessageReactionsServiceTests, aRemovalKeepsTheReactionUntilTheServerAcceptsItAndGivesItBackWhenRefused) {
+TEST_F(MessageReactionsServiceTests,
+       aRemovalKeepsTheReactionUntilTheServerAcceptsItAndGivesItBackWhenRefused) {
     storeMessage("m1", QZMessageActions::funny);
     ASSERT_FALSE(await(service->addMessageAction(QZMessageActions::funny, "m1", account.chatId)));
 
@@ -96,11 +101,12 @@ TEST_F(MessageReactionsServiceTests, aRemovalKeepsTheReactionUntilTheServerAccep
     EXPECT_TRUE(backendArea().reactions(account.userId).empty());
 }
 
-TEST_F(MessageReactionsServiceTests, pushedReactionsAreStoredByNameAndAPushedRemovalKeepsTheEntityWithNoReaction) {
+TEST_F(MessageReactionsServiceTests,
+       pushedReactionsAreStoredByNameAndAPushedRemovalKeepsTheEntityWithNoReaction) {
     struct Case {
         json payload;
         std::string messageId;
-        std::optional<std::int64_t> stored;  // nullopt: no entity
+        std::optional<std::int64_t> stored; // nullopt: no entity
     };
     const Case cases[] = {
         {{{"addReaction", {{"message_id", "p1"}, {"reaction", "Funny"}}}}, "p1", QZMessageActions::funny},
@@ -109,7 +115,8 @@ TEST_F(MessageReactionsServiceTests, pushedReactionsAreStoredByNameAndAPushedRem
         {{{"addReaction", {{"message_id", "p4"}, {"reaction", "Like"}}}, {"removeReaction", "p4"}}, "p4", 0},
         {json::array({"addReaction"}), "p5", std::nullopt},
     };
-    for (const auto& c : cases) push(c.payload);
+    for (const auto& c : cases)
+        push(c.payload);
     // Writes run in order: once the last marker is stored, every case before it is done.
     push({{"addReaction", {{"message_id", "marker"}, {"reaction", "Upvote"}}}});
     ASSERT_TRUE(waitFor([&] { return service->reactionForMessageId("marker") == QZMessageActions::upvote; }));
@@ -131,11 +138,13 @@ TEST_F(MessageReactionsServiceTests, reactionsOfAHistoryPageAreStoredOverTheOnes
         entity->reaction = value;
         return entity;
     };
-    ASSERT_FALSE(await(service->handleMessageReactions({reaction("h1", QZMessageActions::downvote), reaction("h2", QZMessageActions::love)})));
+    ASSERT_FALSE(await(service->handleMessageReactions(
+        {reaction("h1", QZMessageActions::downvote), reaction("h2", QZMessageActions::love)})));
     EXPECT_EQ(service->reactionForMessageId("h1"), QZMessageActions::downvote);
     EXPECT_EQ(service->reactionForMessageId("h2"), QZMessageActions::love);
-    EXPECT_EQ(QZMessageReactionsService::reactionForReactionString("Meaningless"), QZMessageActions::meaningless);
+    EXPECT_EQ(QZMessageReactionsService::reactionForReactionString("Meaningless"),
+              QZMessageActions::meaningless);
     EXPECT_EQ(QZMessageReactionsService::reactionForReactionString("love"), 0);
 }
 
-}  // namespace
+} // namespace

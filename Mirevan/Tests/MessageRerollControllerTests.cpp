@@ -1,8 +1,6 @@
-#include <Mirevan/Tests/ChatChannelFixture.h>
-
-#include <Mirevan/Services/Chat/MessageRerollController.h>
-
 #include <Analytics/Analytics.h>
+#include <Mirevan/Services/Chat/MessageRerollController.h>
+#include <Mirevan/Tests/ChatChannelFixture.h>
 
 using namespace mirevan;
 using namespace mirevan::Chat;
@@ -19,7 +17,8 @@ public:
     std::vector<AnalyticsEvent> events;
 };
 
-Model botText(std::string serverId, std::string text, std::optional<Model::RerollState> state = Model::RerollState::initial) {
+Model botText(std::string serverId, std::string text,
+              std::optional<Model::RerollState> state = Model::RerollState::initial) {
     Model model;
     model.id = "client-" + serverId;
     model.serverId = std::move(serverId);
@@ -39,14 +38,16 @@ protected:
         Analytics::addOutput(analytics);
         controller = std::make_shared<MessageRerollController>(socket, account.chatId);
         controller->needItemsUpdate = [this](std::exception_ptr error) { updates.push_back(error); };
-        socket->addHandlerToEventNamed("message", pushedOwner, [this](const json& message) { pushed.push_back(message); });
+        socket->addHandlerToEventNamed("message", pushedOwner,
+                                       [this](const json& message) { pushed.push_back(message); });
     }
     void TearDown() override { Analytics::reset(); }
 
     // Sends a text over the channel and returns the bot's answer the backend pushes.
     json botAnswer(const std::string& text) {
-        socket->sendEvent("message", {{"meta", {{"client_token", "C-" + text}, {"chat_id", account.chatId}}},
-                                      {"content", {{"type", "text"}, {"text", text}}}},
+        socket->sendEvent("message",
+                          {{"meta", {{"client_token", "C-" + text}, {"chat_id", account.chatId}}},
+                           {"content", {{"type", "text"}, {"text", text}}}},
                           [](const QZSocketAnswer&) {});
         EXPECT_TRUE(waitFor([&] { return !pushed.empty(); }));
         json answer = pushed.back();
@@ -65,11 +66,13 @@ TEST_F(MessageRerollControllerTests, onlyTheLastDialogMessageCanBeTheTargetAndOn
     auto withRemembered = botText("b", "hi");
     withRemembered.rememberedMemoryItemId = MemoryItemID{};
     auto blocked = botText("b", "hi");
-    blocked.sensitiveContentState = SensitiveContentState::blocked(SensitiveContentState::BlockMode::popupUnlock);
+    blocked.sensitiveContentState =
+        SensitiveContentState::blocked(SensitiveContentState::BlockMode::popupUnlock);
     auto hidesInput = botText("b", "hi");
     hidesInput.isInputHidden = true;
     auto voice = botText("b", "hi");
-    voice.content = DialogMessage::VoiceContentModel{DialogMessage::VoiceContentModel::Local{*platform::URL::parse("file:///v.m4a")}, 2};
+    voice.content = DialogMessage::VoiceContentModel{
+        DialogMessage::VoiceContentModel::Local{*platform::URL::parse("file:///v.m4a")}, 2};
     auto image = botText("b", "hi");
     image.content = DialogMessage::ImageContentModel{};
     auto user = botText("u", "hi");
@@ -112,7 +115,8 @@ TEST_F(MessageRerollControllerTests, aRerollRollsUntilTheNewAnswerIsSeenNotUntil
     controller->update({original});
 
     controller->rerollMessage(id);
-    EXPECT_EQ(controller->control(original), (MessageRerollControl{id, MessageRerollControl::Action::rollNext, true}));
+    EXPECT_EQ(controller->control(original),
+              (MessageRerollControl{id, MessageRerollControl::Action::rollNext, true}));
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_FALSE(updates[0]);
     ASSERT_EQ(analytics->events.size(), 1u);
@@ -120,15 +124,17 @@ TEST_F(MessageRerollControllerTests, aRerollRollsUntilTheNewAnswerIsSeenNotUntil
 
     // The backend answers the request and sends the new answer under the same id.
     ASSERT_TRUE(waitFor([&] { return !pushed.empty(); }));
-    EXPECT_EQ(framesNamed("reroll").at(0)["payload"], json({{"message_id", id}, {"chat_id", account.chatId}}));
+    EXPECT_EQ(framesNamed("reroll").at(0)["payload"],
+              json({{"message_id", id}, {"chat_id", account.chatId}}));
     EXPECT_EQ(pushed[0]["id"], id);
     EXPECT_EQ(pushed[0]["reroll_type"], "reroll");
     clock->advance(MessageRerollController::kTimeout);
-    EXPECT_EQ(controller->isRollingMessageId(), id);  // an answered request does not end the rolling state
+    EXPECT_EQ(controller->isRollingMessageId(), id); // an answered request does not end the rolling state
 
     controller->update({original});
     EXPECT_EQ(controller->isRollingMessageId(), id);
-    controller->update({botText(id, pushed[0]["content"]["text"].get<std::string>(), Model::RerollState::reroll)});
+    controller->update(
+        {botText(id, pushed[0]["content"]["text"].get<std::string>(), Model::RerollState::reroll)});
     EXPECT_FALSE(controller->isRollingMessageId());
     EXPECT_EQ(updates.size(), 1u);
 }
@@ -181,4 +187,4 @@ TEST_F(MessageRerollControllerTests, aStaleTargetIsNotRerolledAndANewTargetEndsT
     EXPECT_EQ(analytics->events.size(), 1u);
 }
 
-}  // namespace
+} // namespace

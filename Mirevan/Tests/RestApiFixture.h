@@ -1,13 +1,10 @@
 #pragma once
 
-#include <BackendTesting/BackendFixture.h>
-
 #include <Backend/ChatBackend.h>
 #include <Backend/ChatBackendReactions.h>
-
+#include <BackendTesting/BackendFixture.h>
 #include <MirevanApi/ApiClientFactory.h>
 #include <Networking/ApiClientProtocol.h>
-
 #include <atomic>
 #include <memory>
 #include <string>
@@ -16,9 +13,11 @@
 // Counts the exchanges the wrapped client has finished, answered or failed.
 class CountingApiClient final : public mirevan::ApiClientProtocol {
 public:
-    explicit CountingApiClient(std::shared_ptr<mirevan::ApiClientProtocol> inner) : inner_(std::move(inner)) {}
+    explicit CountingApiClient(std::shared_ptr<mirevan::ApiClientProtocol> inner)
+        : inner_(std::move(inner)) {}
 
-    platform::Task<void> download(std::shared_ptr<const mirevan::ApiRequestBase> request, platform::URL destination) override {
+    platform::Task<void> download(std::shared_ptr<const mirevan::ApiRequestBase> request,
+                                  platform::URL destination) override {
         return inner_->download(std::move(request), std::move(destination));
     }
     platform::Task<platform::Data> data(std::shared_ptr<const mirevan::ApiRequestBase> request) override {
@@ -49,7 +48,10 @@ class RestApiFixture : public BackendFixture {
 protected:
     RestApiFixture() : chat(server), account(chat.addUser("Alex")) {
         counter = std::make_shared<CountingApiClient>(factory.makeAuthorizedClient(
-            {account.userId, [token = account.authToken]() -> platform::Task<std::optional<std::string>> { co_return token; }},
+            {account.userId,
+             [token = account.authToken]() -> platform::Task<std::optional<std::string>> {
+                 co_return token;
+             }},
             [] {}));
         apiClient = counter;
     }
@@ -71,7 +73,8 @@ protected:
     }
 
     // Expects the first send, then each further send exactly `waits[i]` seconds after the one before.
-    void expectSendsAfterWaits(const std::string& method, const std::string& path, const std::vector<double>& waits) {
+    void expectSendsAfterWaits(const std::string& method, const std::string& path,
+                               const std::vector<double>& waits) {
         std::size_t sent = 1;
         awaitSends(method, path, sent);
         for (const double wait : waits) {

@@ -2,11 +2,10 @@
 
 #include "Backend/HandlerTable.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +38,9 @@ public:
     void installRoutes(HandlerTable& routes, const Authorize& authorized);
     // Answers a socket event of `account` into `out` (frames); false when it is not one of these.
     // `messages` are the user's stored messages; a reroll changes the bot's message in place.
-    bool answer(const ChatAccount& account, std::vector<nlohmann::json>& messages, const std::string& eventName,
-                const nlohmann::json& payload, const std::string& token, std::vector<nlohmann::json>& out);
+    bool answer(const ChatAccount& account, std::vector<nlohmann::json>& messages,
+                const std::string& eventName, const nlohmann::json& payload, const std::string& token,
+                std::vector<nlohmann::json>& out);
 
     // --- test controls
     // The reactions the server holds for the user: message id to wire name.
@@ -76,7 +76,7 @@ private:
     std::vector<DialogVersion> dialogVersions_;
     std::map<std::string, std::string> chosenVersions_;
     std::vector<MusicTrack> musicTracks_;
-    std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_;  // status, count
+    std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_; // status, count
 };
 
 } // namespace mirevan::backend

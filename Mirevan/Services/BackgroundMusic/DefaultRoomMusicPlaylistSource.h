@@ -1,9 +1,7 @@
 #pragma once
 
 #include <Mirevan/Services/BackgroundMusic/MediaApi.h>
-
 #include <Runtime/Task.h>
-
 #include <memory>
 #include <vector>
 
@@ -25,4 +23,4 @@ private:
     std::shared_ptr<ApiClientProtocol> apiClient_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

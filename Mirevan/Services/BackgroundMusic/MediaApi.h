@@ -1,9 +1,7 @@
 #pragma once
 
-#include <MirevanApi/MirevanApiRequest.h>
-
 #include <Core/URL.h>
-
+#include <MirevanApi/MirevanApiRequest.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +20,9 @@ struct MediaApi {
         // URL has no empty value, so the record is decoded as a whole.
         static MusicTrackDTO decode(const platform::Decoder& decoder) {
             const auto c = decoder.container();
-            return {c.decode<std::string>("id"), c.decode<std::string>("name"), c.decode<platform::URL>("url"),
-                    c.decode<bool>("enabled"), c.decode<std::int64_t>("order")};
+            return {c.decode<std::string>("id"), c.decode<std::string>("name"),
+                    c.decode<platform::URL>("url"), c.decode<bool>("enabled"),
+                    c.decode<std::int64_t>("order")};
         }
         template <class Coder> void coding(Coder& c) {
             c("id", id);
@@ -39,4 +38,4 @@ struct MediaApi {
     };
 };
 
-}  // namespace mirevan
+} // namespace mirevan

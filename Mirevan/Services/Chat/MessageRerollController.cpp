@@ -1,11 +1,9 @@
-#include <Mirevan/Services/Chat/MessageRerollController.h>
-
-#include <Mirevan/Networking/Socket/QZSocketClient.h>
-
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
-#include <nlohmann/json.hpp>
+#include <Mirevan/Networking/Socket/QZSocketClient.h>
+#include <Mirevan/Services/Chat/MessageRerollController.h>
 #include <Runtime/DispatchQueue.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan::Chat {
 
@@ -14,21 +12,24 @@ namespace {
 bool isEligible(const DialogMessage::Model& message) {
     return message.author == DialogMessage::Model::Author::bot &&
            std::holds_alternative<DialogMessage::TextContentModel>(message.content) && message.rerollState &&
-           !message.rememberedMemoryItemId && !message.sensitiveContentState.isBlocked() && !message.isInputHidden;
+           !message.rememberedMemoryItemId && !message.sensitiveContentState.isBlocked() &&
+           !message.isInputHidden;
 }
 
 bool isLastReroll(const std::optional<DialogMessage::Model>& message) {
     return message && message->rerollState == DialogMessage::Model::RerollState::lastReroll;
 }
 
-}  // namespace
+} // namespace
 
-MessageRerollController::MessageRerollController(std::shared_ptr<QZSocketClient> socketClient, std::string chatId)
+MessageRerollController::MessageRerollController(std::shared_ptr<QZSocketClient> socketClient,
+                                                 std::string chatId)
     : socketClient_(std::move(socketClient)), chatId_(std::move(chatId)) {}
 
 void MessageRerollController::update(const std::vector<ChatMessageItem>& items) {
     const DialogMessage::Model* last = nullptr;
-    for (auto item = items.rbegin(); item != items.rend() && !last; ++item) last = std::get_if<DialogMessage::Model>(&*item);
+    for (auto item = items.rbegin(); item != items.rend() && !last; ++item)
+        last = std::get_if<DialogMessage::Model>(&*item);
 
     if (!last || !isEligible(*last)) {
         messageToReroll_.reset();
@@ -37,7 +38,8 @@ void MessageRerollController::update(const std::vector<ChatMessageItem>& items) 
         return;
     }
     if (messageToReroll_ && messageToReroll_->serverId == last->serverId) {
-        if (!(messageToReroll_->content == last->content)) isRollingMessageId_.reset();  // the new answer is here
+        if (!(messageToReroll_->content == last->content))
+            isRollingMessageId_.reset(); // the new answer is here
     } else {
         isRollingMessageId_.reset();
         isHidden_ = false;
@@ -47,7 +49,8 @@ void MessageRerollController::update(const std::vector<ChatMessageItem>& items) 
 
 MessageRerollControl MessageRerollController::control(const DialogMessage::Model& message) const {
     return {message.serverId,
-            isLastReroll(messageToReroll_) ? MessageRerollControl::Action::returnToInitial : MessageRerollControl::Action::rollNext,
+            isLastReroll(messageToReroll_) ? MessageRerollControl::Action::returnToInitial
+                                           : MessageRerollControl::Action::rollNext,
             isRollingMessageId_ == message.serverId};
 }
 
@@ -56,9 +59,11 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
         LogError("Attempt to reroll invalid message with id " + messageId, LogCategoryFlag::chat);
         return;
     }
-    Analytics::track("Re-roll button tapped", {{"direction", isLastReroll(messageToReroll_) ? "backward" : "forward"}});
+    Analytics::track("Re-roll button tapped",
+                     {{"direction", isLastReroll(messageToReroll_) ? "backward" : "forward"}});
     isRollingMessageId_ = messageId;
-    if (needItemsUpdate) needItemsUpdate(nullptr);
+    if (needItemsUpdate)
+        needItemsUpdate(nullptr);
 
     const std::uint64_t request = ++lastRequest_;
     runningRequest_ = request;
@@ -67,20 +72,26 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
                              [weakSelf, request, messageId](const QZSocketAnswer& answer) {
                                  if (auto self = weakSelf.lock())
                                      self->finishRequest(request, messageId,
-                                                         answer.error ? std::make_exception_ptr(*answer.error) : nullptr);
+                                                         answer.error ? std::make_exception_ptr(*answer.error)
+                                                                      : nullptr);
                              });
     platform::DispatchQueue::main()->asyncAfter(kTimeout, [weakSelf, request, messageId] {
-        if (auto self = weakSelf.lock()) self->finishRequest(request, messageId, std::make_exception_ptr(RerollTimeoutError()));
+        if (auto self = weakSelf.lock())
+            self->finishRequest(request, messageId, std::make_exception_ptr(RerollTimeoutError()));
     });
 }
 
-void MessageRerollController::finishRequest(std::uint64_t request, const std::string& messageId, std::exception_ptr error) {
+void MessageRerollController::finishRequest(std::uint64_t request, const std::string& messageId,
+                                            std::exception_ptr error) {
     // Whichever comes first, the answer or the time-out, ends the request.
-    if (request != runningRequest_) return;
+    if (request != runningRequest_)
+        return;
     runningRequest_ = 0;
-    if (!error || isRollingMessageId_ != messageId) return;
+    if (!error || isRollingMessageId_ != messageId)
+        return;
     isRollingMessageId_.reset();
-    if (needItemsUpdate) needItemsUpdate(error);
+    if (needItemsUpdate)
+        needItemsUpdate(error);
 }
 
-}  // namespace mirevan::Chat
+} // namespace mirevan::Chat

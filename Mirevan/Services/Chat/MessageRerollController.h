@@ -1,9 +1,7 @@
 #pragma once
 
 #include <Mirevan/General Entities/Chat/ChatMessageItem.h>
-
 #include <Runtime/Error.h>
-
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -69,4 +67,4 @@ private:
     std::uint64_t lastRequest_ = 0;
 };
 
-}  // namespace mirevan::Chat
+} // namespace mirevan::Chat

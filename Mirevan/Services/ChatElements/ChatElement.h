@@ -2,7 +2,6 @@
 
 #include <Core/Date.h>
 #include <Core/JSONValue.h>
-
 #include <string>
 
 namespace mirevan::ChatElementsService {
@@ -12,7 +11,7 @@ namespace mirevan::ChatElementsService {
 struct ChatElement {
     std::string id;
     std::string chatId;
-    std::string type;  // the kind of saved item
+    std::string type; // the kind of saved item
     std::string name;
     platform::Date timestamp;
 
@@ -31,4 +30,4 @@ struct ChatElement {
     friend bool operator==(const ChatElement&, const ChatElement&) = default;
 };
 
-}  // namespace mirevan::ChatElementsService
+} // namespace mirevan::ChatElementsService

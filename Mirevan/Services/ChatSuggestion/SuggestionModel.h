@@ -19,4 +19,4 @@ struct SuggestionModel {
     friend bool operator==(const SuggestionModel&, const SuggestionModel&) = default;
 };
 
-}  // namespace mirevan::ChatSuggestion
+} // namespace mirevan::ChatSuggestion

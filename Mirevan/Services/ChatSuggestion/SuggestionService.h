@@ -1,12 +1,10 @@
 #pragma once
 
-#include <Mirevan/Services/ChatSuggestion/SuggestionModel.h>
-
 #include <Core/JSONValue.h>
+#include <Mirevan/Services/ChatSuggestion/SuggestionModel.h>
 #include <Reactive/Disposable.h>
 #include <Reactive/MutableProperty.h>
 #include <Reactive/Property.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +14,7 @@ namespace mirevan {
 class PersonalDefaultsStorage;
 class QZSocketClient;
 enum class QZSyncState : unsigned;
-}  // namespace mirevan
+} // namespace mirevan
 
 namespace mirevan::ChatSuggestion {
 
@@ -26,13 +24,16 @@ namespace mirevan::ChatSuggestion {
 class SuggestionService : public std::enable_shared_from_this<SuggestionService> {
 public:
     // `syncState` is the sync service's state: its current value, then every change.
-    static std::shared_ptr<SuggestionService> make(std::shared_ptr<QZSocketClient> socketClient,
-                                                   platform::Property<QZSyncState> syncState,
-                                                   std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
-    SuggestionService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
+    static std::shared_ptr<SuggestionService>
+    make(std::shared_ptr<QZSocketClient> socketClient, platform::Property<QZSyncState> syncState,
+         std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
+    SuggestionService(std::shared_ptr<QZSocketClient> socketClient,
+                      std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
     ~SuggestionService();
 
-    const platform::MutableProperty<std::vector<SuggestionModel>>& suggestions() const { return suggestions_; }
+    const platform::MutableProperty<std::vector<SuggestionModel>>& suggestions() const {
+        return suggestions_;
+    }
 
     void requestSuggestions();
     // Replaces the topics from a list payload {"suggestions": [...]}; a payload that does not decode
@@ -51,4 +52,4 @@ private:
     platform::DisposablePtr syncToken_;
 };
 
-}  // namespace mirevan::ChatSuggestion
+} // namespace mirevan::ChatSuggestion

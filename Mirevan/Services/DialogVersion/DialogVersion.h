@@ -1,7 +1,6 @@
 #pragma once
 
 #include <CommonTypes/Identifier.h>
-
 #include <string>
 
 namespace mirevan {
@@ -14,4 +13,4 @@ struct DialogVersion {
     friend bool operator==(const DialogVersion&, const DialogVersion&) = default;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <MirevanApi/MirevanApiRequest.h>
-
 #include <string>
 #include <vector>
 
@@ -39,4 +38,4 @@ struct DialogVersionApi {
     };
 };
 
-}  // namespace mirevan
+} // namespace mirevan

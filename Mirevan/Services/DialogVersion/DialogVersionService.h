@@ -1,10 +1,8 @@
 #pragma once
 
 #include <Mirevan/Services/DialogVersion/DialogVersion.h>
-
 #include <Runtime/Actor.h>
 #include <Runtime/Task.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,4 +36,4 @@ private:
     std::optional<std::vector<DialogVersion>> versionsCache_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

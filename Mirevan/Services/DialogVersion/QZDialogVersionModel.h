@@ -10,7 +10,8 @@ class QZBotEntity;
 // The bot's current dialog version and whether the user may change it, as stored with the bot.
 class QZDialogVersionModel {
 public:
-    QZDialogVersionModel(std::optional<std::string> versionId, std::optional<std::string> versionName, bool setupAvailable);
+    QZDialogVersionModel(std::optional<std::string> versionId, std::optional<std::string> versionName,
+                         bool setupAvailable);
 
     static QZDialogVersionModel modelWithBot(const QZBotEntity& bot);
 
@@ -26,4 +27,4 @@ private:
     bool setupAvailable_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan

@@ -3,7 +3,6 @@
 #include <Core/ErrorObject.h>
 #include <Core/JSONValue.h>
 #include <Reactive/SignalProducer.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,7 +27,8 @@ class QZMessageReactionsService : public std::enable_shared_from_this<QZMessageR
 public:
     using Outcome = platform::SignalProducer<platform::Void, platform::ErrorObject>;
 
-    QZMessageReactionsService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZEntityStorageService> storageService);
+    QZMessageReactionsService(std::shared_ptr<QZSocketClient> socketClient,
+                              std::shared_ptr<QZEntityStorageService> storageService);
 
     // Registers the handler of pushed reactions; it holds the service weakly.
     void wakeUp();
@@ -64,4 +64,4 @@ private:
     std::shared_ptr<QZEntityStorageService> storageService_;
 };
 
-}  // namespace mirevan
+} // namespace mirevan
