@@ -6,7 +6,7 @@
 #include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
-#include <Mirevan/Services/Chat/QZJSONStore.h>
+#include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
@@ -311,7 +311,8 @@ VoidProducer QZSessionService::loadProfile(const QZIdWithTimestamp& profileId) c
     if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 && profileId.lastUpdated &&
         !(stored->lastUpdated < *profileId.lastUpdated))
         return VoidProducer::value(platform::Void{});
-    return storeJSON(deps_.storage, responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema());
+    return deps_.persistence->persistJSONFromSignal(responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema())
+        .map([](const QZEntities&) { return platform::Void{}; });
 }
 
 void QZSessionService::deleteStoredBot() {
