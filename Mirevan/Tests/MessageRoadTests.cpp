@@ -351,3 +351,64 @@ TEST_F(UnreadTotalTests, aBurstOfRequestsGivesOneRecountAndNoneWithoutBadges) {
 }
 
 }  // namespace
+
+namespace {
+
+class BotOperationsTests : public MessageRoadTests {
+protected:
+    std::size_t botUpdates() const {
+        std::size_t count = 0;
+        for (const auto& request : server.receivedRequests())
+            count += request.method == "PATCH" && request.path.ends_with("/personal_bot");
+        return count;
+    }
+};
+
+TEST_F(BotOperationsTests, anEditedBotIsSavedOnTheServerAndStoredAsItAnswers) {
+    startSession();
+    auto task = run(botOperations->updateBot([](QZBotEntity& bot) {
+        bot.name = "Nova";
+        return true;
+    }));
+    EXPECT_NO_THROW(task.result());
+    EXPECT_EQ(botUpdates(), 1u);
+    MessageRoadFixture::database();
+    EXPECT_EQ(QZBotEntity::myPersonalBot()->name, "Nova");
+
+    // An edit that asks for no save sends nothing.
+    auto unchanged = run(botOperations->updateBot([](QZBotEntity& bot) {
+        bot.name = "Other";
+        return false;
+    }));
+    EXPECT_NO_THROW(unchanged.result());
+    EXPECT_EQ(botUpdates(), 1u);
+    EXPECT_EQ(QZBotEntity::myPersonalBot()->name, "Nova");
+}
+
+TEST_F(BotOperationsTests, withoutAStoredBotThereIsNothingToEdit) {
+    bool edited = false;
+    auto task = run(botOperations->updateBot([&](QZBotEntity&) { return edited = true; }));
+    EXPECT_THROW(task.result(), QZBotOperationsService::BotError);
+    EXPECT_FALSE(edited);
+}
+
+TEST_F(BotOperationsTests, aFailedSaveIsThrownAndSearchingIsNotOffered) {
+    startSession();
+    server.handlers().on("PATCH", "personal_bot", [](const backend::Request&) {
+        return backend::Response::json(500, R"({"error_code":2,"error_message":"Try later"})");
+    });
+    auto task = run(botOperations->updateBot([](QZBotEntity& bot) {
+        bot.name = "Nova";
+        return true;
+    }));
+    EXPECT_THROW(task.result(), platform::ErrorObject);
+    EXPECT_EQ(QZBotEntity::myPersonalBot()->name, "Mira");
+
+    const auto requests = server.receivedRequests().size();
+    bool failed = false;
+    botOperations->searchForBotsWithQuery("Mira").subscribeNextError(nullptr, [&](platform::ErrorObject) { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(server.receivedRequests().size(), requests);
+}
+
+}  // namespace

@@ -10,7 +10,6 @@
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Core/Bundle.h>
 #include <Core/Data.h>
@@ -279,8 +278,8 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
 void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::function<VoidProducer()> load,
                                std::shared_ptr<int> remaining, QZConversationMode mode) {
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
-    startRetained<platform::Void, platform::ErrorObject>(
-        load(), nullptr,
+    load().subscribeNext(
+        nullptr,
         [weakSelf, handshake, attempt, load, remaining, mode](platform::ErrorObject error) {
             auto self = weakSelf.lock();
             if (!self || !self->isCurrent(handshake))
@@ -352,8 +351,8 @@ void QZSessionService::logout() {
         return;
     }
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
-    startRetained<QZHTTPResult, platform::ErrorObject>(
-        deps_.httpClient->logout(), nullptr,
+    deps_.httpClient->logout().subscribeNext(
+        nullptr,
         [](platform::ErrorObject error) { LogError("error logouting: " + error.localizedDescription()); },
         [weakSelf] {
             if (auto self = weakSelf.lock()) {

@@ -5,7 +5,6 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Core/Date.h>
 #include <Logger/Logger.h>
@@ -214,8 +213,8 @@ void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
             }
             database.add(message, platform::db::UpdatePolicy::update);
         });
-    startRetained<platform::Void, platform::ErrorObject>(
-            std::move(write), nullptr,
+    write.subscribeNext(
+            nullptr,
             [clientId](platform::ErrorObject error) {
                 LogError("Could not mark message " + clientId + " as failed: " + error.localizedDescription(),
                          LogCategoryFlag::chat);
