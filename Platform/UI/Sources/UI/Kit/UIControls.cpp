@@ -490,7 +490,7 @@ NSRange UITextInputView::selectedRange() const {
 
 void UITextInputView::setSelectedRange(NSRange range) {
   const std::string& t = core_.text();
-  std::size_t a = byteIndex(t, range.location), b = std::max(a, byteIndex(t, range.end(), true));
+  std::size_t a = byteIndex(t, range.location), b = range.length ? std::max(a, byteIndex(t, range.end(), true)) : a;
   core_.select({a, b - a});
 }
 
