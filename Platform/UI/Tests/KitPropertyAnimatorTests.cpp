@@ -152,3 +152,24 @@ TEST_F(KitPropertyAnimatorTests, AnimationsAddedWhileRunningTakeTheTimeLeft) {
   EXPECT_EQ(ends, std::vector<Position>{Position::end});
   EXPECT_DOUBLE_EQ(other->layer().presentation()->position().x, 105);
 }
+
+TEST_F(KitPropertyAnimatorTests, ARunningAnimatorOutlivesItsOwnerUntilItEndsAPausedOneDoesNot) {
+  animator->startAnimation(0.1);
+  std::weak_ptr<UIViewPropertyAnimator> running = animator;
+  animator.reset();
+  advance(0.6);
+  EXPECT_NEAR(drawn(), 0.5, 1e-9);
+  advance(0.5);
+  EXPECT_EQ(ends, std::vector<Position>{Position::end}) << "its completions run though nobody holds it";
+  EXPECT_TRUE(running.expired());
+
+  view->setAlpha(1);
+  auto paused = std::make_shared<UIViewPropertyAnimator>(1, CAMediaTimingFunction::linear());
+  paused->addAnimations([v = view] { v->setAlpha(0); });
+  paused->setFractionComplete(0.4);
+  std::weak_ptr<UIViewPropertyAnimator> held = paused;
+  paused.reset();
+  EXPECT_TRUE(held.expired());
+  EXPECT_NEAR(view->alpha(), 0.6, 1e-9) << "the view keeps what was drawn";
+  EXPECT_TRUE(view->layer().animationKeys().empty());
+}

@@ -7,10 +7,25 @@
 namespace platform::ui {
 
 UIViewPropertyAnimator::~UIViewPropertyAnimator() {
-  // Animations still running stay where they are drawn; nothing calls back into this animator.
-  if (timeline_) {
+  // Only a paused animator can go before its end (a running one holds itself): its views keep
+  // what is drawn.
+  if (timeline_ && !timeline_->hasEnded()) {
     timeline_->onEnd = nullptr;
-    if (!timeline_->hasEnded()) timeline_->end(Position::end);
+    timeline_->end(Position::current);
+  }
+}
+
+void UIViewPropertyAnimator::holdWhileRunning() {
+  if (!timeline_) return;
+  // While it moves the animator keeps itself, so that its completions run however its owner
+  // holds it; paused, it lives as long as its owner keeps it.
+  if (timeline_->isPaused()) {
+    std::weak_ptr<UIViewPropertyAnimator> weak = weak_from_this();
+    timeline_->onEnd = [weak](Position position) {
+      if (auto self = weak.lock()) self->ended(position);
+    };
+  } else {
+    timeline_->onEnd = [self = shared_from_this()](Position position) { self->ended(position); };
   }
 }
 
@@ -39,10 +54,6 @@ void UIViewPropertyAnimator::ensureStarted(double delay) {
   delay_ = std::max(0.0, delay);
   timeline_ = std::make_shared<AnimationTimeline>();
   timeline_->setMinimumDuration(delay_ + duration_);
-  std::weak_ptr<UIViewPropertyAnimator> weak = weak_from_this();
-  timeline_->onEnd = [weak](Position position) {
-    if (auto self = weak.lock()) self->ended(position);
-  };
   runBlocks(std::exchange(animations_, {}), duration_, delay_);
   if (reversed_) timeline_->setTime(timeline_->duration());
 }
@@ -70,12 +81,14 @@ void UIViewPropertyAnimator::startAnimation(double delay) {
   if (state_ == State::inactive) ensureStarted(delay);
   if (!timeline_->isPaused()) return;
   timeline_->play(reversed_ ? -1 : 1);
+  holdWhileRunning();
 }
 
 void UIViewPropertyAnimator::pauseAnimation() {
   if (state_ == State::stopped) return;
   ensureStarted(0);
   timeline_->pause();
+  holdWhileRunning();
 }
 
 void UIViewPropertyAnimator::continueAnimation(std::optional<CAMediaTimingFunction> timing, double durationFactor) {
@@ -85,6 +98,7 @@ void UIViewPropertyAnimator::continueAnimation(std::optional<CAMediaTimingFuncti
   }
   double speed = durationFactor > 0 ? 1 / durationFactor : 1;
   timeline_->play(reversed_ ? -speed : speed, timing);
+  holdWhileRunning();
 }
 
 double UIViewPropertyAnimator::fractionComplete() const {
@@ -96,6 +110,7 @@ void UIViewPropertyAnimator::setFractionComplete(double fraction) {
   if (state_ == State::stopped) return;
   ensureStarted(0);
   timeline_->pause();
+  holdWhileRunning();
   timeline_->setTime(delay_ + std::clamp(fraction, 0.0, 1.0) * duration_);
 }
 
@@ -107,6 +122,7 @@ void UIViewPropertyAnimator::setReversed(bool reversed) {
 
 void UIViewPropertyAnimator::stopAnimation(bool withoutFinishing) {
   if (state_ != State::active) return;
+  auto keep = shared_from_this();  // the running timeline may hold the last reference
   auto timeline = std::move(timeline_);
   timeline->onEnd = nullptr;
   stoppedAt_ = timeline->end(Position::current);

@@ -55,6 +55,7 @@ private:
   void runBlocks(std::vector<std::function<void()>> blocks, double duration, double delay);
   void ensureStarted(double delay);
   void ended(Position position);
+  void holdWhileRunning();
 
   double duration_;
   double delay_ = 0;
