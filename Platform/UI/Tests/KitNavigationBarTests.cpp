@@ -82,6 +82,11 @@ TEST(KitNavigationBar, DrawsTitleAndItemsAsButtonsThatRunTheirActions) {
   f.tap(*addView);
   EXPECT_EQ(edits, 1);
   EXPECT_EQ(adds, 0) << "a disabled item does nothing";
+  // Items dropped by their navigation item while still shown keep working until the bar reloads.
+  f.inbox->navigationItem().rightBarButtonItems.clear();
+  edit.reset();
+  f.tap(*editView);
+  EXPECT_EQ(edits, 2);
 }
 
 TEST(KitNavigationBar, BackgroundIsOpaqueTranslucentOrHiddenAndReachesUnderTheStatusBar) {

@@ -91,7 +91,7 @@ TEST(KitTextRanges, TextFieldsReportAndTakeUtf16Ranges) {
   field->delegate = &delegate;
   window->addSubview(field);
   ASSERT_TRUE(field->becomeFirstResponder());
-  for (auto piece : {"\U0001F600", "e\u0301", "z"}) field->insertText(piece);
+  for (auto typed : {"\U0001F600", "e\u0301", "z"}) field->insertText(typed);
   EXPECT_EQ(delegate.asked, (std::vector<NSRange>{{0, 0}, {2, 0}, {4, 0}}));
   EXPECT_EQ(field->selectedRange(), (NSRange{5, 0}));
 

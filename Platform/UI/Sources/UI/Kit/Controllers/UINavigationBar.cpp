@@ -145,7 +145,8 @@ void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> it
       });
 }
 
-std::shared_ptr<UIView> UINavigationBar::makeItemView(UIBarButtonItem& item) {
+std::shared_ptr<UIView> UINavigationBar::makeItemView(const std::shared_ptr<UIBarButtonItem>& shared) {
+  UIBarButtonItem& item = *shared;
   if (item.customView) return item.customView;
   auto button = std::make_shared<UIButton>();
   gfx::Color tint = item.tintColor.value_or(tintColor());
@@ -158,10 +159,9 @@ std::shared_ptr<UIView> UINavigationBar::makeItemView(UIBarButtonItem& item) {
   button->setEnabled(item.isEnabled);
   button->setTintColor(tint);
   button->setAccessibilityLabel(item.title.empty() ? item.imageName : item.title);
-  auto* raw = &item;
-  // The item belongs to a navigation item the bar holds while the button is shown.
-  button->addTarget(UIControlEvents::touchUpInside, [raw](UIControl&) {
-    if (raw->action) raw->action();
+  // The button keeps its item: the navigation item may drop it while the button is still shown.
+  button->addTarget(UIControlEvents::touchUpInside, [shared](UIControl&) {
+    if (shared->action) shared->action();
   });
   button->sizeToFit();
   return button;
@@ -208,9 +208,9 @@ std::shared_ptr<UINavigationBar::Content> UINavigationBar::makeContent(const std
     content->view->addSubview(button);
   }
   for (auto& i : item->leftBarButtonItems)
-    if (i) content->left.emplace_back(i.get(), makeItemView(*i));
+    if (i) content->left.emplace_back(i.get(), makeItemView(i));
   for (auto& i : item->rightBarButtonItems)
-    if (i) content->right.emplace_back(i.get(), makeItemView(*i));
+    if (i) content->right.emplace_back(i.get(), makeItemView(i));
   for (auto* side : {&content->left, &content->right})
     for (auto& [i, v] : *side) content->view->addSubview(v);
   addSubview(content->view);

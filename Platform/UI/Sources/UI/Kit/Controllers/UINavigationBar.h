@@ -93,7 +93,7 @@ private:
   std::shared_ptr<Content> makeContent(const std::shared_ptr<UINavigationItem>& item,
                                        const std::shared_ptr<UINavigationItem>& back);
   void layoutContent(Content& content);
-  std::shared_ptr<UIView> makeItemView(UIBarButtonItem& item);
+  std::shared_ptr<UIView> makeItemView(const std::shared_ptr<UIBarButtonItem>& item);
   gfx::Color titleColor() const;
 
   std::vector<std::shared_ptr<UINavigationItem>> items_;
