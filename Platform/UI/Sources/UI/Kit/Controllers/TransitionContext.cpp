@@ -142,7 +142,7 @@ void DefaultTransitionAnimator::animateTransition(UIViewControllerContextTransit
   Rect fromEnd = fromView ? context.finalFrame(*from) : Rect{};
   Rect toEnd = toView ? context.finalFrame(*to) : Rect{};
   UIView::performWithoutAnimation([&] {
-    // A view already in place (an interaction moved it) goes on from where it is.
+    // A view already in place goes on from where it is.
     if (!toView || toView->superview()) return;
     if (kind_ == Kind::pop && fromView && fromView->superview() == &container)
       container.insertSubview(toView, *fromView, false);
