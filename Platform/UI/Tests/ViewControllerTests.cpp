@@ -101,8 +101,12 @@ TEST(ViewControllerTransitions, EdgeDragPopsPastHalfWayAndSnapsBackShortOfIt) {
   };
 
   drag(5, 120);
-  EXPECT_EQ(b->view()->frame().minX(), 0) << "short of half way it snaps back";
+  double released = b->view()->layer().presentation()->frame().minX();
+  EXPECT_NEAR(released, 115, 15) << "it followed the finger";
+  f.clock->advance(0.05);
+  EXPECT_LT(b->view()->layer().presentation()->frame().minX(), released) << "short of half way it slides back";
   f.clock->advance(1);
+  EXPECT_EQ(b->view()->frame().minX(), 0);
   EXPECT_EQ(f.take(), (Log{"B willMoveTo nil", "B willDisappear", "A willAppear", "B didMoveTo parent", "A willDisappear",
                            "A didDisappear", "B willAppear", "B didAppear"}));
   EXPECT_EQ(nav->topViewController(), b.get());
@@ -113,7 +117,7 @@ TEST(ViewControllerTransitions, EdgeDragPopsPastHalfWayAndSnapsBackShortOfIt) {
   EXPECT_TRUE(f.take().empty()) << "a drag away from the edge does nothing";
 
   drag(5, 300);
-  EXPECT_GT(b->view()->frame().minX(), 250) << "it follows the finger";
+  EXPECT_GT(b->view()->layer().presentation()->frame().minX(), 250) << "it follows the finger";
   f.clock->advance(0.4);
   EXPECT_EQ(f.take(), (Log{"B willMoveTo nil", "B willDisappear", "A willAppear", "B didDisappear", "B didMoveTo nil",
                            "A didAppear"}));

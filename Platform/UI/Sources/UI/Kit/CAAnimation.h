@@ -122,13 +122,16 @@ public:
   void apply(CALayer& presentation, const CALayer& model, double elapsed) const override;
 };
 
-// A cross-fade of the whole layer from how it looked when added (a snapshot) to its new look.
+// A change of the whole layer from how it looked when added (a snapshot) to its new look: `fade`
+// cross-fades; `push` slides the new look in from the subtype's side while the old one slides out
+// the other way; `moveIn` slides the new look in over the old; `reveal` slides the old look out
+// uncovering the new. The looks are not clipped to the layer (a superlayer's clip does that).
 class CATransition : public CAAnimation {
 public:
   enum class Type { fade, moveIn, push, reveal };
   enum class Subtype { fromRight, fromLeft, fromTop, fromBottom };
   std::shared_ptr<CAAnimation> copy() const override { return std::make_shared<CATransition>(*this); }
-  Type type = Type::fade;  // every type cross-fades here
+  Type type = Type::fade;
   Subtype subtype = Subtype::fromRight;
   // The look to fade from; the layer's look when the transition is added if unset.
   std::optional<gfx::Image> startImage;

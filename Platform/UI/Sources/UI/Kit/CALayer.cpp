@@ -1,6 +1,7 @@
 #include <UI/Kit/CALayer.h>
 
 #include <UI/DisplayLink.h>
+#include <UI/Kit/AnimationTimeline.h>
 #include <UI/Kit/CAAnimation.h>
 
 #include <Runtime/Clock.h>
@@ -80,7 +81,7 @@ private:
       auto layer = weak.lock();
       if (!layer) continue;
       layer->applyAnimations(now);
-      if (!layer->animations_.value.empty()) still.push_back(weak);
+      if (layer->needsFrames()) still.push_back(weak);
     }
     // Layers added during the tick stay as well.
     for (auto& weak : layers_)
@@ -488,15 +489,33 @@ void CALayer::addAnimation(std::shared_ptr<CAAnimation> animation, const std::st
   if (!key.empty()) removeAnimation(key);
   std::shared_ptr<Node> overlay;
   if (auto* transition = dynamic_cast<CATransition*>(copy.get())) {
+    // The old look is drawn by a node of its own: over the layer's contents for a fade, beside
+    // the layer's node (where it has a parent) when the two looks move apart.
     overlay = Node::make();
     overlay->frame = {0, 0, bounds_.width(), bounds_.height()};
     overlay->zIndex = std::numeric_limits<double>::max();
     gfx::Image look = transition->startImage ? *transition->startImage : snapshot();
     overlay->content = ImageContent{look, overlay->frame, std::nullopt};
     overlay->isUserInteractionEnabled = false;
-    node_.value->addChild(overlay);
+    Node* parent = node_.value->parent();
+    if (transition->type != CATransition::Type::fade && parent) {
+      auto& siblings = parent->children();
+      auto at = std::size_t(std::find(siblings.begin(), siblings.end(), node_.value) - siblings.begin());
+      // Moving in covers the old look; the others slide it away on top.
+      parent->insertChild(overlay, transition->type == CATransition::Type::moveIn ? at : at + 1);
+    } else {
+      node_.value->addChild(overlay);
+    }
   }
-  animations_.value.push_back({key, copy, copy->beginTime > 0 ? copy->beginTime : now, false, overlay});
+  double begin = copy->beginTime > 0 ? copy->beginTime : now;
+  auto timeline = AnimationTimeline::current();
+  if (timeline) {
+    // Its times are on the timeline from here: a delay stays a delay.
+    begin = timeline->time() + std::max(0.0, begin - now);
+    copy->beginTime = begin;
+    timeline->adopt(*this, copy);
+  }
+  animations_.value.push_back({key, copy, begin, false, overlay, timeline});
   if (copy->onStart) copy->onStart();
   LayerAnimationDriver::shared().add(*this);
   applyAnimations(now);
@@ -539,7 +558,7 @@ std::vector<std::string> CALayer::animationKeys() const {
 
 std::shared_ptr<CALayer> CALayer::sample(double now) const {
   auto copy = clone();
-  for (auto& r : animations_.value) r.animation->apply(*copy, *this, now - r.beginTime);
+  for (auto& r : animations_.value) r.animation->apply(*copy, *this, r.elapsed(now));
   return copy;
 }
 
@@ -553,7 +572,8 @@ void CALayer::applyAnimations(double now) {
   gfx::Point originBefore = drawnBoundsOrigin();
   std::vector<std::shared_ptr<CAAnimation>> finished;
   for (auto& r : list)
-    if (!r.stopped && now - r.beginTime >= r.animation->activeDuration()) {
+    // Animations on a timeline end when their timeline does.
+    if (!r.stopped && !r.timeline && now - r.beginTime >= r.animation->activeDuration()) {
       r.stopped = true;
       finished.push_back(r.animation);
     }
@@ -563,18 +583,51 @@ void CALayer::applyAnimations(double now) {
     retire(r);
     return true;
   });
-  for (auto& r : list)
-    if (r.overlay) {
-      auto p = r.animation->progress(now - r.beginTime);
-      double t = p ? (r.animation->timingFunction ? r.animation->timingFunction->value(*p) : *p) : 1;
-      r.overlay->opacity = 1 - t;
-      r.overlay->frame = {0, 0, bounds_.width(), bounds_.height()};
-    }
   presentation_.value = list.empty() ? nullptr : sample(now);
   updateNode();
   if (drawnBoundsOrigin() != originBefore) placeSublayerNodes();
   for (auto& a : finished)
     if (a->onStop) a->onStop(true);
+}
+
+double CALayer::Running::elapsed(double now) const {
+  // A timeline shows its animations' first values before they begin, and holds them while paused.
+  if (timeline) return std::max(0.0, timeline->time() - beginTime);
+  return now - beginTime;
+}
+
+bool CALayer::runs(const CAAnimation& animation) const {
+  return std::any_of(animations_.value.begin(), animations_.value.end(), [&](auto& r) { return r.animation.get() == &animation; });
+}
+
+bool CALayer::needsFrames() const {
+  return std::any_of(animations_.value.begin(), animations_.value.end(),
+                     [](auto& r) { return !r.timeline || !r.timeline->isPaused(); });
+}
+
+void CALayer::timelineMoved(double now) {
+  applyAnimations(now);
+  if (needsFrames()) LayerAnimationDriver::shared().add(*this);
+}
+
+void CALayer::setModelValue(std::string_view keyPath, const LayerValue& value) {
+  willChange(keyPath);
+  gfx::Size size = bounds_.size;
+  if (!setValue(keyPath, value)) return;
+  if (bounds_.size != size && delegate) setNeedsLayout();
+  didChange();
+  placeSublayerNodes();
+}
+
+void CALayer::endTimelineAnimation(const CAAnimation& animation) {
+  auto& list = animations_.value;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& r) { return r.animation.get() == &animation; });
+  if (it == list.end()) return;
+  auto ended = std::move(*it);
+  list.erase(it);
+  retire(ended);
+  applyAnimations(Clock::shared()->uptime());
+  if (ended.animation->onStop) ended.animation->onStop(true);
 }
 
 void CALayer::retire(Running& running) {
@@ -627,6 +680,65 @@ void CALayer::updateNode() {
   const CALayer& drawn = presentation_.value ? *presentation_.value : *this;
   drawn.writeNode(*node_.value, superlayer_.value ? superlayer_.value->drawnBoundsOrigin() : gfx::Point{});
   node_.value->mask = mask_.value ? mask_.value->node_.value : nullptr;
+  drawTransitions();
+}
+
+namespace {
+
+// Where a transition's two looks are at progress t (after timing), as offsets from the layer.
+struct TransitionLook {
+  gfx::Point newOffset, oldOffset;
+  double oldOpacity = 1;
+};
+
+TransitionLook transitionLook(const CATransition& transition, double t, gfx::Size size) {
+  gfx::Point from;  // the side the new look comes from, in sizes of the layer
+  switch (transition.subtype) {
+    case CATransition::Subtype::fromRight: from = {size.width, 0}; break;
+    case CATransition::Subtype::fromLeft: from = {-size.width, 0}; break;
+    case CATransition::Subtype::fromTop: from = {0, -size.height}; break;
+    case CATransition::Subtype::fromBottom: from = {0, size.height}; break;
+  }
+  auto scaled = [](gfx::Point p, double k) { return gfx::Point{p.x * k, p.y * k}; };
+  switch (transition.type) {
+    case CATransition::Type::fade: return {{}, {}, 1 - t};
+    case CATransition::Type::push: return {scaled(from, 1 - t), scaled(from, -t), 1};
+    case CATransition::Type::moveIn: return {scaled(from, 1 - t), {}, 1};
+    case CATransition::Type::reveal: return {{}, scaled(from, -t), 1};
+  }
+  return {};
+}
+
+}  // namespace
+
+void CALayer::drawTransitions() {
+  double now = Clock::shared()->uptime();
+  Node& n = *node_.value;
+  gfx::AffineTransform own = n.transform;
+  for (auto& r : animations_.value) {
+    auto* transition = dynamic_cast<const CATransition*>(r.animation.get());
+    if (!r.overlay || !transition) continue;
+    auto p = r.animation->progress(r.elapsed(now));
+    double t = p ? (r.animation->timingFunction ? r.animation->timingFunction->value(*p) : *p) : 1;
+    auto look = transitionLook(*transition, t, bounds_.size);
+    auto moved = [](const gfx::AffineTransform& base, gfx::Point by) {
+      return base.concatenating(gfx::AffineTransform::translation(by.x, by.y));
+    };
+    n.transform = moved(n.transform, look.newOffset);
+    Node& old = *r.overlay;
+    if (old.parent() == &n) {
+      old.frame = {0, 0, bounds_.width(), bounds_.height()};
+      old.transform = gfx::AffineTransform::translation(look.oldOffset.x - look.newOffset.x, look.oldOffset.y - look.newOffset.y);
+      old.opacity = look.oldOpacity;
+    } else {
+      old.frame = n.frame;
+      old.anchor = n.anchor;
+      old.transform = moved(own, look.oldOffset);
+      old.zIndex = n.zIndex;
+      old.opacity = n.opacity * look.oldOpacity;
+      old.isHidden = n.isHidden;
+    }
+  }
 }
 
 void CALayer::placeSublayerNodes() {

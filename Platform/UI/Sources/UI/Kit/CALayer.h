@@ -11,6 +11,7 @@
 
 namespace platform::ui {
 
+class AnimationTimeline;
 class CAAnimation;
 class CALayer;
 
@@ -184,11 +185,21 @@ protected:
 
 private:
   friend class LayerAnimationDriver;
+  friend class AnimationTimeline;
   void writeNode(Node& node, gfx::Point parentBoundsOrigin) const;
   void placeSublayerNodes();
+  // Draws the running transitions' looks over (or beside) the node.
+  void drawTransitions();
   gfx::Point drawnBoundsOrigin() const;
   void applyAnimations(double now);
   std::shared_ptr<CALayer> sample(double now) const;
+  // For the timelines that some animations run on.
+  bool runs(const CAAnimation& animation) const;
+  void timelineMoved(double now);
+  void setModelValue(std::string_view keyPath, const LayerValue& value);
+  void endTimelineAnimation(const CAAnimation& animation);
+  // Whether some animation moves by itself (not one on a paused timeline).
+  bool needsFrames() const;
 
   gfx::Rect bounds_;
   gfx::Point position_;
@@ -223,7 +234,9 @@ private:
     std::shared_ptr<CAAnimation> animation;
     double beginTime = 0;  // clock uptime at which it was added, or its own begin time
     bool stopped = false;  // its end was reported; it stays only to keep its fill
-    std::shared_ptr<Node> overlay;  // a transition's fading look, over the sublayers
+    std::shared_ptr<Node> overlay;  // a transition's look, over the sublayers
+    std::shared_ptr<AnimationTimeline> timeline;  // its own time line, if any (times are on it)
+    double elapsed(double now) const;
   };
   void retire(Running& running);
   detail::Uncopied<std::vector<Running>> animations_;

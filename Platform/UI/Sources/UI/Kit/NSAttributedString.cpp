@@ -7,24 +7,10 @@ namespace platform::ui {
 namespace {
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// A lead byte of four starts a character outside the Basic Multilingual Plane: two UTF-16 units.
+std::size_t unitsOf(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
 
-std::size_t scalarCount(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if (!isContinuation(c)) ++n;
-  return n;
-}
-
-// The byte offset of the scalar at `index` (the end when past it).
-std::size_t byteOffset(std::string_view s, std::size_t index) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (isContinuation((unsigned char)s[i])) continue;
-    if (n == index) return i;
-    ++n;
-  }
-  return s.size();
-}
+std::size_t byteOffset(std::string_view s, std::size_t unit) { return utf16::toByte(s, unit); }
 
 const Attributes& noAttributes() {
   static const Attributes empty;
@@ -33,14 +19,70 @@ const Attributes& noAttributes() {
 
 }  // namespace
 
+namespace utf16 {
+
+std::size_t length(std::string_view utf8) { return fromByte(utf8, utf8.size()); }
+
+std::size_t fromByte(std::string_view utf8, std::size_t byte) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < std::min(byte, utf8.size()); ++i)
+    if (!isContinuation((unsigned char)utf8[i])) units += unitsOf((unsigned char)utf8[i]);
+  return units;
+}
+
+std::size_t toByte(std::string_view utf8, std::size_t unit, bool roundUp) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto c = (unsigned char)utf8[i];
+    if (isContinuation(c)) continue;
+    if (units == unit) return i;
+    units += unitsOf(c);
+    if (units > unit) {
+      // Inside this character.
+      if (!roundUp) return i;
+      std::size_t next = i + 1;
+      while (next < utf8.size() && isContinuation((unsigned char)utf8[next])) ++next;
+      return next;
+    }
+  }
+  return utf8.size();
+}
+
+std::size_t fromScalar(std::string_view utf8, std::size_t scalar) {
+  std::size_t units = 0, scalars = 0;
+  for (unsigned char c : utf8) {
+    if (isContinuation(c)) continue;
+    if (scalars++ == scalar) return units;
+    units += unitsOf(c);
+  }
+  return units;
+}
+
+std::size_t toScalar(std::string_view utf8, std::size_t unit, bool roundUp) {
+  std::size_t byte = toByte(utf8, unit, roundUp), scalars = 0;
+  for (std::size_t i = 0; i < byte; ++i)
+    if (!isContinuation((unsigned char)utf8[i])) ++scalars;
+  return scalars;
+}
+
+NSRange aligned(std::string_view utf8, NSRange range) {
+  std::size_t a = fromByte(utf8, toByte(utf8, range.location));
+  std::size_t b = fromByte(utf8, toByte(utf8, range.end(), true));
+  return {a, b - a};
+}
+
+}  // namespace utf16
+
 NSAttributedString::NSAttributedString(std::string text, Attributes attributes) : text_(std::move(text)) {
-  length_ = scalarCount(text_);
+  length_ = utf16::length(text_);
   if (length_ > 0) runs_.push_back({length_, std::move(attributes)});
 }
 
 void NSAttributedString::clamp(NSRange& range) const {
   range.location = std::min(range.location, length_);
   range.length = std::min(range.length, length_ - range.location);
+  // Never half of a surrogate pair: the text is stored as UTF-8.
+  range = utf16::aligned(text_, range);
 }
 
 const Attributes& NSAttributedString::attributes(std::size_t index, NSRange* effective) const {
@@ -260,7 +302,7 @@ gfx::TextLayoutOptions textLayoutOptions(const NSAttributedString& text, gfx::Fo
 // --- layout manager
 
 NSLayoutManager::NSLayoutManager(const NSTextStorage& storage, const NSTextContainer& container, gfx::Font defaultFont)
-    : padding_(container.lineFragmentPadding), length_(storage.length()) {
+    : text_(storage.string()), padding_(container.lineFragmentPadding), length_(storage.length()) {
   double width = std::max(0.0, container.size.width - 2 * padding_);
   auto options = textLayoutOptions(storage, defaultFont, gfx::Color::black(), width, container.maximumNumberOfLines,
                                    container.lineBreakMode);
@@ -272,16 +314,20 @@ gfx::Rect NSLayoutManager::usedRect() const {
   return {r.minX() + padding_, r.minY(), r.width(), r.height()};
 }
 
+// The layout counts Unicode scalars; the storage's indices are UTF-16 code units.
 std::size_t NSLayoutManager::characterIndex(gfx::Point p) const {
   if (length_ == 0) return 0;
-  return std::min(layout_->nearestCharacterIndex({p.x - padding_, p.y}), length_ - 1);
+  std::size_t scalars = utf16::toScalar(text_, length_);
+  std::size_t scalar = std::min(layout_->nearestCharacterIndex({p.x - padding_, p.y}), scalars - 1);
+  return utf16::fromScalar(text_, scalar);
 }
 
 gfx::Rect NSLayoutManager::boundingRect(NSRange range) const {
   range.location = std::min(range.location, length_);
   range.length = std::min(range.length, length_ - range.location);
+  std::size_t first = utf16::toScalar(text_, range.location), last = utf16::toScalar(text_, range.end(), true);
   std::optional<gfx::Rect> box;
-  for (std::size_t i = range.location; i < range.end(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     gfx::Rect r = layout_->characterRect(i);
     r = r.offsetBy(padding_, 0);
     box = box ? box->unionWith(r) : r;

@@ -8,12 +8,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace platform::ui {
 
-// A range of characters. Indices count Unicode scalars of the text, as the text layout does.
+// A range of characters, counted in UTF-16 code units (a character outside the Basic Multilingual
+// Plane, such as most emoji, counts two; a combining mark counts on its own).
 struct NSRange {
   std::size_t location = 0;
   std::size_t length = 0;
@@ -21,6 +23,19 @@ struct NSRange {
   bool contains(std::size_t i) const { return i >= location && i < end(); }
   friend bool operator==(const NSRange&, const NSRange&) = default;
 };
+
+// Offsets of UTF-8 text in UTF-16 code units, and back. An offset that falls inside a surrogate
+// pair (or a UTF-8 sequence) goes to that character's start, or to its end when rounding up.
+namespace utf16 {
+std::size_t length(std::string_view utf8);
+std::size_t fromByte(std::string_view utf8, std::size_t byte);
+std::size_t toByte(std::string_view utf8, std::size_t unit, bool roundUp = false);
+// Between code units and Unicode scalars (what the text layout counts).
+std::size_t fromScalar(std::string_view utf8, std::size_t scalar);
+std::size_t toScalar(std::string_view utf8, std::size_t unit, bool roundUp = false);
+// A range widened to whole characters: never half of a surrogate pair.
+NSRange aligned(std::string_view utf8, NSRange range);
+}  // namespace utf16
 
 enum class NSTextAlignment { left, center, right, justified, natural };
 enum class NSLineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail, byTruncatingMiddle };
@@ -131,7 +146,8 @@ public:
 
   // The box the laid-out lines take in the container.
   gfx::Rect usedRect() const;
-  // The character (glyph) nearest to a point of the container; the last one beside or below the text.
+  // The character (glyph) nearest to a point of the container; the last one beside or below the
+  // text. Indices are those of the storage (UTF-16 code units); a glyph's index is its character's.
   std::size_t characterIndex(gfx::Point p) const;
   std::size_t glyphIndex(gfx::Point p) const { return characterIndex(p); }
   // The box of a range of glyphs as drawn (the union of their boxes).
@@ -141,6 +157,7 @@ public:
 
 private:
   std::shared_ptr<gfx::TextLayout> layout_;
+  std::string text_;
   double padding_;
   std::size_t length_;
 };

@@ -104,7 +104,8 @@ std::optional<std::size_t> UILabel::characterIndex(gfx::Point p) const {
   // Only within the character's own box: not beside a short line or below the last one.
   gfx::Rect box = layout->characterRect(*index);
   if (!box.inset(gfx::EdgeInsets::all(-0.5)).contains(local)) return std::nullopt;
-  return index;
+  // The layout counts scalars; the text's ranges count UTF-16 code units.
+  return utf16::fromScalar(text_.string(), *index);
 }
 
 const AttributeValue* UILabel::attribute(const std::string& name, gfx::Point p) const {
@@ -447,16 +448,9 @@ void UIButton::layoutSubviews() {
 // --- text input
 
 namespace {
-std::size_t charIndex(const std::string& s, std::size_t byte) { return TextEditingCore::characterCount(std::string_view(s).substr(0, byte)); }
-std::size_t byteIndex(const std::string& s, std::size_t chars) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (n == chars) return i;
-    ++n;
-  }
-  return s.size();
-}
+// The editing core counts bytes of UTF-8; ranges given out count UTF-16 code units.
+std::size_t charIndex(const std::string& s, std::size_t byte) { return utf16::fromByte(s, byte); }
+std::size_t byteIndex(const std::string& s, std::size_t unit, bool roundUp = false) { return utf16::toByte(s, unit, roundUp); }
 }  // namespace
 
 UITextInputView::UITextInputView(gfx::Rect frame, bool multiline)
@@ -496,7 +490,7 @@ NSRange UITextInputView::selectedRange() const {
 
 void UITextInputView::setSelectedRange(NSRange range) {
   const std::string& t = core_.text();
-  std::size_t a = byteIndex(t, range.location), b = byteIndex(t, range.end());
+  std::size_t a = byteIndex(t, range.location), b = range.length ? std::max(a, byteIndex(t, range.end(), true)) : a;
   core_.select({a, b - a});
 }
 

@@ -77,7 +77,8 @@ public:
   // The layout as drawn, and its top-left corner in the label.
   std::shared_ptr<const gfx::TextLayout> textLayout() const;
   gfx::Point textOrigin() const;
-  // The character whose drawn box holds `p` (label coordinates); nothing beside or below the text.
+  // The character whose drawn box holds `p` (label coordinates), as an offset in UTF-16 code units
+  // of the text; nothing beside or below the text.
   std::optional<std::size_t> characterIndex(gfx::Point p) const;
   // The attribute `name` of the character under `p`.
   const AttributeValue* attribute(const std::string& name, gfx::Point p) const;

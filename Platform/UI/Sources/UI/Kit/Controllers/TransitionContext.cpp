@@ -5,6 +5,7 @@
 #include <Runtime/Diagnostics.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform::ui {
@@ -18,8 +19,12 @@ void TransitionContext::run(std::shared_ptr<UIViewControllerAnimatedTransitionin
   started_ = true;
   if (interaction) {
     interactive_ = true;
-    if (auto* percent = dynamic_cast<UIPercentDrivenInteractiveTransition*>(interaction.get()))
+    if (auto* percent = dynamic_cast<UIPercentDrivenInteractiveTransition*>(interaction.get())) {
       percent->animator = animator_;
+      timeline_ = std::make_shared<AnimationTimeline>();
+      timeline_->setMinimumDuration(transitionDuration());
+    }
+    AnimationTimeline::Scope scope(timeline_);
     for (auto& a : alongside_) runAlongside(a);
     interaction->startInteractiveTransition(*this);
     return;
@@ -43,7 +48,12 @@ void TransitionContext::run(std::shared_ptr<UIViewControllerAnimatedTransitionin
 }
 
 void TransitionContext::runAlongside(Block& animation) {
-  if (setup_.animated) UIView::animate(transitionDuration(), [&] { animation(*this); });
+  // Alongside animations join an interaction's held animations.
+  std::optional<AnimationTimeline::Scope> scope;
+  if (timeline_ && !timeline_->hasEnded()) scope.emplace(timeline_);
+  // They move as the transition's own animations do: evenly when a finger drives them.
+  auto curve = interactive_ ? UIViewAnimationOptions::curveLinear : UIViewAnimationOptions::curveEaseInOut;
+  if (setup_.animated) UIView::animate(transitionDuration(), 0, curve, [&] { animation(*this); });
   else animation(*this);
 }
 
@@ -132,7 +142,7 @@ void DefaultTransitionAnimator::animateTransition(UIViewControllerContextTransit
   Rect fromEnd = fromView ? context.finalFrame(*from) : Rect{};
   Rect toEnd = toView ? context.finalFrame(*to) : Rect{};
   UIView::performWithoutAnimation([&] {
-    // A view already in place (an interaction moved it) goes on from where it is.
+    // A view already in place goes on from where it is.
     if (!toView || toView->superview()) return;
     if (kind_ == Kind::pop && fromView && fromView->superview() == &container)
       container.insertSubview(toView, *fromView, false);
@@ -152,8 +162,10 @@ void DefaultTransitionAnimator::animateTransition(UIViewControllerContextTransit
   std::shared_ptr<UIViewControllerContextTransitioning> ctx;
   if (auto* own = dynamic_cast<TransitionContext*>(&context)) ctx = own->shared_from_this();
   else ctx = std::shared_ptr<UIViewControllerContextTransitioning>(&context, [](auto*) {});
+  // A finger drives an interactive one: the views move with it, evenly.
+  auto curve = context.isInteractive() ? UIViewAnimationOptions::curveLinear : UIViewAnimationOptions::curveEaseInOut;
   UIView::animate(
-      transitionDuration(&context), 0, UIViewAnimationOptions::curveEaseInOut,
+      transitionDuration(&context), 0, curve,
       [weakFrom, weakTo, toEnd, fromEnd, kind = kind_] {
         if (auto v = weakTo.lock()) v->setFrame(toEnd);
         if (auto v = weakFrom.lock(); v && kind != Kind::present)
@@ -167,11 +179,22 @@ void DefaultTransitionAnimator::animateTransition(UIViewControllerContextTransit
 void UIPercentDrivenInteractiveTransition::startInteractiveTransition(UIViewControllerContextTransitioning& context) {
   context_ = &context;
   percent_ = 0;
+  // The animations start held at 0 on the transition's timeline (or one of this interaction's own).
+  timeline_ = AnimationTimeline::current();
+  if (!timeline_) {
+    timeline_ = std::make_shared<AnimationTimeline>();
+    if (animator) timeline_->setMinimumDuration(animator->transitionDuration(&context));
+  }
+  AnimationTimeline::Scope scope(timeline_);
+  if (animator) animator->animateTransition(context);
 }
+
+double UIPercentDrivenInteractiveTransition::duration() const { return timeline_ ? timeline_->duration() : 0; }
 
 void UIPercentDrivenInteractiveTransition::update(double percentComplete) {
   if (!context_) return;
   percent_ = std::clamp(percentComplete, 0.0, 1.0);
+  if (timeline_) timeline_->setTime(percent_ * timeline_->duration());
   context_->updateInteractiveTransition(percent_);
 }
 
@@ -179,15 +202,22 @@ void UIPercentDrivenInteractiveTransition::finish() {
   auto* context = std::exchange(context_, nullptr);
   if (!context) return;
   context->finishInteractiveTransition();
-  if (animator) animator->animateTransition(*context);
-  else context->completeTransition(true);
+  if (!animator) return context->completeTransition(true);
+  play(1);
 }
 
 void UIPercentDrivenInteractiveTransition::cancel() {
   auto* context = std::exchange(context_, nullptr);
   if (!context) return;
   context->cancelInteractiveTransition();
-  context->completeTransition(false);
+  if (!animator) return context->completeTransition(false);
+  play(-1);
+}
+
+void UIPercentDrivenInteractiveTransition::play(double direction) {
+  // The animator's completion (on the animations' end) completes the transition.
+  auto timeline = std::exchange(timeline_, nullptr);
+  if (timeline) timeline->play(direction * (completionSpeed > 0 ? completionSpeed : 1), completionCurve);
 }
 
 // --- presentation controllers

@@ -58,6 +58,8 @@ private:
 
   Setup setup_;
   std::shared_ptr<UIViewControllerAnimatedTransitioning> animator_;
+  // Where the animations of an interactive transition run, held until the interaction lets go.
+  std::shared_ptr<AnimationTimeline> timeline_;
   bool started_ = false, interactive_ = false, cancelled_ = false, ended_ = false;
   double percent_ = 0;
   std::vector<Block> alongside_, completions_, interactionHandlers_;

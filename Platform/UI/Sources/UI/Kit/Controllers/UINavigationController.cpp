@@ -63,25 +63,13 @@ void UINavigationController::popGestureChanged(UIPanGestureRecognizer& pan) {
   case State::began: {
     if (stack_.size() < 2 || (running_ && !running_->hasEnded())) return;
     popInteraction_ = std::make_shared<UIPercentDrivenInteractiveTransition>();
+    popInteraction_->completionCurve = CAMediaTimingFunction::easeOut();
     popViewController(true);
-    // The screen below waits a third of the way out, under the one being dragged off.
-    if (running_ && !running_->hasEnded() && running_->isInteractive()) {
-      auto from = running_->view(UITransitionContextKey::from), to = running_->view(UITransitionContextKey::to);
-      UIView::performWithoutAnimation([&] {
-        if (to && from && !to->superview()) content_->insertSubview(to, *from, false);
-        if (to) to->setFrame(contentFrame().offsetBy(-width / 3, 0));
-      });
-    }
     break;
   }
   case State::changed: {
-    if (!popInteraction_ || !running_ || !running_->isInteractive()) return;
-    popInteraction_->update(progress);
-    auto from = running_->view(UITransitionContextKey::from), to = running_->view(UITransitionContextKey::to);
-    UIView::performWithoutAnimation([&] {
-      if (from) from->setFrame(contentFrame().offsetBy(width * progress, 0));
-      if (to) to->setFrame(contentFrame().offsetBy(-width / 3 * (1 - progress), 0));
-    });
+    // The pop's animations follow the finger.
+    if (popInteraction_ && running_ && running_->isInteractive()) popInteraction_->update(progress);
     break;
   }
   case State::ended:
@@ -114,6 +102,9 @@ void UINavigationController::loadView() {
   root.addSubview(content_);
   bar_ = std::make_shared<UINavigationBar>(Rect{0, 0, root.bounds().width(), UINavigationBar::kHeight});
   bar_->setHidden(barHidden_);
+  bar_->onBack = [weak] {
+    if (auto self = std::static_pointer_cast<UINavigationController>(weak.lock())) self->popViewController(true);
+  };
   root.addSubview(bar_);
   if (!stack_.empty()) {
     shown_ = stack_.back();
@@ -128,18 +119,22 @@ Rect UINavigationController::contentFrame() const { return content_ ? content_->
 
 void UINavigationController::viewDidLayoutSubviews() {
   // Below the status bar; the content runs under the bar.
-  if (bar_) bar_->setFrame({0, viewIfLoaded()->safeAreaInsets().top, viewIfLoaded()->bounds().width(), UINavigationBar::kHeight});
+  if (bar_) {
+    bar_->setFrame({0, viewIfLoaded()->safeAreaInsets().top, viewIfLoaded()->bounds().width(), UINavigationBar::kHeight});
+    bar_->setNeedsLayout();  // its background follows its place under the status bar
+  }
   if (shown_ && shown_->isViewLoaded() && !running_) shown_->viewIfLoaded()->setFrame(contentFrame());
 }
 
-void UINavigationController::updateBar() {
+void UINavigationController::updateBar(bool forward) {
   if (!bar_) return;
   std::vector<std::shared_ptr<UINavigationItem>> items;
   for (auto& vc : stack_) {
     vc->navigationItem();
     items.push_back(vc->navigationItem_);
   }
-  bar_->setItems(std::move(items));
+  if (running_ && !running_->hasEnded()) bar_->setItems(std::move(items), running_.get(), forward);
+  else bar_->setItems(std::move(items));
 }
 
 void UINavigationController::pushViewController(std::shared_ptr<UIViewController> vc, bool animated) {
@@ -208,10 +203,10 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
       if (std::find(previous.begin(), previous.end(), c) == previous.end()) out.push_back(c);
     return out;
   }();
-  updateBar();
 
   // Not loaded or nothing changes on screen: only the containment changes.
   if (!isViewLoaded() || from == to) {
+    updateBar();
     for (auto& c : leaving) c->removeFromParent();
     for (auto& c : entering) c->didMove(this);
     return;
@@ -273,7 +268,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
       c->removeFromParent();
     }
     for (auto& c : leaving) c->didMove(nav.get());
-    nav->updateBar();
+    // The bar puts its previous items back itself, along the transition.
     if (visible) {
       if (to) {
         to->beginAppearanceTransition(false, false);
@@ -293,6 +288,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     // Without animation the old view leaves before the new one lands.
     from->viewIfLoaded()->removeFromSuperview();
   }
+  updateBar(operation != Operation::pop);
   auto context = running_;
   context->run(animator, interaction);
 }

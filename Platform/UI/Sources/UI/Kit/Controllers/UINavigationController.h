@@ -1,10 +1,10 @@
 #pragma once
 
+#include <UI/Kit/Controllers/UINavigationBar.h>
 #include <UI/Kit/Controllers/UIViewController.h>
 #include <UI/Kit/UIGestureRecognizer.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,51 +13,6 @@
 namespace platform::ui {
 
 class TransitionContext;
-
-// A button of a navigation bar: a title or an image name, or a custom view, and what a tap does.
-struct UIBarButtonItem {
-  std::string title;
-  std::string imageName;
-  std::shared_ptr<UIView> customView;
-  std::function<void()> action;
-  bool isEnabled = true;
-};
-
-// What a controller shows in the navigation bar while it is on top.
-class UINavigationItem {
-public:
-  std::string title;
-  std::shared_ptr<UIView> titleView;
-  std::vector<std::shared_ptr<UIBarButtonItem>> leftBarButtonItems, rightBarButtonItems;
-  std::shared_ptr<UIBarButtonItem> backBarButtonItem;
-  bool hidesBackButton = false;
-};
-
-enum class UIBarStyle { defaultStyle, black };
-
-// The bar at the top of a navigation controller: the items of its controllers and their look.
-class UINavigationBar : public UIView {
-public:
-  static constexpr double kHeight = 44;
-  using UIView::UIView;
-
-  const std::vector<std::shared_ptr<UINavigationItem>>& items() const { return items_; }
-  std::shared_ptr<UINavigationItem> topItem() const { return items_.empty() ? nullptr : items_.back(); }
-  std::shared_ptr<UINavigationItem> backItem() const {
-    return items_.size() < 2 ? nullptr : items_[items_.size() - 2];
-  }
-  void setItems(std::vector<std::shared_ptr<UINavigationItem>> items) { items_ = std::move(items); }
-
-  UIBarStyle barStyle = UIBarStyle::defaultStyle;
-  bool isTranslucent = true;
-  std::optional<gfx::Color> barTintColor;
-  std::map<std::string, gfx::Color> titleTextAttributes;
-  // Background and shadow images by name; empty for the default look.
-  std::string backgroundImage, shadowImage;
-
-private:
-  std::vector<std::shared_ptr<UINavigationItem>> items_;
-};
 
 // A stack of controllers, the top one shown under a navigation bar; pushes slide in from the
 // trailing edge and pops slide back, or as the delegate's animator says.
@@ -120,7 +75,8 @@ private:
   void transition(std::shared_ptr<UIViewController> to, Operation operation, bool animated,
                   std::vector<std::shared_ptr<UIViewController>> previous);
   Rect contentFrame() const;
-  void updateBar();
+  // The bar shows the stack's items, along the running transition when there is one.
+  void updateBar(bool forward = true);
   void popGestureChanged(UIPanGestureRecognizer& pan);
 
   std::vector<std::shared_ptr<UIViewController>> stack_;

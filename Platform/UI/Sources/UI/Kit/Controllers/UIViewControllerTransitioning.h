@@ -1,10 +1,12 @@
 #pragma once
 
+#include <UI/Kit/AnimationTimeline.h>
 #include <UI/Kit/UIView.h>
 #include <UI/Layout.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -51,8 +53,10 @@ public:
   virtual void startInteractiveTransition(UIViewControllerContextTransitioning& context) = 0;
 };
 
-// An interaction whose owner reports progress; finishing plays the animator's animation to its
-// end, cancelling puts everything back at once.
+// An interaction whose owner reports progress: the animator's animations start held at their
+// beginning; `update` moves them to that fraction, `finish` plays the rest from there and `cancel`
+// plays them back to the start (at `completionSpeed`, paced by `completionCurve` when set). The
+// animator's own completion then ends the transition.
 class UIPercentDrivenInteractiveTransition : public UIViewControllerInteractiveTransitioning {
 public:
   void startInteractiveTransition(UIViewControllerContextTransitioning& context) override;
@@ -60,11 +64,16 @@ public:
   void finish();
   void cancel();
   double percentComplete() const { return percent_; }
-  // The animator that finish() plays; set by the transition when it starts.
+  double duration() const;
+  double completionSpeed = 1;
+  std::optional<CAMediaTimingFunction> completionCurve;
+  // The animator whose animations it drives; set by the transition when it starts.
   std::shared_ptr<UIViewControllerAnimatedTransitioning> animator;
 
 private:
+  void play(double direction);
   UIViewControllerContextTransitioning* context_ = nullptr;
+  std::shared_ptr<AnimationTimeline> timeline_;
   double percent_ = 0;
 };
 

@@ -103,7 +103,8 @@ ViewLayoutItem& itemFor(UIView& view) {
     static std::size_t sweepAt = 64;
     if (items.size() >= sweepAt) {
       for (auto it = items.begin(); it != items.end();) {
-        if (!it->second->isAlive()) {
+        // The view just entered may still be under construction (not yet owned): it stays.
+        if (it->first != &view && !it->second->isAlive()) {
           it->second->madeConstraints.clear();
           it = items.erase(it);
         } else {
