@@ -197,33 +197,46 @@ void RepresentedObjectLayer::configureNode(Node& node, Element& element) const {
   node.gestures.push_back(content->touches);
 }
 
-void ViewRepresentable::make(Content& content) const {
-  content.view = make_ ? make_() : std::make_shared<UIView>();
-  content.window->addSubview(content.view);
-}
-void ViewRepresentable::update(Content& content) const {
-  if (update_) update_(*content.view);
-}
-void ViewRepresentable::dismantle(Content& content) const {
-  if (dismantle_) dismantle_(*content.view);
-  content.view->removeFromSuperview();
+template <class Object>
+std::shared_ptr<Object> Representable<Object>::object(Element& element) {
+  auto* content = contentOf(element);
+  if (!content) return nullptr;
+  if constexpr (std::is_same_v<Object, UIView>) return content->view;
+  else return content->controller;
 }
 
-std::shared_ptr<UIViewController> ViewControllerRepresentable::controller(Element& element) {
-  auto* content = contentOf(element);
-  return content ? content->controller : nullptr;
+template <class Object>
+void Representable<Object>::make(Content& content) const {
+  auto object = make_ ? make_() : std::make_shared<Object>();
+  if constexpr (std::is_same_v<Object, UIView>) {
+    content.view = object;
+    content.window->addSubview(object);
+  } else {
+    content.controller = object;
+    content.view = object->view();
+    setRootViewController(*content.window, object);
+  }
 }
-void ViewControllerRepresentable::make(Content& content) const {
-  content.controller = make_ ? make_() : std::make_shared<UIViewController>();
-  content.view = content.controller->view();
-  setRootViewController(*content.window, content.controller);
+
+template <class Object>
+void Representable<Object>::update(Content& content) const {
+  if (!update_) return;
+  if constexpr (std::is_same_v<Object, UIView>) update_(*content.view);
+  else update_(*content.controller);
 }
-void ViewControllerRepresentable::update(Content& content) const {
-  if (update_) update_(*content.controller);
+
+template <class Object>
+void Representable<Object>::dismantle(Content& content) const {
+  if constexpr (std::is_same_v<Object, UIView>) {
+    if (dismantle_) dismantle_(*content.view);
+    content.view->removeFromSuperview();
+  } else {
+    if (dismantle_) dismantle_(*content.controller);
+    setRootViewController(*content.window, nullptr);
+  }
 }
-void ViewControllerRepresentable::dismantle(Content& content) const {
-  if (dismantle_) dismantle_(*content.controller);
-  setRootViewController(*content.window, nullptr);
-}
+
+template class Representable<UIView>;
+template class Representable<UIViewController>;
 
 }  // namespace platform::ui

@@ -65,18 +65,24 @@ private:
   Fit fit_;
 };
 
-// Puts an object-layer view inside a declarative view: `make` builds it once per identity,
-// `update` runs on every update of the declarative view, `dismantle` when it goes. It is laid out
-// in the frame the declarative layout gives it; `fit` may answer size proposals (otherwise the
-// view's intrinsic size where it has one, the proposal elsewhere). Touches on it go to its views
-// and their recognizers; a declarative gesture around it that wins (a scroll) cancels them.
-class ViewRepresentable final : public RepresentedObjectLayer {
+// Puts an object-layer view (Object = UIView) or view controller (UIViewController) inside a
+// declarative view: `make` builds it once per identity, `update` runs on every update of the
+// declarative view, `dismantle` when it goes. The view is laid out in the frame the declarative
+// layout gives it; `fit` may answer size proposals (otherwise the view's intrinsic size where it has
+// one, the proposal elsewhere). Touches on it go to its views and their recognizers; a declarative
+// gesture around it that wins (a scroll) cancels them. A controller appears when mounted and
+// disappears when unmounted.
+template <class Object>
+class Representable final : public RepresentedObjectLayer {
 public:
-  using Make = std::function<std::shared_ptr<UIView>()>;
-  using Update = std::function<void(UIView&)>;
+  using Make = std::function<std::shared_ptr<Object>()>;
+  using Update = std::function<void(Object&)>;
 
-  explicit ViewRepresentable(Make make, Update update = {}, Fit fit = {}, Update dismantle = {})
+  explicit Representable(Make make, Update update = {}, Fit fit = {}, Update dismantle = {})
       : RepresentedObjectLayer(std::move(fit)), make_(std::move(make)), update_(std::move(update)), dismantle_(std::move(dismantle)) {}
+
+  // The view or controller made for an element of this kind.
+  static std::shared_ptr<Object> object(Element& element);
 
 private:
   void make(Content& content) const override;
@@ -87,26 +93,9 @@ private:
   Update dismantle_;
 };
 
-// The same for a view controller: its view is shown, and it appears and disappears with the
-// declarative view.
-class ViewControllerRepresentable final : public RepresentedObjectLayer {
-public:
-  using Make = std::function<std::shared_ptr<UIViewController>()>;
-  using Update = std::function<void(UIViewController&)>;
-
-  explicit ViewControllerRepresentable(Make make, Update update = {}, Fit fit = {}, Update dismantle = {})
-      : RepresentedObjectLayer(std::move(fit)), make_(std::move(make)), update_(std::move(update)), dismantle_(std::move(dismantle)) {}
-
-  // The controller made for an element of this kind.
-  static std::shared_ptr<UIViewController> controller(Element& element);
-
-private:
-  void make(Content& content) const override;
-  void update(Content& content) const override;
-  void dismantle(Content& content) const override;
-  Make make_;
-  Update update_;
-  Update dismantle_;
-};
+extern template class Representable<UIView>;
+extern template class Representable<UIViewController>;
+using ViewRepresentable = Representable<UIView>;
+using ViewControllerRepresentable = Representable<UIViewController>;
 
 }  // namespace platform::ui
