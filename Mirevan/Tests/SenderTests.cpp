@@ -1,7 +1,7 @@
-#include "Mirevan/Services/Sync/Sending Message/QZMessagePersistence.h"
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Services/Chat/MessageSender.h>
+#include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Tests/SessionTestSupport.h>
 
 #include <ObjectStore/DatabaseInstance.h>
@@ -24,8 +24,8 @@ protected:
         SessionFixture::SetUp();
         identity->setUser(credentials("user-1"));
         identity->currentUserProfile();
-        persistence = std::make_shared<QZMessagePersistence>(std::shared_ptr<QZEntityStorageService>(storage_.get(), [](auto*) {}));
-        persistence->setOnMessagesStored([this] { ++storedNotices; });
+        persistence = std::make_shared<QZPersistenceService>(std::shared_ptr<QZEntityStorageService>(storage_.get(), [](auto*) {}));
+        persistence->setQueryMessageSend([this] { ++storedNotices; });
         sender = std::make_unique<Chat::MessageSender>(QZMessageLaunchpad::launchpadForChatId("chat-1", "user-1"),
                                                        persistence, settings, "bot-1", platform::AnyPublisher<bool>(prompt));
     }
@@ -37,7 +37,7 @@ protected:
     }
 
     platform::CurrentValueSubject<bool> prompt{true};
-    std::shared_ptr<QZMessagePersistence> persistence;
+    std::shared_ptr<QZPersistenceService> persistence;
     std::unique_ptr<Chat::MessageSender> sender;
     int storedNotices = 0;
 };

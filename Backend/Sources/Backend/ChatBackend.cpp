@@ -1,10 +1,12 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendReactions.h"
 
 #include <Runtime/Clock.h>
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -18,8 +20,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kUnauthorized = 1;
-constexpr int kRejected = 2;
 constexpr int kBadRequest = 3;
+constexpr int kDuplicate = 11000;
 
 // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
 std::string serverDate(double secondsSince1970) {
@@ -83,8 +85,10 @@ struct ChatBackend::State {
     std::vector<std::string> inits;
     int nextId = 1;
     int rejectMessages = 0;
+    std::optional<int> rejectionCode;
     bool ignoresMessages = false;
     double lastMessageTime = 0;
+    ChatBackendReactions reactions;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
@@ -202,10 +206,15 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     // Taken in and never answered.
                 } else if (state.rejectMessages > 0) {
                     --state.rejectMessages;
-                    out.push_back(event("error", errorPayload(kRejected, "Message rejected"), token));
+                    out.push_back(state.rejectionCode ? event("error", errorPayload(*state.rejectionCode, "Message rejected"), token)
+                                                      : json{{"event_name", "error"}, {"token", token}});
                 } else if (!payload.is_object() || stringAt(meta, "chat_id") != user->account.chatId ||
                            stringAt(meta, "client_token").empty()) {
                     out.push_back(event("error", errorPayload(kBadRequest, "Unknown chat or message"), token));
+                } else if (std::any_of(user->messages.begin(), user->messages.end(), [&](const json& stored) {
+                               return stringAt(stored.value("meta", json::object()), "client_token") == stringAt(meta, "client_token");
+                           })) {
+                    out.push_back(event("error", errorPayload(kDuplicate, "Duplicate message"), token));
                 } else {
                     json stored = payload;
                     stored["id"] = state.newId("m");
@@ -216,6 +225,8 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     out.push_back(event("message", stored, token));
                     out.push_back(event("message", answer));
                 }
+            } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token, out)) {
+                // Answered by the reactions area.
             } else {
                 // Events the backend does not model are acknowledged with an empty object.
                 out.push_back(event(eventName, json::object(), token));
@@ -286,9 +297,14 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
         user.account.authToken.clear();
         return Response::empty(204);
     }));
+    state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
+        return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
+    });
 }
 
 ChatBackend::~ChatBackend() = default;
+
+ChatBackendReactions& ChatBackend::reactions() { return state_->reactions; }
 
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);
@@ -330,9 +346,10 @@ void ChatBackend::push(const std::string& userId, const std::string& eventName, 
     for (const auto& peer : targets) sendFrame(*peer, frame);
 }
 
-void ChatBackend::rejectNextMessages(int count) {
+void ChatBackend::rejectNextMessages(int count, std::optional<int> errorCode) {
     std::lock_guard lock(state_->mutex);
     state_->rejectMessages = count;
+    state_->rejectionCode = errorCode;
 }
 
 void ChatBackend::setIgnoresMessages(bool ignores) {

@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace mirevan::backend {
+
+class ChatBackendReactions;
 
 // One signed-up user with the personal bot and chat the backend made for them.
 struct ChatAccount {
@@ -32,7 +35,8 @@ struct ChatBackendOptions {
 
 // The chat protocol of the local backend, in memory: users with their personal bot, profile and
 // chat; the socket events "init" (the session handshake), "message" (answered with the stored
-// message, then the bot's reply pushed as a "message" event) and "error" (code 1: unauthorized);
+// message, then the bot's reply pushed as a "message" event; a client token the chat already holds
+// is refused with code 11000) and "error" (code 1: unauthorized);
 // and the REST routes of the profile, the personal bot, the personal chat and logout.
 //
 // Every socket event must carry "auth" with a "device_id", and the user's "user_id" and
@@ -53,8 +57,9 @@ public:
     std::vector<std::string> messages(const std::string& userId) const;
     // Sends an event (its payload as JSON text) to every connection the user has spoken on.
     void push(const std::string& userId, const std::string& eventName, const std::string& payloadJSON);
-    // Refuses the next `count` "message" events with an error event (code 2).
-    void rejectNextMessages(int count);
+    // Refuses the next `count` "message" events with an error event of `errorCode`; none: an error
+    // event without a payload.
+    void rejectNextMessages(int count, std::optional<int> errorCode = 2);
     // While on, "message" events are taken in but neither answered nor stored.
     void setIgnoresMessages(bool ignores);
     // Closes every socket connection at once, without a closing handshake.
@@ -67,6 +72,9 @@ public:
     static std::string securityToken(const std::string& prefix, const std::string& deviceId);
     // The "X-Timestamp-Hash" for a device: lower-case hex MD5 of the constant followed by the device id.
     static std::string requestHash(const std::string& constant, const std::string& deviceId);
+
+    // Reactions, rerolls, dialog versions, room music and chat suggestions, with their test controls.
+    ChatBackendReactions& reactions();
 
     struct State;
 

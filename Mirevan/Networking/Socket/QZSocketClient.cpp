@@ -31,6 +31,26 @@ bool isTimeout(const ErrorObject& error) {
 
 std::string valueOf(const std::function<std::string()>& source) { return source ? source() : std::string(); }
 
+// The frame as text for the log, with the values of secret keys masked at any depth.
+std::string loggable(const JSONValue& frame) {
+    static constexpr std::string_view secrets[] = {"auth_token", "password", "email", "birthday", "security_token"};
+    JSONValue copy = frame;
+    std::function<void(JSONValue&)> mask = [&mask](JSONValue& value) {
+        if (value.is_object()) {
+            for (auto& [key, member] : value.items()) {
+                if (std::find(std::begin(secrets), std::end(secrets), key) != std::end(secrets) && !member.is_null())
+                    member = "***";
+                else
+                    mask(member);
+            }
+        } else if (value.is_array()) {
+            for (auto& element : value) mask(element);
+        }
+    };
+    mask(copy);
+    return copy.dump(-1, ' ', false, JSONValue::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::shared_ptr<QZSocketClient> QZSocketClient::make(QZSocketClientDependencies dependencies) {
@@ -99,6 +119,7 @@ void QZSocketClient::openSocket() {
     LogInfo("Will try to connect " + url->absoluteString(), LogCategoryFlag::network);
     if (socket_) socket_->setDelegate({});
     socket_ = QZWebSocket::make(*url);
+    socketEnded_ = false;
     socketUserId_.clear();
     socket_->setDelegate(weak_from_this());
     socket_->open();
@@ -117,7 +138,11 @@ void QZSocketClient::webSocketDidOpen(QZWebSocket& socket) {
 }
 
 void QZSocketClient::webSocketDidFail(QZWebSocket& socket, const ErrorObject& error) {
-    if (&socket == socket_.get()) connectionFailed(error);
+    // A socket that has failed or closed already may still report errors (a send on it, say); only
+    // its first end counts as a failed attempt.
+    if (&socket != socket_.get() || socketEnded_) return;
+    socketEnded_ = true;
+    connectionFailed(error);
 }
 
 void QZSocketClient::connectionFailed(const ErrorObject& error) {
@@ -128,7 +153,8 @@ void QZSocketClient::connectionFailed(const ErrorObject& error) {
 }
 
 void QZSocketClient::webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason, bool) {
-    if (&socket != socket_.get()) return;
+    if (&socket != socket_.get() || socketEnded_) return;
+    socketEnded_ = true;
     LogInfo("Socket did disconnect with error: " + reason + " (" + std::to_string(code) + ")", LogCategoryFlag::network);
     setState(QZSocketClientState::disconnected);
 }
@@ -198,10 +224,9 @@ platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::s
     using Producer = platform::SignalProducer<Payload, ErrorObject>;
     auto [signal, observer] = platform::Signal<Payload, ErrorObject>::pipe();
     auto replayed = Producer(signal).replay();
-    // The pending request holds the replayed signal until it is answered, so callers need not keep it.
     sendEvent(
         eventName, payload,
-        [observer, replayed](const QZSocketAnswer& answer) {
+        [observer](const QZSocketAnswer& answer) {
             if (answer.error) return observer.sendFailed(*answer.error);
             observer.send(answer.payload);
             observer.sendCompleted();
@@ -269,7 +294,7 @@ void QZSocketClient::webSocketDidReceiveMessage(QZWebSocket& socket, const platf
 void QZSocketClient::handleMessage(const JSONValue& message) {
     const auto nameField = message.is_object() ? message.find("event_name") : message.end();
     if (!message.is_object() || nameField == message.end() || !nameField->is_string() || nameField->get_ref<const std::string&>().empty()) {
-        LogError("Malformed message (no event_name): " + message.dump(), LogCategoryFlag::network);
+        LogError("Malformed message (no event_name): " + loggable(message), LogCategoryFlag::network);
         return;
     }
     const std::string eventName = nameField->get<std::string>();
@@ -307,7 +332,7 @@ void QZSocketClient::handleMessage(const JSONValue& message) {
     if (payload) {
         dispatch(eventName, *payload);
     } else {
-        LogError("Malformed message (no payload): " + message.dump(), LogCategoryFlag::network);
+        LogError("Malformed message (no payload): " + loggable(message), LogCategoryFlag::network);
     }
 }
 
@@ -329,6 +354,9 @@ ErrorObject QZSocketClient::serverError(const JSONValue* payload) {
             userInfo[std::string(platform::kLocalizedFailureReasonErrorKey)] =
                 message->is_string() ? message->get<std::string>() : message->dump();
         }
+        const auto code = payload->find("error_code");
+        if (code != payload->end() && code->is_number_integer())
+            userInfo[std::string(kQZSocketServerErrorCodeKey)] = std::to_string(code->get<std::int64_t>());
     }
     return ErrorObject(std::string(kQZSocketClientErrorDomain), kQZSocketServerErrorCode, std::move(userInfo));
 }

@@ -32,6 +32,8 @@ enum class QZSocketClientState : unsigned { connecting = 0, connected = 1, disco
 // sends dropped because their user signed out (URL domain, cancelled).
 inline constexpr std::string_view kQZSocketClientErrorDomain = "QZSocketClient";
 inline constexpr std::int64_t kQZSocketServerErrorCode = 31337;
+// The user-info key of a server error's own "error_code", as decimal text.
+inline constexpr std::string_view kQZSocketServerErrorCodeKey = "code";
 // The "error_code" of an error event that means the user is not authorized.
 inline constexpr std::int64_t kQZSocketUnauthorizedErrorCode = 1;
 // The notification after which the next connection attempt starts without delay.
@@ -160,6 +162,8 @@ private:
     QZSocketClientSession session_;
     platform::MutableProperty<QZSocketClientState> state_{QZSocketClientState::disconnected};
     std::shared_ptr<QZWebSocket> socket_;
+    // Whether the current socket has failed or closed.
+    bool socketEnded_ = false;
     // The user whose auth the latest frame on the current socket carried.
     std::string socketUserId_;
     double connectionDelay_ = 0;

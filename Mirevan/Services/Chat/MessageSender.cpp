@@ -1,6 +1,6 @@
 #include <Mirevan/Services/Chat/MessageSender.h>
 
-#include "Mirevan/Services/Sync/Sending Message/QZMessagePersistence.h"
+#include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
 
@@ -32,7 +32,7 @@ std::shared_ptr<QZMessageContentEntity> content(std::int64_t type, std::optional
 
 }  // namespace
 
-MessageSender::MessageSender(QZMessageLaunchpad launchpad, std::shared_ptr<QZMessagePersistence> persistence,
+MessageSender::MessageSender(QZMessageLaunchpad launchpad, std::shared_ptr<QZPersistenceService> persistence,
                              std::shared_ptr<QZSettingsService> settings, std::string botId,
                              std::optional<platform::AnyPublisher<bool>> hasCurrentPrompt)
     : launchpad_(std::move(launchpad)),
@@ -123,7 +123,9 @@ void MessageSender::attachSkippedWidgetResponse(QZMessageEntity& message) {
 }
 
 void MessageSender::store(std::shared_ptr<QZMessageEntity> message) {
-    persistence_->persistMessageEntities({std::move(message)});
+    persistence_->persistMessageEntities({std::move(message)}).subscribeNextError(nullptr, [](platform::ErrorObject error) {
+        LogError("Could not store an outgoing message: " + error.localizedDescription(), LogCategoryFlag::database);
+    });
 }
 
 }  // namespace mirevan::Chat

@@ -13,7 +13,7 @@
 namespace mirevan {
 
 class QZMessageEntity;
-class QZMessagePersistence;
+class QZPersistenceService;
 class QZSettingsService;
 
 namespace Chat {
@@ -66,7 +66,7 @@ class MessageSender : public ChatMessageSender {
 public:
     // `hasCurrentPrompt` tells whether a prompt is current; without one the next message asks for
     // the advanced AI.
-    MessageSender(QZMessageLaunchpad launchpad, std::shared_ptr<QZMessagePersistence> persistence,
+    MessageSender(QZMessageLaunchpad launchpad, std::shared_ptr<QZPersistenceService> persistence,
                   std::shared_ptr<QZSettingsService> settings, std::string botId,
                   std::optional<platform::AnyPublisher<bool>> hasCurrentPrompt = std::nullopt);
 
@@ -85,7 +85,7 @@ private:
     void store(std::shared_ptr<QZMessageEntity> message);
 
     QZMessageLaunchpad launchpad_;
-    std::shared_ptr<QZMessagePersistence> persistence_;
+    std::shared_ptr<QZPersistenceService> persistence_;
     std::shared_ptr<QZSettingsService> settings_;
     std::string botId_;
     platform::AnyCancellable promptSubscription_;

@@ -6,7 +6,6 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Logger/Logger.h>
 #include <nlohmann/json.hpp>
@@ -49,7 +48,7 @@ ChatSignal QZChatOperationsService::storeChatFromNotMappedSignal(
                                       })
                                       .commitWriteTransaction()
                                       .execute();
-                     return retained(write).flatMap(platform::FlattenStrategy::concat, [chatId](platform::Void) -> ChatSignal {
+                     return write.flatMap(platform::FlattenStrategy::concat, [chatId](platform::Void) -> ChatSignal {
                          if (!*chatId) {
                              LogError("nil mapped chat", LogCategoryFlag::chat);
                              return ChatSignal::error(platform::ErrorObject("QZChatOperationsService", -1));

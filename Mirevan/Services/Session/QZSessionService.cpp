@@ -6,11 +6,10 @@
 #include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
-#include <Mirevan/Services/Chat/QZJSONStore.h>
+#include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Core/Bundle.h>
 #include <Core/Data.h>
@@ -279,8 +278,8 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
 void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::function<VoidProducer()> load,
                                std::shared_ptr<int> remaining, QZConversationMode mode) {
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
-    startRetained<platform::Void, platform::ErrorObject>(
-        load(), nullptr,
+    load().subscribeNext(
+        nullptr,
         [weakSelf, handshake, attempt, load, remaining, mode](platform::ErrorObject error) {
             auto self = weakSelf.lock();
             if (!self || !self->isCurrent(handshake))
@@ -311,7 +310,8 @@ VoidProducer QZSessionService::loadProfile(const QZIdWithTimestamp& profileId) c
     if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 && profileId.lastUpdated &&
         !(stored->lastUpdated < *profileId.lastUpdated))
         return VoidProducer::value(platform::Void{});
-    return storeJSON(deps_.storage, responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema());
+    return deps_.persistence->persistJSONFromSignal(responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema())
+        .map([](const QZEntities&) { return platform::Void{}; });
 }
 
 void QZSessionService::deleteStoredBot() {
@@ -351,8 +351,8 @@ void QZSessionService::logout() {
         return;
     }
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
-    startRetained<QZHTTPResult, platform::ErrorObject>(
-        deps_.httpClient->logout(), nullptr,
+    deps_.httpClient->logout().subscribeNext(
+        nullptr,
         [](platform::ErrorObject error) { LogError("error logouting: " + error.localizedDescription()); },
         [weakSelf] {
             if (auto self = weakSelf.lock()) {

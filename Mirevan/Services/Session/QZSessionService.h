@@ -21,7 +21,7 @@ namespace mirevan {
 
 class DeviceIdentityService;
 class QZChatOperationsService;
-class QZEntityStorageService;
+class QZPersistenceService;
 class QZHTTPClient;
 class QZIdentityService;
 class QZSettingsService;
@@ -68,7 +68,7 @@ public:
         std::shared_ptr<DeviceIdentityService> deviceIdService;
         std::shared_ptr<QZSettingsService> settings;
         std::shared_ptr<QZHTTPClient> httpClient;
-        std::shared_ptr<QZEntityStorageService> storage;
+        std::shared_ptr<QZPersistenceService> persistence;
         std::shared_ptr<QZChatOperationsService> chatOperations;
         std::shared_ptr<QZBotOperationsService> botOperations;
         // The 64-digit text the security token starts with; shared with the server.

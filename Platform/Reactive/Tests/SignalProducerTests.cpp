@@ -221,6 +221,65 @@ TEST(SignalProducerTests, ReplayStartsAtOnceAndReplaysEverything) {
     EXPECT_THAT(log, ElementsAre("E"));
 }
 
+// Callers often start a replayed producer and let go of it (flatMap drops each inner producer once
+// it has started it): the run must still reach them, and nobody but the run ends it.
+TEST(SignalProducerTests, ReplayedRunOutlivesItsProducerAndItsObservers) {
+    for (const bool lazily : {false, true}) {
+        SCOPED_TRACE(lazily ? "replayLazily" : "replay");
+        Source source;
+        std::vector<std::string> flattened;
+        Producer::value(0)
+            .flatMap(FlattenStrategy::concat,
+                     [&](int) { return lazily ? source.producer().replayLazily(1) : source.producer().replay(); })
+            .start(recorder<int, std::string>(flattened));
+        source.last().send(1);
+        source.last().sendCompleted();
+        EXPECT_THAT(flattened, ElementsAre("1", "completed"));
+
+        auto kept = lazily ? source.producer().replayLazily(1) : source.producer().replay();
+        std::vector<std::string> left, late;
+        kept.start(recorder<int, std::string>(left))->dispose();
+        EXPECT_EQ(source.ended, 1);  // the second run goes on without observers
+        source.last().send(2);
+        source.last().sendCompleted();
+        kept.start(recorder<int, std::string>(late));
+        EXPECT_THAT(left, ElementsAre("interrupted"));
+        EXPECT_THAT(late, ElementsAre("2", "completed"));
+        EXPECT_EQ(source.starts, 2);
+    }
+}
+
+// Nothing is kept once the run has ended, or has let go of its observer without ending, and the
+// producer is gone: not even when an observer holds the producer until the end.
+TEST(SignalProducerTests, ReplayKeepsNothingOnceItsRunAndProducerAreGone) {
+    using Shared = SignalProducer<std::shared_ptr<int>, std::string>;
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "run ends" : "run lets go");
+        Observer<std::shared_ptr<int>, std::string> run;
+        std::weak_ptr<int> sent;
+        bool completed = false;
+        {
+            auto replayed = Shared([&](auto observer, Lifetime) { run = observer; }).replay();
+            if (ends) {
+                replayed.start([keep = replayed, &completed](auto event) {
+                    completed = event.kind() == Event<std::shared_ptr<int>, std::string>::Kind::completed;
+                });
+            }
+            auto value = std::make_shared<int>(1);
+            sent = value;
+            run.send(value);
+        }
+        EXPECT_FALSE(sent.expired());  // still waits for later observers
+        if (ends) {
+            run.sendCompleted();
+        } else {
+            run = {};
+        }
+        EXPECT_EQ(completed, ends);
+        EXPECT_TRUE(sent.expired());
+    }
+}
+
 TEST(SignalProducerTests, BlockSubscriptionIgnoresInterruption) {
     Source source;
     std::vector<std::string> log;

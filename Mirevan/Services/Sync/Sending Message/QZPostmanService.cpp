@@ -1,11 +1,10 @@
 #include "Mirevan/Services/Sync/Sending Message/QZPostmanService.h"
-#include "Mirevan/Services/Sync/Sending Message/QZMessagePersistence.h"
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
+#include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <Core/Date.h>
 #include <Logger/Logger.h>
@@ -20,7 +19,9 @@ namespace mirevan {
 
 namespace {
 
-constexpr std::int64_t kPending = 0, kSending = 1, kFailed = 4;
+constexpr std::int64_t kPending = 0, kSending = 1, kDelivered = 3, kFailed = 4;
+// The server's error code for a message whose client id it already holds.
+constexpr std::int64_t kDuplicateMessageCode = 11000;
 constexpr std::int64_t kOwnMessage = 0;
 constexpr std::int64_t kVoiceRecognized = 6, kVoiceRecord = 7;
 // The retry timer fires this long after the back-off, so the pass it triggers finds it over.
@@ -36,7 +37,7 @@ QZPostmanNewMessageProducer::QZPostmanNewMessageProducer()
     : pipe_(platform::Signal<std::shared_ptr<QZMessageEntity>, platform::Never>::pipe()) {}
 
 QZPostmanService::QZPostmanService(std::shared_ptr<QZSocketClient> socketClient,
-                                   std::shared_ptr<QZMessagePersistence> persistence,
+                                   std::shared_ptr<QZPersistenceService> persistence,
                                    std::shared_ptr<QZEntityStorageService> storage)
     : messageProducer_(std::make_shared<QZPostmanNewMessageProducer>()),
       socketClient_(std::move(socketClient)),
@@ -123,7 +124,10 @@ void QZPostmanService::performSend() {
         if (message->status != kPending && !(current > message->backoffSendTimer))
             continue;
         sendMessage(*message);
-        database->write([&] { message->status = kSending; });
+        database->write([&] {
+            message->status = kSending;
+            database->add(message, platform::db::UpdatePolicy::update);
+        });
     }
 }
 
@@ -134,6 +138,11 @@ void QZPostmanService::sendMessage(const QZMessageEntity& message) {
         if (!self)
             return;
         if (answer.error) {
+            if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) == std::to_string(kDuplicateMessageCode)) {
+                // The server already holds this message (an earlier send of it got through).
+                self->markDelivered(clientId);
+                return;
+            }
             LogWarn("Server error on message send: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
             self->markMessageWithIdAsFailed(clientId);
             return;
@@ -145,7 +154,7 @@ void QZPostmanService::sendMessage(const QZMessageEntity& message) {
             self->markMessageWithIdAsFailed(clientId);
             return;
         }
-        self->persistence_->persistMessageFromJSON_withUpdatedTime(*answer.payload);
+        self->store(*answer.payload);
     });
 }
 
@@ -197,14 +206,15 @@ void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
             message->failedSendAttempts += 1;
             if (message->failedSendAttempts >= kMaxSendAttempts) {
                 message->backoffSendTimer = kNeverByItself;
-                return;
+            } else {
+                double delay = backoffDelay(message->failedSendAttempts);
+                message->backoffSendTimer = failedAt + delay;
+                *retryDelay = delay;
             }
-            double delay = backoffDelay(message->failedSendAttempts);
-            message->backoffSendTimer = failedAt + delay;
-            *retryDelay = delay;
+            database.add(message, platform::db::UpdatePolicy::update);
         });
-    startRetained<platform::Void, platform::ErrorObject>(
-            std::move(write), nullptr,
+    write.subscribeNext(
+            nullptr,
             [clientId](platform::ErrorObject error) {
                 LogError("Could not mark message " + clientId + " as failed: " + error.localizedDescription(),
                          LogCategoryFlag::chat);
@@ -219,6 +229,19 @@ void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
             });
 }
 
+void QZPostmanService::markDelivered(const std::string& clientId) {
+    storage_
+        ->write([clientId](platform::db::DatabaseInstance& database) {
+            auto message = database.object<QZMessageEntity>(clientId);
+            // The answer to the send that got through may have stored it (and read) already.
+            if (message && (message->status == kSending || message->status == kFailed)) {
+                message->status = kDelivered;
+                database.add(message, platform::db::UpdatePolicy::update);
+            }
+        })
+        .start();
+}
+
 void QZPostmanService::resendMessageWithClientId(const std::string& clientId) {
     storage_
         ->write([clientId](platform::db::DatabaseInstance& database) {
@@ -228,6 +251,7 @@ void QZPostmanService::resendMessageWithClientId(const std::string& clientId) {
             message->failedSendAttempts = 0;
             message->backoffSendTimer = 0;
             message->status = kPending;
+            database.add(message, platform::db::UpdatePolicy::update);
         })
         .start();
 }
@@ -268,7 +292,13 @@ void QZPostmanService::onNewMessage(const platform::JSONValue& payload) {
     auto type = first->content ? first->content->type : 0;
     if (type == kVoiceRecord || type == kVoiceRecognized)
         return;
-    persistence_->persistMessageFromJSON_withUpdatedTime(payload);
+    store(payload);
+}
+
+void QZPostmanService::store(const platform::JSONValue& messageJSON) {
+    persistence_->persistMessageFromJSON_withUpdatedTime(messageJSON).subscribeNextError(nullptr, [](platform::ErrorObject error) {
+        LogError("Could not store a message: " + error.localizedDescription(), LogCategoryFlag::database);
+    });
 }
 
 }  // namespace mirevan

@@ -17,7 +17,7 @@ namespace mirevan {
 
 class QZEntityStorageService;
 class QZMessageEntity;
-class QZMessagePersistence;
+class QZPersistenceService;
 class QZSocketClient;
 struct QZSocketAnswer;
 
@@ -46,7 +46,7 @@ public:
     // Failed sends of one message after which it is no longer retried by itself.
     static constexpr std::int64_t kMaxSendAttempts = 10;
 
-    QZPostmanService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZMessagePersistence> persistence,
+    QZPostmanService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZPersistenceService> persistence,
                      std::shared_ptr<QZEntityStorageService> storage);
 
     // Starts receiving, failing interrupted sends, sending on connect and on every database change.
@@ -60,6 +60,8 @@ public:
     // The message's JSON form; none (logged) when it cannot be made.
     static std::optional<platform::JSONValue> payloadForMessage(const QZMessageEntity& message);
     void markMessageWithIdAsFailed(const std::string& clientId);
+    // A send the server refused as a duplicate: it holds the message already.
+    void markDelivered(const std::string& clientId);
     // Sends a failed message again now, with a fresh count of attempts.
     void resendMessageWithClientId(const std::string& clientId);
     // Sends without storing; the answer's message (or none when it does not map) or the error.
@@ -79,10 +81,11 @@ private:
     void setupMessageSendOnConnect();
     void setupDbWatcher();
     void markUnfinishedSendsAsFailed();
+    void store(const platform::JSONValue& messageJSON);
 
     std::shared_ptr<QZPostmanNewMessageProducer> messageProducer_;
     std::shared_ptr<QZSocketClient> socketClient_;
-    std::shared_ptr<QZMessagePersistence> persistence_;
+    std::shared_ptr<QZPersistenceService> persistence_;
     std::shared_ptr<QZEntityStorageService> storage_;
     platform::db::NotificationToken databaseObservation_;
     platform::DisposablePtr deliveryFail_;

@@ -218,8 +218,8 @@ public:
     // Starts again after a failure, at most `count` times; the last failure passes on.
     SignalProducer retry(std::size_t count) const;
     // Starts this producer once, at the first start of the result, and replays up to `capacity`
-    // latest values (and the end, if any) to every later start. The shared run lives as long as the
-    // result does.
+    // latest values (and the end, if any) to every later start. The shared run is never cancelled:
+    // it goes on while it works, even when every observer has left and the result was dropped.
     SignalProducer replayLazily(std::size_t capacity) const;
     // Starts at once and replays everything it sends to every start of the result (the object
     // layer's replayed signal).

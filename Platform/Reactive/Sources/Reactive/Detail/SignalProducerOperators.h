@@ -222,6 +222,10 @@ SignalProducer<V, E> SignalProducer<V, E>::retry(std::size_t count) const {
 
 namespace detail {
 
+// The shared run of a replayed producer: what it has sent so far and who is listening. The run
+// holds it while it works, and every copy of the producer holds it, so a result reaches later
+// observers even when the caller has let go of the producer. It holds nothing of the run, so once
+// the run has ended (or dropped its observer) nothing keeps it but the producer.
 template <class V, class E>
 struct ReplayState {
     std::recursive_mutex mutex;  // also held while replaying, so live events wait their turn
@@ -231,12 +235,8 @@ struct ReplayState {
     std::vector<std::pair<std::uint64_t, Observer<V, E>>> observers;
     std::uint64_t lastId = 0;
     bool started = false;
-    DisposablePtr upstream;
 
     explicit ReplayState(std::size_t capacity) : capacity(capacity) {}
-    ~ReplayState() {
-        if (upstream) upstream->dispose();
-    }
 
     void receive(Event<V, E> event) {
         std::lock_guard lock(mutex);
@@ -282,14 +282,9 @@ SignalProducer<V, E> SignalProducer<V, E>::replayLazily(std::size_t capacity) co
             });
             startUpstream = !std::exchange(state->started, true);
         }
-        if (startUpstream) {
-            std::weak_ptr<detail::ReplayState<V, E>> weak = state;
-            auto upstream = self.start([weak](Event<V, E> event) {
-                if (auto s = weak.lock()) s->receive(std::move(event));
-            });
-            std::lock_guard lock(state->mutex);
-            state->upstream = upstream;
-        }
+        // Nobody disposes the shared run: observers that leave, or the producer going, do not
+        // cancel work that others may still wait for.
+        if (startUpstream) (void)self.start([state](Event<V, E> event) { state->receive(std::move(event)); });
     });
 }
 
