@@ -253,7 +253,8 @@ TEST_F(CollectionViewTest, AFingerDragsTheContentAndAFlickCarriesItOn) {
   pointer(PointerEvent::Kind::up, {100, 300});
   clock->advance(3);
   EXPECT_GT(view->contentOffset().y, released + 500) << "3000 points a second carry on";
-  EXPECT_EQ(view->indexPathsForVisibleItems().front().item, static_cast<int>(view->contentOffset().y / 60));
+  // The first row whose 50 points reach below the offset.
+  EXPECT_EQ(view->indexPathsForVisibleItems().front().item, static_cast<int>((view->contentOffset().y + 10) / 60));
   EXPECT_TRUE(view->indexPathsForSelectedItems().empty());
 }
 

@@ -51,8 +51,10 @@ TEST_F(KitScrollViewTests, DraggingMovesTheBoundsAndTheDelegateSteersTheLanding)
       target.y = std::round(target.y / 100) * 100;
     }
     void scrollViewDidEndDecelerating(UIScrollView&) override { ended = true; }
-  } snap;
-  scroll->delegate = &snap;
+  };
+  auto snapOwner = std::make_shared<Snap>();
+  Snap& snap = *snapOwner;
+  scroll->setDelegate(snapOwner);
   auto row = std::make_shared<UIView>(gfx::Rect{0, 500, 300, 50});
   scroll->addSubview(row);
 
@@ -70,4 +72,72 @@ TEST_F(KitScrollViewTests, DraggingMovesTheBoundsAndTheDelegateSteersTheLanding)
   scroll->setContentOffset({0, 450});
   EXPECT_EQ(window->hitTest({10, 60}, nullptr), row.get());
   EXPECT_EQ(row->layer().node()->frameInRoot().minY(), 50);
+}
+
+TEST_F(KitScrollViewTests, IndicatorsRunInsideTheirInsetsWhileScrollingAndFadeAfter) {
+  auto bar = [&] {
+    for (auto& l : scroll->layer().sublayers())
+      if (l->node()->accessibilityIdentifier == "scroll.indicator.vertical") return l;
+    return std::shared_ptr<CALayer>();
+  }();
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(scroll->verticalScrollIndicatorFrame()) << "nothing shows at rest";
+  EXPECT_FALSE(scroll->horizontalScrollIndicatorFrame());
+
+  scroll->setContentInset({100, 0, 0, 0});  // moves the content, not the track
+  scroll->setVerticalScrollIndicatorInsets({50, 0, 30, 0});
+  window->sendPointer({Kind::down, 0, {150, 300}, clock->uptime()});
+  for (int i = 1; i <= 5; ++i) {
+    advance(0.1);
+    window->sendPointer({Kind::move, 0, {150, 300 - 40.0 * i}, clock->uptime()});
+  }
+  auto during = scroll->verticalScrollIndicatorFrame();
+  ASSERT_TRUE(during);
+  EXPECT_NEAR(bar->frame().minY(), during->minY(), 1e-9) << "drawn where it is reported";
+  EXPECT_NEAR(bar->frame().height(), during->height(), 1e-9);
+  EXPECT_EQ(bar->presentation()->opacity(), 1);
+  EXPECT_DOUBLE_EQ(during->minX(), 300 - 3 - 3);
+  const double offset = scroll->contentOffset().y;
+  EXPECT_GT(during->minY(), offset + 50) << "in the content's coordinates, below the top inset";
+  advance(1);  // the finger rests: still shown
+  EXPECT_TRUE(scroll->verticalScrollIndicatorFrame());
+  window->sendPointer({Kind::up, 0, {150, 100}, clock->uptime()});
+  advance(5);
+  EXPECT_FALSE(scroll->verticalScrollIndicatorFrame());
+  EXPECT_EQ(bar->presentation()->opacity(), 0);
+
+  scroll->flashScrollIndicators();
+  advance(ScrollCore::kIndicatorFadeDelay - 0.1);
+  EXPECT_TRUE(scroll->verticalScrollIndicatorFrame());
+  advance(0.2);
+  EXPECT_FALSE(scroll->verticalScrollIndicatorFrame());
+  double fading = bar->presentation()->opacity();
+  EXPECT_GT(fading, 0);
+  EXPECT_LT(fading, 1);
+  advance(0.5);
+  EXPECT_EQ(bar->presentation()->opacity(), 0);
+
+  // At the end of the content the indicator ends above the bottom inset.
+  scroll->setContentOffset({0, 1600});
+  scroll->flashScrollIndicators();
+  ASSERT_TRUE(scroll->verticalScrollIndicatorFrame());
+  EXPECT_DOUBLE_EQ(scroll->verticalScrollIndicatorFrame()->maxY(), 1600 + 400 - 30 - 3);
+  scroll->setShowsVerticalScrollIndicator(false);
+  scroll->flashScrollIndicators();
+  EXPECT_FALSE(scroll->verticalScrollIndicatorFrame());
+}
+
+TEST_F(KitScrollViewTests, IndicatorTrackFollowsTheSafeAreaOnlyWhenAdjustedAutomatically) {
+  Window notched{Window::Configuration{{300, 400}, 1, {40, 0, 20, 0}}};
+  auto w = std::make_shared<UIWindow>(notched);
+  auto s = std::make_shared<UIScrollView>(gfx::Rect{0, 0, 300, 400});
+  s->setContentSize({300, 2000});
+  w->addSubview(s);
+  w->layoutAndDisplay();
+  s->setContentOffset({0, -40});
+  s->flashScrollIndicators();
+  ASSERT_TRUE(s->verticalScrollIndicatorFrame());
+  EXPECT_DOUBLE_EQ(s->verticalScrollIndicatorFrame()->minY(), -40 + 40 + 3) << "rests at -40, the safe area's top";
+  s->setAutomaticallyAdjustsScrollIndicatorInsets(false);
+  EXPECT_DOUBLE_EQ(s->verticalScrollIndicatorFrame()->minY(), -40 + 3);
 }

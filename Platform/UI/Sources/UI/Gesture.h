@@ -48,6 +48,8 @@ public:
   virtual void commit() {}
 
   GesturePriority priority = GesturePriority::normal;
+  // The node whose coordinates the events arrive in (set by whoever dispatches them).
+  const Node* eventSpace = nullptr;
   // Runs on every reset (end or cancel), for state kept only while the gesture lasts.
   std::vector<std::function<void()>> resetHooks;
   // Told of every change of state, also those a timer causes (set by whoever arbitrates).

@@ -21,6 +21,7 @@ void GestureDispatcher::begin(gfx::Point location) {
   std::weak_ptr<bool> alive = alive_;
   for (auto& g : active_) {
     g->reset();
+    g->eventSpace = root_.get();
     g->onStateChange = [this, alive] {
       if (alive.lock()) arbitrate();
     };

@@ -228,21 +228,21 @@ constexpr double kIndicatorThickness = 3;
 constexpr double kIndicatorInset = 3;
 }  // namespace
 
-std::optional<gfx::Rect> ScrollCore::verticalIndicatorFrame() const {
-  bool visible = dragging_ || motion_ || clock_->uptime() < indicatorsUntil_;
-  auto in = adjustedContentInset();
+bool ScrollCore::indicatorsVisible() const { return dragging_ || motion_ || clock_->uptime() < indicatorsUntil_; }
+
+double ScrollCore::indicatorTimeLeft() const { return std::max(0.0, indicatorsUntil_ - clock_->uptime()); }
+
+std::optional<gfx::Rect> ScrollCore::verticalIndicatorFrame(gfx::EdgeInsets in) const {
   auto lo = minimumContentOffset(), hi = maximumContentOffset();
-  if (!showsVerticalIndicator || !visible || hi.y <= lo.y) return std::nullopt;
+  if (!showsVerticalIndicator || !indicatorsVisible() || hi.y <= lo.y) return std::nullopt;
   double track = boundsSize.height - in.top - in.bottom - 2 * kIndicatorInset;
   auto [pos, length] = indicator(offset_.y, lo.y, hi.y, boundsSize.height - in.top - in.bottom, contentSize.height, track);
-  return gfx::Rect{boundsSize.width - kIndicatorThickness - kIndicatorInset, in.top + kIndicatorInset + pos, kIndicatorThickness, length};
+  return gfx::Rect{boundsSize.width - in.trailing - kIndicatorThickness - kIndicatorInset, in.top + kIndicatorInset + pos, kIndicatorThickness, length};
 }
 
-std::optional<gfx::Rect> ScrollCore::horizontalIndicatorFrame() const {
-  bool visible = dragging_ || motion_ || clock_->uptime() < indicatorsUntil_;
-  auto in = adjustedContentInset();
+std::optional<gfx::Rect> ScrollCore::horizontalIndicatorFrame(gfx::EdgeInsets in) const {
   auto lo = minimumContentOffset(), hi = maximumContentOffset();
-  if (!showsHorizontalIndicator || !visible || hi.x <= lo.x) return std::nullopt;
+  if (!showsHorizontalIndicator || !indicatorsVisible() || hi.x <= lo.x) return std::nullopt;
   double track = boundsSize.width - in.leading - in.trailing - 2 * kIndicatorInset;
   auto [pos, length] = indicator(offset_.x, lo.x, hi.x, boundsSize.width - in.leading - in.trailing, contentSize.width, track);
   return gfx::Rect{in.leading + kIndicatorInset + pos, boundsSize.height - in.bottom - kIndicatorThickness - kIndicatorInset, length, kIndicatorThickness};

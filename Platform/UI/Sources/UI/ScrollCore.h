@@ -99,9 +99,15 @@ public:
   bool isDecelerating() const { return motion_ && motion_->afterDrag; }
   bool isAnimating() const { return motion_.has_value(); }
 
-  // The indicator frames in the viewport, when they show (while scrolling and a short while after).
-  std::optional<gfx::Rect> verticalIndicatorFrame() const;
-  std::optional<gfx::Rect> horizontalIndicatorFrame() const;
+  // The indicator frames in the viewport, when they show (while scrolling and a short while after),
+  // on tracks inside the adjusted content inset or inside `track`.
+  std::optional<gfx::Rect> verticalIndicatorFrame() const { return verticalIndicatorFrame(adjustedContentInset()); }
+  std::optional<gfx::Rect> horizontalIndicatorFrame() const { return horizontalIndicatorFrame(adjustedContentInset()); }
+  std::optional<gfx::Rect> verticalIndicatorFrame(gfx::EdgeInsets track) const;
+  std::optional<gfx::Rect> horizontalIndicatorFrame(gfx::EdgeInsets track) const;
+  bool indicatorsVisible() const;
+  // How long the indicators stay once the view has come to rest.
+  double indicatorTimeLeft() const;
   void flashScrollIndicators();
 
   // Called on each change of the offset (after the delegate), for hosts that redraw.

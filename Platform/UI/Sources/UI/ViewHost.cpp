@@ -103,6 +103,7 @@ void ViewHost::update() {
   auto callbacks = std::move(afterUpdate_);
   afterUpdate_.clear();
   for (auto& callback : callbacks) callback();
+  if (onUpdate) onUpdate();
 }
 
 void ViewHost::redraw() {

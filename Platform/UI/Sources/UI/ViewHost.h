@@ -41,6 +41,8 @@ public:
 
   // Runs after the current update has written the nodes (appear, disappear, change callbacks).
   void enqueueAfterUpdate(std::function<void()> callback);
+  // Runs at the end of every update (a host that sizes to the tree measures it again).
+  std::function<void()> onUpdate;
   std::uint64_t layoutPass() const { return layoutPass_; }
   // Counts the writes of the node tree (updates and animation frames), for hosts that draw on change.
   std::uint64_t drawPass() const { return drawPass_; }

@@ -33,30 +33,6 @@ std::string poolKey(const std::string& kind, const std::string& reuseIdentifier)
 
 }  // namespace
 
-// Forwards the scroll core's events to the collection view's delegate, and lets the layout choose
-// where a fling comes to rest first.
-class UICollectionView::ScrollRelay : public ScrollDelegate {
-public:
-  explicit ScrollRelay(UICollectionView& view) : view_(view) {}
-  void didScroll(ScrollCore& s) override { if (auto* d = view_.delegate()) d->didScroll(s); }
-  void willBeginDragging(ScrollCore& s) override {
-    view_.unhighlight();
-    if (auto* d = view_.delegate()) d->willBeginDragging(s);
-  }
-  void willEndDragging(ScrollCore& s, gfx::Point velocity, gfx::Point& target) override {
-    target = view_.layout_->targetContentOffset(target, velocity);
-    if (auto* d = view_.delegate()) d->willEndDragging(s, velocity, target);
-  }
-  void didEndDragging(ScrollCore& s, bool decelerate) override { if (auto* d = view_.delegate()) d->didEndDragging(s, decelerate); }
-  void didEndDecelerating(ScrollCore& s) override { if (auto* d = view_.delegate()) d->didEndDecelerating(s); }
-  void didEndScrollingAnimation(ScrollCore& s) override { if (auto* d = view_.delegate()) d->didEndScrollingAnimation(s); }
-  bool shouldScrollToTop(ScrollCore& s) override { auto* d = view_.delegate(); return !d || d->shouldScrollToTop(s); }
-  void didScrollToTop(ScrollCore& s) override { if (auto* d = view_.delegate()) d->didScrollToTop(s); }
-
-private:
-  UICollectionView& view_;
-};
-
 // The changes collected inside performBatchUpdates.
 struct UICollectionView::PendingUpdates {
   CollectionUpdates updates;
@@ -81,12 +57,8 @@ struct UICollectionView::ElementAnimation {
 };
 
 UICollectionView::UICollectionView(gfx::Rect frame, std::shared_ptr<UICollectionViewLayout> layout)
-    : UIView(frame), layout_(std::move(layout)), scrollRelay_(std::make_unique<ScrollRelay>(*this)) {
+    : UIScrollView(frame), layout_(std::move(layout)) {
   if (!layout_) throw Error("A collection view needs a layout.");
-  setClipsToBounds(true);
-  scroll_.boundsSize = frame.size;
-  scroll_.delegate = scrollRelay_.get();
-  scroll_.onChange = [this] { offsetDidChange(); };
   layout_->collectionView_ = this;
   lastBounds_ = bounds();
 }
@@ -112,7 +84,10 @@ void UICollectionView::setDataSource(std::weak_ptr<UICollectionViewDataSource> d
   reloadData();
 }
 
-void UICollectionView::setDelegate(std::weak_ptr<UICollectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
+void UICollectionView::setDelegate(std::weak_ptr<UICollectionViewDelegate> delegate) {
+  UIScrollView::setDelegate(delegate);
+  delegate_ = std::move(delegate);
+}
 
 // MARK: Registration and reuse
 
@@ -215,7 +190,7 @@ void UICollectionView::prepareLayoutIfNeeded() {
 }
 
 void UICollectionView::layoutSubviews() {
-  UIView::layoutSubviews();
+  UIScrollView::layoutSubviews();
   layoutCollection();
 }
 
@@ -223,8 +198,7 @@ void UICollectionView::layoutCollection() {
   // A new size or offset: the layout decides whether it is still good (it sees the old bounds in
   // lastBounds_, the new ones in its argument).
   const gfx::Rect now = bounds();
-  scroll_.boundsSize = now.size;
-  scroll_.safeAreaInsets = safeAreaInsets();
+  syncGeometry();
   if (now != lastBounds_ && layout_->shouldInvalidateLayoutForBoundsChange(now))
     layout_->invalidateLayout(layout_->invalidationContextForBoundsChange(now));
   lastBounds_ = now;
@@ -233,12 +207,15 @@ void UICollectionView::layoutCollection() {
   updateVisibleElements();
 }
 
-void UICollectionView::updateContentSize() { scroll_.contentSize = layout_->collectionViewContentSize(); }
+void UICollectionView::updateContentSize() { core().contentSize = layout_->collectionViewContentSize(); }
 
-void UICollectionView::offsetDidChange() {
-  setBounds({scroll_.contentOffset(), bounds().size});
+void UICollectionView::contentOffsetDidChange() {
   if (batch_ || applying_) return;  // laid out when the batch is applied
   layoutCollection();
+}
+
+gfx::Point UICollectionView::proposedTargetContentOffset(gfx::Point target, gfx::Point velocity) {
+  return layout_->targetContentOffset(target, velocity);
 }
 
 void UICollectionView::updateVisibleElements() {
@@ -330,13 +307,14 @@ void UICollectionView::performBatchUpdates(const std::function<void()>& updates,
   }
   if (!countsLoaded_) reloadCounts();
   layoutCollection();
-  finishAnimation(false);
+  interruptAnimation();
   batch_ = std::make_unique<PendingUpdates>();
   if (completion) batch_->completions.push_back(std::move(completion));
   try {
     if (updates) updates();
   } catch (...) {
     batch_.reset();
+    landInterrupted();
     throw;
   }
   PendingUpdates pending = std::move(*batch_);
@@ -347,7 +325,7 @@ void UICollectionView::performBatchUpdates(const std::function<void()>& updates,
 void UICollectionView::applyUpdates(const CollectionUpdates& updates, bool animated, std::function<void(bool)> completion) {
   if (!countsLoaded_) reloadCounts();
   layoutCollection();
-  finishAnimation(false);
+  interruptAnimation();
   PendingUpdates pending;
   pending.updates = updates;
   if (completion) pending.completions.push_back(std::move(completion));
@@ -392,9 +370,25 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
     *map = CollectionUpdateMap(countsBefore, counts_, pending.updates);
   } catch (...) {
     counts_ = countsBefore;
+    landInterrupted();
     throw;
   }
   auto* source = lockDataSource();
+  // Elements of an interrupted update go on from where they are drawn; its leaving ones leave
+  // with this update.
+  const auto interrupted = std::move(interrupted_);
+  std::map<const UICollectionReusableView*, LayoutAttributesPtr> drawn;
+  std::vector<ElementAnimation::Element> elements;
+  if (interrupted) {
+    for (auto& e : interrupted->elements) {
+      if (e.disappearing) elements.push_back(std::move(e));
+      else drawn[e.view.get()] = e.from;
+    }
+  }
+  auto startOf = [&](const Shown& shown) {
+    auto it = drawn.find(shown.view.get());
+    return it != drawn.end() ? it->second : shown.attributes;
+  };
 
   // The layout learns what was shown, prepares for the new data, then hears of the changes.
   UICollectionViewLayout::UpdateRecord record;
@@ -410,9 +404,9 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
   layout_->prepareForCollectionViewUpdates(map->updateItems());
 
   applying_ = true;
-  scroll_.contentSize = layout_->collectionViewContentSize();
-  const gfx::Point offset = layout_->targetContentOffset(scroll_.contentOffset());
-  if (offset != scroll_.contentOffset()) scroll_.setContentOffset(offset);
+  core().contentSize = layout_->collectionViewContentSize();
+  const gfx::Point offset = layout_->targetContentOffset(contentOffset());
+  if (offset != contentOffset()) core().setContentOffset(offset);
   applying_ = false;
   lastBounds_ = bounds();
 
@@ -423,7 +417,6 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
     else if (a->category == UICollectionElementCategory::supplementaryView) newSupplementary[{a->elementKind, a->indexPath}] = a;
   }
 
-  std::vector<ElementAnimation::Element> elements;
   // Cells: those shown before and after move; the others leave or arrive.
   std::map<IndexPath, Shown> carried;
   for (auto& [path, shown] : std::exchange(cells_, {})) {
@@ -438,7 +431,7 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
       end = moved ? moved->copy() : shown.attributes->copy();
       if (!moved) end->alpha = 0;
     }
-    elements.push_back({shown.view, shown.attributes, end, true, kElementKindCell, path});
+    elements.push_back({shown.view, startOf(shown), end, true, kElementKindCell, path});
   }
   // Supplementary views stay with their section.
   std::map<SupplementaryKey, Shown> carriedSupplementary;
@@ -454,7 +447,7 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
       end = shown.attributes->copy();
       end->alpha = 0;
     }
-    elements.push_back({shown.view, shown.attributes, end, true, key.first, key.second});
+    elements.push_back({shown.view, startOf(shown), end, true, key.first, key.second});
   }
 
   selected_ = [&] {
@@ -469,7 +462,7 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
   std::vector<std::pair<IndexPath, std::shared_ptr<UICollectionViewCell>>> arrivedCells;
   for (auto& [path, attributes] : newCells) {
     if (auto c = carried.find(path); c != carried.end()) {
-      elements.push_back({c->second.view, c->second.attributes, attributes, false, {}, path});
+      elements.push_back({c->second.view, startOf(c->second), attributes, false, {}, path});
       cells_[path] = {c->second.view, attributes};
       continue;
     }
@@ -485,7 +478,7 @@ void UICollectionView::applyPending(PendingUpdates pending, bool animated) {
   }
   for (auto& [key, attributes] : newSupplementary) {
     if (auto c = carriedSupplementary.find(key); c != carriedSupplementary.end()) {
-      elements.push_back({c->second.view, c->second.attributes, attributes, false, {}, key.second});
+      elements.push_back({c->second.view, startOf(c->second), attributes, false, {}, key.second});
       supplementary_[key] = {c->second.view, attributes};
       continue;
     }
@@ -541,20 +534,43 @@ void UICollectionView::tick() {
   });
 }
 
-void UICollectionView::finishAnimation(bool finished) {
-  if (!animation_) return;
-  auto run = std::move(animation_);
-  if (run->link) {
-    // This may run inside the link's own frame: it goes once that has returned.
-    run->link->invalidate();
-    RunLoop::main()->post([link = std::shared_ptr<DisplayLink>(std::move(run->link))] {});
-  }
+void UICollectionView::stopLink(ElementAnimation& run) {
+  if (!run.link) return;
+  // This may run inside the link's own frame: it goes once that has returned.
+  run.link->invalidate();
+  RunLoop::main()->post([link = std::shared_ptr<DisplayLink>(std::move(run.link))] {});
+}
+
+void UICollectionView::land(ElementAnimation& run) {
   UIView::performWithoutAnimation([&] {
-    for (auto& e : run->elements) {
+    for (auto& e : run.elements) {
       if (e.disappearing) endDisplaying(e.kind, e.path, {e.view, e.to});
       else e.view->apply(*e.to);
     }
   });
+}
+
+void UICollectionView::interruptAnimation() {
+  if (!animation_) return;
+  auto run = std::move(animation_);
+  const double t = run->animation.value(Clock::shared()->uptime() - run->start);
+  for (auto& e : run->elements) e.from = interpolate(*e.from, *e.to, t);
+  stopLink(*run);
+  landInterrupted();  // an older one still waiting lands
+  interrupted_ = std::move(run);
+  for (auto& completion : std::exchange(interrupted_->completions, {}))
+    if (completion) completion(false);
+}
+
+void UICollectionView::landInterrupted() {
+  if (auto run = std::move(interrupted_)) land(*run);
+}
+
+void UICollectionView::finishAnimation(bool finished) {
+  if (!animation_) return;
+  auto run = std::move(animation_);
+  stopLink(*run);
+  land(*run);
   updateVisibleElements();
   for (auto& completion : run->completions)
     if (completion) completion(finished);
@@ -641,14 +657,6 @@ LayoutAttributesPtr UICollectionView::layoutAttributesForSupplementaryElement(co
 
 // MARK: Scrolling
 
-void UICollectionView::setContentOffset(gfx::Point offset, bool animated) {
-  // Set inside a view animation block, the offset moves along.
-  if (!animated && UIView::areAnimationsEnabled() && UIView::inheritedAnimationDuration() > 0) animated = true;
-  scroll_.setContentOffset(offset, animated);
-}
-
-void UICollectionView::setContentInset(gfx::EdgeInsets inset) { scroll_.contentInset = inset; }
-
 void UICollectionView::scrollToItem(IndexPath p, ScrollPosition position, bool animated) {
   layoutCollection();
   if (p.section < 0 || p.section >= numberOfSections() || p.item < 0 || p.item >= numberOfItems(p.section))
@@ -676,7 +684,7 @@ void UICollectionView::scrollToItem(IndexPath p, ScrollPosition position, bool a
       else if (f.maxX() > visibleRight) target.x = f.maxX() - size.width + in.trailing;
       break;
   }
-  const gfx::Point lo = scroll_.minimumContentOffset(), hi = scroll_.maximumContentOffset();
+  const gfx::Point lo = core().minimumContentOffset(), hi = core().maximumContentOffset();
   target = {std::clamp(target.x, lo.x, std::max(lo.x, hi.x)), std::clamp(target.y, lo.y, std::max(lo.y, hi.y))};
   if (target != contentOffset()) setContentOffset(target, animated);
 }
@@ -762,41 +770,18 @@ void UICollectionView::select(gfx::Point point) {
   }
 }
 
-void UICollectionView::touchesBegan(const TouchSet& touches, const UIEvent&) {
-  if (touches.empty()) return;
-  const auto& touch = *touches.front();
-  touch_ = {touch.locationInWindow(), touch.locationInWindow(), touch.timestamp, {}, false};
-  scroll_.stopMotion();
-  highlight(touch.location(this));
+void UICollectionView::touchesBegan(const TouchSet& touches, const UIEvent& event) {
+  UIScrollView::touchesBegan(touches, event);
+  if (!touches.empty()) highlight(touches.front()->location(this));
 }
 
-void UICollectionView::touchesMoved(const TouchSet& touches, const UIEvent&) {
-  if (touches.empty()) return;
-  const auto& touch = *touches.front();
-  const gfx::Point p = touch.locationInWindow();
-  if (!touch_.dragging) {
-    if (p.distance(touch_.start) <= kTouchSlop || !scroll_.isScrollEnabled) return;
-    // The finger moved on: a drag of the content, not a tap.
-    unhighlight();
-    touch_.dragging = true;
-    touch_.start = p;
-    scroll_.beginDragging();
-  }
-  if (const double dt = touch.timestamp - touch_.time; dt > 0)
-    touch_.velocity = {-(p.x - touch_.last.x) / dt, -(p.y - touch_.last.y) / dt};
-  touch_.last = p;
-  touch_.time = touch.timestamp;
-  scroll_.drag({p.x - touch_.start.x, p.y - touch_.start.y});
+void UICollectionView::touchesEnded(const TouchSet& touches, const UIEvent& event) {
+  UIScrollView::touchesEnded(touches, event);
+  if (!touches.empty()) select(touches.front()->location(this));
 }
 
-void UICollectionView::touchesEnded(const TouchSet& touches, const UIEvent&) {
-  if (touches.empty()) return;
-  if (std::exchange(touch_.dragging, false)) scroll_.endDragging(touch_.velocity);
-  else select(touches.front()->location(this));
-}
-
-void UICollectionView::touchesCancelled(const TouchSet&, const UIEvent&) {
-  if (std::exchange(touch_.dragging, false)) scroll_.endDragging({});
+void UICollectionView::touchesCancelled(const TouchSet& touches, const UIEvent& event) {
+  UIScrollView::touchesCancelled(touches, event);
   unhighlight();
 }
 

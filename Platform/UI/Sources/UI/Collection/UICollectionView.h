@@ -4,8 +4,7 @@
 #include <UI/Collection/CollectionUpdates.h>
 #include <UI/Collection/UICollectionViewCell.h>
 #include <UI/Collection/UICollectionViewLayout.h>
-#include <UI/Kit/UIView.h>
-#include <UI/ScrollCore.h>
+#include <UI/Kit/UIScrollView.h>
 
 #include <functional>
 #include <map>
@@ -33,7 +32,7 @@ public:
 };
 
 // Told of touches, selection, display and scrolling; every method is optional.
-class UICollectionViewDelegate : public ScrollDelegate {
+class UICollectionViewDelegate : public UIScrollViewDelegate {
 public:
   virtual bool shouldHighlightItem(UICollectionView&, IndexPath) { return true; }
   virtual void didHighlightItem(UICollectionView&, IndexPath) {}
@@ -50,10 +49,10 @@ public:
 
 // A scrolling list of cells placed by a layout. It shows only the elements whose frames meet the
 // visible part of the content, takes their views from its data source and keeps the views that
-// scroll out for reuse under their reuse identifier. Its bounds' origin is the content offset, so
-// its subviews, the cells, sit in content coordinates. Batch updates move, insert and remove cells
+// scroll out for reuse under their reuse identifier. It is a scroll view: its bounds' origin is the
+// content offset, so its subviews, the cells, sit in content coordinates. Batch updates move, insert and remove cells
 // with an animation from the layout's initial attributes to its final ones. Main thread only.
-class UICollectionView : public UIView {
+class UICollectionView : public UIScrollView {
 public:
   enum class ScrollPosition { none, top, centeredVertically, bottom, left, centeredHorizontally, right };
   static inline const std::string kElementKindCell = "UICollectionElementKindCell";
@@ -66,7 +65,7 @@ public:
   UICollectionViewLayout& collectionViewLayout() const { return *layout_; }
   void setCollectionViewLayout(std::shared_ptr<UICollectionViewLayout> layout);
 
-  // Held weakly, like every delegate of the platform.
+  // Held weakly, like every delegate of the platform. The delegate also hears the scroll events.
   UICollectionViewDataSource* dataSource() const { return lockDataSource(); }
   void setDataSource(std::weak_ptr<UICollectionViewDataSource> dataSource);
   UICollectionViewDelegate* delegate() const { return delegate_.lock().get(); }
@@ -129,16 +128,6 @@ public:
   LayoutAttributesPtr layoutAttributesForItem(IndexPath indexPath) const;
   LayoutAttributesPtr layoutAttributesForSupplementaryElement(const std::string& kind, IndexPath indexPath) const;
 
-  // Scrolling.
-  ScrollCore& scroll() { return scroll_; }
-  const ScrollCore& scroll() const { return scroll_; }
-  gfx::Point contentOffset() const { return scroll_.contentOffset(); }
-  void setContentOffset(gfx::Point offset, bool animated = false);
-  gfx::Size contentSize() const { return scroll_.contentSize; }
-  gfx::EdgeInsets contentInset() const { return scroll_.contentInset; }
-  void setContentInset(gfx::EdgeInsets inset);
-  // The content inset, plus the safe area the view overlaps unless `scroll().insetAdjustment` is never.
-  gfx::EdgeInsets adjustedContentInset() const { return scroll_.adjustedContentInset(); }
   // Scrolls so that the item sits at `position` in the area inside the adjusted insets, within the
   // content's scrollable range.
   void scrollToItem(IndexPath indexPath, ScrollPosition position, bool animated);
@@ -151,15 +140,18 @@ public:
   void deselectItem(IndexPath indexPath, bool animated);
   // A finger on an item highlights it while pressed and, when it lifts there, selects it (or
   // deselects it when it was selected and several may be). A finger that moves further than
-  // kTouchSlop drags the content instead, and a flick carries it on.
+  // kTouchSlop drags the content instead (the scroll view's pan), and a flick carries it on.
   void touchesBegan(const TouchSet& touches, const UIEvent& event) override;
-  void touchesMoved(const TouchSet& touches, const UIEvent& event) override;
   void touchesEnded(const TouchSet& touches, const UIEvent& event) override;
   void touchesCancelled(const TouchSet& touches, const UIEvent& event) override;
 
 protected:
   // Puts a view the data source made but the view does not show back for reuse.
   void enqueueForReuse(std::shared_ptr<UICollectionReusableView> view);
+  void contentOffsetDidChange() override;
+  // The layout chooses where a fling comes to rest first.
+  gfx::Point proposedTargetContentOffset(gfx::Point target, gfx::Point velocity) override;
+  void didBeginDragging() override { unhighlight(); }
 
 private:
   struct Shown {
@@ -179,10 +171,13 @@ private:
   void showElement(const LayoutAttributesPtr& attributes);
   void endDisplaying(const std::string& kind, IndexPath path, const Shown& shown);
   void reloadCounts();
-  void offsetDidChange();
   void record(const std::function<void(CollectionUpdates&)>& change);
   void applyPending(PendingUpdates pending, bool animated);
   void finishAnimation(bool finished);
+  void interruptAnimation();
+  void landInterrupted();
+  static void stopLink(ElementAnimation& run);
+  void land(ElementAnimation& run);
   void tick();
   std::optional<IndexPath> itemAt(gfx::Point pointInContent) const;
   void highlight(gfx::Point pointInContent);
@@ -192,9 +187,6 @@ private:
   std::shared_ptr<UICollectionViewLayout> layout_;
   std::weak_ptr<UICollectionViewDataSource> dataSource_;
   std::weak_ptr<UICollectionViewDelegate> delegate_;
-  ScrollCore scroll_;
-  class ScrollRelay;
-  std::unique_ptr<ScrollRelay> scrollRelay_;
 
   std::unordered_map<std::string, CellFactory> cellFactories_;
   std::map<std::pair<std::string, std::string>, ReusableViewFactory> supplementaryFactories_;
@@ -204,12 +196,6 @@ private:
   bool countsLoaded_ = false;
   bool applying_ = false;
   gfx::Rect lastBounds_;  // at the last layout pass
-  struct Touch {
-    gfx::Point start, last;  // in the window
-    double time = 0;
-    gfx::Point velocity;     // of the content offset, points per second
-    bool dragging = false;
-  } touch_;
   std::map<IndexPath, Shown> cells_;
   std::map<SupplementaryKey, Shown> supplementary_;
   // A cell handed back by dequeue while an item is reconfigured.
@@ -217,6 +203,8 @@ private:
 
   std::unique_ptr<PendingUpdates> batch_;
   std::unique_ptr<ElementAnimation> animation_;
+  // A running update stopped where it was drawn, which the next update starts from.
+  std::unique_ptr<ElementAnimation> interrupted_;
 
   std::vector<IndexPath> selected_;
   std::optional<IndexPath> highlighted_;

@@ -36,14 +36,16 @@ public:
     if (auto* d = table_.tableDelegate()) d->didEndDisplayingCell(table_, static_cast<UITableViewCell&>(cell), p);
   }
 
-  void didScroll(ScrollCore& s) override { if (auto* d = table_.tableDelegate()) d->didScroll(s); }
-  void willBeginDragging(ScrollCore& s) override { if (auto* d = table_.tableDelegate()) d->willBeginDragging(s); }
-  void willEndDragging(ScrollCore& s, gfx::Point v, gfx::Point& target) override { if (auto* d = table_.tableDelegate()) d->willEndDragging(s, v, target); }
-  void didEndDragging(ScrollCore& s, bool decelerate) override { if (auto* d = table_.tableDelegate()) d->didEndDragging(s, decelerate); }
-  void didEndDecelerating(ScrollCore& s) override { if (auto* d = table_.tableDelegate()) d->didEndDecelerating(s); }
-  void didEndScrollingAnimation(ScrollCore& s) override { if (auto* d = table_.tableDelegate()) d->didEndScrollingAnimation(s); }
-  bool shouldScrollToTop(ScrollCore& s) override { auto* d = table_.tableDelegate(); return !d || d->shouldScrollToTop(s); }
-  void didScrollToTop(ScrollCore& s) override { if (auto* d = table_.tableDelegate()) d->didScrollToTop(s); }
+  void scrollViewDidScroll(UIScrollView& s) override { if (auto* d = table_.tableDelegate()) d->scrollViewDidScroll(s); }
+  void scrollViewWillBeginDragging(UIScrollView& s) override { if (auto* d = table_.tableDelegate()) d->scrollViewWillBeginDragging(s); }
+  void scrollViewWillEndDragging(UIScrollView& s, gfx::Point v, gfx::Point& target) override {
+    if (auto* d = table_.tableDelegate()) d->scrollViewWillEndDragging(s, v, target);
+  }
+  void scrollViewDidEndDragging(UIScrollView& s, bool decelerate) override { if (auto* d = table_.tableDelegate()) d->scrollViewDidEndDragging(s, decelerate); }
+  void scrollViewDidEndDecelerating(UIScrollView& s) override { if (auto* d = table_.tableDelegate()) d->scrollViewDidEndDecelerating(s); }
+  void scrollViewDidEndScrollingAnimation(UIScrollView& s) override { if (auto* d = table_.tableDelegate()) d->scrollViewDidEndScrollingAnimation(s); }
+  bool scrollViewShouldScrollToTop(UIScrollView& s) override { auto* d = table_.tableDelegate(); return !d || d->scrollViewShouldScrollToTop(s); }
+  void scrollViewDidScrollToTop(UIScrollView& s) override { if (auto* d = table_.tableDelegate()) d->scrollViewDidScrollToTop(s); }
 
 private:
   UITableView& table_;

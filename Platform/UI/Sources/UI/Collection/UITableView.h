@@ -20,7 +20,7 @@ public:
 };
 
 // Row heights, selection and scrolling; every method is optional.
-class UITableViewDelegate : public ScrollDelegate {
+class UITableViewDelegate : public UIScrollViewDelegate {
 public:
   // The height of a row; none: the table's rowHeight. UITableView::automaticDimension lets the cell
   // size itself (its sizeThatFits at the table's width).

@@ -20,6 +20,7 @@ public:
   void deliver(const std::shared_ptr<UITouch>& touch, const UIEvent& event);
   void touchEnded(UITouch& touch);
   void request(UIGestureRecognizer& recognizer, UIGestureRecognizer::State state);
+  bool hasRecognized() const;
 
 private:
   using State = UIGestureRecognizer::State;

@@ -1,6 +1,10 @@
 #include <UI/Kit/Hosting.h>
 
 #include <UI/Element.h>
+#include <UI/Kit/Controllers/UIViewController.h>
+#include <UI/Kit/UIWindow.h>
+
+#include <Runtime/Clock.h>
 
 namespace platform::ui {
 
@@ -27,6 +31,14 @@ void UIHostingView::setRootView(AnyView root) {
   // The host's node leaves the private surface for this view's layer, where the window draws it.
   layer().node()->addChild(host_->rootNode());
   gestures_ = std::make_unique<GestureDispatcher>(host_->rootNode());
+  // Content that changes its natural size lets constraints and stack views around follow.
+  measured_ = host_->rootElement()->sizeThatFits(ProposedSize::unspecified());
+  host_->onUpdate = [this] {
+    gfx::Size now = host_->rootElement()->sizeThatFits(ProposedSize::unspecified());
+    if (now == measured_) return;
+    measured_ = now;
+    invalidateIntrinsicContentSize();
+  };
   invalidateIntrinsicContentSize();
 }
 
@@ -37,7 +49,7 @@ gfx::Size UIHostingView::sizeThatFits(gfx::Size size) const {
   return host_->rootElement()->sizeThatFits(proposal);
 }
 
-gfx::Size UIHostingView::intrinsicContentSize() const { return host_->rootElement()->sizeThatFits(ProposedSize::unspecified()); }
+gfx::Size UIHostingView::intrinsicContentSize() const { return measured_; }
 
 void UIHostingView::layoutSubviews() {
   UIView::layoutSubviews();
@@ -62,30 +74,106 @@ void UIHostingView::touchesCancelled(const TouchSet& touches, const UIEvent&) { 
 
 // --- an object-layer view in a declarative view
 
-std::shared_ptr<UIView> ViewRepresentable::view(Element& element) {
-  auto* held = std::any_cast<std::shared_ptr<UIView>>(&element.data());
-  return held ? *held : nullptr;
+namespace {
+
+// Hands the pointer sequences that land on a represented view to its window. It stays possible
+// while the object layer follows the touch, begins when one of the object layer's recognizers
+// does and ends with the lift on one of its views, so the declarative gestures around lose; when
+// one of those wins instead, the object layer's touches are cancelled.
+class ObjectLayerTouches final : public GestureRecognizer {
+public:
+  explicit ObjectLayerTouches(std::weak_ptr<UIWindow> window) : window_(std::move(window)) {}
+  // The node drawing the view now (every update writes a new one).
+  void setNode(std::weak_ptr<Node> node) { node_ = std::move(node); }
+
+  void handle(const PointerEvent& event) override {
+    auto window = window_.lock();
+    auto node = node_.lock();
+    if (!window || !node || isFinished()) return;
+    PointerEvent local = event;
+    gfx::Point inRoot = eventSpace ? eventSpace->transformToRoot().apply(event.location) : event.location;
+    local.location = node->transformToRoot().inverted().apply(inRoot);
+    if (event.kind == PointerEvent::Kind::down) {
+      UIEvent probe;
+      UIView* hit = window->hitTest(local.location, &probe);
+      takesTouch_ = hit && hit != window.get();
+      pointer_ = event.pointer;
+    }
+    window->sendPointer(local);
+    if (!takesTouch_) {
+      if (event.kind == PointerEvent::Kind::up || event.kind == PointerEvent::Kind::cancel) setState(State::failed);
+      return;
+    }
+    switch (event.kind) {
+      case PointerEvent::Kind::up: setState(State::ended); break;
+      case PointerEvent::Kind::cancel: setState(State::cancelled); break;
+      default:
+        if (window->hasRecognizedGesture()) setState(state() == State::possible ? State::began : State::changed);
+        break;
+    }
+  }
+  void cancel() override {
+    if (auto window = window_.lock(); window && !isFinished() && takesTouch_)
+      window->sendPointer({PointerEvent::Kind::cancel, pointer_, {}, Clock::shared()->uptime()});
+    GestureRecognizer::cancel();
+  }
+  void reset() override {
+    takesTouch_ = false;
+    GestureRecognizer::reset();
+  }
+
+private:
+  std::weak_ptr<UIWindow> window_;
+  std::weak_ptr<Node> node_;
+  bool takesTouch_ = false;
+  int pointer_ = 0;
+};
+
+}  // namespace
+
+struct RepresentedObjectLayer::Content {
+  std::unique_ptr<Window> surface;
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<UIView> view;
+  std::shared_ptr<UIViewController> controller;
+  std::shared_ptr<ObjectLayerTouches> touches;
+};
+
+RepresentedObjectLayer::Content* RepresentedObjectLayer::contentOf(Element& element) {
+  auto* held = std::any_cast<std::shared_ptr<Content>>(&element.data());
+  return held ? held->get() : nullptr;
 }
 
-void ViewRepresentable::mounted(Element& element) const {
-  auto v = make_ ? make_() : std::make_shared<UIView>();
-  element.data() = v;
-  if (update_) update_(*v);
+std::shared_ptr<UIView> RepresentedObjectLayer::view(Element& element) {
+  auto* content = contentOf(element);
+  return content ? content->view : nullptr;
 }
 
-void ViewRepresentable::updated(Element& element, const Primitive&) const {
-  if (auto v = view(element); v && update_) update_(*v);
+void RepresentedObjectLayer::mounted(Element& element) const {
+  auto content = std::make_shared<Content>();
+  Window::Configuration configuration;
+  configuration.size = element.frame().size;
+  configuration.safeAreaInsets = {};
+  content->surface = std::make_unique<Window>(configuration);
+  content->window = std::make_shared<UIWindow>(*content->surface);
+  element.data() = content;
+  make(*content);
+  update(*content);
 }
 
-void ViewRepresentable::unmounted(Element& element) const {
-  auto v = view(element);
-  if (!v) return;
-  if (dismantle_) dismantle_(*v);
-  v->layer().node()->removeFromParent();
+void RepresentedObjectLayer::updated(Element& element, const Primitive&) const {
+  if (auto* content = contentOf(element)) update(*content);
+}
+
+void RepresentedObjectLayer::unmounted(Element& element) const {
+  auto* content = contentOf(element);
+  if (!content) return;
+  dismantle(*content);
+  content->window->layer().node()->removeFromParent();
   element.data().reset();
 }
 
-Size ViewRepresentable::sizeThatFits(ProposedSize proposal, Element& element) const {
+Size RepresentedObjectLayer::sizeThatFits(ProposedSize proposal, Element& element) const {
   auto v = view(element);
   if (!v) return proposal.replacingUnspecified({0, 0});
   if (fit_)
@@ -95,13 +183,60 @@ Size ViewRepresentable::sizeThatFits(ProposedSize proposal, Element& element) co
   return {intrinsic.width >= 0 ? intrinsic.width : fallback.width, intrinsic.height >= 0 ? intrinsic.height : fallback.height};
 }
 
-void ViewRepresentable::configureNode(Node& node, Element& element) const {
-  auto v = view(element);
-  if (!v) return;
-  v->setFrame({{0, 0}, element.frame().size});
-  v->layoutIfNeeded();
-  v->layer().displayIfNeeded();
-  node.addChild(v->layer().node());
+void RepresentedObjectLayer::configureNode(Node& node, Element& element) const {
+  auto* content = contentOf(element);
+  if (!content) return;
+  const gfx::Size size = element.frame().size;
+  content->surface->setSize(size);
+  content->window->setFrame({{0, 0}, size});
+  content->view->setFrame({{0, 0}, size});
+  content->window->layoutAndDisplay();
+  node.addChild(content->window->layer().node());
+  if (!content->touches) content->touches = std::make_shared<ObjectLayerTouches>(content->window);
+  content->touches->setNode(node.weak_from_this());
+  node.gestures.push_back(content->touches);
 }
+
+template <class Object>
+std::shared_ptr<Object> Representable<Object>::object(Element& element) {
+  auto* content = contentOf(element);
+  if (!content) return nullptr;
+  if constexpr (std::is_same_v<Object, UIView>) return content->view;
+  else return content->controller;
+}
+
+template <class Object>
+void Representable<Object>::make(Content& content) const {
+  auto object = make_ ? make_() : std::make_shared<Object>();
+  if constexpr (std::is_same_v<Object, UIView>) {
+    content.view = object;
+    content.window->addSubview(object);
+  } else {
+    content.controller = object;
+    content.view = object->view();
+    setRootViewController(*content.window, object);
+  }
+}
+
+template <class Object>
+void Representable<Object>::update(Content& content) const {
+  if (!update_) return;
+  if constexpr (std::is_same_v<Object, UIView>) update_(*content.view);
+  else update_(*content.controller);
+}
+
+template <class Object>
+void Representable<Object>::dismantle(Content& content) const {
+  if constexpr (std::is_same_v<Object, UIView>) {
+    if (dismantle_) dismantle_(*content.view);
+    content.view->removeFromSuperview();
+  } else {
+    if (dismantle_) dismantle_(*content.controller);
+    setRootViewController(*content.window, nullptr);
+  }
+}
+
+template class Representable<UIView>;
+template class Representable<UIViewController>;
 
 }  // namespace platform::ui

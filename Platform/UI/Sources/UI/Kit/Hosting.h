@@ -32,20 +32,16 @@ private:
   std::unique_ptr<Window> surface_;
   std::unique_ptr<ViewHost> host_;
   std::unique_ptr<GestureDispatcher> gestures_;
+  gfx::Size measured_;  // the natural size after the last update
 };
 
-// Puts an object-layer view inside a declarative view: `make` builds it once per identity,
-// `update` runs on every update of the declarative view, `dismantle` when it goes. It is laid out
-// in the frame the declarative layout gives it; `fit` may answer size proposals (otherwise the
-// view's intrinsic size where it has one, the proposal elsewhere).
-class ViewRepresentable final : public Primitive {
-public:
-  using Make = std::function<std::shared_ptr<UIView>()>;
-  using Update = std::function<void(UIView&)>;
-  using Fit = std::function<std::optional<Size>(ProposedSize, UIView&)>;
+class UIViewController;
 
-  explicit ViewRepresentable(Make make, Update update = {}, Fit fit = {}, Update dismantle = {})
-      : make_(std::move(make)), update_(std::move(update)), fit_(std::move(fit)), dismantle_(std::move(dismantle)) {}
+// What the object layer shows inside a declarative view: a window of its own (so touches reach its
+// views and gesture recognizers) drawn by the declarative node, and the view or controller in it.
+class RepresentedObjectLayer : public Primitive {
+public:
+  using Fit = std::function<std::optional<Size>(ProposedSize, UIView&)>;
 
   Size sizeThatFits(ProposedSize proposal, Element& element) const override;
   bool makesNode() const override { return true; }
@@ -54,14 +50,52 @@ public:
   void updated(Element& element, const Primitive& previous) const override;
   void unmounted(Element& element) const override;
 
-  // The view made for an element of this kind.
+  // The view made for an element of this kind (a controller's view for a controller).
   static std::shared_ptr<UIView> view(Element& element);
 
+protected:
+  explicit RepresentedObjectLayer(Fit fit) : fit_(std::move(fit)) {}
+  struct Content;
+  static Content* contentOf(Element& element);
+  virtual void make(Content& content) const = 0;
+  virtual void update(Content& content) const = 0;
+  virtual void dismantle(Content& content) const = 0;
+
 private:
+  Fit fit_;
+};
+
+// Puts an object-layer view (Object = UIView) or view controller (UIViewController) inside a
+// declarative view: `make` builds it once per identity, `update` runs on every update of the
+// declarative view, `dismantle` when it goes. The view is laid out in the frame the declarative
+// layout gives it; `fit` may answer size proposals (otherwise the view's intrinsic size where it has
+// one, the proposal elsewhere). Touches on it go to its views and their recognizers; a declarative
+// gesture around it that wins (a scroll) cancels them. A controller appears when mounted and
+// disappears when unmounted.
+template <class Object>
+class Representable final : public RepresentedObjectLayer {
+public:
+  using Make = std::function<std::shared_ptr<Object>()>;
+  using Update = std::function<void(Object&)>;
+
+  explicit Representable(Make make, Update update = {}, Fit fit = {}, Update dismantle = {})
+      : RepresentedObjectLayer(std::move(fit)), make_(std::move(make)), update_(std::move(update)), dismantle_(std::move(dismantle)) {}
+
+  // The view or controller made for an element of this kind.
+  static std::shared_ptr<Object> object(Element& element);
+
+private:
+  void make(Content& content) const override;
+  void update(Content& content) const override;
+  void dismantle(Content& content) const override;
   Make make_;
   Update update_;
-  Fit fit_;
   Update dismantle_;
 };
+
+extern template class Representable<UIView>;
+extern template class Representable<UIViewController>;
+using ViewRepresentable = Representable<UIView>;
+using ViewControllerRepresentable = Representable<UIViewController>;
 
 }  // namespace platform::ui

@@ -113,6 +113,18 @@ const AttributeValue* UILabel::attribute(const std::string& name, gfx::Point p) 
   return index ? text_.attribute(name, *index) : nullptr;
 }
 
+std::optional<double> UILabel::baselineOffset(bool first) const {
+  if (text_.length() == 0) return std::nullopt;
+  if (bounds().width() > 0) {
+    auto layout = textLayout();
+    return textOrigin().y + (first ? layout->firstBaseline() : layout->lastBaseline());
+  }
+  std::optional<double> width;
+  if (numberOfLines_ != 1 && preferredMaxLayoutWidth > 0) width = preferredMaxLayoutWidth;
+  gfx::TextLayout layout(text_.graphicsText(), options(width));
+  return first ? layout.firstBaseline() : layout.lastBaseline();
+}
+
 gfx::Size UILabel::sizeThatFits(gfx::Size size) const {
   std::optional<double> width;
   if (numberOfLines_ != 1 && size.width > 0) width = size.width;

@@ -82,6 +82,9 @@ public:
   std::optional<std::size_t> characterIndex(gfx::Point p) const;
   // The attribute `name` of the character under `p`.
   const AttributeValue* attribute(const std::string& name, gfx::Point p) const;
+  // How far the first or last line's baseline lies below the label's top, as drawn (at the
+  // natural size before the label has one); none without text.
+  std::optional<double> baselineOffset(bool first) const;
 
   void layoutSubviews() override;
 

@@ -84,6 +84,10 @@ bool GestureArena::isActive(const UIGestureRecognizer& r) const {
   return std::any_of(active_.begin(), active_.end(), [&](auto& a) { return a.get() == &r; });
 }
 
+bool GestureArena::hasRecognized() const {
+  return std::any_of(active_.begin(), active_.end(), [](auto& r) { return r->state() == State::began || r->state() == State::changed; });
+}
+
 bool GestureArena::simultaneous(UIGestureRecognizer& a, UIGestureRecognizer& b) {
   return (a.delegate && a.delegate->shouldRecognizeSimultaneously(a, b)) ||
          (b.delegate && b.delegate->shouldRecognizeSimultaneously(b, a));

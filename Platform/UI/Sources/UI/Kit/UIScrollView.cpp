@@ -8,19 +8,43 @@
 
 namespace platform::ui {
 
-UIScrollView::UIScrollView(gfx::Rect frame) : UIView(frame), pan_(std::make_shared<UIPanGestureRecognizer>()) {
+namespace {
+constexpr double kIndicatorFadeDuration = 0.25;
+
+std::shared_ptr<CALayer> makeIndicator(const char* id) {
+  auto bar = std::make_shared<CALayer>();
+  bar->setBackgroundColor(gfx::Color::black().opacity(0.35));
+  bar->setOpacity(0);
+  bar->setZPosition(1e9);  // over the content
+  bar->node()->isUserInteractionEnabled = false;
+  bar->node()->accessibilityIdentifier = id;
+  return bar;
+}
+}  // namespace
+
+UIScrollView::UIScrollView(gfx::Rect frame)
+    : UIView(frame),
+      pan_(std::make_shared<UIPanGestureRecognizer>()),
+      verticalIndicator_(makeIndicator("scroll.indicator.vertical")),
+      horizontalIndicator_(makeIndicator("scroll.indicator.horizontal")) {
   setClipsToBounds(true);
   core_.delegate = this;
   core_.boundsSize = frame.size;
   core_.onChange = [this] {
     gfx::Rect b = bounds();
     layer().setBounds({core_.contentOffset(), b.size});
-    setNeedsLayout();
+    updateIndicators();
     notify(UIViewKey::bounds);
+    contentOffsetDidChange();
   };
   pan_->cancelsTouchesInView = true;
   pan_->addTarget([this](UIGestureRecognizer&) { handlePan(); });
   addGestureRecognizer(pan_);
+  CATransaction::perform([&] {
+    CATransaction::setDisableActions(true);
+    layer().addSublayer(verticalIndicator_);
+    layer().addSublayer(horizontalIndicator_);
+  });
 }
 
 UIScrollView::~UIScrollView() {
@@ -33,39 +57,140 @@ void UIScrollView::setContentSize(gfx::Size size) {
   core_.setContentOffset(core_.contentOffset());  // clamps into the new range when at rest
 }
 
-void UIScrollView::setContentInset(gfx::EdgeInsets insets) { core_.contentInset = insets; }
+void UIScrollView::setContentOffset(gfx::Point offset, bool animated) {
+  if (!animated && UIView::areAnimationsEnabled() && UIView::inheritedAnimationDuration() > 0) {
+    core_.setContentOffset(offset, Animation::easeInOut(UIView::inheritedAnimationDuration()));
+    return;
+  }
+  core_.setContentOffset(offset, animated);
+}
 
-void UIScrollView::setContentInsetAdjustmentBehavior(ScrollCore::InsetAdjustment behavior) { core_.insetAdjustment = behavior; }
+void UIScrollView::setContentInset(gfx::EdgeInsets insets) {
+  core_.contentInset = insets;
+  setNeedsLayout();
+}
+
+void UIScrollView::setContentInsetAdjustmentBehavior(ScrollCore::InsetAdjustment behavior) {
+  core_.insetAdjustment = behavior;
+  setNeedsLayout();
+}
 
 void UIScrollView::setScrollEnabled(bool enabled) {
   core_.isScrollEnabled = enabled;
   pan_->setEnabled(enabled);
 }
 
+// --- indicators
+
+void UIScrollView::setShowsVerticalScrollIndicator(bool shows) {
+  core_.showsVerticalIndicator = shows;
+  updateIndicators();
+}
+void UIScrollView::setShowsHorizontalScrollIndicator(bool shows) {
+  core_.showsHorizontalIndicator = shows;
+  updateIndicators();
+}
+void UIScrollView::setVerticalScrollIndicatorInsets(gfx::EdgeInsets insets) {
+  verticalIndicatorInsets_ = insets;
+  updateIndicators();
+}
+void UIScrollView::setHorizontalScrollIndicatorInsets(gfx::EdgeInsets insets) {
+  horizontalIndicatorInsets_ = insets;
+  updateIndicators();
+}
+void UIScrollView::setScrollIndicatorInsets(gfx::EdgeInsets insets) {
+  verticalIndicatorInsets_ = horizontalIndicatorInsets_ = insets;
+  updateIndicators();
+}
+void UIScrollView::setAutomaticallyAdjustsScrollIndicatorInsets(bool adjusts) {
+  adjustsIndicatorInsets_ = adjusts;
+  updateIndicators();
+}
+
+void UIScrollView::flashScrollIndicators() {
+  core_.flashScrollIndicators();
+  updateIndicators();
+}
+
+gfx::EdgeInsets UIScrollView::indicatorTrack(gfx::EdgeInsets own) const {
+  if (!adjustsIndicatorInsets_) return own;
+  // What the system adds to the content inset (safe area, keyboard), not the content inset itself.
+  gfx::EdgeInsets adjusted = core_.adjustedContentInset(), content = core_.contentInset;
+  return {own.top + adjusted.top - content.top, own.leading + adjusted.leading - content.leading,
+          own.bottom + adjusted.bottom - content.bottom, own.trailing + adjusted.trailing - content.trailing};
+}
+
+std::optional<gfx::Rect> UIScrollView::verticalScrollIndicatorFrame() const {
+  auto f = core_.verticalIndicatorFrame(indicatorTrack(verticalIndicatorInsets_));
+  if (f) f->origin = f->origin + core_.contentOffset();
+  return f;
+}
+
+std::optional<gfx::Rect> UIScrollView::horizontalScrollIndicatorFrame() const {
+  auto f = core_.horizontalIndicatorFrame(indicatorTrack(horizontalIndicatorInsets_));
+  if (f) f->origin = f->origin + core_.contentOffset();
+  return f;
+}
+
+void UIScrollView::updateIndicators() {
+  bool shown = false;
+  auto place = [&](CALayer& bar, std::optional<gfx::Rect> frame) {
+    if (!frame) {
+      // Fades out from where it was.
+      if (bar.opacity() > 0) CATransaction::perform([&] {
+        CATransaction::setAnimationDuration(kIndicatorFadeDuration);
+        bar.setOpacity(0);
+      });
+      return;
+    }
+    shown = true;
+    CATransaction::perform([&] {
+      CATransaction::setDisableActions(true);
+      bar.removeAllAnimations();
+      bar.setFrame(*frame);
+      bar.setCornerRadius(std::min(frame->width(), frame->height()) / 2);
+      bar.setOpacity(1);
+    });
+  };
+  place(*verticalIndicator_, verticalScrollIndicatorFrame());
+  place(*horizontalIndicator_, horizontalScrollIndicatorFrame());
+  if (shown && !core_.isDragging() && !core_.isAnimating())
+    indicatorFade_.start(core_.indicatorTimeLeft(), [this] { updateIndicators(); });
+  else if (!shown)
+    indicatorFade_.stop();
+}
+
 void UIScrollView::syncGeometry() {
   core_.boundsSize = bounds().size;
   core_.safeAreaInsets = safeAreaInsets();
+  core_.keyboardOverlap = 0;
   if (UIWindow* w = window()) {
     double keyboardTop = w->bounds().height() - w->keyboardHeight();
     gfx::Rect inWindow = convert(bounds(), nullptr);
-    core_.keyboardOverlap = w->keyboardHeight() > 0 ? std::max(0.0, inWindow.maxY() - keyboardTop) : 0;
+    if (w->keyboardHeight() > 0) core_.keyboardOverlap = std::max(0.0, inWindow.maxY() - keyboardTop);
   }
 }
 
 void UIScrollView::layoutSubviews() {
   UIView::layoutSubviews();
   syncGeometry();
+  updateIndicators();
 }
 
 void UIScrollView::handlePan() {
   using S = UIGestureRecognizer::State;
+  // The content follows the finger from where the pan was recognised, without jumping by the slop.
+  auto drag = [&] {
+    gfx::Point t = pan_->translation(this) - panStart_;
+    core_.drag({t.x, t.y});
+  };
   switch (pan_->state()) {
     case S::began:
       syncGeometry();
+      panStart_ = pan_->translation(this);
       core_.beginDragging();
-      core_.drag({pan_->translation(this).x, pan_->translation(this).y});
       break;
-    case S::changed: core_.drag({pan_->translation(this).x, pan_->translation(this).y}); break;
+    case S::changed: drag(); break;
     case S::ended: {
       gfx::Point v = pan_->velocity(this);
       core_.endDragging({-v.x, -v.y});  // the content moves against the finger
@@ -93,26 +218,35 @@ void UIScrollView::touchesCancelled(const TouchSet& touches, const UIEvent& even
 }
 
 void UIScrollView::didScroll(ScrollCore&) {
-  if (delegate) delegate->scrollViewDidScroll(*this);
+  if (auto* d = delegate()) d->scrollViewDidScroll(*this);
 }
 void UIScrollView::willBeginDragging(ScrollCore&) {
-  if (delegate) delegate->scrollViewWillBeginDragging(*this);
+  updateIndicators();
+  didBeginDragging();
+  if (auto* d = delegate()) d->scrollViewWillBeginDragging(*this);
 }
 void UIScrollView::willEndDragging(ScrollCore&, gfx::Point velocity, gfx::Point& target) {
-  if (delegate) delegate->scrollViewWillEndDragging(*this, velocity, target);
+  target = proposedTargetContentOffset(target, velocity);
+  if (auto* d = delegate()) d->scrollViewWillEndDragging(*this, velocity, target);
 }
 void UIScrollView::didEndDragging(ScrollCore&, bool decelerate) {
-  if (delegate) delegate->scrollViewDidEndDragging(*this, decelerate);
+  if (!decelerate) flashScrollIndicators();  // they fade a moment after the finger lifts
+  if (auto* d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
 }
 void UIScrollView::didEndDecelerating(ScrollCore&) {
-  if (delegate) delegate->scrollViewDidEndDecelerating(*this);
+  updateIndicators();
+  if (auto* d = delegate()) d->scrollViewDidEndDecelerating(*this);
 }
 void UIScrollView::didEndScrollingAnimation(ScrollCore&) {
-  if (delegate) delegate->scrollViewDidEndScrollingAnimation(*this);
+  updateIndicators();
+  if (auto* d = delegate()) d->scrollViewDidEndScrollingAnimation(*this);
 }
-bool UIScrollView::shouldScrollToTop(ScrollCore&) { return !delegate || delegate->scrollViewShouldScrollToTop(*this); }
+bool UIScrollView::shouldScrollToTop(ScrollCore&) {
+  auto* d = delegate();
+  return !d || d->scrollViewShouldScrollToTop(*this);
+}
 void UIScrollView::didScrollToTop(ScrollCore&) {
-  if (delegate) delegate->scrollViewDidScrollToTop(*this);
+  if (auto* d = delegate()) d->scrollViewDidScrollToTop(*this);
 }
 
 // --- activity indicator

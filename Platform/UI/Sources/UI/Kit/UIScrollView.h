@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/Kit/CALayer.h>
 #include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/UIView.h>
 #include <UI/ScrollCore.h>
@@ -25,25 +26,51 @@ public:
 };
 
 // A view whose bounds' origin is the content offset of the shared scroll model, moved by its pan
-// recognizer. Scrolling lays it out again (so subclasses place what came into view).
+// recognizer. Scrolling lays it out again (so subclasses place what came into view). Indicators
+// show while it scrolls and fade a moment after it stops.
 class UIScrollView : public UIView, private ScrollDelegate {
 public:
   explicit UIScrollView(gfx::Rect frame = {});
   ~UIScrollView() override;
 
-  UIScrollViewDelegate* delegate = nullptr;
+  // Held weakly, like every delegate of the platform.
+  UIScrollViewDelegate* delegate() const { return delegate_.lock().get(); }
+  void setDelegate(std::weak_ptr<UIScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   gfx::Size contentSize() const { return core_.contentSize; }
   void setContentSize(gfx::Size size);
   gfx::Point contentOffset() const { return core_.contentOffset(); }
-  void setContentOffset(gfx::Point offset, bool animated = false) { core_.setContentOffset(offset, animated); }
+  // Set inside a view animation block, the offset moves along with the block's duration.
+  void setContentOffset(gfx::Point offset, bool animated = false);
   gfx::EdgeInsets contentInset() const { return core_.contentInset; }
   void setContentInset(gfx::EdgeInsets insets);
+  // The content inset, plus the safe area the view overlaps (unless the behaviour is never) and
+  // the part of it the keyboard covers.
   gfx::EdgeInsets adjustedContentInset() const { return core_.adjustedContentInset(); }
   ScrollCore::InsetAdjustment contentInsetAdjustmentBehavior() const { return core_.insetAdjustment; }
   void setContentInsetAdjustmentBehavior(ScrollCore::InsetAdjustment behavior);
-  gfx::EdgeInsets scrollIndicatorInsets;
   void scrollRectToVisible(gfx::Rect rect, bool animated) { core_.scrollRectToVisible(rect, animated); }
+
+  // Indicators: the track of each runs inside its insets and, while the insets are adjusted
+  // automatically, inside the safe area and above the keyboard as well (the content inset does not
+  // move them).
+  bool showsVerticalScrollIndicator() const { return core_.showsVerticalIndicator; }
+  void setShowsVerticalScrollIndicator(bool shows);
+  bool showsHorizontalScrollIndicator() const { return core_.showsHorizontalIndicator; }
+  void setShowsHorizontalScrollIndicator(bool shows);
+  gfx::EdgeInsets verticalScrollIndicatorInsets() const { return verticalIndicatorInsets_; }
+  void setVerticalScrollIndicatorInsets(gfx::EdgeInsets insets);
+  gfx::EdgeInsets horizontalScrollIndicatorInsets() const { return horizontalIndicatorInsets_; }
+  void setHorizontalScrollIndicatorInsets(gfx::EdgeInsets insets);
+  // Both at once.
+  void setScrollIndicatorInsets(gfx::EdgeInsets insets);
+  bool automaticallyAdjustsScrollIndicatorInsets() const { return adjustsIndicatorInsets_; }
+  void setAutomaticallyAdjustsScrollIndicatorInsets(bool adjusts);
+  // Shows the indicators for a moment, as scrolling does.
+  void flashScrollIndicators();
+  // Where the indicators are drawn, in the view's bounds (nothing while hidden or fading out).
+  std::optional<gfx::Rect> verticalScrollIndicatorFrame() const;
+  std::optional<gfx::Rect> horizontalScrollIndicatorFrame() const;
 
   bool isScrollEnabled() const { return core_.isScrollEnabled; }
   void setScrollEnabled(bool enabled);
@@ -51,8 +78,9 @@ public:
   bool isDecelerating() const { return core_.isDecelerating(); }
   bool isTracking() const { return tracking_; }
 
-  // The scroll model's settings (bounces, paging, deceleration rate, indicators…).
+  // The scroll model's settings (bounces, paging, deceleration rate…).
   ScrollCore& core() { return core_; }
+  const ScrollCore& core() const { return core_; }
   const std::shared_ptr<UIPanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
   void layoutSubviews() override;
@@ -60,6 +88,18 @@ public:
   void touchesBegan(const TouchSet& touches, const UIEvent& event) override;
   void touchesEnded(const TouchSet& touches, const UIEvent& event) override;
   void touchesCancelled(const TouchSet& touches, const UIEvent& event) override;
+
+protected:
+  // The offset moved; by default the view is laid out in the next pass.
+  virtual void contentOffsetDidChange() { setNeedsLayout(); }
+  // Where a released drag comes to rest, before the delegate sees it.
+  virtual gfx::Point proposedTargetContentOffset(gfx::Point target, gfx::Point velocity) {
+    (void)velocity;
+    return target;
+  }
+  virtual void didBeginDragging() {}
+  // The model learns the view's size, safe area and keyboard overlap.
+  void syncGeometry();
 
 private:
   void didScroll(ScrollCore&) override;
@@ -70,12 +110,19 @@ private:
   void didEndScrollingAnimation(ScrollCore&) override;
   bool shouldScrollToTop(ScrollCore&) override;
   void didScrollToTop(ScrollCore&) override;
-  void syncGeometry();
   void handlePan();
+  gfx::EdgeInsets indicatorTrack(gfx::EdgeInsets own) const;
+  void updateIndicators();
 
   ScrollCore core_;
+  std::weak_ptr<UIScrollViewDelegate> delegate_;
   std::shared_ptr<UIPanGestureRecognizer> pan_;
   bool tracking_ = false;
+  gfx::Point panStart_;
+  gfx::EdgeInsets verticalIndicatorInsets_, horizontalIndicatorInsets_;
+  bool adjustsIndicatorInsets_ = true;
+  std::shared_ptr<CALayer> verticalIndicator_, horizontalIndicator_;
+  MainTimer indicatorFade_;
 };
 
 // A spinner: twelve fading spokes turning while animating; hidden when stopped unless told not to.

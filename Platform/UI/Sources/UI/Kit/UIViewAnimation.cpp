@@ -54,6 +54,7 @@ struct AnimationContext {
   std::optional<std::pair<double, double>> spring;  // damping ratio, initial velocity
   std::shared_ptr<CompletionGroup> group;
   bool disabled = false;  // inside performWithoutAnimation or a transition's changes
+  bool withoutAnimation = false;  // inside performWithoutAnimation: animations are off for everyone
   // Keyframe blocks: what each property was, and the changes of the current keyframe.
   std::vector<KeyframeRecord>* keyframes = nullptr;
   std::vector<std::pair<std::weak_ptr<CALayer>, std::string>>* touched = nullptr;
@@ -96,7 +97,7 @@ void runBlock(AnimationContext context, const std::function<void()>& animations)
 }  // namespace
 
 void UIView::layerWillChange(CALayer& layer, std::string_view keyPath) {
-  if (contexts().empty() || !animationsEnabledFlag() || CATransaction::disableActions()) return;
+  if (contexts().empty() || !areAnimationsEnabled() || CATransaction::disableActions()) return;
   AnimationContext& ctx = contexts().back();
   if (ctx.disabled || !isAnimatable(keyPath)) return;
   auto drawn = layer.presentation()->value(keyPath);
@@ -283,10 +284,15 @@ void UIView::transition(UIView& view, double duration, UIViewAnimationOptions op
 void UIView::performWithoutAnimation(const std::function<void()>& changes) {
   AnimationContext none;
   none.disabled = true;
+  none.withoutAnimation = true;
   runBlock(none, changes);
 }
 
-bool UIView::areAnimationsEnabled() { return animationsEnabledFlag(); }
+bool UIView::areAnimationsEnabled() {
+  // Off for everything inside performWithoutAnimation, animation blocks nested in it included.
+  const auto& stack = contexts();
+  return animationsEnabledFlag() && std::none_of(stack.begin(), stack.end(), [](auto& c) { return c.withoutAnimation; });
+}
 void UIView::setAnimationsEnabled(bool enabled) { animationsEnabledFlag() = enabled; }
 
 double UIView::inheritedAnimationDuration() {

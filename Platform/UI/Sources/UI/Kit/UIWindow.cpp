@@ -141,6 +141,8 @@ void UIWindow::sendPointer(const PointerEvent& e) {
   }
 }
 
+bool UIWindow::hasRecognizedGesture() const { return gestures_->hasRecognized(); }
+
 void UIWindow::cancelForView(UITouch& touch) {
   if (touch.cancelledForView_) return;
   touch.cancelledForView_ = true;

@@ -41,6 +41,8 @@ public:
 
   // One step of a pointer in window coordinates: becomes a touch of the view under its press.
   void sendPointer(const PointerEvent& event);
+  // Whether a gesture recognizer of this window has recognised the touches it follows now.
+  bool hasRecognizedGesture() const;
   // Runs the pending layout and display passes now (as the run loop does before drawing).
   void layoutAndDisplay();
 

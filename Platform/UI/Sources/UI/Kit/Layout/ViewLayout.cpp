@@ -1,5 +1,6 @@
 #include <UI/Kit/Layout/ViewLayout.h>
 
+#include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <algorithm>
@@ -51,7 +52,11 @@ public:
   double contentHuggingPriority(Axis axis) const override { return hugging[axis == Axis::vertical]; }
   double contentCompressionResistancePriority(Axis axis) const override { return resistance[axis == Axis::vertical]; }
   std::optional<double> baselineOffset(bool first) const override {
-    return baselines ? baselines(first) : std::nullopt;
+    if (baselines) return baselines(first);
+    // A label's are where its text is drawn.
+    auto v = view_.lock();
+    auto* label = dynamic_cast<const UILabel*>(v.get());
+    return label ? label->baselineOffset(first) : std::nullopt;
   }
   bool isRightToLeft() const override {
     auto v = view_.lock();
