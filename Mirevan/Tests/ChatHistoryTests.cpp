@@ -4,18 +4,10 @@
 #include <Mirevan/Services/Entities/QZMappingError.h>
 #include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
 
-#include <Core/ISO8601DateFormatter.h>
 
 using namespace mirevan;
 
 namespace {
-
-constexpr double kDay = 1764583200;  // 2025-12-01 10:00:00 UTC, before the manual clock's now
-
-std::string iso(double seconds) {
-    static const platform::ISO8601DateFormatter formatter{.withFractionalSeconds = true};
-    return formatter.string(platform::Date(seconds));
-}
 
 struct Outcome {
     bool done = false;
@@ -178,7 +170,7 @@ TEST(ChatHistoryResponseTests, anAnswerThatDoesNotFitThePageIsAMappingError) {
     const auto page = QZChatHistoryResponse::fromJSON(nlohmann::json::parse(
         R"({"more": true, "from": "2025-12-01T10:00:00.000Z", "limit": 2, "days": [{"id": "d1", "last_updated": "2026-12-01T00:00:00.000Z"}]})"));
     EXPECT_TRUE(page.haveMore);
-    EXPECT_EQ(page.from, platform::Date(kDay));
+    EXPECT_EQ(page.from, platform::Date(1764583200));
     EXPECT_FALSE(page.to);
     EXPECT_EQ(page.messagesJSON->size(), 0u);
     EXPECT_EQ(page.dayTids.at(0).id, "d1");

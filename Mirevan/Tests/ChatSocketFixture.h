@@ -8,6 +8,7 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 
+#include <Core/ISO8601DateFormatter.h>
 #include <CoreTesting/TemporaryHome.h>
 #include <ObjectStore/DatabaseInstance.h>
 
@@ -22,6 +23,14 @@
 class ChatSocketFixture : public BackendFixture {
 protected:
     using json = nlohmann::json;
+
+    static constexpr double kDay = 1764583200;  // 2025-12-01 10:00:00 UTC, before the manual clock's now
+
+    // A server date text.
+    static std::string iso(double seconds) {
+        static const platform::ISO8601DateFormatter formatter{.withFractionalSeconds = true};
+        return formatter.string(platform::Date(seconds));
+    }
 
     ChatSocketFixture() : chat(server) {
         account = chat.addUser("Alex");

@@ -3,7 +3,6 @@
 #include <Mirevan/Services/Sync/Read Cursor/QZChatReader.h>
 #include <Mirevan/Services/Sync/Read Cursor/QZReadCursorSyncHandler.h>
 
-#include <Core/ISO8601DateFormatter.h>
 #include <Logger/Logger.h>
 
 #include <mutex>
@@ -11,13 +10,6 @@
 using namespace mirevan;
 
 namespace {
-
-constexpr double kDay = 1764583200;  // 2025-12-01 10:00:00 UTC
-
-std::string iso(double seconds) {
-    static const platform::ISO8601DateFormatter formatter{.withFractionalSeconds = true};
-    return formatter.string(platform::Date(seconds));
-}
 
 class ErrorRecorder : public LogHandler {
 public:
