@@ -185,8 +185,10 @@ TEST_F(ChatHistoryTests, onlyTheNewestDispatcherHearsUnsolicitedPagesWhileEachGe
     second->serverPushedEvents().observeValues([&](const auto& page) { heard.push_back("second " + std::to_string(page->limit)); });
 
     std::optional<std::size_t> firstCount, secondCount;
-    first->loadWithLimit(1, std::nullopt).startWithValues([&](const auto& page) { firstCount = page->messagesJSON->size(); });
-    second->loadWithLimit(2, std::nullopt).startWithValues([&](const auto& page) { secondCount = page->messagesJSON->size(); });
+    const auto firstLoad = first->loadWithLimit(1, std::nullopt);
+    const auto secondLoad = second->loadWithLimit(2, std::nullopt);
+    firstLoad.startWithValues([&](const auto& page) { firstCount = page->messagesJSON->size(); });
+    secondLoad.startWithValues([&](const auto& page) { secondCount = page->messagesJSON->size(); });
     ASSERT_TRUE(waitFor([&] { return firstCount && secondCount; }));
     EXPECT_EQ(*firstCount, 1u);
     EXPECT_EQ(*secondCount, 2u);

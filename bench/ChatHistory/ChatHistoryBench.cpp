@@ -125,7 +125,8 @@ void BM_HistoryPageFromSocketToChangeNotification(benchmark::State& state) {
         auto notification = qz_addMainThreadNotificationBlock([&] { notified = notified || storedMessageCount() == kPageSize; });
         state.ResumeTiming();
 
-        handler.loadWithLimit(kPageSize, std::nullopt).subscribeNext([&](bool) { stored = true; });
+        const auto load = handler.loadWithLimit(kPageSize, std::nullopt);
+        load.subscribeNext([&](bool) { stored = true; });
         platform::RunLoop::main()->runUntil([&] { return stored && notified; }, 20);
 
         state.PauseTiming();

@@ -3,7 +3,6 @@
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
-#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
 
@@ -45,7 +44,7 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
     using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
     auto storage = storage_;
     auto chatId = dispatcher_->chatId();
-    return replayedUntilDone(dispatcher_->loadWithLimit(limit, lastMessageId)
+    return dispatcher_->loadWithLimit(limit, lastMessageId)
                                  .flatMap(platform::FlattenStrategy::concat,
                                           [storage, chatId](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
                                               if (!page) return Stored::value(false);
@@ -73,7 +72,8 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
                                                   .commitWriteTransaction()
                                                   .execute()
                                                   .map([haveMore](platform::Void) { return haveMore; });
-                                          }));
+                                          })
+        .replay();
 }
 
 }  // namespace mirevan

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
-#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 
 #include <Core/ErrorObject.h>
 #include <Core/JSONValue.h>
@@ -46,7 +45,7 @@ public:
     // delivers the mapped answer, or fails with the server's error or the mapping error. Replayed.
     Load loadWithParameters(const platform::JSONValue* parameters = nullptr) const {
         const auto name = eventName();
-        return replayedUntilDone(socketClient_
+        return socketClient_
             ->sendEventSignal(name, tokenized::requestPayload(parameters, additionalEventParameters()))
             .flatMap(platform::FlattenStrategy::concat, [](const QZSocketClient::Payload& payload) {
                 if (!payload) return Load::value(nullptr);
@@ -56,7 +55,8 @@ public:
                     tokenized::logAnswerMappingFailure(*payload, error);
                     return Load::error(error);
                 }
-            }));
+            })
+            .replay();
     }
 
     platform::Signal<ResponsePtr, platform::Never> serverPushedEvents() const { return serverPushed_.first; }
