@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
 
 #include <Runtime/Clock.h>
@@ -227,6 +228,9 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                 }
             } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token, out)) {
                 // Answered by the reactions area.
+            } else if (auto answer = chatHistoryAnswer(eventName, payload, user->account.chatId, user->messages,
+                                                       serverDate(platform::Clock::shared()->now()))) {
+                out.push_back(event(answer->first, answer->second, token));
             } else {
                 // Events the backend does not model are acknowledged with an empty object.
                 out.push_back(event(eventName, json::object(), token));
@@ -367,6 +371,12 @@ void ChatBackend::dropConnections() {
         state_->peers.clear();
     }
     for (const auto& peer : targets) peer->drop();
+}
+
+void ChatBackend::addMessage(const std::string& userId, const std::string& messageJSON) {
+    std::lock_guard lock(state_->mutex);
+    if (auto found = state_->users.find(userId); found != state_->users.end())
+        found->second.messages.push_back(json::parse(messageJSON));
 }
 
 std::vector<std::string> ChatBackend::receivedInits() const {

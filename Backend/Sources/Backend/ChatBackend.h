@@ -64,6 +64,8 @@ public:
     void setIgnoresMessages(bool ignores);
     // Closes every socket connection at once, without a closing handshake.
     void dropConnections();
+    // Stores a message (JSON text) at the end of the user's chat, as history to page through.
+    void addMessage(const std::string& userId, const std::string& messageJSON);
     // The "init" events received so far, as JSON texts of their payloads.
     std::vector<std::string> receivedInits() const;
 

@@ -1,0 +1,79 @@
+#include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
+
+#include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
+#include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
+#include <Mirevan/Services/Entities/QZEntityMapperService.h>
+#include <Mirevan/Services/Entities/QZMessageImport.h>
+
+#include <ObjectStore/DatabaseInstance.h>
+
+#include <nlohmann/json.hpp>
+
+namespace mirevan {
+namespace {
+
+namespace db = platform::db;
+
+// A page that starts after the newest delivered message does not join the stored conversation: the
+// chat is rebuilt from this page onwards. Own messages the server has not acknowledged are in no page
+// yet, so they stay.
+void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::string& chatId,
+                                 std::optional<platform::Date> pageStart) {
+    if (!pageStart) return;
+    const auto newestDelivered = database.objects<QZMessageEntity>()
+                                     .where("parentChat.id = %@ AND status = %@", chatId, 3)
+                                     .sorted({{"date", false}, {"dateOrder", false}})
+                                     .first();
+    if (!newestDelivered || !(newestDelivered->date < *pageStart)) return;
+    for (const auto& stored : database.objects<QZMessageEntity>().where("parentChat.id = %@", chatId).toVector()) {
+        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored)) continue;
+        database.cascadeDelete(*stored, false);
+    }
+}
+
+}  // namespace
+
+QZChatHistorySyncHandler::QZChatHistorySyncHandler(std::string chatId, std::shared_ptr<QZSocketClient> socketClient,
+                                                   std::shared_ptr<QZEntityStorageService> storage)
+    : dispatcher_(QZChatHistoryEventDispatcher::make(std::move(chatId), std::move(socketClient))),
+      storage_(std::move(storage)) {}
+
+platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::loadWithLimit(
+    unsigned limit, const std::optional<std::string>& lastMessageId) const {
+    using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
+    auto storage = storage_;
+    auto chatId = dispatcher_->chatId();
+    return dispatcher_->loadWithLimit(limit, lastMessageId)
+                                 .flatMap(platform::FlattenStrategy::concat,
+                                          [storage, chatId](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
+                                              if (!page) return Stored::value(false);
+                                              std::vector<std::shared_ptr<QZMessageEntity>> messages;
+                                              try {
+                                                  for (auto& entity : QZEntityMapperService::mapEntities(
+                                                           QZMessageEntity::schema(), *page->messagesJSON))
+                                                      messages.push_back(std::static_pointer_cast<QZMessageEntity>(entity));
+                                              } catch (const platform::ErrorObject& error) {
+                                                  return Stored::error(error);
+                                              }
+                                              const auto reactions = page->reactions;
+                                              const auto from = page->from;
+                                              const bool haveMore = page->haveMore;
+                                              return storage->storageOperation()
+                                                  .beginWriteTransaction()
+                                                  .appendBlock([reactions, chatId, from](db::DatabaseInstance& database) {
+                                                      // First, so that the page's messages take up their reactions.
+                                                      for (const auto& reaction : reactions)
+                                                          database.add(reaction, db::UpdatePolicy::update);
+                                                      dropConversationNotJoinedBy(database, chatId, from);
+                                                  })
+                                                  .importHistoryChunkArrayFromMessagesSignal(
+                                                      QZMessagesSignal::value(std::move(messages)), from, page->to)
+                                                  .commitWriteTransaction()
+                                                  .execute()
+                                                  .map([haveMore](platform::Void) { return haveMore; });
+                                          })
+        .replay();
+}
+
+}  // namespace mirevan

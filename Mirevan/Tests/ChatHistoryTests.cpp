@@ -1,0 +1,202 @@
+#include "ChatSocketFixture.h"
+
+#include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
+#include <Mirevan/Services/Entities/QZMappingError.h>
+#include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
+
+
+using namespace mirevan;
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    std::optional<bool> haveMore;
+    std::optional<platform::ErrorObject> error;
+};
+
+class ChatHistoryTests : public ChatSocketFixture {
+protected:
+    void SetUp() override { connectAndStartSession(); }
+
+    // Seeds the backend's chat with bot messages "s1"… dated one minute apart.
+    void seedServer(int count) {
+        for (int i = 1; i <= count; ++i)
+            chat.addMessage(account.userId, serverMessage("s" + std::to_string(i), iso(kDay + 60 * i)).dump());
+    }
+
+    Outcome await(const platform::SignalProducer<bool, platform::ErrorObject>& load) {
+        Outcome outcome;
+        load.subscribeNext([&](bool more) { outcome.haveMore = more; },
+                           [&](platform::ErrorObject error) {
+                               outcome.error = std::move(error);
+                               outcome.done = true;
+                           },
+                           [&] { outcome.done = true; });
+        EXPECT_TRUE(waitFor([&] { return outcome.done; }));
+        return outcome;
+    }
+
+    QZChatHistorySyncHandler handler() { return QZChatHistorySyncHandler(account.chatId, client, storage); }
+};
+
+}  // namespace
+
+TEST_F(ChatHistoryTests, pagesBackwardsUntilTheServerHasNoOlderMessages) {
+    seedServer(5);
+    auto history = handler();
+
+    const auto newest = history.loadWithLimit(3, std::nullopt);
+    const auto first = await(newest);
+    ASSERT_FALSE(first.error) << first.error->localizedDescription();
+    EXPECT_EQ(first.haveMore, true);
+    EXPECT_EQ(received("history").at(0), json({{"chat_id", account.chatId}, {"limit", 3}}));
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s3", "C-s4", "C-s5"}));
+    EXPECT_EQ(await(newest).haveMore, true) << "a later subscriber gets the same outcome";
+    EXPECT_EQ(received("history").size(), 1u) << "without a second request";
+
+    const auto older = await(history.loadWithLimit(3, "s3"));
+    EXPECT_EQ(older.haveMore, false);
+    EXPECT_EQ(received("history").at(1), json({{"chat_id", account.chatId}, {"limit", 3}, {"last_message_id", "s3"}}));
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "C-s4", "C-s5"}));
+    const auto bot = database()->object<QZMessageEntity>("C-s1");
+    EXPECT_EQ(bot->serverID, "s1");
+    EXPECT_EQ(bot->status, 5);
+    EXPECT_EQ(bot->parentChat.get()->id, account.chatId);
+}
+
+TEST_F(ChatHistoryTests, aPageRemovesWhatTheServerNoLongerHoldsInItsRangeButKeepsUnsentOwnMessages) {
+    seedServer(3);  // s1..s3, the newest page reaches up to now
+    store({storedMessage("deleted on the server", kDay + 90, QZMessageEntity::authorshipBot, 5, "gone"),
+           storedMessage("own, not yet sent", kDay + 150, QZMessageEntity::authorshipOwn, 0),
+           storedMessage("own, failed", kDay + 170, QZMessageEntity::authorshipOwn, 4),
+           storedMessage("before the range", kDay + 30, QZMessageEntity::authorshipBot, 5, "old")});
+
+    const auto outcome = await(handler().loadWithLimit(10, std::nullopt));
+    ASSERT_FALSE(outcome.error);
+
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "before the range", "own, failed",
+                                                           "own, not yet sent"}));
+}
+
+TEST_F(ChatHistoryTests, aPageThatDoesNotJoinTheStoredConversationReplacesItButNeverDropsUnsentOwnMessages) {
+    seedServer(6);
+    struct Case {
+        const char* name;
+        std::int64_t newestStatus;  // of the stored message dated before the page
+        bool storeIsRebuilt;
+    };
+    const Case cases[] = {
+        {"newest delivered message before the page", 3, true},
+        {"no delivered message stored", 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write([](platform::db::DatabaseInstance& database) { database.remove(database.objects<QZMessageEntity>()); });
+        store({storedMessage("own, delivered", kDay - 600, QZMessageEntity::authorshipOwn, c.newestStatus, "x1"),
+               storedMessage("bot, read", kDay - 900, QZMessageEntity::authorshipBot, 5, "x0"),
+               storedMessage("own, pending", kDay - 300, QZMessageEntity::authorshipOwn, 0)});
+
+        ASSERT_FALSE(await(handler().loadWithLimit(2, std::nullopt)).error);  // s5, s6: from after "own, delivered"
+
+        const auto ids = storedClientIds();
+        const std::vector<std::string> rebuilt{"C-s5", "C-s6", "own, pending"};
+        const std::vector<std::string> joined{"C-s5", "C-s6", "bot, read", "own, delivered", "own, pending"};
+        EXPECT_EQ(ids, c.storeIsRebuilt ? rebuilt : joined);
+    }
+}
+
+TEST_F(ChatHistoryTests, anEmptyChatStoresNothingAndRemovesNothing) {
+    store({storedMessage("own, pending", kDay, QZMessageEntity::authorshipOwn, 0),
+           storedMessage("bot", kDay - 60, QZMessageEntity::authorshipBot, 3, "b")});
+    const auto outcome = await(handler().loadWithLimit(20, std::nullopt));
+    EXPECT_EQ(outcome.haveMore, false);
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"bot", "own, pending"}));
+}
+
+TEST_F(ChatHistoryTests, reactionsOfAPageAreStoredAndTakenUpByItsMessages) {
+    auto reaction = std::make_shared<QZMessageReactionEntity>();
+    reaction->messageId = "s1";
+    reaction->reaction = QZMessageActions::love;
+    write([&](platform::db::DatabaseInstance& database) { database.add(reaction, platform::db::UpdatePolicy::update); });
+    seedServer(1);
+
+    ASSERT_FALSE(await(handler().loadWithLimit(5, std::nullopt)).error);
+    EXPECT_EQ(database()->object<QZMessageEntity>("C-s1")->performedMessageActions, QZMessageActions::love);
+}
+
+TEST_F(ChatHistoryTests, failuresEndTheLoadAndStoreNothing) {
+    seedServer(2);
+    struct Case {
+        const char* name;
+        std::string chatId;
+        std::optional<std::string> lastMessageId;
+        std::string expectedDomain;
+    };
+    const Case cases[] = {
+        {"the server refuses an unknown chat", "no such chat", std::nullopt, std::string(kQZSocketClientErrorDomain)},
+        {"the server refuses an unknown message", account.chatId, "no such message", std::string(kQZSocketClientErrorDomain)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = await(QZChatHistorySyncHandler(c.chatId, client, storage).loadWithLimit(5, c.lastMessageId));
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain(), c.expectedDomain);
+        EXPECT_FALSE(outcome.haveMore);
+    }
+
+    auto malformed = serverMessage("s3", iso(kDay + 500));
+    malformed["meta"]["timestamp"] = "yesterday";
+    chat.addMessage(account.userId, malformed.dump());
+    const auto outcome = await(handler().loadWithLimit(5, std::nullopt));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->domain(), kQZJSONAdapterErrorDomain);
+    EXPECT_EQ(storedClientIds(), std::vector<std::string>{});
+}
+
+TEST(ChatHistoryResponseTests, anAnswerThatDoesNotFitThePageIsAMappingError) {
+    const char* payloads[] = {
+        R"([])",
+        R"({"more": "perhaps"})",
+        R"({"messages": {}})",
+        R"({"from": "not a date"})",
+        R"({"days": [{"id": "d1", "last_updated": "soon"}]})",
+        R"({"message_reactions": [7]})",
+    };
+    for (const char* payload : payloads) {
+        SCOPED_TRACE(payload);
+        EXPECT_THROW(QZChatHistoryResponse::fromJSON(nlohmann::json::parse(payload, nullptr, false)), platform::ErrorObject);
+    }
+    const auto page = QZChatHistoryResponse::fromJSON(nlohmann::json::parse(
+        R"({"more": true, "from": "2025-12-01T10:00:00.000Z", "limit": 2, "days": [{"id": "d1", "last_updated": "2026-12-01T00:00:00.000Z"}]})"));
+    EXPECT_TRUE(page.haveMore);
+    EXPECT_EQ(page.from, platform::Date(1764583200));
+    EXPECT_FALSE(page.to);
+    EXPECT_EQ(page.messagesJSON->size(), 0u);
+    EXPECT_EQ(page.dayTids.at(0).id, "d1");
+}
+
+TEST_F(ChatHistoryTests, onlyTheNewestDispatcherHearsUnsolicitedPagesWhileEachGetsItsOwnAnswer) {
+    seedServer(2);
+    const auto first = QZChatHistoryEventDispatcher::make(account.chatId, client);
+    const auto second = QZChatHistoryEventDispatcher::make(account.chatId, client);
+    std::vector<std::string> heard;
+    first->serverPushedEvents().observeValues([&](const auto&) { heard.push_back("first"); });
+    second->serverPushedEvents().observeValues([&](const auto& page) { heard.push_back("second " + std::to_string(page->limit)); });
+
+    std::optional<std::size_t> firstCount, secondCount;
+    const auto firstLoad = first->loadWithLimit(1, std::nullopt);
+    const auto secondLoad = second->loadWithLimit(2, std::nullopt);
+    firstLoad.startWithValues([&](const auto& page) { firstCount = page->messagesJSON->size(); });
+    secondLoad.startWithValues([&](const auto& page) { secondCount = page->messagesJSON->size(); });
+    ASSERT_TRUE(waitFor([&] { return firstCount && secondCount; }));
+    EXPECT_EQ(*firstCount, 1u);
+    EXPECT_EQ(*secondCount, 2u);
+    EXPECT_TRUE(heard.empty()) << "answers to requests are not published as pushes";
+
+    chat.push(account.userId, "history", R"({"more": false, "messages": [], "limit": 7})");
+    chat.push(account.userId, "history", R"({"messages": 12})");  // does not map: logged and dropped
+    chat.push(account.userId, "history", R"({"more": false, "messages": [], "limit": 8})");
+    ASSERT_TRUE(waitFor([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"second 7", "second 8"}));
+}
