@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendReactions.h"
 
 #include <Runtime/Clock.h>
 
@@ -87,6 +88,7 @@ struct ChatBackend::State {
     std::optional<int> rejectionCode;
     bool ignoresMessages = false;
     double lastMessageTime = 0;
+    ChatBackendReactions reactions;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
@@ -223,6 +225,8 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     out.push_back(event("message", stored, token));
                     out.push_back(event("message", answer));
                 }
+            } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token, out)) {
+                // Answered by the reactions area.
             } else {
                 // Events the backend does not model are acknowledged with an empty object.
                 out.push_back(event(eventName, json::object(), token));
@@ -293,9 +297,14 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
         user.account.authToken.clear();
         return Response::empty(204);
     }));
+    state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
+        return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
+    });
 }
 
 ChatBackend::~ChatBackend() = default;
+
+ChatBackendReactions& ChatBackend::reactions() { return state_->reactions; }
 
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);

@@ -10,6 +10,8 @@
 
 namespace mirevan::backend {
 
+class ChatBackendReactions;
+
 // One signed-up user with the personal bot and chat the backend made for them.
 struct ChatAccount {
     std::string userId;
@@ -70,6 +72,9 @@ public:
     static std::string securityToken(const std::string& prefix, const std::string& deviceId);
     // The "X-Timestamp-Hash" for a device: lower-case hex MD5 of the constant followed by the device id.
     static std::string requestHash(const std::string& constant, const std::string& deviceId);
+
+    // Reactions, rerolls, dialog versions, room music and chat suggestions, with their test controls.
+    ChatBackendReactions& reactions();
 
     struct State;
 

@@ -34,6 +34,7 @@ struct MediaPreviewModel {
     std::string title;
     std::string description;
     std::string siteName;
+    friend bool operator==(const MediaPreviewModel&, const MediaPreviewModel&) = default;
 };
 
 // Message text with its attributes: a link mark (named "qz_link", valued with the link's URL) and an
@@ -44,6 +45,7 @@ struct AttributedText {
         std::size_t length = 0;
         platform::URL url;
         bool underlined = true;
+        friend bool operator==(const Link&, const Link&) = default;
     };
     std::string string;
     std::vector<Link> links;
@@ -51,6 +53,7 @@ struct AttributedText {
     double fontSize = 16;
     bool leftAligned = true;
     bool wordWrapping = true;
+    friend bool operator==(const AttributedText&, const AttributedText&) = default;
 
     // The link over the character at `index`, if any.
     const Link* link(std::size_t index) const {
@@ -64,24 +67,29 @@ struct TextContentModel {
     AttributedText attributedText;
     std::optional<std::string> tagString;
     std::optional<MediaPreviewModel> mediaPreview;
+    friend bool operator==(const TextContentModel&, const TextContentModel&) = default;
 };
 
 struct ImageContentModel {
     std::optional<platform::URL> remoteURL;
     std::optional<std::string> localAssetId;
+    friend bool operator==(const ImageContentModel&, const ImageContentModel&) = default;
 };
 
 struct VoiceContentModel {
     struct Local {
         platform::URL url;
+        friend bool operator==(const Local&, const Local&) = default;
     };
     struct Remote {
         platform::URL url;
         bool incoming = false;
+        friend bool operator==(const Remote&, const Remote&) = default;
     };
     using Source = std::variant<Local, Remote>;
     Source source;
     double duration = 0;  // seconds
+    friend bool operator==(const VoiceContentModel&, const VoiceContentModel&) = default;
 };
 
 // A text, photo or voice message of the bot or the user.

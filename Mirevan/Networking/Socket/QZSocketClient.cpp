@@ -224,10 +224,9 @@ platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::s
     using Producer = platform::SignalProducer<Payload, ErrorObject>;
     auto [signal, observer] = platform::Signal<Payload, ErrorObject>::pipe();
     auto replayed = Producer(signal).replay();
-    // The pending request holds the replayed signal until it is answered, so callers need not keep it.
     sendEvent(
         eventName, payload,
-        [observer, replayed](const QZSocketAnswer& answer) {
+        [observer](const QZSocketAnswer& answer) {
             if (answer.error) return observer.sendFailed(*answer.error);
             observer.send(answer.payload);
             observer.sendCompleted();

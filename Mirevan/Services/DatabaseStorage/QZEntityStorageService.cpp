@@ -1,6 +1,5 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 
-#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <Mirevan/Model/Entities/MemoryUnstructuredFactEntity.h>
 #include <Mirevan/Model/Entities/QZLibraryEntity.h>
@@ -38,24 +37,28 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageS
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::importEntitiesWithSignal(
     platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const {
     auto operation = storageOperation();
-    return replayedUntilDone(entities.flatMap(platform::FlattenStrategy::concat,
-                                              [operation](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
-                                                  return operation.beginWriteTransaction()
-                                                      .importObjects(std::move(batch))
-                                                      .commitWriteTransaction()
-                                                      .execute();
-                                              }));
+    return entities
+        .flatMap(platform::FlattenStrategy::concat,
+                 [operation](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
+                     return operation.beginWriteTransaction()
+                         .importObjects(std::move(batch))
+                         .commitWriteTransaction()
+                         .execute();
+                 })
+        .replay();
 }
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::overwriteEntitiesWithSignal(
     platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const {
     auto service = *this;
-    return replayedUntilDone(
-        entities.flatMap(platform::FlattenStrategy::concat, [service](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
-            return service.write([batch = std::move(batch)](db::DatabaseInstance& database) {
-                for (const auto& entity : batch) database.add(entity, db::UpdatePolicy::update);
-            });
-        }));
+    return entities
+        .flatMap(platform::FlattenStrategy::concat,
+                 [service](std::vector<std::shared_ptr<QZBaseEntity>> batch) {
+                     return service.write([batch = std::move(batch)](db::DatabaseInstance& database) {
+                         for (const auto& entity : batch) database.add(entity, db::UpdatePolicy::update);
+                     });
+                 })
+        .replay();
 }
 
 void configureDefaultDatabase(const std::filesystem::path& documents) {

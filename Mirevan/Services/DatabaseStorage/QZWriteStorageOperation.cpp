@@ -1,6 +1,5 @@
 #include <Mirevan/Services/DatabaseStorage/QZWriteStorageOperation.h>
 
-#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
 
@@ -109,7 +108,7 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
     auto scheduler = scheduler_;
     auto open = open_;
     auto steps = steps_;
-    return replayedUntilDone(Producer([scheduler, open, steps](auto observer, auto) {
+    return Producer([scheduler, open, steps](auto observer, auto) {
                scheduler->schedule([observer, open, steps] {
                    std::shared_ptr<db::DatabaseInstance> database;
                    try {
@@ -125,7 +124,9 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
                    observer.send(platform::Void{});
                    observer.sendCompleted();
                });
-           }).observeOn(platform::Scheduler::main()));
+           })
+        .observeOn(platform::Scheduler::main())
+        .replay();
 }
 
 }  // namespace mirevan

@@ -1,6 +1,5 @@
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 
-#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <ObjectStore/ObjectSchema.h>
@@ -41,14 +40,17 @@ platform::SignalProducer<QZEntities, platform::ErrorObject> QZEntityMapperServic
 namespace {
 
 platform::SignalProducer<QZEntities, platform::ErrorObject> inBackground(std::function<QZEntities()> map) {
-    return replayedUntilDone(platform::SignalProducer<QZEntities, platform::ErrorObject>([map](auto observer, platform::Lifetime) {
-               try {
-                   observer.send(map());
-                   observer.sendCompleted();
-               } catch (const platform::ErrorObject& error) {
-                   observer.sendFailed(error);
-               }
-           }).startOn(platform::Scheduler::queue(platform::DispatchQueue::global())));
+    return platform::SignalProducer<QZEntities, platform::ErrorObject>(
+               [map](auto observer, platform::Lifetime) {
+                   try {
+                       observer.send(map());
+                       observer.sendCompleted();
+                   } catch (const platform::ErrorObject& error) {
+                       observer.sendFailed(error);
+                   }
+               })
+        .startOn(platform::Scheduler::queue(platform::DispatchQueue::global()))
+        .replay();
 }
 
 }  // namespace

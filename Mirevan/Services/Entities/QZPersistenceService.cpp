@@ -1,7 +1,6 @@
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
-#include <Mirevan/Services/DatabaseStorage/ReplayedSignal.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
 
 #include <ObjectStore/DatabaseInstance.h>
@@ -18,7 +17,8 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal js
     const auto* schema = &entityClass;
     // One write per JSON value, in order; a failure of the source or of any write ends the result with
     // that error.
-    return replayedUntilDone(json.flatMap(platform::FlattenStrategy::concat,
+    return json
+        .flatMap(platform::FlattenStrategy::concat,
                  [storage, schema, writeStage, cleaning](platform::JSONValue value) {
                      auto entities = std::make_shared<QZEntities>();
                      // Mapped inside the write: JSON that does not map fails it before anything is stored.
@@ -33,7 +33,8 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal js
                          .commitWriteTransaction()
                          .execute()
                          .map([entities](platform::Void) { return *entities; });
-                 }));
+                 })
+        .replay();
 }
 
 QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(JSONSignal json,
@@ -54,7 +55,8 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONWithCleani
 
 QZPersistenceService::EntitiesSignal QZPersistenceService::persistEntitiesFromSignal(EntitiesSignal entities) const {
     auto storage = storage_;
-    return replayedUntilDone(entities.flatMap(platform::FlattenStrategy::concat,
+    return entities
+        .flatMap(platform::FlattenStrategy::concat,
                  [storage](QZEntities batch) {
                      return storage->storageOperation()
                          .beginWriteTransaction()
@@ -62,7 +64,8 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persistEntitiesFromSi
                          .commitWriteTransaction()
                          .execute()
                          .map([batch](platform::Void) { return batch; });
-                 }));
+                 })
+        .replay();
 }
 
 QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSON_withUpdatedTime(
@@ -70,7 +73,7 @@ QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSO
     using Messages = std::vector<std::shared_ptr<QZMessageEntity>>;
     auto messages = std::make_shared<Messages>();
     auto service = *this;
-    return replayedUntilDone(storage_->storageOperation()
+    return storage_->storageOperation()
         .beginWriteTransaction()
         .appendBlock([messages, json = std::move(json)](db::DatabaseInstance& database) {
             for (const auto& entity : QZEntityMapperService::mapEntities(QZMessageEntity::schema(), json))
@@ -90,18 +93,20 @@ QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSO
         .map([messages, service](platform::Void) {
             service.notifyMessagesStored();
             return *messages;
-        }));
+        })
+        .replay();
 }
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceService::persistMessageEntities(
     std::vector<std::shared_ptr<QZMessageEntity>> messages) const {
     auto service = *this;
-    return replayedUntilDone(storage_->storageOperation()
+    return storage_->storageOperation()
         .beginWriteTransaction()
         .appendBlock([messages = std::move(messages)](db::DatabaseInstance& database) { importMessages(database, messages); })
         .commitWriteTransaction()
         .execute()
-        .on({.value = [service](platform::Void) { service.notifyMessagesStored(); }}));
+        .on({.value = [service](platform::Void) { service.notifyMessagesStored(); }})
+        .replay();
 }
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceService::markMessageWithClientId(
