@@ -4,7 +4,6 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Sync/History/QZMessageReactionsService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <array>
 #include <nlohmann/json.hpp>
@@ -44,8 +43,8 @@ std::pair<Outcome, platform::Observer<platform::Void, platform::ErrorObject>> su
 
 // Ends `observer` as the store write ends.
 void completeAfter(const Outcome& write, platform::Observer<platform::Void, platform::ErrorObject> observer) {
-    startRetained<platform::Void, platform::ErrorObject>(
-        write, nullptr, [observer](platform::ErrorObject error) { observer.sendFailed(std::move(error)); },
+    write.subscribeNext(
+        nullptr, [observer](platform::ErrorObject error) { observer.sendFailed(std::move(error)); },
         [observer] { observer.sendCompleted(); });
 }
 
@@ -140,8 +139,8 @@ Outcome QZMessageReactionsService::removeMessageReactionForMessageId(const std::
                     }
                 });
                 const platform::ErrorObject error = *answer.error;
-                startRetained<platform::Void, platform::ErrorObject>(
-                    restore, nullptr,
+                restore.subscribeNext(
+                    nullptr,
                     [observer, error](const platform::ErrorObject&) { observer.sendFailed(error); },
                     [observer, error] { observer.sendFailed(error); });
                 return;
@@ -200,11 +199,10 @@ void QZMessageReactionsService::syncReaction(const platform::JSONValue& payload)
         const auto name = stringValue(*added, "reaction");
         const std::int64_t reaction = name ? reactionForReactionString(*name) : 0;
         if (messageId && !messageId->empty() && reaction != 0)
-            startRetained<platform::Void, platform::ErrorObject>(persistReaction(reaction, *messageId),
-                                                                 nullptr);
+            persistReaction(reaction, *messageId).start();
     }
     if (const auto removed = stringValue(payload, "removeReaction"); removed && !removed->empty())
-        startRetained<platform::Void, platform::ErrorObject>(persistReaction(0, *removed), nullptr);
+        persistReaction(0, *removed).start();
 }
 
 } // namespace mirevan
