@@ -147,8 +147,10 @@ void QZSocketClient::webSocketDidFail(QZWebSocket& socket, const ErrorObject& er
 
 void QZSocketClient::connectionFailed(const ErrorObject& error) {
     if (!isTimeout(error)) LogTrace(error.localizedDescription());
-    setState(QZSocketClientState::disconnected);
+    // The delay grows before the state is published: observers reconnect on that change, and the
+    // attempt they start must already wait the longer delay.
     connectionDelay_ += 1;
+    setState(QZSocketClientState::disconnected);
     if (dependencies_.webSocketDidFail) dependencies_.webSocketDidFail(error);
 }
 

@@ -4,6 +4,7 @@
 #include <Runtime/Error.h>
 #include <Core/ErrorObject.h>
 #include <Core/JSONValue.h>
+#include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
 #include <Reactive/SignalProducer.h>
 #include <Runtime/Task.h>
 
@@ -17,12 +18,6 @@ namespace mirevan {
 class QZBotEntity;
 class QZHTTPClient;
 class QZPersistenceService;
-
-// A server id with the time the server last changed that object.
-struct QZIdWithTimestamp {
-    std::string id;
-    std::optional<platform::Date> lastUpdated;
-};
 
 // Edits the stored personal bot and saves it on the server.
 class BotInteracting {
@@ -56,7 +51,8 @@ public:
     // version; otherwise fetched and stored.
     BotSignal getBotWithLastUpdatedDate(std::optional<platform::Date> lastUpdated);
     BotSignal getBotWithIdTimestamp(const QZIdWithTimestamp& idWithTimestamp) {
-        return getBotWithLastUpdatedDate(idWithTimestamp.lastUpdated);
+        const bool dated = idWithTimestamp.lastUpdated.timeIntervalSince1970() != 0;
+        return getBotWithLastUpdatedDate(dated ? std::optional(idWithTimestamp.lastUpdated) : std::nullopt);
     }
     // Sends the bot's profile to the server and stores the bot it answers with; the stored bot.
     BotSignal updateBotWithProfile(const QZBotEntity& profile);

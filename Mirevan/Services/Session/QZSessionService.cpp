@@ -59,7 +59,7 @@ std::optional<QZIdWithTimestamp> readIdWithTimestamp(const platform::JSONValue& 
         return std::nullopt;
     if (!found->is_object() || !found->contains("id") || !(*found)["id"].is_string())
         throw std::invalid_argument(std::string("\"") + key + "\" is not an id with a date");
-    return QZIdWithTimestamp{(*found)["id"].get<std::string>(), readDate(*found, "last_updated")};
+    return QZIdWithTimestamp{(*found)["id"].get<std::string>(), readDate(*found, "last_updated").value_or(platform::Date())};
 }
 
 
@@ -258,7 +258,7 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
         loads.push_back([bots, botId] { return bots->getBotWithIdTimestamp(botId).map([](auto) { return platform::Void{}; }); });
     }
     std::weak_ptr<const QZSessionService> weakSelf = weak_from_this();
-    auto profileId = response.profileIdWithTimestamp.value_or(QZIdWithTimestamp{deps_.identity->userId().value_or(""), std::nullopt});
+    auto profileId = response.profileIdWithTimestamp.value_or(QZIdWithTimestamp{deps_.identity->userId().value_or(""), platform::Date()});
     loads.push_back([weakSelf, profileId] {
         auto self = weakSelf.lock();
         return self ? self->loadProfile(profileId) : VoidProducer::empty();
@@ -307,8 +307,8 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
 
 VoidProducer QZSessionService::loadProfile(const QZIdWithTimestamp& profileId) const {
     auto stored = QZUserProfileEntity::objectForPrimaryKey(profileId.id);
-    if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 && profileId.lastUpdated &&
-        !(stored->lastUpdated < *profileId.lastUpdated))
+    if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 && profileId.lastUpdated.timeIntervalSince1970() != 0 &&
+        !(stored->lastUpdated < profileId.lastUpdated))
         return VoidProducer::value(platform::Void{});
     return deps_.persistence->persistJSONFromSignal(responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema())
         .map([](const QZEntities&) { return platform::Void{}; });

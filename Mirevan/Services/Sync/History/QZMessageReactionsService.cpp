@@ -199,10 +199,10 @@ void QZMessageReactionsService::syncReaction(const platform::JSONValue& payload)
         const auto name = stringValue(*added, "reaction");
         const std::int64_t reaction = name ? reactionForReactionString(*name) : 0;
         if (messageId && !messageId->empty() && reaction != 0)
-            persistReaction(reaction, *messageId).subscribeNext(nullptr);
+            persistReaction(reaction, *messageId).start();
     }
     if (const auto removed = stringValue(payload, "removeReaction"); removed && !removed->empty())
-        persistReaction(0, *removed).subscribeNext(nullptr);
+        persistReaction(0, *removed).start();
 }
 
 } // namespace mirevan
