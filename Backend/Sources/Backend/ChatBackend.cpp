@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendUploads.h"
 
 #include <Runtime/Clock.h>
 
@@ -286,6 +287,7 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
         user.account.authToken.clear();
         return Response::empty(204);
     }));
+    installUploadRoutes(routes, [route](HandlerTable::Handler body) { return route([body](State&, User&, const Request& r) { return body(r); }); });
 }
 
 ChatBackend::~ChatBackend() = default;
