@@ -1,5 +1,8 @@
 #include <Mirevan/Networking/QZHTTPClient.h>
 
+#include <Networking/MultipartForm.h>
+
+#include <Core/FileManager.h>
 #include <Core/PercentEncoding.h>
 #include <Net/URLRequest.h>
 
@@ -52,6 +55,25 @@ QZHTTPClient::Signal QZHTTPClient::doRequest(QZHTTPMethod method, const std::str
     // Hold the manager of this request: a refresh may replace the current one meanwhile.
     const auto manager = client_;
     return manager->doRequest(method, path, parameters, std::move(body), additionalHeaders);
+}
+
+QZHTTPClient::Signal QZHTTPClient::doRequest(QZHTTPMethod method, const std::string& path, const JSONValue* parameters,
+                                             const MultipartBlock& multipartBlock) {
+    MultipartForm form;
+    if (parameters && parameters->is_object())
+        for (const auto& [key, value] : parameters->items())
+            form.parts.push_back(MultipartForm::Part::text(key, value.is_string() ? value.get<std::string>() : value.dump()));
+    if (multipartBlock) multipartBlock(form);
+    auto body = form.content();
+    platform::Data bytes;
+    try {
+        bytes = body.asData()->produce();
+    } catch (const std::exception& error) {
+        return Signal::error(platform::ErrorObject::bridging(error));
+    }
+    std::map<std::string, std::string> headers;
+    for (const auto& [name, value] : form.additionalHeaders()) headers[name.rawValue] = value;
+    return doRequest(method, path, nullptr, std::move(bytes), headers);
 }
 
 JSONValue QZHTTPClient::unityVersionParamsAppending(const JSONValue* parameters) const {
@@ -136,17 +158,43 @@ QZHTTPClient::Signal QZHTTPClient::checkVersion(const std::string& version) {
     return doRequest(M::POST, "client_version_check/", JSONValue{{"current_app_version", version}, {"user_platform", "ios"}});
 }
 QZHTTPClient::Signal QZHTTPClient::getHelp() { return doRequest(M::GET, "get_help"); }
+QZHTTPClient::Signal QZHTTPClient::sendBugReport(const std::optional<std::string>& comment, const std::optional<std::string>& messageId,
+                                                 QZBugReportSource source, const std::optional<platform::Data>& screenshotJPEG) {
+    return doRequest(M::POST, "bugreport", nullptr, [&](MultipartForm& form) {
+        if (messageId) form.parts.push_back(MultipartForm::Part::text("message_id", *messageId));
+        if (comment) form.parts.push_back(MultipartForm::Part::text("comment", *comment));
+        form.parts.push_back(MultipartForm::Part::text("report_source", reportSourceStringFromSource(source)));
+        if (screenshotJPEG)
+            form.parts.push_back({"screenshot", HttpBodyContent::data([jpeg = *screenshotJPEG] { return jpeg; }), std::nullopt, std::nullopt});
+    });
+}
 
 // MARK: Chat and bot
 
 QZHTTPClient::Signal QZHTTPClient::getChat() { return doRequest(M::GET, "personal_bot_chat"); }
 QZHTTPClient::Signal QZHTTPClient::getPersonalBot() { return doRequest(M::GET, "personal_bot"); }
 QZHTTPClient::Signal QZHTTPClient::updateBotWithProfileDict(const JSONValue& profile) { return doRequest(M::PATCH, "personal_bot", profile); }
+QZHTTPClient::Signal QZHTTPClient::uploadBotImageFromFile(const platform::URL& file, const JSONValue& activeVariations,
+                                                          const std::string& avatarId, float age) {
+    const JSONValue info{{"active_variations", activeVariations}, {"avatar_id", avatarId}, {"age", age}};
+    return doRequest(M::POST, "personal_bot/images", nullptr, [&](MultipartForm& form) {
+        form.parts.push_back(MultipartForm::Part::text("image_info", info.dump()));
+        form.parts.push_back({"image", HttpBodyContent::data([file] { return platform::FileManager::defaultManager().contents(file.filePath()); }),
+                              file.lastPathComponent(), "image/jpeg"});
+    });
+}
 
 // MARK: Media
 
-QZHTTPClient::ValueSignal QZHTTPClient::uploadImageData(platform::Data jpeg) {
+QZHTTPClient::ValueSignal QZHTTPClient::uploadImage(platform::Data jpeg) {
     return pick(doRequest(M::POST, "images", nullptr, std::move(jpeg), {{"Content-Type", "image/jpeg"}}), "image_url");
+}
+QZHTTPClient::ValueSignal QZHTTPClient::uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject> jpegs) {
+    auto replayed =
+        jpegs.flatMap(platform::FlattenStrategy::merge, [this](platform::Data jpeg) { return uploadImage(std::move(jpeg)); }).replay();
+    // Held by its own run until it ends, so that callers need not keep it.
+    replayed.start([replayed](const platform::Event<JSONValue, platform::ErrorObject>&) {});
+    return replayed;
 }
 QZHTTPClient::Signal QZHTTPClient::downloadImageWithS3ImageURL(const std::string& imageURL) {
     return doRequest(M::GET, "images?image_url=" + encodeAllButAlphanumerics(imageURL));
@@ -162,7 +210,7 @@ QZHTTPClient::ValueSignal QZHTTPClient::uploadVoiceMessage(platform::Data audio)
                 "voice_message_url");
 }
 platform::net::URLRequest QZHTTPClient::downloadVoiceMessageRequestWithURL(const platform::URL& url) const {
-    return client_->request(M::GET, "voice_messages?voice_message_url=" + url.absoluteString());
+    return client_->request(M::GET, "voice_messages?voice_message_url=" + encodeAllButAlphanumerics(url.absoluteString()));
 }
 
 // MARK: Reminders, journey, music, avatars

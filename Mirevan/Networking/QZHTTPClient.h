@@ -16,6 +16,8 @@ struct URLRequest;
 
 namespace mirevan {
 
+class MultipartForm;
+
 // Where the problem report came from.
 enum class QZBugReportSource : int { messageMenu = 0, shakeMenu = 1, appRating = 2 };
 
@@ -52,6 +54,11 @@ public:
         return doRequest(method, path, &parameters);
     }
 
+    // Appends the parts of a "multipart/form-data" body; the parameters' members come first, as text fields.
+    using MultipartBlock = std::function<void(MultipartForm&)>;
+    Signal doRequest(QZHTTPMethod method, const std::string& path, const platform::JSONValue* parameters,
+                     const MultipartBlock& multipartBlock);
+
     platform::JSONValue unityVersionParamsAppending(const platform::JSONValue* parameters) const;
     static std::string reportSourceStringFromSource(QZBugReportSource source);
 
@@ -76,20 +83,31 @@ public:
     Signal getRelationshipStatuses();
     Signal checkVersion(const std::string& version);
     Signal getHelp();
+    // The screenshot is JPEG bytes (the caller encodes it at quality 0.3).
+    Signal sendBugReport(const std::optional<std::string>& comment, const std::optional<std::string>& messageId,
+                         QZBugReportSource source, const std::optional<platform::Data>& screenshotJPEG);
 
     // Chat and bot
     Signal getChat();
     Signal getPersonalBot();
     Signal updateBotWithProfileDict(const platform::JSONValue& profile);
+    // The file is sent as the JPEG part "image", named after the file.
+    Signal uploadBotImageFromFile(const platform::URL& file, const platform::JSONValue& activeVariations,
+                                  const std::string& avatarId, float age);
 
     // Media
-    // Uploads JPEG bytes; delivers the answer's "image_url".
-    ValueSignal uploadImageData(platform::Data jpeg);
+    // Uploads an image as JPEG bytes (the object layer has no image encoder: callers encode, at
+    // quality 0.9 unless they need another); delivers the answer's "image_url". Later subscribers
+    // receive the last URL.
+    ValueSignal uploadImage(platform::Data jpeg);
+    // Uploads each JPEG the signal sends, one request each; starts at once.
+    ValueSignal uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject> jpegs);
     Signal downloadImageWithS3ImageURL(const std::string& imageURL);
     Signal downloadLevelImage(const std::string& level);
     Signal getMediaPreviewForUrlString(const std::string& url);
     // Uploads WAV bytes; delivers the answer's "voice_message_url".
     ValueSignal uploadVoiceMessage(platform::Data audio);
+    // The stamped GET of a voice message, the link percent-encoded into the query.
     platform::net::URLRequest downloadVoiceMessageRequestWithURL(const platform::URL& url) const;
 
     // Reminders, journey, music, avatars

@@ -1,5 +1,6 @@
 #include <Mirevan/Networking/QZHTTPSessionManager.h>
 
+#include <Mirevan/Networking/QZGifResponseSerializer.h>
 #include <Mirevan/Networking/ServerAccessTracker.h>
 
 #include <Logger/Logger.h>
@@ -60,7 +61,8 @@ bool isJSON(const std::optional<std::string>& contentType) {
 
 // The failure of a non-2xx answer, with what the server's error body says.
 ErrorObject serverFailure(const platform::net::HTTPURLResponse& response, const platform::Data& body) {
-    ErrorObject::UserInfo info{{std::string(platform::kURLErrorFailingURLStringErrorKey), response.url.absoluteString()}};
+    ErrorObject::UserInfo info{{std::string(platform::kURLErrorFailingURLStringErrorKey), response.url.absoluteString()},
+                               {std::string(kQZErrorFailingResponseStatusCodeKey), std::to_string(response.statusCode)}};
     ErrorObject transport(std::string(platform::kURLErrorDomain), platform::URLError::badServerResponse, info);
     const JSONValue json = JSONValue::parse(body.view(), nullptr, false);
     if (!json.is_object()) return transport;
@@ -188,6 +190,8 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
                     return observer.sendFailed(ErrorObject::urlError(platform::URLError::cannotParseResponse,
                                                                      {{std::string(platform::kURLErrorFailingURLStringErrorKey), url}}));
                 }
+            } else if (auto gif = result.response ? QZGifResponseSerializer().responseObject(*result.response, result.data) : std::nullopt) {
+                answer = std::move(*gif);
             } else {
                 answer = result.data;
             }

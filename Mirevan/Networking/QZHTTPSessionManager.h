@@ -23,6 +23,9 @@ namespace mirevan {
 
 class ServerAccessTracker;
 
+// The HTTP status of a failed request's answer, in its error whatever the body held.
+inline constexpr std::string_view kQZErrorFailingResponseStatusCodeKey = "QZErrorFailingResponseStatusCodeKey";
+
 enum class QZHTTPMethod : int { POST = 0, PATCH = 1, DELETE = 2, GET = 3, PUT = 4 };
 
 const char* httpMethodName(QZHTTPMethod method);

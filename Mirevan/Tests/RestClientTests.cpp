@@ -1,12 +1,19 @@
 #include <BackendTesting/BackendFixture.h>
 
 #include <Backend/ChatBackend.h>
+#include <Mirevan/Networking/QZGifResponseSerializer.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
 #include <Mirevan/Networking/ServerAccessTracker.h>
 
 #include <Core/Digest.h>
+#include <Core/FileManager.h>
 #include <Core/JSONDecoder.h>
+#include <CoreTesting/TemporaryHome.h>
+#include <Net/HTTPURLResponse.h>
 #include <Net/URLRequest.h>
+#include <Net/URLSession.h>
+#include <Net/URLSessionConfiguration.h>
+#include <Runtime/DispatchQueue.h>
 
 #include <nlohmann/json.hpp>
 
@@ -210,9 +217,6 @@ TEST_F(RestClientTests, pickedValuesAreDeliveredOnlyWhenPresent) {
     EXPECT_FALSE(none.error);
     EXPECT_EQ(none.values, 0);
 
-    const auto request = client->downloadVoiceMessageRequestWithURL(*platform::URL::parse("https://cdn/v.wav"));
-    EXPECT_EQ(request.url.absoluteString(), server.apiURL() + "voice_messages?voice_message_url=https://cdn/v.wav");
-    EXPECT_EQ(request.value("X-Auth-Token"), account.authToken);
 }
 
 TEST_F(RestClientTests, failedRequestsReachTheAccessTracker) {
@@ -221,6 +225,129 @@ TEST_F(RestClientTests, failedRequestsReachTheAccessTracker) {
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].first, "Server connection failure");
     EXPECT_EQ(std::get<std::string>(tracked[0].second.at("connection")), "http");
+}
+
+// The parts of a multipart body, by name: (headers, body).
+std::map<std::string, std::pair<std::string, std::string>> formParts(const backend::Request& request) {
+    const std::string type = request.header("Content-Type").value_or("");
+    const std::string delimiter = "--" + type.substr(type.find("boundary=") + 9);
+    std::map<std::string, std::pair<std::string, std::string>> parts;
+    std::vector<std::string> order;
+    for (std::size_t at = request.body.find(delimiter); at != std::string::npos;) {
+        const std::size_t start = at + delimiter.size() + 2;
+        const std::size_t next = request.body.find("\r\n" + delimiter, start);
+        if (next == std::string::npos) break;
+        const std::string part = request.body.substr(start, next - start);
+        const std::size_t split = part.find("\r\n\r\n");
+        const std::string headers = part.substr(0, split);
+        const std::size_t name = headers.find("name=\"") + 6;
+        parts[headers.substr(name, headers.find('"', name) - name)] = {headers, part.substr(split + 4)};
+        at = next + 2;
+    }
+    return parts;
+}
+
+// The names of the parts in the order they were sent.
+std::vector<std::string> partOrder(const backend::Request& request) {
+    std::vector<std::string> names;
+    for (std::size_t at = request.body.find("name=\""); at != std::string::npos; at = request.body.find("; name=\"", at + 1)) {
+        const std::size_t start = request.body.find('"', at) + 1;
+        names.push_back(request.body.substr(start, request.body.find('"', start) - start));
+    }
+    return names;
+}
+
+TEST_F(RestClientTests, multipartRequestsSendTheirFieldsInOrder) {
+    const auto report = await(client->sendBugReport(std::string("It froze"), std::string("m-1"), QZBugReportSource::shakeMenu,
+                                                    platform::Data(std::string("\xFF\xD8jpeg"))));
+    ASSERT_FALSE(report.error) << report.error->localizedDescription();
+    auto sent = lastRequest();
+    EXPECT_EQ(partOrder(sent), (std::vector<std::string>{"message_id", "comment", "report_source", "screenshot"}));
+    auto parts = formParts(sent);
+    EXPECT_EQ(parts["comment"].second, "It froze");
+    EXPECT_EQ(parts["report_source"].second, "shake_menu");
+    EXPECT_EQ(parts["screenshot"].second, "\xFF\xD8jpeg");
+    EXPECT_EQ(sent.header("X-Auth-Token"), account.authToken); // stamped like every request
+
+    await(client->sendBugReport(std::nullopt, std::nullopt, static_cast<QZBugReportSource>(7), std::nullopt));
+    EXPECT_EQ(partOrder(lastRequest()), std::vector<std::string>{"report_source"});
+    EXPECT_EQ(formParts(lastRequest())["report_source"].second, "message_menu");
+
+    platform::TemporaryHome home;
+    const auto file = home.path() / "bot \"shot\".jpg";
+    platform::FileManager::defaultManager().write(platform::Data(std::string("\xFF\xD8" "bot")), file);
+    const auto upload = await(client->uploadBotImageFromFile(platform::URL::fileURL(file), json::array({"v1", "v2"}), "avatar-3", 1.5f));
+    ASSERT_FALSE(upload.error) << upload.error->localizedDescription();
+    EXPECT_EQ(upload.body()["image_info"], json({{"active_variations", {"v1", "v2"}}, {"avatar_id", "avatar-3"}, {"age", 1.5}}));
+    parts = formParts(lastRequest());
+    EXPECT_EQ(partOrder(lastRequest()), (std::vector<std::string>{"image_info", "image"}));
+    EXPECT_NE(parts["image"].first.find("filename=\"bot _shot_.jpg\""), std::string::npos); // a quote cannot end the field early
+    EXPECT_NE(parts["image"].first.find("Content-Type: image/jpeg"), std::string::npos);
+    EXPECT_EQ(parts["image"].second, "\xFF\xD8" "bot");
+
+    const auto missing = await(client->uploadBotImageFromFile(platform::URL::fileURL(file.parent_path() / "gone.jpg"), json::array(), "a", 0));
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(server.receivedRequests().size(), 3u); // nothing sent without the file
+}
+
+TEST_F(RestClientTests, uploadedMediaComeBackByTheirLinks) {
+    std::vector<json> imageURLs;
+    client->uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject>::values(
+                                      {platform::Data(std::string("\xFF\xD8one")), platform::Data(std::string("\xFF\xD8two"))}))
+        .startWithValues([&](json url) { imageURLs.push_back(url); });
+    ASSERT_TRUE(waitFor([&] { return imageURLs.size() == 2; }));
+    EXPECT_EQ(lastRequest().header("Content-Type"), "image/jpeg");
+    const auto image = await(client->downloadImageWithS3ImageURL(imageURLs[1].get<std::string>()));
+    ASSERT_FALSE(image.error);
+    EXPECT_EQ(std::get<platform::Data>(*image.value).toString(), "\xFF\xD8two");
+
+    // A link with its own query reaches the server whole.
+    server.handlers().on("POST", "voice_messages", [](const backend::Request&) {
+        return backend::Response::json(200, R"({"voice_message_url":"https://cdn/v.wav?sig=a+b&t=1"})");
+    });
+    server.handlers().on("GET", "voice_messages", [](const backend::Request& request) {
+        return backend::Response::text(200, request.query);
+    });
+    json link;
+    client->uploadVoiceMessage(platform::Data(std::string("RIFF"))).startWithValues([&](json v) { link = v; });
+    ASSERT_TRUE(waitFor([&] { return !link.is_null(); }));
+    const auto url = platform::URL::parse(link.get<std::string>());
+    ASSERT_TRUE(url);
+    const auto request = client->downloadVoiceMessageRequestWithURL(*url);
+    EXPECT_EQ(request.value("X-Auth-Token"), account.authToken);
+    auto session = platform::net::URLSession::make(platform::net::URLSessionConfiguration::defaultConfiguration(), platform::DispatchQueue::main());
+    std::optional<std::string> query;
+    session->dataTask(request, [&](platform::net::URLSessionTaskResult result) { query = result.data.toString(); })->resume();
+    ASSERT_TRUE(waitFor([&] { return query.has_value(); }));
+    EXPECT_EQ(*query, "voice_message_url=https%3A%2F%2Fcdn%2Fv%2Ewav%3Fsig%3Da%2Bb%26t%3D1");
+}
+
+TEST_F(RestClientTests, gifAnswersArriveAsTheirBytesAndFailuresKeepTheirStatus) {
+    server.handlers().on("GET", "leveling/levels/3/icon_url", [](const backend::Request&) {
+        auto gif = backend::Response::empty(200);
+        gif.body = "GIF89a";
+        return gif.header("Content-Type", "image/gif");
+    });
+    const auto gif = await(client->downloadLevelImage("3"));
+    ASSERT_FALSE(gif.error);
+    EXPECT_EQ(std::get<platform::Data>(*gif.value).toString(), "GIF89a");
+
+    server.handlers().on("GET", "get_help", [](const backend::Request&) { return backend::Response::text(504, "<html>gateway</html>"); });
+    const auto failed = await(client->getHelp());
+    ASSERT_TRUE(failed.error);
+    EXPECT_FALSE(failed.error->userInfoValue(kQZErrorServerStatusCodeKey)); // the body says nothing
+    EXPECT_EQ(failed.error->userInfoValue(kQZErrorFailingResponseStatusCodeKey), "504");
+}
+
+TEST(GifResponseSerializerTests, takesOnlyGifAnswers) {
+    platform::net::HTTPURLResponse response{*platform::URL::parse("https://media.test/a.gif"), 200, {}, "HTTP/1.1"};
+    const platform::Data bytes(std::string("GIF89a"));
+    response.allHeaderFields = {{"Content-Type", "image/GIF; charset=binary"}};
+    EXPECT_EQ(QZGifResponseSerializer().responseObject(response, bytes), bytes);
+    response.allHeaderFields = {{"Content-Type", "image/jpeg"}};
+    platform::ErrorObject error = platform::ErrorObject::urlError(platform::URLError::unknown);
+    EXPECT_FALSE(QZGifResponseSerializer().responseObject(response, bytes, &error));
+    EXPECT_TRUE(error.is(platform::kURLErrorDomain, platform::URLError::cannotDecodeContentData));
 }
 
 TEST(ServerAccessTrackerTests, reportsServerFailuresAtMostOnceEveryTenMinutes) {

@@ -1,6 +1,7 @@
 #include "Backend/ChatBackend.h"
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
+#include "Backend/ChatBackendUploads.h"
 
 #include <Runtime/Clock.h>
 
@@ -304,6 +305,7 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
     state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
         return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
     });
+    installUploadRoutes(routes, [route](HandlerTable::Handler body) { return route([body](State&, User&, const Request& r) { return body(r); }); });
 }
 
 ChatBackend::~ChatBackend() = default;

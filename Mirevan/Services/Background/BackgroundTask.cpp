@@ -1,0 +1,32 @@
+#include "Mirevan/Services/Background/BackgroundTask.h"
+
+#include <Runtime/DispatchQueue.h>
+#include <Runtime/RunLoop.h>
+
+namespace mirevan {
+
+std::shared_ptr<BackgroundTask> BackgroundTask::begin(std::string name, std::shared_ptr<BackgroundTaskApplication> application) {
+    if (!application) application = BackgroundTaskApplication::shared();
+    std::shared_ptr<BackgroundTask> task(new BackgroundTask(std::move(name), application));
+    if (!application) return task;
+    std::weak_ptr<BackgroundTask> weak = task;
+    const auto identifier = application->beginBackgroundTask([weak] {
+        if (auto self = weak.lock()) self->end();
+    });
+    if (identifier != BackgroundTaskApplication::invalid) task->taskID_ = identifier;
+    return task;
+}
+
+void BackgroundTask::end() {
+    if (platform::RunLoop::isMainThread()) return endOnMain();
+    platform::DispatchQueue::main()->async([self = shared_from_this()] { self->endOnMain(); });
+}
+
+void BackgroundTask::endOnMain() {
+    if (!taskID_) return;
+    const auto identifier = *taskID_;
+    taskID_.reset();
+    application_->endBackgroundTask(identifier);
+}
+
+}  // namespace mirevan

@@ -1,0 +1,29 @@
+#include "Mirevan/Services/Background/QZBackgroundService.h"
+
+#include <Mirevan/Networking/Socket/QZSyncService.h>
+
+#include <nlohmann/json.hpp>
+
+namespace mirevan {
+
+QZBackgroundService::QZBackgroundService(std::shared_ptr<QZSocketClient> socketClient) : socketClient_(std::move(socketClient)) {}
+
+QZBackgroundService::~QZBackgroundService() {
+    if (observation_) observation_->dispose();
+}
+
+void QZBackgroundService::wakeUp() {
+    if (observation_) return;
+    std::weak_ptr<QZBackgroundService> weak = weak_from_this();
+    observation_ = QZSyncService::appStateChangeSignal()
+                       .map([](bool active) { return !active; })
+                       .skipRepeats()
+                       .startWithValues([weak](bool inBackground) {
+                           auto self = weak.lock();
+                           if (!self || !self->socketClient_) return;
+                           self->socketClient_->sendEvent(inBackground ? "app_background" : "app_foreground",
+                                                          platform::JSONValue::object());
+                       });
+}
+
+}  // namespace mirevan
