@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendBotSync.h"
 
 #include <Runtime/Clock.h>
 
@@ -286,6 +287,10 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
         user.account.authToken.clear();
         return Response::empty(204);
     }));
+    media_ = std::make_shared<MediaRoutes>();
+    installMediaRoutes(routes, media_, [route](HandlerTable::Handler body) {
+        return route([body](State&, User&, const Request& request) { return body(request); });
+    });
 }
 
 ChatBackend::~ChatBackend() = default;
@@ -350,6 +355,17 @@ void ChatBackend::dropConnections() {
         state_->peers.clear();
     }
     for (const auto& peer : targets) peer->drop();
+}
+
+void ChatBackend::failNextMediaRequests(int count) {
+    std::lock_guard lock(media_->mutex);
+    media_->failNext = count;
+}
+
+int ChatBackend::mediaRequestCount(const std::string& route) const {
+    std::lock_guard lock(media_->mutex);
+    const auto found = media_->requests.find(route);
+    return found == media_->requests.end() ? 0 : found->second;
 }
 
 std::vector<std::string> ChatBackend::receivedInits() const {

@@ -9,6 +9,8 @@
 
 namespace mirevan::backend {
 
+struct MediaRoutes;
+
 // One signed-up user with the personal bot and chat the backend made for them.
 struct ChatAccount {
     std::string userId;
@@ -68,10 +70,16 @@ public:
     // The "X-Timestamp-Hash" for a device: lower-case hex MD5 of the constant followed by the device id.
     static std::string requestHash(const std::string& constant, const std::string& deviceId);
 
+    // Media routes: the next `count` requests answer 500; how many requests a route received
+    // ("images", "level", "public", "media_preview").
+    void failNextMediaRequests(int count);
+    int mediaRequestCount(const std::string& route) const;
+
     struct State;
 
 private:
     std::shared_ptr<State> state_;
+    std::shared_ptr<MediaRoutes> media_;
 };
 
 } // namespace mirevan::backend
