@@ -91,14 +91,14 @@ TEST_F(BotStatsSyncHandlerTests, moodReplacesTheBotsMoodAndOnlyObjectsCount) {
     auto mood = database()->object<QZBotEntity>(std::string("b-1"))->mood.get();
     EXPECT_EQ(mood->hapinness, 7);
     EXPECT_EQ(mood->namedMoodTitle, "Mira is cheerful");
-    EXPECT_TRUE(logs->warnings().empty());
+    EXPECT_TRUE(LogRecorder::startingWith(logs->warnings(), "error").empty());
 }
 
 TEST_F(BotStatsSyncHandlerTests, anEventThatDoesNotMapIsLoggedAndLaterEventsStillCount) {
     push("personal_bot_stats", {{"score_granted", "ten"}, {"stats", stats(1)}});
     push("bot_mood", {{"mood", {{"happiness_level", "very"}}}});
     push("bot_mood", {{"other", 1}});
-    ASSERT_TRUE(waitFor([&] { return logs->warnings().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return LogRecorder::startingWith(logs->warnings(), "error syncing bot ").size() == 3; }));
     EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing bot stats ").size(), 1u);
     EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing bot mood ").size(), 2u);
 

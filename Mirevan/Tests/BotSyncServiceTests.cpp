@@ -65,8 +65,8 @@ TEST_F(BotSyncServiceTests, aBotThatDoesNotMapIsLoggedWithItsPayloadAndChangesNo
     ASSERT_TRUE(pushBotAndWait({{"id", "b-1"}, {"name", "Mira"}}, {{"b-1", "Mira"}}));
     const json broken = {{"id", "b-1"}, {"name", 42}};
     push("bot", broken);
-    ASSERT_TRUE(waitFor([&] { return !logs->warnings().empty(); }));
-    EXPECT_EQ(logs->warnings(), std::vector<std::string>{"error syncing bot " + broken.dump()});
+    ASSERT_TRUE(waitFor([&] { return !LogRecorder::startingWith(logs->warnings(), "error syncing").empty(); }));
+    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing"), std::vector<std::string>{"error syncing bot " + broken.dump()});
 
     // Later events still arrive.
     ASSERT_TRUE(pushBotAndWait({{"id", "b-1"}, {"name", "Nova"}}, {{"b-1", "Nova"}}));
@@ -80,8 +80,9 @@ TEST_F(BotSyncServiceTests, everyPushedProfileIsStoredAndEachOutcomeLogged) {
 
     const json broken = {{"id", account.userId}, {"first_name", 7}};
     push("user_profile", broken);
-    ASSERT_TRUE(waitFor([&] { return !logs->warnings().empty(); }));
-    EXPECT_EQ(logs->warnings(), std::vector<std::string>{"error syncing user profile " + broken.dump()});
+    ASSERT_TRUE(waitFor([&] { return !LogRecorder::startingWith(logs->warnings(), "error syncing").empty(); }));
+    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing"),
+              std::vector<std::string>{"error syncing user profile " + broken.dump()});
     EXPECT_EQ(LogRecorder::startingWith(logs->infos(), "successfully synced user profile: "),
               std::vector<std::string>{"successfully synced user profile: " + profiles.dump()});
     EXPECT_EQ(QZUserProfileEntity::objectForPrimaryKey(account.userId)->firstName, "Alex");

@@ -37,6 +37,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("images-" + std::to_string(std::random_device{}()));
         cache = ImagesCache::make(folder);
         reachability = Reachability::create(platform::net::NetworkPathMonitor::shared());
+        platform::RunLoop::main()->runUntilIdle();  // its first report, so that the tests decide from here
         reachability->statusChanged(Reachability::Status::viaWiFi);
         downloader = QZImageDownloader::make(cache, reachability, httpClient, true);
     }

@@ -1,3 +1,6 @@
+// First: included after the notification types, g++ 12 tags the store calls of this file with an ABI
+// tag the library does not have, and the link fails.
+#include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Sync/Bots/QZBotStatsSyncHandler.h>
 
 #include <Mirevan/Model/Entities/QZBotEntity.h>
@@ -5,7 +8,6 @@
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
-#include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMappingError.h>
 #include <Mirevan/Services/Sync/RetainedStart.h>
@@ -13,7 +15,6 @@
 #include <Logger/Logger.h>
 #include <nlohmann/json.hpp>
 #include <ObjectStore/DatabaseInstance.h>
-#include <Reactive/MapOperators.h>
 #include <Utilities/SideEffectPublisher.h>
 
 namespace mirevan {
@@ -156,18 +157,15 @@ std::vector<BotNotification> QZBotStatsSyncHandler::decodeBatch(const platform::
 }
 
 platform::AnyPublisher<std::vector<BotNotification>, platform::Never> QZBotStatsSyncHandler::botNotificationsBatchPublisher() const {
-    using Effect = Publishers::SideEffect<NotificationsJSON, platform::Never>;
+    using Effect = Publishers::SideEffect<std::vector<BotNotification>, platform::Never>;
     auto source = botNotificationsJSON();
-    auto notifications = Effect::erasedPublisher([source](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
-        auto disposable = source.observeValues([observer](NotificationsJSON value) { observer.sendNext(std::move(value)); });
+    return Effect::erasedPublisher([source](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
+        auto disposable = source.observeValues([observer](NotificationsJSON notifications) {
+            if (notifications)  // a stats event without notifications makes no batch
+                observer.sendNext(decodeBatch(*notifications));
+        });
         lifetime->setOnCancel([disposable] { disposable->dispose(); });
     });
-    return platform::eraseToAnyPublisher(
-        std::move(notifications) | platform::compactMap([](NotificationsJSON value) -> std::optional<std::vector<BotNotification>> {
-            if (!value)
-                return std::nullopt;
-            return decodeBatch(*value);
-        }));
 }
 
 }  // namespace mirevan
