@@ -294,3 +294,39 @@ TEST_F(MessageModelBuilderTests, BlurDecision) {
 
 }  // namespace
 }  // namespace mirevan::Chat
+
+namespace mirevan::Chat {
+namespace {
+
+TEST_F(MessageModelBuilderTests, EveryContentTypeGivesItsOwnKindOfItemOrNone) {
+    enum class Shown { none, text, image, voice, serviceLine };
+    const std::pair<std::int64_t, Shown> cases[] = {
+        {QZMessageContentType::text, Shown::text},           {QZMessageContentType::map, Shown::none},
+        {QZMessageContentType::images, Shown::image},        {QZMessageContentType::menu, Shown::none},
+        {QZMessageContentType::forwardedMessage, Shown::none}, {QZMessageContentType::serviceMessage, Shown::serviceLine},
+        {QZMessageContentType::voiceRecognized, Shown::none}, {QZMessageContentType::voiceRecord, Shown::none},
+        {QZMessageContentType::achievement, Shown::none},    {QZMessageContentType::voiceMessage, Shown::voice},
+        {42, Shown::none},
+    };
+    for (const auto& [type, expected] : cases) {
+        FakeMessage message;  // carries everything any kind could show
+        message.type = type;
+        message.image = platform::URL::parse("https://cdn.example/p.jpg");
+        message.voice = platform::URL::parse("https://cdn.example/v.ogg");
+        message.length = 2;
+        const auto item = build(message);
+        Shown shown = Shown::none;
+        if (item && std::holds_alternative<ServiceMessage::Model>(*item)) {
+            shown = Shown::serviceLine;
+        } else if (item) {
+            const auto& content = std::get<Model>(*item).content;
+            shown = std::holds_alternative<DialogMessage::TextContentModel>(content)    ? Shown::text
+                    : std::holds_alternative<DialogMessage::ImageContentModel>(content) ? Shown::image
+                                                                                        : Shown::voice;
+        }
+        EXPECT_EQ(shown, expected) << "content type " << type;
+    }
+}
+
+}  // namespace
+}  // namespace mirevan::Chat

@@ -2,6 +2,7 @@
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
 #include "Backend/ChatBackendUploads.h"
+#include "Backend/ChatBackendBotSync.h"
 
 #include <Runtime/Clock.h>
 
@@ -306,6 +307,10 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
         return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
     });
     installUploadRoutes(routes, [route](HandlerTable::Handler body) { return route([body](State&, User&, const Request& r) { return body(r); }); });
+    media_ = std::make_shared<MediaRoutes>();
+    installMediaRoutes(routes, media_, [route](HandlerTable::Handler body) {
+        return route([body](State&, User&, const Request& request) { return body(request); });
+    });
 }
 
 ChatBackend::~ChatBackend() = default;
@@ -379,6 +384,17 @@ void ChatBackend::addMessage(const std::string& userId, const std::string& messa
     std::lock_guard lock(state_->mutex);
     if (auto found = state_->users.find(userId); found != state_->users.end())
         found->second.messages.push_back(json::parse(messageJSON));
+}
+
+void ChatBackend::failNextMediaRequests(int count) {
+    std::lock_guard lock(media_->mutex);
+    media_->failNext = count;
+}
+
+int ChatBackend::mediaRequestCount(const std::string& route) const {
+    std::lock_guard lock(media_->mutex);
+    const auto found = media_->requests.find(route);
+    return found == media_->requests.end() ? 0 : found->second;
 }
 
 std::vector<std::string> ChatBackend::receivedInits() const {

@@ -11,6 +11,7 @@
 namespace mirevan::backend {
 
 class ChatBackendReactions;
+struct MediaRoutes;
 
 // One signed-up user with the personal bot and chat the backend made for them.
 struct ChatAccount {
@@ -77,11 +78,16 @@ public:
 
     // Reactions, rerolls, dialog versions, room music and chat suggestions, with their test controls.
     ChatBackendReactions& reactions();
+    // Media routes: the next `count` requests answer 500; how many requests a route received
+    // ("images", "level", "public", "media_preview").
+    void failNextMediaRequests(int count);
+    int mediaRequestCount(const std::string& route) const;
 
     struct State;
 
 private:
     std::shared_ptr<State> state_;
+    std::shared_ptr<MediaRoutes> media_;
 };
 
 } // namespace mirevan::backend

@@ -1,0 +1,116 @@
+#include "Backend/ChatBackendBotSync.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <optional>
+
+namespace mirevan::backend {
+
+using nlohmann::json;
+
+namespace {
+
+// A 2×2 red PNG.
+const unsigned char kPNG[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x1f, 0xee, 0x03, 0xfd,
+    0x8b, 0x5f, 0x14, 0xd4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+Response png() {
+    Response response;
+    response.status = 200;
+    response.body.assign(reinterpret_cast<const char*>(kPNG), sizeof kPNG);
+    response.header("Content-Type", "image/png");
+    return response;
+}
+
+std::optional<std::string> percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] != '%') {
+            out += text[i];
+        } else {
+            if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+                return std::nullopt;
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// The decoded value of the query item `name`.
+std::optional<std::string> queryItem(const Request& request, const std::string& name) {
+    std::size_t at = 0;
+    while (at <= request.query.size()) {
+        const auto end = std::min(request.query.find('&', at), request.query.size());
+        const std::string item = request.query.substr(at, end - at);
+        if (item.rfind(name + "=", 0) == 0)
+            return percentDecoded(item.substr(name.size() + 1));
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::string apiError(int code, const std::string& message) {
+    return json({{"error_code", code}, {"error_message", message}}).dump();
+}
+
+} // namespace
+
+void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>& media, const AuthorizedRoute& authorized) {
+    std::weak_ptr<MediaRoutes> weak = media;
+    // Counts the request, refuses it while failures are due, else answers it.
+    auto counted = [weak](std::string name, HandlerTable::Handler body) {
+        return [weak, name, body](const Request& request) {
+            auto state = weak.lock();
+            if (!state) return Response::drop();
+            {
+                std::lock_guard lock(state->mutex);
+                ++state->requests[name];
+                if (state->failNext > 0) {
+                    --state->failNext;
+                    return Response::json(500, apiError(500, "Internal server error"));
+                }
+            }
+            return body(request);
+        };
+    };
+
+    routes.on("GET", "images", authorized(counted("images", [](const Request& request) {
+        const auto url = queryItem(request, "image_url");
+        if (!url || url->empty()) return Response::json(400, apiError(3, "Missing image_url"));
+        if (url->find("missing") != std::string::npos) return Response::json(404, apiError(4, "No such image"));
+        return png();
+    })));
+    for (int level = 0; level < 100; ++level)
+        routes.on("GET", "leveling/levels/" + std::to_string(level) + "/icon_url", authorized(counted("level", [](const Request&) {
+            return png();
+        })));
+    for (const char* name : {"a.png", "b.png", "text"}) {
+        const std::string file = name;
+        routes.on("GET", "/public/images/" + file, counted("public", [file](const Request&) {
+            return file == "text" ? Response::text(200, "not an image") : png();
+        }));
+    }
+    routes.on("GET", "media_preview/", authorized(counted("media_preview", [](const Request& request) {
+        const auto url = queryItem(request, "url");
+        if (!url || url->empty()) return Response::json(400, apiError(3, "Missing url"));
+        if (url->find("no-preview") != std::string::npos) return Response::json(200, "[]");
+        const json preview = {{"type", "object"},
+                              {"content",
+                               {{"url", *url + "?canonical=1"},
+                                {"title", "Title of " + *url},
+                                {"description", "A page worth reading"},
+                                {"preview_image", "https://images.example.org/preview.png"},
+                                {"site_name", "Example"}}}};
+        return Response::json(200, preview.dump());
+    })));
+}
+
+} // namespace mirevan::backend
