@@ -82,7 +82,13 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
         };
     };
 
-    routes.on("GET", "images", authorized(counted("images", [](const Request& request) {
+    // Images uploaded to the backend are served as they were uploaded; any other link is proxied.
+    auto uploaded = routes.handler("GET", "images");
+    routes.on("GET", "images", authorized(counted("images", [uploaded](const Request& request) {
+        if (uploaded) {
+            Response response = uploaded(request);
+            if (response.status != 404) return response;
+        }
         const auto url = queryItem(request, "image_url");
         if (!url || url->empty()) return Response::json(400, apiError(3, "Missing image_url"));
         if (url->find("missing") != std::string::npos) return Response::json(404, apiError(4, "No such image"));
