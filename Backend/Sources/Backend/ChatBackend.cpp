@@ -306,11 +306,16 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
     state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
         return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
     });
-    installUploadRoutes(routes, [route](HandlerTable::Handler body) { return route([body](State&, User&, const Request& r) { return body(r); }); });
-    media_ = std::make_shared<MediaRoutes>();
-    installMediaRoutes(routes, media_, [route](HandlerTable::Handler body) {
-        return route([body](State&, User&, const Request& request) { return body(request); });
+    auto uploadedImages = installUploadRoutes(routes, [route](HandlerTable::Handler body) {
+        return route([body](State&, User&, const Request& r) { return body(r); });
     });
+    media_ = std::make_shared<MediaRoutes>();
+    installMediaRoutes(
+        routes, media_,
+        [route](HandlerTable::Handler body) {
+            return route([body](State&, User&, const Request& request) { return body(request); });
+        },
+        uploadedImages);
 }
 
 ChatBackend::~ChatBackend() = default;

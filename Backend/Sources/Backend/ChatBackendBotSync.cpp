@@ -63,7 +63,8 @@ std::string apiError(int code, const std::string& message) {
 
 } // namespace
 
-void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>& media, const AuthorizedRoute& authorized) {
+void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>& media, const AuthorizedRoute& authorized,
+                        HandlerTable::Handler uploaded) {
     std::weak_ptr<MediaRoutes> weak = media;
     // Counts the request, refuses it while failures are due, else answers it.
     auto counted = [weak](std::string name, HandlerTable::Handler body) {
@@ -82,8 +83,6 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
         };
     };
 
-    // Images uploaded to the backend are served as they were uploaded; any other link is proxied.
-    auto uploaded = routes.handler("GET", "images");
     routes.on("GET", "images", authorized(counted("images", [uploaded](const Request& request) {
         if (uploaded) {
             Response response = uploaded(request);

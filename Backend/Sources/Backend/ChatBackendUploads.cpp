@@ -168,7 +168,7 @@ HandlerTable::Handler download(std::shared_ptr<MediaStore> store, std::string li
 
 } // namespace
 
-void installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized) {
+HandlerTable::Handler installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized) {
     auto store = std::make_shared<MediaStore>();
     routes.on("POST", "images", authorized(rawUpload(store, "image/jpeg", "images", ".jpg", "image_url")));
     routes.on("GET", "images", authorized(download(store, "image_url")));
@@ -196,6 +196,7 @@ void installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized
             report[name] = name == "screenshot" ? json(store->keep("screenshots", ".jpg", {"image/jpeg", part.body})) : json(part.body);
         return Response::json(201, report.dump());
     }));
+    return download(store, "image_url");
 }
 
 } // namespace mirevan::backend

@@ -11,7 +11,9 @@ using AuthorizedRoute = std::function<HandlerTable::Handler(HandlerTable::Handle
 
 // The media routes of the local backend: "images" and "voice_messages" (upload with the raw body,
 // download by the returned link in the query), the multipart "personal_bot/images" and "bugreport".
-// Uploaded bytes are kept in memory for the life of the routes.
-void installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized);
+// Uploaded bytes are kept in memory for the life of the routes. Returns the download of uploaded
+// images ("image_url" in the query; 404 for a link nobody uploaded), unchecked, for routes that
+// also serve them.
+HandlerTable::Handler installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized);
 
 } // namespace mirevan::backend

@@ -25,12 +25,6 @@ HandlerTable& HandlerTable::on(std::string method, const std::string& path, Hand
     return *this;
 }
 
-HandlerTable::Handler HandlerTable::handler(const std::string& method, const std::string& path) const {
-    std::lock_guard lock(mutex_);
-    auto found = routes_.find({method, absolutePath(path)});
-    return found == routes_.end() ? Handler() : found->second;
-}
-
 Response HandlerTable::answer(const Request& request) const {
     Handler handler;
     {

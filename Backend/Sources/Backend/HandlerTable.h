@@ -25,8 +25,6 @@ public:
     HandlerTable& operator=(const HandlerTable& other);
 
     HandlerTable& on(std::string method, const std::string& path, Handler handler);
-    // The handler of a route, or an empty one.
-    Handler handler(const std::string& method, const std::string& path) const;
     // Answers `request` from the table (called on the server's thread).
     Response answer(const Request& request) const;
 

@@ -6,7 +6,6 @@
 #include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <nlohmann/json.hpp>
 #include <ObjectStore/DatabaseInstance.h>

@@ -2,7 +2,6 @@
 
 #include <Mirevan/Utilities/Images/ImagesCache.h>
 #include <Mirevan/Utilities/Reachability.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Logger/Logger.h>
 #include <Runtime/DispatchQueue.h>
@@ -71,8 +70,7 @@ std::vector<QZCompletionContext> QZCachingImageDownloader::getAndDropCompletions
 
 void QZCachingImageDownloader::attempt(std::shared_ptr<Load> load) {
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
-    startRetained<QZHTTPResult, platform::ErrorObject>(
-        performLoadImageWithIdentity(load->identity),
+    performLoadImageWithIdentity(load->identity).subscribeNext(
         [weakSelf, load](QZHTTPResult answer) {
             if (auto self = weakSelf.lock())
                 self->deliver(load, answer);
@@ -80,7 +78,8 @@ void QZCachingImageDownloader::attempt(std::shared_ptr<Load> load) {
         [weakSelf, load](platform::ErrorObject error) {
             if (auto self = weakSelf.lock())
                 self->retryOrFail(load, std::move(error));
-        });
+        },
+        nullptr);
 }
 
 void QZCachingImageDownloader::retryOrFail(std::shared_ptr<Load> load, platform::ErrorObject error) {

@@ -1,5 +1,7 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 
+#include <Mirevan/Utilities/Logging/LoggableJSON.h>
+
 #include <Logger/Logger.h>
 
 #include <Core/UUID.h>
@@ -30,26 +32,6 @@ bool isTimeout(const ErrorObject& error) {
 }
 
 std::string valueOf(const std::function<std::string()>& source) { return source ? source() : std::string(); }
-
-// The frame as text for the log, with the values of secret keys masked at any depth.
-std::string loggable(const JSONValue& frame) {
-    static constexpr std::string_view secrets[] = {"auth_token", "password", "email", "birthday", "security_token"};
-    JSONValue copy = frame;
-    std::function<void(JSONValue&)> mask = [&mask](JSONValue& value) {
-        if (value.is_object()) {
-            for (auto& [key, member] : value.items()) {
-                if (std::find(std::begin(secrets), std::end(secrets), key) != std::end(secrets) && !member.is_null())
-                    member = "***";
-                else
-                    mask(member);
-            }
-        } else if (value.is_array()) {
-            for (auto& element : value) mask(element);
-        }
-    };
-    mask(copy);
-    return copy.dump(-1, ' ', false, JSONValue::error_handler_t::replace);
-}
 
 }  // namespace
 
@@ -296,7 +278,7 @@ void QZSocketClient::webSocketDidReceiveMessage(QZWebSocket& socket, const platf
 void QZSocketClient::handleMessage(const JSONValue& message) {
     const auto nameField = message.is_object() ? message.find("event_name") : message.end();
     if (!message.is_object() || nameField == message.end() || !nameField->is_string() || nameField->get_ref<const std::string&>().empty()) {
-        LogError("Malformed message (no event_name): " + loggable(message), LogCategoryFlag::network);
+        LogError("Malformed message (no event_name): " + loggableJSON(message), LogCategoryFlag::network);
         return;
     }
     const std::string eventName = nameField->get<std::string>();
@@ -334,7 +316,7 @@ void QZSocketClient::handleMessage(const JSONValue& message) {
     if (payload) {
         dispatch(eventName, *payload);
     } else {
-        LogError("Malformed message (no payload): " + loggable(message), LogCategoryFlag::network);
+        LogError("Malformed message (no payload): " + loggableJSON(message), LogCategoryFlag::network);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMappingError.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Logger/Logger.h>
 #include <nlohmann/json.hpp>
@@ -104,15 +103,15 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
                      .commitWriteTransaction()
                      .execute();
     std::weak_ptr<QZBotStatsSyncHandler> weakSelf = weak_from_this();
-    startRetained<platform::Void, platform::ErrorObject>(
-        write,
+    write.subscribeNext(
         [weakSelf, notifications = mapped.notifications](platform::Void) {
             if (auto self = weakSelf.lock())
                 self->notificationsJSON_.second.send(notifications);
         },
         [payload](platform::ErrorObject error) {
             LogWarn("error storing bot stats " + payload.dump() + ": " + error.localizedDescription());
-        });
+        },
+        nullptr);
 }
 
 void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
@@ -131,17 +130,19 @@ void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
         LogWarn("error syncing bot mood " + payload.dump() + ": " + error.what());
         return;
     }
-    startRetained<platform::Void, platform::ErrorObject>(
-        storageService_->write([mood](db::DatabaseInstance& database) {
+    storageService_
+        ->write([mood](db::DatabaseInstance& database) {
             if (auto bot = database.objects<QZBotEntity>().first()) {
                 bot->mood = mood;
                 database.add(bot, db::UpdatePolicy::update);
             }
-        }),
-        nullptr,
-        [payload](platform::ErrorObject error) {
-            LogWarn("error storing bot mood " + payload.dump() + ": " + error.localizedDescription());
-        });
+        })
+        .subscribeNext(
+            nullptr,
+            [payload](platform::ErrorObject error) {
+                LogWarn("error storing bot mood " + payload.dump() + ": " + error.localizedDescription());
+            },
+            nullptr);
 }
 
 std::vector<BotNotification> QZBotStatsSyncHandler::decodeBatch(const platform::JSONValue& notifications) {

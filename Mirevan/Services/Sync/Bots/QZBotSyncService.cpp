@@ -3,7 +3,6 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
 
 #include <Logger/Logger.h>
 #include <nlohmann/json.hpp>
@@ -75,9 +74,9 @@ void QZBotSyncService::handle(const platform::JSONValue& payload) {
             if (other->id != *personalBotId)
                 database.cascadeDelete(*other, true);
     };
-    startRetained<QZEntities, platform::ErrorObject>(
-        persistence_->persistJSONFromSignal(JSONSignal::value(std::move(bot)), QZBotEntity::schema(), dropOtherBots), nullptr,
-        [payload](platform::ErrorObject) { LogWarn("error syncing bot " + payload.dump()); });
+    persistence_->persistJSONFromSignal(JSONSignal::value(std::move(bot)), QZBotEntity::schema(), dropOtherBots)
+        .subscribeNext(nullptr, [payload](platform::ErrorObject) { LogWarn("error syncing bot " + payload.dump()); },
+                       nullptr);
 }
 
 }  // namespace mirevan

@@ -3,7 +3,7 @@
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
-#include <Mirevan/Services/Sync/RetainedStart.h>
+#include <Mirevan/Utilities/Logging/LoggableJSON.h>
 
 #include <Logger/Logger.h>
 #include <nlohmann/json.hpp>
@@ -24,10 +24,10 @@ void QZUserProfileSyncService::wakeUp() {
 
 void QZUserProfileSyncService::handle(const platform::JSONValue& payload) {
     using JSONSignal = QZPersistenceService::JSONSignal;
-    startRetained<QZEntities, platform::ErrorObject>(
-        persistence_->persistJSONFromSignal(JSONSignal::value(payload), QZUserProfileEntity::schema()), nullptr,
-        [payload](platform::ErrorObject) { LogWarn("error syncing user profile " + payload.dump()); },
-        [payload] { LogInfo("successfully synced user profile: " + payload.dump()); });
+    persistence_->persistJSONFromSignal(JSONSignal::value(payload), QZUserProfileEntity::schema())
+        .subscribeNext(
+            nullptr, [payload](platform::ErrorObject) { LogWarn("error syncing user profile " + loggableJSON(payload)); },
+            [payload] { LogInfo("successfully synced user profile: " + loggableJSON(payload)); });
 }
 
 }  // namespace mirevan
