@@ -15,8 +15,11 @@ add_library(mirevan_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
 target_compile_features(mirevan_pch PUBLIC cxx_std_20)
 target_precompile_headers(mirevan_pch PRIVATE ${MIREVAN_PCH_HEADER})
 
+# g++ 12 at -O2/-O3 reports "may be used uninitialized" inside std::variant's storage (our events and
+# results hold one) where nothing is; optimised builds leave that one warning out.
 function(mirevan_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>)
 endfunction()
 
 function(mirevan_use_pch target)

@@ -2,16 +2,19 @@
 
 #include <Net/HTTPURLResponse.h>
 
-#include <algorithm>
 #include <cctype>
 
 namespace mirevan {
 
 bool QZGifResponseSerializer::accepts(const platform::net::HTTPURLResponse& response) {
-    std::string type = response.value("Content-Type").value_or("");
-    type = type.substr(0, type.find(';'));
-    type.erase(std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }), type.end());
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // The media type: what comes before any parameter, without spaces, in lower case.
+    std::string type;
+    for (const char c : response.value("Content-Type").value_or("")) {
+        if (c == ';')
+            break;
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            type.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
     return type == acceptableContentType;
 }
 
