@@ -68,6 +68,13 @@ public:
   double preferredMaxLayoutWidth = 0;
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
+  // When the text does not fit the bounds in `numberOfLines` lines (a line too many, a word wider
+  // than a line, or too tall), the font shrinks as little as makes it fit, down to
+  // `minimumScaleFactor` of its size (0: down to 1 point); past that it truncates.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double factor);
 
   gfx::Size intrinsicContentSize() const override;
   gfx::Size sizeThatFits(gfx::Size size) const override;
@@ -93,6 +100,8 @@ protected:
 
 private:
   gfx::TextLayoutOptions options(std::optional<double> width) const;
+  // The layout in `size`, shrunk to fit when the label adjusts its font size.
+  std::shared_ptr<const gfx::TextLayout> makeLayout(gfx::Size size) const;
   ContentLayer& contentLayer() const { return static_cast<ContentLayer&>(layer()); }
   NSAttributedString text_;
   gfx::Font font_ = gfx::Font::system(17);
@@ -101,6 +110,8 @@ private:
   int numberOfLines_ = 1;
   NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byTruncatingTail;
   bool enabled_ = true;
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumScaleFactor_ = 0;
   mutable std::shared_ptr<const gfx::TextLayout> layout_;
   mutable gfx::Size layoutSize_{-1, -1};
 };
