@@ -50,8 +50,7 @@ TEST(KitShadowPathTests, AMaskedBandShadowGlowsOnlyInsideTheEdge) {
     rim->setShadowPath(outline.stroked(2, gfx::StrokeStyle::Cap::butt, gfx::StrokeStyle::Join::round, 0));
     rim->setOpacity(opacity);
     if (masked) {
-      auto mask = CAShapeLayer::layer();
-      mask->setFrame({0, 0, frame.width(), frame.height()});
+      auto mask = CAShapeLayer::layer();  // no frame of its own: its path draws all the same
       mask->setPath(outline);
       rim->setMask(mask);
       rim->setMasksToBounds(true);
