@@ -68,8 +68,8 @@ public:
   // The band that stroking this outline `width` wide would paint, as a path to fill: the union of
   // a quadrilateral per (flattened) segment, the joins and the caps, all wound the same way, so the
   // non-zero rule fills exactly the band (overlaps included) for drawing, clipping, shadows and
-  // `contains` alike. Round joins on the gentle bends of flattened curves are bevelled (the gap is
-  // under 0.4 % of the width).
+  // `contains` alike. Round joins on the gentle bends (under 10°) of flattened curves are bevelled,
+  // which leaves out less than 0.2 % of the width.
   Path stroked(double width, StrokeStyle::Cap cap = StrokeStyle::Cap::butt,
                StrokeStyle::Join join = StrokeStyle::Join::miter, double miterLimit = 10) const;
 

@@ -441,8 +441,8 @@ void UIControl::touchesCancelled(const TouchSet& touches, const UIEvent& event) 
 
 // --- button
 
-UIButton::UIButton(gfx::Rect frame)
-    : UIControl(frame), titleLabel_(std::make_shared<UILabel>()), imageView_(std::make_shared<UIImageView>()) {
+UIButton::UIButton(gfx::Rect frame, ButtonType type)
+    : UIControl(frame), titleLabel_(std::make_shared<UILabel>()), imageView_(std::make_shared<UIImageView>()), type_(type) {
   titleLabel_->setFont(gfx::Font::system(15));
   titleLabel_->isUserInteractionEnabled = false;
   addSubview(imageView_);
@@ -501,10 +501,11 @@ void UIButton::stateDidChange() {
   auto color = lookup(titleColors_, s);
   titleLabel_->setTextColor(color.value_or(tintColor()));
   imageView_->setImage(lookup(images_, s));
-  bool explicitHighlight = titleColors_.count(unsigned(UIControlState::highlighted)) || images_.count(unsigned(UIControlState::highlighted));
-  double dim = isHighlighted() && adjustsImageWhenHighlighted && !explicitHighlight ? 0.5 : 1;
-  titleLabel_->setAlpha(dim);
-  imageView_->setAlpha(dim);
+  bool highlighted = isHighlighted(), system = type_ == ButtonType::system;
+  bool ownTitleLook = titleColors_.count(unsigned(UIControlState::highlighted)) || attributedTitles_.count(unsigned(UIControlState::highlighted));
+  bool ownImageLook = images_.count(unsigned(UIControlState::highlighted));
+  titleLabel_->setAlpha(highlighted && system && !ownTitleLook ? 0.5 : 1);
+  imageView_->setAlpha(highlighted && (system || adjustsImageWhenHighlighted) && !ownImageLook ? 0.5 : 1);
   invalidateIntrinsicContentSize();
   setNeedsLayout();
 }

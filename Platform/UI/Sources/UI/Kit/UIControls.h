@@ -230,10 +230,13 @@ private:
 };
 
 // A control with a title and an image per state, a title label and an image view laid out side by
-// side (image first) within the content insets.
+// side (image first) within the content insets. A custom button (what a frame makes) shows its
+// states only as told; a system button fades its title and image while highlighted.
 class UIButton : public UIControl {
 public:
-  explicit UIButton(gfx::Rect frame = {});
+  enum class ButtonType { custom, system };
+  explicit UIButton(gfx::Rect frame = {}, ButtonType type = ButtonType::custom);
+  ButtonType buttonType() const { return type_; }
 
   void setTitle(std::optional<std::string> title, UIControlState state = UIControlState::normal);
   std::optional<std::string> title(UIControlState state) const;
@@ -249,7 +252,8 @@ public:
   gfx::EdgeInsets contentEdgeInsets;
   gfx::EdgeInsets titleEdgeInsets;
   gfx::EdgeInsets imageEdgeInsets;
-  // Dims the image and title while highlighted (when no highlighted look is set).
+  // Dims the image while highlighted (when no highlighted image is set); a system button's title
+  // dims too (when no highlighted title colour is set).
   bool adjustsImageWhenHighlighted = true;
 
   gfx::Size intrinsicContentSize() const override;
@@ -269,6 +273,7 @@ private:
   std::map<unsigned, UIImage> images_;
   std::shared_ptr<UILabel> titleLabel_;
   std::shared_ptr<UIImageView> imageView_;
+  ButtonType type_;
 };
 
 // --- text input
