@@ -14,8 +14,9 @@ UIWindow*& currentKeyWindow() {
   return window;
 }
 std::vector<UIWindow*>& liveWindows() {
-  static std::vector<UIWindow*> windows;
-  return windows;
+  // Never destroyed: objects that outlive static destruction still leave it.
+  static auto* windows = new std::vector<UIWindow*>();
+  return *windows;
 }
 constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 10;

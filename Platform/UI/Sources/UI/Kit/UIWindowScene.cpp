@@ -8,8 +8,9 @@ namespace platform::ui {
 
 namespace {
 std::vector<UIWindowScene*>& liveScenes() {
-  static std::vector<UIWindowScene*> scenes;
-  return scenes;
+  // Never destroyed: objects that outlive static destruction still leave it.
+  static auto* scenes = new std::vector<UIWindowScene*>();
+  return *scenes;
 }
 }  // namespace
 
