@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 using namespace platform::gfx;
 namespace fs = std::filesystem;
@@ -28,10 +30,26 @@ const fs::path& fixtureFolder() {
   return folder;
 }
 
-fs::path copyOfInstalledFace(const std::string& fileName) {
-  fs::path copy = fixtureFolder() / fileName;
-  fs::copy_file(kInstalledFace, copy, fs::copy_options::overwrite_existing);
-  return copy;
+// A copy of the installed face renamed to a family the system does not know: "Mirevan Fixture",
+// PostScript name "MirevanFixture" (same lengths, so the name table needs no other change).
+fs::path unknownFace(const std::string& fileName) {
+  std::ifstream in(kInstalledFace, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto utf16 = [](std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) out.append({'\0', c});
+    return out;
+  };
+  auto replaceAll = [&](const std::string& from, const std::string& to) {
+    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) bytes.replace(at, from.size(), to);
+  };
+  for (auto [from, to] : {std::pair{"Liberation Mono", "Mirevan Fixture"}, std::pair{"LiberationMono", "MirevanFixture"}}) {
+    replaceAll(from, to);
+    replaceAll(utf16(from), utf16(to));
+  }
+  fs::path file = fixtureFolder() / fileName;
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
 }
 
 }  // namespace
@@ -62,23 +80,40 @@ TEST(FontRegistrationTests, OnlyFontFilesLoad) {
   EXPECT_FALSE(FontFile::load(fixtureFolder()));
 }
 
-TEST(FontRegistrationTests, ARegisteredFileIsFoundByItsBaseNameAndRegistersOnce) {
-  auto file = FontFile::load(copyOfInstalledFace("ShippedFace-Regular.otf"));
+TEST(FontRegistrationTests, ARegisteredFileIsFoundByNameAndDrawnOnEveryThread) {
+  auto file = FontFile::load(unknownFace("ShippedFace-Regular.otf"));
   ASSERT_TRUE(file);
+  ASSERT_EQ(file->faces().size(), 1u);
+  EXPECT_EQ(file->faces()[0].postScriptName, "MirevanFixture");
+  EXPECT_FALSE(Font::named("MirevanFixture", 12));
   EXPECT_FALSE(Font::named("ShippedFace-Regular", 12));
 
-  EXPECT_EQ(FontManager::registerFont(*file), FontRegistrationResult::registered);
-  auto font = Font::named("ShippedFace-Regular", 12);
-  ASSERT_TRUE(font);
-  EXPECT_EQ(*font, (Font{"Liberation Mono", 12, FontWeight::regular, false}));
-
-  EXPECT_EQ(FontManager::registerFont(*file), FontRegistrationResult::alreadyRegistered);
-  EXPECT_TRUE(Font::named("ShippedFace-Regular", 30));
-
-  // Text laid out with the face is monospaced, unlike the default face.
+  // Text laid out with the family before it exists falls back to the default, proportional face;
+  // a thread that did so keeps its font map, which must learn of the registration.
   TextLayoutOptions options;
-  options.font = *font;
-  EXPECT_DOUBLE_EQ(TextLayout("iiii", options).size().width, TextLayout("MMMM", options).size().width);
-  options.font = Font::system(12);
-  EXPECT_LT(TextLayout("iiii", options).size().width, TextLayout("MMMM", options).size().width);
+  options.font = Font{"Mirevan Fixture", 12};
+  auto isMonospaced = [&] { return TextLayout("iiii", options).size().width == TextLayout("MMMM", options).size().width; };
+  ASSERT_FALSE(isMonospaced());
+  bool otherThreadBefore = true, otherThreadAfter = false;
+  std::promise<void> laidOut, registered;
+  std::thread other([&, registeredFuture = registered.get_future()]() mutable {
+    otherThreadBefore = isMonospaced();
+    laidOut.set_value();
+    registeredFuture.wait();
+    otherThreadAfter = isMonospaced();
+  });
+
+  laidOut.get_future().wait();
+  EXPECT_EQ(FontManager::registerFont(*file), FontRegistrationResult::registered);
+  registered.set_value();
+  other.join();
+  EXPECT_FALSE(otherThreadBefore);
+  EXPECT_TRUE(otherThreadAfter);
+  EXPECT_TRUE(isMonospaced());
+
+  Font expected{"Mirevan Fixture", 12, FontWeight::regular, false};
+  EXPECT_EQ(Font::named("MirevanFixture", 12), expected);
+  EXPECT_EQ(Font::named("ShippedFace-Regular", 12), expected);
+  EXPECT_EQ(FontManager::registerFont(*file), FontRegistrationResult::alreadyRegistered);
+  EXPECT_EQ(Font::named("ShippedFace-Regular", 30), expected.withSize(30));
 }
