@@ -1,5 +1,6 @@
 #include <CommonAssets/Bundle+CommonAssets.h>
 #include <CommonAssets/FontFactory.h>
+#include <CoreTesting/TemporaryHome.h>
 #include <Graphics/TextLayout.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ const platform::Bundle& fixtureBundle() {
     std::string pattern = (fs::temp_directory_path() / "mirevan-assets-XXXXXX").string();
     fs::path folder = ::mkdtemp(pattern.data());
     fs::copy_file(kInstalledFace, folder / "FactoryTestFace.otf");
-    std::ofstream(folder / "NotAFont.otf") << "not a font";
     return platform::Bundle(folder, {});
   }();
   static const bool cleanUp = (std::atexit([] { std::error_code ec; fs::remove_all(bundle.resourcePath(), ec); }), true);
@@ -103,11 +103,13 @@ TEST(FontFactoryTests, TheAppFacesComeFromTheBundleAndAreDrawn) {
 }
 
 TEST(FontFactoryTests, AFileTheBundleLacksOrThatIsNoFontStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(FontFactory::registerFont(fixtureBundle(), "Missing", "otf"),
-               "Couldn't create font from filename: Missing with extension otf");
-  EXPECT_DEATH(FontFactory::registerFont(fixtureBundle(), "NotAFont", "otf"),
-               "Couldn't create font from filename: NotAFont with extension otf");
-  EXPECT_DEATH(FontFactory::registerFont(fixtureBundle(), "FactoryTestFace", "ttf"),
-               "Couldn't create font from filename: FactoryTestFace with extension ttf");
+  // The folder is made before the death tests fork and removed by this process afterwards.
+  platform::TemporaryHome folder;
+  fs::copy_file(kInstalledFace, folder.path() / "Face.otf");
+  std::ofstream(folder.path() / "NotAFont.otf") << "not a font";
+  platform::Bundle bundle(folder.path(), {});
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "Missing", "otf"), "Couldn't create font from filename: Missing with extension otf");
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "NotAFont", "otf"), "Couldn't create font from filename: NotAFont with extension otf");
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "Face", "ttf"), "Couldn't create font from filename: Face with extension ttf");
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "../Face", "otf"), "Couldn't create font from filename: ../Face with extension otf");
 }
