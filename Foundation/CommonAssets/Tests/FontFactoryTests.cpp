@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -21,14 +20,11 @@ const fs::path kInstalledFace = "/usr/share/fonts/truetype/liberation2/Liberatio
 // A bundle of test faces. Registered files must stay readable for the rest of the run, so the folder
 // lives until exit.
 const platform::Bundle& fixtureBundle() {
+  static const platform::TemporaryHome folder;
   static const platform::Bundle bundle = [] {
-    std::string pattern = (fs::temp_directory_path() / "mirevan-assets-XXXXXX").string();
-    fs::path folder = ::mkdtemp(pattern.data());
-    fs::copy_file(kInstalledFace, folder / "FactoryTestFace.otf");
-    return platform::Bundle(folder, {});
+    fs::copy_file(kInstalledFace, folder.path() / "FactoryTestFace.otf");
+    return platform::Bundle(folder.path(), {});
   }();
-  static const bool cleanUp = (std::atexit([] { std::error_code ec; fs::remove_all(bundle.resourcePath(), ec); }), true);
-  (void)cleanUp;
   return bundle;
 }
 
