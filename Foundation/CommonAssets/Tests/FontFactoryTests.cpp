@@ -95,7 +95,9 @@ TEST(FontFactoryTests, TheAppFacesComeFromTheBundleAndAreDrawn) {
   double appWidth = width(title, FontFactory::font(FontType::panagram, 14));
   EXPECT_GT(appWidth, 50);
   EXPECT_GT(std::abs(appWidth - width(title, Font::system(14, FontWeight::bold))), 1);
-  EXPECT_GT(std::abs(width(title, FontFactory::font(FontType::moderat, 14)) - width(title, Font::system(14))), 1);
+  double regularWidth = width(title, FontFactory::font(FontType::moderat, 14));
+  EXPECT_GT(std::abs(regularWidth - width(title, Font::system(14))), 1);
+  EXPECT_GT(width(title, FontFactory::font(FontType::moderatMedium, 14)), regularWidth);  // the heavier face is drawn
 }
 
 TEST(FontFactoryTests, AFileTheBundleLacksOrThatIsNoFontStopsTheProgram) {
