@@ -71,16 +71,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return chat.receivedInits().size() > inits; }));
     }
 
-    // Runs `block` in one write transaction of the store and waits for the commit.
-    void write(std::function<void(platform::db::DatabaseInstance&)> block) {
-        bool done = false;
-        storage->write(std::move(block)).subscribeErrorCompleted([&](platform::ErrorObject error) {
-            ADD_FAILURE() << error.localizedDescription();
-            done = true;
-        }, [&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    }
-
     // Runs the main loop until the producer ends; its error when it failed.
     template <class V>
     std::optional<platform::ErrorObject> await(const platform::SignalProducer<V, platform::ErrorObject>& producer) {
@@ -92,6 +82,11 @@ protected:
         });
         EXPECT_TRUE(waitFor([&] { return done; }));
         return failure;
+    }
+
+    // Runs `block` in one write transaction of the store and waits for the commit.
+    void write(std::function<void(platform::db::DatabaseInstance&)> block) {
+        if (const auto error = await(storage->write(std::move(block)))) ADD_FAILURE() << error->localizedDescription();
     }
 
     // The main thread's instance, up to date.
