@@ -1,5 +1,6 @@
 #include <Graphics/Font.h>
 
+#include <Graphics/Internal/FontRegistry.h>
 #include <Graphics/Internal/PangoSupport.h>
 
 #include <map>
@@ -19,6 +20,12 @@ std::map<std::string, std::string, std::less<>>& families() {
 void Font::registerFamily(std::string_view name, std::string_view installedFamily) {
   std::lock_guard lock(familiesMutex);
   families()[std::string(name)] = std::string(installedFamily);
+}
+
+std::optional<Font> Font::named(std::string_view name, double size) {
+  auto face = internal::findFace(name);
+  if (!face) return std::nullopt;
+  return face->withSize(size);
 }
 
 std::string Font::resolvedFamily() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ struct Font {
   // The installed family drawn for this font.
   std::string resolvedFamily() const;
   FontMetrics metrics() const;
+
+  // The face with this PostScript name (or the name of a registered font file; see FontManager.h)
+  // at this size; absent when the system does not know the face. Any thread.
+  static std::optional<Font> named(std::string_view name, double size);
 
   // Maps a family name the app uses to an installed family (fontconfig name). Main thread, at start-up.
   static void registerFamily(std::string_view name, std::string_view installedFamily);

@@ -1,10 +1,15 @@
 #include <Graphics/Internal/PangoSupport.h>
 
+#include <Graphics/Internal/FontRegistry.h>
+
+#include <pango/pangofc-fontmap.h>
+
 namespace platform::gfx::internal {
 
 PangoContext* pangoContext() {
   struct Holder {
     PangoContext* context;
+    unsigned fontGeneration = fontListGeneration();
     Holder() {
       PangoFontMap* map = pango_cairo_font_map_new();
       context = pango_font_map_create_context(map);
@@ -20,6 +25,13 @@ PangoContext* pangoContext() {
     ~Holder() { g_object_unref(context); }
   };
   thread_local Holder holder;
+  // A font file registered since this thread's font map read the font list: read it again.
+  if (unsigned generation = fontListGeneration(); generation != holder.fontGeneration) {
+    holder.fontGeneration = generation;
+    PangoFontMap* map = pango_context_get_font_map(holder.context);
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    pango_context_changed(holder.context);
+  }
   return holder.context;
 }
 
