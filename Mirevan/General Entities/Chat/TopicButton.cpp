@@ -1,5 +1,6 @@
 #include <Mirevan/General Entities/Chat/TopicButton.h>
 
+#include <CommonAssets/FontFactory.h>
 #include <Mirevan/Utilities/DesignSystem/BagelLayer.h>
 #include <UI/Kit/CAAnimation.h>
 #include <UI/Kit/CAGradientLayer.h>
@@ -26,6 +27,7 @@ TopicButton::~TopicButton() = default;
 void TopicButton::setup() {
     setTitleColor(gfx::Color::white(), ui::UIControlState::normal);
     auto& label = *titleLabel();
+    label.setFont(FontFactory::font(FontFactory::FontType::panagram, 14));
     label.setNumberOfLines(2);
     label.setTextAlignment(ui::NSTextAlignment::center);
 
