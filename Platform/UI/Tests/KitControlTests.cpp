@@ -235,3 +235,27 @@ TEST_F(KitControlTests, ImageViewsTintTemplatesAndPlayFramesOnTheClock) {
   RunLoop::main()->runUntilIdle();
   EXPECT_EQ(shown(), gfx::Color::black().rgba8());
 }
+
+TEST_F(KitControlTests, HighlightFadesASystemButtonsTitleButOnlyACustomButtonsImage) {
+  UIImage dot(gfx::Image(4, 4, 1));
+  struct Case {
+    const char* what;
+    UIButton::ButtonType type;
+    bool ownHighlightedColour;
+    double titleAlpha, imageAlpha;
+  };
+  for (auto c : {Case{"custom", UIButton::ButtonType::custom, false, 1, 0.5},
+                 Case{"system", UIButton::ButtonType::system, false, 0.5, 0.5},
+                 Case{"system with its own highlighted colour", UIButton::ButtonType::system, true, 1, 0.5}}) {
+    auto button = std::make_shared<UIButton>(gfx::Rect{0, 0, 100, 44}, c.type);
+    button->setTitle("Topic");
+    button->setImage(dot);
+    if (c.ownHighlightedColour) button->setTitleColor(gfx::Color::red(), UIControlState::highlighted);
+    button->setHighlighted(true);
+    EXPECT_EQ(button->titleLabel()->alpha(), c.titleAlpha) << c.what;
+    EXPECT_EQ(button->imageView()->alpha(), c.imageAlpha) << c.what;
+    button->setHighlighted(false);
+    EXPECT_EQ(button->titleLabel()->alpha(), 1) << c.what;
+    EXPECT_EQ(button->imageView()->alpha(), 1) << c.what;
+  }
+}

@@ -128,6 +128,7 @@ void Painter::stroke(const Path& path, const Paint& paint, const StrokeStyle& st
   cairo_set_line_join(cr, style.join == StrokeStyle::Join::round   ? CAIRO_LINE_JOIN_ROUND
                           : style.join == StrokeStyle::Join::bevel ? CAIRO_LINE_JOIN_BEVEL
                                                                    : CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, style.miterLimit);
   if (!style.dash.empty()) cairo_set_dash(cr, style.dash.data(), int(style.dash.size()), 0);
   cairo_stroke(cr);
   cairo_restore(cr);

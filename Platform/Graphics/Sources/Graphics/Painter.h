@@ -5,18 +5,12 @@
 #include <Graphics/Image.h>
 #include <Graphics/Path.h>
 #include <Graphics/Shadow.h>
+#include <Graphics/StrokeStyle.h>
 #include <Graphics/TextLayout.h>
 
 #include <memory>
 
 namespace platform::gfx {
-
-struct StrokeStyle {
-  double lineWidth = 1;
-  enum class Cap { butt, round, square } cap = Cap::butt;
-  enum class Join { miter, round, bevel } join = Join::miter;
-  std::vector<double> dash;
-};
 
 // Draws into an image. Coordinates are points; the image's scale maps them to pixels.
 class Painter {

@@ -231,33 +231,44 @@ Path Path::transformed(const AffineTransform& t) const {
 namespace {
 
 // The outline as polylines, one per subpath, curves cut into short segments.
-std::vector<std::vector<Point>> flattened(const std::vector<Path::Element>& elements) {
-  std::vector<std::vector<Point>> lines;
+struct Polyline {
+  std::vector<Point> points;
+  bool closed = false;
+};
+
+std::vector<Polyline> flattened(const std::vector<Path::Element>& elements) {
+  std::vector<Polyline> lines;
   Point current, start;
+  auto open = [&] {
+    if (lines.empty() || lines.back().closed) lines.push_back({{current}, false});
+    return &lines.back().points;
+  };
   for (const auto& e : elements) {
     switch (e.verb) {
       case Path::Verb::move:
         current = start = e.points[0];
-        lines.push_back({current});
+        lines.push_back({{current}, false});
         break;
       case Path::Verb::line:
-        if (lines.empty()) lines.push_back({current});
         current = e.points[0];
-        lines.back().push_back(current);
+        open()->push_back(current);
         break;
       case Path::Verb::cubic: {
-        if (lines.empty()) lines.push_back({current});
         Point p0 = current, p1 = e.points[0], p2 = e.points[1], p3 = e.points[2];
+        auto* points = open();
         constexpr int kSteps = 32;
         for (int i = 1; i <= kSteps; ++i) {
           double t = double(i) / kSteps, u = 1 - t;
-          lines.back().push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+          points->push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
         }
         current = p3;
         break;
       }
       case Path::Verb::close:
-        if (!lines.empty() && !(lines.back().back() == start)) lines.back().push_back(start);
+        if (!lines.empty() && !lines.back().closed) {
+          if (!(lines.back().points.back() == start)) lines.back().points.push_back(start);
+          lines.back().closed = true;
+        }
         current = start;
         break;
     }
@@ -270,7 +281,7 @@ std::vector<std::vector<Point>> flattened(const std::vector<Path::Element>& elem
 double Path::length() const {
   double total = 0;
   for (const auto& line : flattened(elements_))
-    for (std::size_t i = 1; i < line.size(); ++i) total += line[i - 1].distance(line[i]);
+    for (std::size_t i = 1; i < line.points.size(); ++i) total += line.points[i - 1].distance(line.points[i]);
   return total;
 }
 
@@ -283,7 +294,8 @@ Path Path::trimmed(double from, double to) const {
   auto lines = flattened(elements_);
   double total = length();
   double a = from * total, b = to * total, walked = 0;
-  for (const auto& line : lines) {
+  for (const auto& polyline : lines) {
+    const auto& line = polyline.points;
     bool open = false;
     for (std::size_t i = 1; i < line.size(); ++i) {
       double len = line[i - 1].distance(line[i]);
@@ -300,6 +312,121 @@ Path Path::trimmed(double from, double to) const {
     }
   }
   return out;
+}
+
+namespace {
+
+// Builds a stroke's band out of convex pieces, each added clockwise on screen (positive area with
+// y down), so that overlapping pieces add up under the non-zero rule instead of cancelling.
+class BandBuilder {
+public:
+  BandBuilder(double width, StrokeStyle::Cap cap, StrokeStyle::Join join, double miterLimit)
+      : half_(width / 2), cap_(cap), join_(join), miterLimit_(miterLimit) {}
+
+  void add(std::vector<Point> points, bool closed) {
+    points.erase(std::unique(points.begin(), points.end(), [](Point a, Point b) { return a.distance(b) < 1e-9; }),
+                 points.end());
+    if (closed && points.size() > 1 && points.front().distance(points.back()) < 1e-9) points.pop_back();
+    if (points.size() == 1) return dot(points[0]);
+    std::size_t n = points.size();
+    std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      Point a = points[i], b = points[(i + 1) % n];
+      bool first = !closed && i == 0, last = !closed && i == segments - 1;
+      if (cap_ == StrokeStyle::Cap::square) {
+        Point d = direction(a, b) * half_;
+        if (first) a = a - d;
+        if (last) b = b + d;
+      }
+      Point offset = normal(a, b) * half_;
+      polygon({a + offset, b + offset, b - offset, a - offset});
+    }
+    for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
+      joint(points[(i + n - 1) % n], points[i], points[(i + 1) % n]);
+    if (!closed && cap_ == StrokeStyle::Cap::round) {
+      disc(points.front());
+      disc(points.back());
+    }
+  }
+
+  Path take() { return std::move(band_); }
+
+private:
+  static Point direction(Point a, Point b) {
+    double d = a.distance(b);
+    return {(b.x - a.x) / d, (b.y - a.y) / d};
+  }
+  static Point normal(Point a, Point b) {
+    Point d = direction(a, b);
+    return {-d.y, d.x};
+  }
+
+  void polygon(std::initializer_list<Point> points) {
+    std::vector<Point> p(points);
+    double area = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const Point &u = p[i], &v = p[(i + 1) % p.size()];
+      area += u.x * v.y - v.x * u.y;
+    }
+    if (std::abs(area) < 1e-12) return;
+    if (area < 0) std::reverse(p.begin(), p.end());
+    band_.moveTo(p[0]);
+    for (std::size_t i = 1; i < p.size(); ++i) band_.lineTo(p[i]);
+    band_.close();
+  }
+
+  void disc(Point centre) {
+    if (half_ <= 0) return;
+    band_.moveTo({centre.x + half_, centre.y});
+    band_.addArc(centre, half_, 0, 2 * kPi, true);
+    band_.close();
+  }
+
+  // A lone point: nothing with butt caps, like a drawn stroke.
+  void dot(Point p) {
+    if (cap_ == StrokeStyle::Cap::round) disc(p);
+    if (cap_ == StrokeStyle::Cap::square) polygon({{p.x - half_, p.y - half_}, {p.x + half_, p.y - half_}, {p.x + half_, p.y + half_}, {p.x - half_, p.y + half_}});
+  }
+
+  // Fills the wedge on the outer side of the corner at `v` between the segments' quadrilaterals.
+  void joint(Point before, Point v, Point after) {
+    Point in = direction(before, v), out = direction(v, after);
+    double cross = in.x * out.y - in.y * out.x;
+    double dot = in.x * out.x + in.y * out.y;
+    double turn = std::atan2(cross, dot);  // signed angle between the segments
+    if (std::abs(turn) < 1e-9) return;
+    Point n1 = normal(before, v) * half_, n2 = normal(v, after) * half_;
+    // The outer side is the one the outline turns away from.
+    Point p1 = turn > 0 ? v - n1 : v + n1, p2 = turn > 0 ? v - n2 : v + n2;
+    constexpr double kGentle = 10 * kPi / 180;
+    if (join_ == StrokeStyle::Join::round && std::abs(turn) > kGentle) return disc(v);
+    if (join_ == StrokeStyle::Join::miter) {
+      double halfAngle = (kPi - std::abs(turn)) / 2;  // half the angle between the two segments
+      double ratio = 1 / std::sin(halfAngle);
+      Point bisector = (p1 - v) + (p2 - v);
+      double len = std::hypot(bisector.x, bisector.y);
+      if (ratio <= miterLimit_ && len > 1e-12) {
+        Point tip = v + bisector * (half_ * ratio / len);
+        return polygon({v, p1, tip, p2});
+      }
+    }
+    polygon({v, p1, p2});
+  }
+
+  double half_;
+  StrokeStyle::Cap cap_;
+  StrokeStyle::Join join_;
+  double miterLimit_;
+  Path band_;
+};
+
+}  // namespace
+
+Path Path::stroked(double width, StrokeStyle::Cap cap, StrokeStyle::Join join, double miterLimit) const {
+  BandBuilder band(width, cap, join, miterLimit);
+  if (width <= 0) return band.take();
+  for (auto& line : flattened(elements_)) band.add(std::move(line.points), line.closed);
+  return band.take();
 }
 
 }  // namespace platform::gfx

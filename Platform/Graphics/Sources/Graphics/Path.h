@@ -2,6 +2,7 @@
 
 #include <Graphics/AffineTransform.h>
 #include <Graphics/Rect.h>
+#include <Graphics/StrokeStyle.h>
 
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
   // The part of the outline between two fractions of its length (0…1), as an open polyline; the
   // whole path when the fractions span all of it.
   Path trimmed(double from, double to) const;
+  // The band that stroking this outline `width` wide would paint, as a path to fill: the union of
+  // a quadrilateral per (flattened) segment, the joins and the caps, all wound the same way, so the
+  // non-zero rule fills exactly the band (overlaps included) for drawing, clipping, shadows and
+  // `contains` alike. Round joins on the gentle bends (under 10°) of flattened curves are bevelled,
+  // which leaves out less than 0.2 % of the width.
+  Path stroked(double width, StrokeStyle::Cap cap = StrokeStyle::Cap::butt,
+               StrokeStyle::Join join = StrokeStyle::Join::miter, double miterLimit = 10) const;
 
   friend bool operator==(const Path&, const Path&) = default;
 

@@ -88,12 +88,13 @@ void Node::draw(gfx::Painter& painter) const {
   if (isHidden || opacity <= 0) return;
   painter.save();
   painter.concat(transformToParent());
-  if (shadow) drawShadow(painter);
-  drawContents(painter);
+  if (shadow && !shadowIsClipped) drawShadow(painter);
+  drawContents(painter, shadowIsClipped);
   painter.restore();
 }
 
 void Node::drawShadow(gfx::Painter& painter) const {
+  if (shadowPath) return painter.drawShadow(*shadowPath, *shadow);
   // The shadow follows what the node draws (its alpha), not just its bounds: the node is drawn
   // into an image of its own, turned into a silhouette, blurred and laid under it.
   double scale = painter.target().scale();
@@ -104,18 +105,19 @@ void Node::drawShadow(gfx::Painter& painter) const {
   {
     gfx::Painter offscreen(silhouette);
     offscreen.translate(pad, pad);
-    drawContents(offscreen);
+    drawContents(offscreen, false);
   }
   gfx::Image blurred = silhouette.templated(shadow->color).blurred(shadow->radius);
   painter.drawImage(blurred, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
 }
 
-void Node::drawContents(gfx::Painter& painter) const {
+void Node::drawContents(gfx::Painter& painter, bool withShadow) const {
   gfx::Path outline = shape();
   bool faded = opacity < 1;
   if (faded) painter.beginLayer();
   if (mask) painter.beginLayer();
   if (clipsToBounds || clipPath) painter.clip(clipPath ? *clipPath : outline);
+  if (withShadow && shadow) drawShadow(painter);
   if (backdropBlur) painter.blurBehind(outline, backdropBlur->radius, backdropBlur->tint);
   if (background) painter.fill(outline, *background, bounds());
   std::visit(

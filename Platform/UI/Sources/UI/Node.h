@@ -64,6 +64,10 @@ public:
   };
   std::optional<Border> border;
   std::optional<gfx::Shadow> shadow;
+  std::optional<gfx::Path> shadowPath;  // in the node; casts the shadow instead of what the node draws
+  // A layer's shadow is part of what it draws: its opacity, clip and mask apply to the shadow too.
+  // Otherwise the shadow lies under the node, outside them (a view's shadow of its clipped look).
+  bool shadowIsClipped = false;
   struct BackdropBlur {
     double radius = 0;
     std::optional<gfx::Color> tint;
@@ -107,7 +111,7 @@ public:
 
 private:
   void drawShadow(gfx::Painter& painter) const;
-  void drawContents(gfx::Painter& painter) const;
+  void drawContents(gfx::Painter& painter, bool withShadow) const;
   std::vector<std::shared_ptr<Node>> children_;
   Node* parent_ = nullptr;
 };

@@ -189,6 +189,13 @@ MIREVAN_LAYER_SETTER(setShadowOffset, shadowOffset_, "shadowOffset")
 MIREVAN_LAYER_SETTER(setContentsGravity, contentsGravity_, "contentsGravity")
 #undef MIREVAN_LAYER_SETTER
 
+void CALayer::setShadowPath(std::optional<gfx::Path> path) {
+  if (path == shadowPath_) return;
+  willChange("shadowPath");
+  shadowPath_ = std::move(path);
+  didChange();
+}
+
 void CALayer::setContents(std::optional<gfx::Image> image) {
   willChange("contents");
   contents_ = std::move(image);
@@ -764,6 +771,8 @@ void CALayer::writeNode(Node& n, gfx::Point parentOrigin) const {
   else n.border.reset();
   if (shadowOpacity_ > 0) n.shadow = gfx::Shadow{shadowColor_.opacity(shadowOpacity_), shadowRadius_, shadowOffset_.width, shadowOffset_.height};
   else n.shadow.reset();
+  n.shadowPath = shadowOpacity_ > 0 ? shadowPath_ : std::nullopt;
+  n.shadowIsClipped = true;
   writeContent(n);
 }
 

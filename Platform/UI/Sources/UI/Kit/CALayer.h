@@ -84,7 +84,7 @@ public:
 
   // --- appearance
   double opacity() const { return opacity_; }
-  void setOpacity(double opacity);
+  virtual void setOpacity(double opacity);
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden);
   std::optional<gfx::Color> backgroundColor() const { return backgroundColor_; }
@@ -109,6 +109,11 @@ public:
   void setShadowRadius(double radius);
   gfx::Size shadowOffset() const { return shadowOffset_; }
   void setShadowOffset(gfx::Size offset);
+  // The shape that casts the shadow (layer coordinates) instead of what the layer draws. Like the
+  // rest of the layer, the shadow is clipped by `masksToBounds` and the mask, and fades with the
+  // opacity.
+  const std::optional<gfx::Path>& shadowPath() const { return shadowPath_; }
+  void setShadowPath(std::optional<gfx::Path> path);
   // The layer's alpha masks it and its sublayers; the mask's frame is in this layer's coordinates.
   const std::shared_ptr<CALayer>& mask() const { return mask_.value; }
   void setMask(std::shared_ptr<CALayer> mask);
@@ -219,6 +224,7 @@ private:
   double shadowOpacity_ = 0;
   double shadowRadius_ = 3;
   gfx::Size shadowOffset_{0, -3};
+  std::optional<gfx::Path> shadowPath_;
   std::optional<gfx::Image> contents_;
   ContentsGravity contentsGravity_ = ContentsGravity::resize;
   double contentsScale_ = 3;

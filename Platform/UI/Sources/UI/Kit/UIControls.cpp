@@ -62,6 +62,16 @@ void UILabel::setEnabled(bool enabled) {
   refresh();
 }
 
+void UILabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSizeToFitWidth_ = adjusts;
+  refresh();
+}
+
+void UILabel::setMinimumScaleFactor(double factor) {
+  minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+  refresh();
+}
+
 gfx::TextLayoutOptions UILabel::options(std::optional<double> width) const {
   gfx::Color color = enabled_ ? textColor_ : textColor_.opacity(0.45);
   auto o = textLayoutOptions(text_, font_, color, width, numberOfLines_, lineBreakMode_);
@@ -82,10 +92,73 @@ gfx::Rect UILabel::textRect(gfx::Rect bounds, int) const { return bounds; }
 std::shared_ptr<const gfx::TextLayout> UILabel::textLayout() const {
   gfx::Rect r = textRect(bounds(), numberOfLines_);
   if (!layout_ || layoutSize_ != r.size) {
-    layout_ = std::make_shared<gfx::TextLayout>(text_.graphicsText(), options(r.width()));
+    layout_ = makeLayout(r.size);
     layoutSize_ = r.size;
   }
   return layout_;
+}
+
+namespace {
+
+gfx::AttributedString scaledText(gfx::AttributedString text, double scale) {
+  for (auto& run : text.runs) {
+    if (run.font) run.font = run.font->withSize(run.font->size * scale);
+    run.kerning *= scale;
+  }
+  return text;
+}
+
+// The word that needs the widest line, measured in `font`.
+std::string widestWord(const std::string& text, const gfx::Font& font) {
+  std::string widest;
+  double widestWidth = -1;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \t\n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      std::string word = text.substr(start, end - start);
+      gfx::TextLayoutOptions o;
+      o.font = font;
+      double width = gfx::TextLayout(word, o).size().width;
+      if (width > widestWidth) widest = std::move(word), widestWidth = width;
+    }
+    start = end + 1;
+  }
+  return widest;
+}
+
+}  // namespace
+
+std::shared_ptr<const gfx::TextLayout> UILabel::makeLayout(gfx::Size size) const {
+  auto layoutAt = [&](double scale) {
+    auto o = options(size.width);
+    o.font = o.font.withSize(o.font.size * scale);
+    o.lineSpacing *= scale;
+    return std::make_shared<gfx::TextLayout>(scaledText(text_.graphicsText(), scale), o);
+  };
+  if (!adjustsFontSizeToFitWidth_ || text_.length() == 0 || size.width <= 0 || font_.size <= 0) return layoutAt(1);
+  std::string word = widestWord(text_.string(), font_);
+  auto fits = [&](const gfx::TextLayout& layout, double scale) {
+    if (layout.isTruncated()) return false;
+    if (numberOfLines_ != 1 && size.height > 0 && layout.size().height > size.height + 0.5) return false;
+    gfx::TextLayoutOptions o;
+    o.font = font_.withSize(font_.size * scale);
+    return gfx::TextLayout(word, o).size().width <= size.width + 0.01;
+  };
+  auto full = layoutAt(1);
+  if (fits(*full, 1)) return full;
+  // The largest scale that fits, to a hundredth of a point.
+  double low = std::max(minimumScaleFactor_, std::min(1.0, 1 / font_.size)), high = 1;
+  auto best = layoutAt(low);
+  if (!fits(*best, low)) return best;
+  while ((high - low) * font_.size > 0.01) {
+    double mid = (low + high) / 2;
+    auto candidate = layoutAt(mid);
+    if (fits(*candidate, mid)) low = mid, best = std::move(candidate);
+    else high = mid;
+  }
+  return best;
 }
 
 gfx::Point UILabel::textOrigin() const {
@@ -368,8 +441,8 @@ void UIControl::touchesCancelled(const TouchSet& touches, const UIEvent& event) 
 
 // --- button
 
-UIButton::UIButton(gfx::Rect frame)
-    : UIControl(frame), titleLabel_(std::make_shared<UILabel>()), imageView_(std::make_shared<UIImageView>()) {
+UIButton::UIButton(gfx::Rect frame, ButtonType type)
+    : UIControl(frame), titleLabel_(std::make_shared<UILabel>()), imageView_(std::make_shared<UIImageView>()), type_(type) {
   titleLabel_->setFont(gfx::Font::system(15));
   titleLabel_->isUserInteractionEnabled = false;
   addSubview(imageView_);
@@ -428,10 +501,11 @@ void UIButton::stateDidChange() {
   auto color = lookup(titleColors_, s);
   titleLabel_->setTextColor(color.value_or(tintColor()));
   imageView_->setImage(lookup(images_, s));
-  bool explicitHighlight = titleColors_.count(unsigned(UIControlState::highlighted)) || images_.count(unsigned(UIControlState::highlighted));
-  double dim = isHighlighted() && adjustsImageWhenHighlighted && !explicitHighlight ? 0.5 : 1;
-  titleLabel_->setAlpha(dim);
-  imageView_->setAlpha(dim);
+  bool highlighted = isHighlighted(), system = type_ == ButtonType::system;
+  bool ownTitleLook = titleColors_.count(unsigned(UIControlState::highlighted)) || attributedTitles_.count(unsigned(UIControlState::highlighted));
+  bool ownImageLook = images_.count(unsigned(UIControlState::highlighted));
+  titleLabel_->setAlpha(highlighted && system && !ownTitleLook ? 0.5 : 1);
+  imageView_->setAlpha(highlighted && (system || adjustsImageWhenHighlighted) && !ownImageLook ? 0.5 : 1);
   invalidateIntrinsicContentSize();
   setNeedsLayout();
 }
@@ -450,7 +524,13 @@ void UIButton::layoutSubviews() {
   gfx::Rect content = bounds().inset(contentEdgeInsets);
   gfx::Size image = imageView_->image() ? imageView_->image()->size() : gfx::Size{};
   gfx::Size title = titleLabel_->text().empty() ? gfx::Size{} : titleLabel_->intrinsicContentSize();
-  title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
+  double available = std::max(0.0, content.width() - image.width);
+  if (title.width > available && titleLabel_->numberOfLines() != 1) {
+    // A title of several lines wraps within the room left and takes the height of its lines.
+    double wrapped = titleLabel_->sizeThatFits({std::max(0.0, available - titleEdgeInsets.horizontal()), 0}).height;
+    title.height = std::min(wrapped + titleEdgeInsets.vertical(), content.height());
+  }
+  title.width = std::min(title.width, available);
   double total = image.width + title.width;
   double x = content.minX() + (content.width() - total) / 2;
   imageView_->setFrame(gfx::Rect{x, content.midY() - image.height / 2, image.width, image.height}.inset(imageEdgeInsets));

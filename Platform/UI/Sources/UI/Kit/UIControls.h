@@ -68,6 +68,13 @@ public:
   double preferredMaxLayoutWidth = 0;
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
+  // When the text does not fit the bounds in `numberOfLines` lines (a line too many, a word wider
+  // than a line, or too tall), the font shrinks as little as makes it fit, down to
+  // `minimumScaleFactor` of its size (0: down to 1 point); past that it truncates.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double factor);
 
   gfx::Size intrinsicContentSize() const override;
   gfx::Size sizeThatFits(gfx::Size size) const override;
@@ -93,6 +100,8 @@ protected:
 
 private:
   gfx::TextLayoutOptions options(std::optional<double> width) const;
+  // The layout in `size`, shrunk to fit when the label adjusts its font size.
+  std::shared_ptr<const gfx::TextLayout> makeLayout(gfx::Size size) const;
   ContentLayer& contentLayer() const { return static_cast<ContentLayer&>(layer()); }
   NSAttributedString text_;
   gfx::Font font_ = gfx::Font::system(17);
@@ -101,6 +110,8 @@ private:
   int numberOfLines_ = 1;
   NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byTruncatingTail;
   bool enabled_ = true;
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumScaleFactor_ = 0;
   mutable std::shared_ptr<const gfx::TextLayout> layout_;
   mutable gfx::Size layoutSize_{-1, -1};
 };
@@ -219,10 +230,13 @@ private:
 };
 
 // A control with a title and an image per state, a title label and an image view laid out side by
-// side (image first) within the content insets.
+// side (image first) within the content insets. A custom button (what a frame makes) shows its
+// states only as told; a system button fades its title and image while highlighted.
 class UIButton : public UIControl {
 public:
-  explicit UIButton(gfx::Rect frame = {});
+  enum class ButtonType { custom, system };
+  explicit UIButton(gfx::Rect frame = {}, ButtonType type = ButtonType::custom);
+  ButtonType buttonType() const { return type_; }
 
   void setTitle(std::optional<std::string> title, UIControlState state = UIControlState::normal);
   std::optional<std::string> title(UIControlState state) const;
@@ -238,7 +252,8 @@ public:
   gfx::EdgeInsets contentEdgeInsets;
   gfx::EdgeInsets titleEdgeInsets;
   gfx::EdgeInsets imageEdgeInsets;
-  // Dims the image and title while highlighted (when no highlighted look is set).
+  // Dims the image while highlighted (when no highlighted image is set); a system button's title
+  // dims too (when no highlighted title colour is set).
   bool adjustsImageWhenHighlighted = true;
 
   gfx::Size intrinsicContentSize() const override;
@@ -258,6 +273,7 @@ private:
   std::map<unsigned, UIImage> images_;
   std::shared_ptr<UILabel> titleLabel_;
   std::shared_ptr<UIImageView> imageView_;
+  ButtonType type_;
 };
 
 // --- text input

@@ -2,6 +2,7 @@
 
 #include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/GestureArena.h>
+#include <UI/Kit/UIWindowScene.h>
 
 #include <algorithm>
 
@@ -12,6 +13,11 @@ UIWindow*& currentKeyWindow() {
   static UIWindow* window = nullptr;
   return window;
 }
+std::vector<UIWindow*>& liveWindows() {
+  // Never destroyed: objects that outlive static destruction still leave it.
+  static auto* windows = new std::vector<UIWindow*>();
+  return *windows;
+}
 constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 10;
 }  // namespace
@@ -20,15 +26,21 @@ UIWindow::UIWindow(Window& surface)
     : UIView(gfx::Rect{{0, 0}, surface.size()}), surface_(surface), gestures_(std::make_unique<GestureArena>()) {
   surface_.root()->addChild(layer().node());
   window_ = this;
+  liveWindows().push_back(this);
 }
 
 UIWindow::~UIWindow() {
+  std::erase(liveWindows(), this);
   if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
   layer().node()->removeFromParent();
   window_ = nullptr;
 }
 
 UIWindow* UIWindow::keyWindow() { return currentKeyWindow(); }
+
+const std::vector<UIWindow*>& UIWindow::allWindows() { return liveWindows(); }
+
+UIWindowScene* UIWindow::windowScene() const { return UIWindowScene::owning(surface_); }
 
 void UIWindow::makeKeyAndVisible() {
   setHidden(false);

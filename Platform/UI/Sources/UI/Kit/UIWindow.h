@@ -10,6 +10,7 @@
 namespace platform::ui {
 
 class GestureArena;
+class UIWindowScene;
 
 // The root of an object-layer view tree, shown on a `Window` surface: it routes pointer input to
 // touches of the views under them (and to their gesture recognizers), keeps the first responder
@@ -20,6 +21,10 @@ public:
   ~UIWindow() override;
 
   Window& surface() const { return surface_; }
+  // The scene that owns the surface (a scene must outlive its windows); none for a bare surface.
+  UIWindowScene* windowScene() const;
+  // Every window alive, in the order they were made.
+  static const std::vector<UIWindow*>& allWindows();
 
   void makeKeyAndVisible();
   bool isKeyWindow() const { return keyWindow() == this; }

@@ -148,7 +148,7 @@ void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> it
 std::shared_ptr<UIView> UINavigationBar::makeItemView(const std::shared_ptr<UIBarButtonItem>& shared) {
   UIBarButtonItem& item = *shared;
   if (item.customView) return item.customView;
-  auto button = std::make_shared<UIButton>();
+  auto button = std::make_shared<UIButton>(gfx::Rect{}, UIButton::ButtonType::system);
   gfx::Color tint = item.tintColor.value_or(tintColor());
   button->setTitleColor(tint);
   button->setTitleColor(tint.opacity(0.35), UIControlState::disabled);
@@ -189,7 +189,7 @@ std::shared_ptr<UINavigationBar::Content> UINavigationBar::makeContent(const std
   content->view->addSubview(content->title);
   bool showsBack = back && !item->hidesBackButton && (item->leftBarButtonItems.empty() || item->leftItemsSupplementBackButton);
   if (showsBack) {
-    auto button = std::make_shared<UIButton>();
+    auto button = std::make_shared<UIButton>(gfx::Rect{}, UIButton::ButtonType::system);
     std::string title = back->backBarButtonItem ? back->backBarButtonItem->title : back->title.empty() ? "Back" : back->title;
     button->setImage(backIndicatorImage.value_or(chevron()));
     if (!title.empty()) button->setTitle(title);
