@@ -26,11 +26,11 @@ class BagelLayerTests : public ::testing::Test {
 protected:
     platform::ManualClockScope clock;
 
-    // The layer drawn on white at one pixel per point.
-    static gfx::Image render(const ui::CALayer& layer) {
+    // The layer drawn on `background` at one pixel per point.
+    static gfx::Image render(const ui::CALayer& layer, gfx::Color background = gfx::Color::white()) {
         gfx::Image image(int(layer.bounds().width()), int(layer.bounds().height()), 1);
         gfx::Painter painter(image);
-        painter.clear(gfx::Color::white());
+        painter.clear(background);
         layer.node()->draw(painter);
         return image;
     }
@@ -78,6 +78,8 @@ TEST_F(BagelLayerTests, theOutlineFollowsTheBoundsAndMasksTheLayer) {
 
     EXPECT_EQ(layer->path(), gfx::Path::roundedRect({0, 0, 80, 40}, 10));
     EXPECT_EQ(layer->maskLayer()->path(), layer->path());
+    EXPECT_EQ(layer->shadowPath(), layer->path()->stroked(layer->shadowRadius(), gfx::StrokeStyle::Cap::butt,
+                                                          gfx::StrokeStyle::Join::round, 0));
     EXPECT_EQ(layer->mask(), layer->maskLayer());
     EXPECT_EQ(layer->fillColor(), gfx::Color::clear());
 
@@ -98,6 +100,22 @@ TEST_F(BagelLayerTests, onlyTheInnerHalfOfTheRingIsDrawn) {
     EXPECT_EQ(image.pixel(12, 30).rgba8(), gfx::Color::red().rgba8()) << "inside the edge";
     EXPECT_EQ(image.pixel(8, 30).rgba8(), gfx::Color::white().rgba8()) << "the outer half is masked";
     EXPECT_EQ(image.pixel(50, 30).rgba8(), gfx::Color::white().rgba8()) << "the middle is clear";
+}
+
+TEST_F(BagelLayerTests, itsShadowGlowsInwardsFromTheEdgeOnly) {
+    auto layer = std::make_shared<BagelLayer>();
+    layer->setFrame({0, 0, 100, 60});
+    layer->setShadowColor(gfx::Color::white());
+    layer->setShadowOpacity(1);
+    layer->setShadowRadius(3);
+    layer->setShadowOffset({0, 0});
+    layer->setShape(BagelLayer::Custom{gfx::Path::rect({10, 10, 80, 40})});
+
+    auto image = render(*layer, gfx::Color::black());
+    EXPECT_GT(image.pixel(10, 30).r, 0.2) << "the glow along the edge";
+    EXPECT_GT(image.pixel(10, 30).r, image.pixel(13, 30).r) << "fading inwards";
+    EXPECT_EQ(image.pixel(8, 30).rgba8(), gfx::Color::black().rgba8()) << "nothing outside";
+    EXPECT_EQ(image.pixel(50, 30).rgba8(), gfx::Color::black().rgba8()) << "the middle is clear";
 }
 
 TEST_F(BagelLayerTests, aBagelViewsBackgroundIsTheColourOfItsRing) {

@@ -29,6 +29,8 @@ void TopicButton::setup() {
     auto& label = *titleLabel();
     label.setFont(FontFactory::font(FontFactory::FontType::panagram, 14));
     label.setNumberOfLines(2);
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
     label.setTextAlignment(ui::NSTextAlignment::center);
 
     isExclusiveTouch = true;

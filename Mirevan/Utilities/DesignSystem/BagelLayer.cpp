@@ -41,6 +41,7 @@ void BagelLayer::updatePath() {
         setFillColor(gfx::Color::clear());
         auto path = outline();
         setPath(path);
+        setShadowPath(path.stroked(shadowRadius(), gfx::StrokeStyle::Cap::butt, gfx::StrokeStyle::Join::round, 0));
         maskLayer_->setPath(std::move(path));
     });
 }

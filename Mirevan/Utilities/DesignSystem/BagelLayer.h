@@ -32,11 +32,12 @@ public:
     void setShape(Shape shape);
     // Recomputes the path when the layer becomes more visible than before (the outline may have
     // been skipped while it was transparent).
-    void setOpacity(double opacity);
+    void setOpacity(double opacity) override;
     const std::shared_ptr<platform::ui::CAShapeLayer>& maskLayer() const { return maskLayer_; }
 
     void layoutSublayers() override;
-    // Sets the path, the shadow path and the mask from the outline; the fill is cleared.
+    // Sets the path and the mask to the outline, and the shadow path to a band along the outline as
+    // wide as the shadow radius; the fill is cleared.
     virtual void updatePath();
 
 protected:
