@@ -1,4 +1,5 @@
 #include <CommonAssets/Bundle+CommonAssets.h>
+#include <CoreTesting/TemporaryHome.h>
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kBundleName = "CommonAssets_CommonAssets.bundle";
-
-struct Folder {
-  fs::path path;
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "mirevan-bundle-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 }  // namespace
 
@@ -49,19 +38,19 @@ TEST(CommonAssetsBundleTests, TheFirstCandidateFolderHoldingTheBundleWins) {
       {"nowhere", {}, true, std::nullopt},
   };
   for (const auto& c : cases) {
-    Folder root;
-    for (const auto& folder : {mainResources, package}) fs::create_directories(root.path / folder);
-    for (const auto& folder : c.bundlesIn) fs::create_directories(root.path / folder / kBundleName);
-    auto found = findCommonAssetsBundle(root.path / mainResources, root.path / mainBundle,
-                                        c.withPackageFolder ? std::optional(root.path / package) : std::nullopt);
+    platform::TemporaryHome root;
+    for (const auto& folder : {mainResources, package}) fs::create_directories(root.path() / folder);
+    for (const auto& folder : c.bundlesIn) fs::create_directories(root.path() / folder / kBundleName);
+    auto found = findCommonAssetsBundle(root.path() / mainResources, root.path() / mainBundle,
+                                        c.withPackageFolder ? std::optional(root.path() / package) : std::nullopt);
     std::optional<fs::path> expected;
-    if (c.found) expected = (root.path / *c.found / kBundleName).lexically_normal();
+    if (c.found) expected = (root.path() / *c.found / kBundleName).lexically_normal();
     EXPECT_EQ(found ? std::optional(found->lexically_normal()) : std::nullopt, expected) << c.name;
   }
 }
 
 TEST(CommonAssetsBundleTests, AFileNamedLikeTheBundleIsNoBundle) {
-  Folder root;
-  std::ofstream(root.path / kBundleName) << "";
-  EXPECT_EQ(findCommonAssetsBundle(root.path, root.path, root.path), std::nullopt);
+  platform::TemporaryHome root;
+  std::ofstream(root.path() / kBundleName) << "";
+  EXPECT_EQ(findCommonAssetsBundle(root.path(), root.path(), root.path()), std::nullopt);
 }

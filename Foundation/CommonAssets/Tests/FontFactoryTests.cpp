@@ -1,10 +1,10 @@
 #include <CommonAssets/Bundle+CommonAssets.h>
 #include <CommonAssets/FontFactory.h>
+#include <CoreTesting/TemporaryHome.h>
 #include <Graphics/TextLayout.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -20,15 +20,11 @@ const fs::path kInstalledFace = "/usr/share/fonts/truetype/liberation2/Liberatio
 // A bundle of test faces. Registered files must stay readable for the rest of the run, so the folder
 // lives until exit.
 const platform::Bundle& fixtureBundle() {
+  static const platform::TemporaryHome folder;
   static const platform::Bundle bundle = [] {
-    std::string pattern = (fs::temp_directory_path() / "mirevan-assets-XXXXXX").string();
-    fs::path folder = ::mkdtemp(pattern.data());
-    fs::copy_file(kInstalledFace, folder / "FactoryTestFace.otf");
-    std::ofstream(folder / "NotAFont.otf") << "not a font";
-    return platform::Bundle(folder, {});
+    fs::copy_file(kInstalledFace, folder.path() / "FactoryTestFace.otf");
+    return platform::Bundle(folder.path(), {});
   }();
-  static const bool cleanUp = (std::atexit([] { std::error_code ec; fs::remove_all(bundle.resourcePath(), ec); }), true);
-  (void)cleanUp;
   return bundle;
 }
 
@@ -99,15 +95,19 @@ TEST(FontFactoryTests, TheAppFacesComeFromTheBundleAndAreDrawn) {
   double appWidth = width(title, FontFactory::font(FontType::panagram, 14));
   EXPECT_GT(appWidth, 50);
   EXPECT_GT(std::abs(appWidth - width(title, Font::system(14, FontWeight::bold))), 1);
-  EXPECT_GT(std::abs(width(title, FontFactory::font(FontType::moderat, 14)) - width(title, Font::system(14))), 1);
+  double regularWidth = width(title, FontFactory::font(FontType::moderat, 14));
+  EXPECT_GT(std::abs(regularWidth - width(title, Font::system(14))), 1);
+  EXPECT_GT(width(title, FontFactory::font(FontType::moderatMedium, 14)), regularWidth);  // the heavier face is drawn
 }
 
 TEST(FontFactoryTests, AFileTheBundleLacksOrThatIsNoFontStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(FontFactory::registerFont(fixtureBundle(), "Missing", "otf"),
-               "Couldn't create font from filename: Missing with extension otf");
-  EXPECT_DEATH(FontFactory::registerFont(fixtureBundle(), "NotAFont", "otf"),
-               "Couldn't create font from filename: NotAFont with extension otf");
-  EXPECT_DEATH(FontFactory::registerFont(fixtureBundle(), "FactoryTestFace", "ttf"),
-               "Couldn't create font from filename: FactoryTestFace with extension ttf");
+  // The folder is made before the death tests fork and removed by this process afterwards.
+  platform::TemporaryHome folder;
+  fs::copy_file(kInstalledFace, folder.path() / "Face.otf");
+  std::ofstream(folder.path() / "NotAFont.otf") << "not a font";
+  platform::Bundle bundle(folder.path(), {});
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "Missing", "otf"), "Couldn't create font from filename: Missing with extension otf");
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "NotAFont", "otf"), "Couldn't create font from filename: NotAFont with extension otf");
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "Face", "ttf"), "Couldn't create font from filename: Face with extension ttf");
+  EXPECT_DEATH(FontFactory::registerFont(bundle, "../Face", "otf"), "Couldn't create font from filename: ../Face with extension otf");
 }

@@ -23,10 +23,11 @@ const fs::path kInstalledFace = "/usr/share/fonts/truetype/liberation2/Liberatio
 const fs::path& fixtureFolder() {
   static const fs::path folder = [] {
     std::string pattern = (fs::temp_directory_path() / "mirevan-fonts-XXXXXX").string();
-    fs::path made = ::mkdtemp(pattern.data());
-    std::atexit([] { std::error_code ec; fs::remove_all(fixtureFolder(), ec); });
-    return made;
+    return fs::path(::mkdtemp(pattern.data()));
   }();
+  // Registered after `folder` is made, so it runs before `folder` is destroyed.
+  static const bool removedAtExit = (std::atexit([] { std::error_code ec; fs::remove_all(folder, ec); }), true);
+  (void)removedAtExit;
   return folder;
 }
 

@@ -3,7 +3,7 @@
 #include <CommonAssets/Detail/FatalError.h>
 #include <CommonAssets/resource_bundle_accessor.h>
 
-#include <vector>
+#include <array>
 
 namespace mirevan {
 
@@ -21,16 +21,16 @@ fs::path withoutLastComponents(fs::path path, int count) {
 
 std::optional<fs::path> findCommonAssetsBundle(const fs::path& mainResourceFolder, const fs::path& mainBundleFolder,
                                                const std::optional<fs::path>& packageResourceFolder) {
-    std::vector<fs::path> candidates{mainResourceFolder};
-    if (packageResourceFolder) candidates.push_back(*packageResourceFolder);
-    candidates.push_back(mainBundleFolder);
-    if (packageResourceFolder) {
-        candidates.push_back(withoutLastComponents(*packageResourceFolder, 3));
-        candidates.push_back(withoutLastComponents(*packageResourceFolder, 2));
-    }
+    const std::array<std::optional<fs::path>, 5> candidates{
+        mainResourceFolder,
+        packageResourceFolder,
+        mainBundleFolder,
+        packageResourceFolder ? std::optional(withoutLastComponents(*packageResourceFolder, 3)) : std::nullopt,
+        packageResourceFolder ? std::optional(withoutLastComponents(*packageResourceFolder, 2)) : std::nullopt,
+    };
     for (const auto& folder : candidates) {
-        if (folder.empty()) continue;
-        fs::path bundle = folder / common_assets_detail::kBundleName;
+        if (!folder || folder->empty()) continue;
+        fs::path bundle = *folder / common_assets_detail::kBundleName;
         std::error_code ec;
         if (fs::is_directory(bundle, ec)) return bundle;
     }

@@ -137,6 +137,8 @@ FontRegistrationResult registerFontFile(const std::filesystem::path& path) {
   return FontRegistrationResult::registered;
 }
 
+std::unique_lock<std::mutex> lockFontList() { return std::unique_lock(registry().mutex); }
+
 unsigned fontListGeneration() { return registry().generation.load(std::memory_order_acquire); }
 
 }  // namespace platform::gfx::internal

@@ -6,6 +6,7 @@
 #include <Graphics/FontFile.h>
 #include <Graphics/FontManager.h>
 
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,8 @@ FontRegistrationResult registerFontFile(const std::filesystem::path& path);
 
 // Changes each time a file is registered, so that per-thread Pango font maps pick the file up.
 unsigned fontListGeneration();
+
+// Held while a font map reads the font list: no file is registered meanwhile.
+std::unique_lock<std::mutex> lockFontList();
 
 }  // namespace platform::gfx::internal

@@ -9,7 +9,7 @@ namespace platform::gfx::internal {
 PangoContext* pangoContext() {
   struct Holder {
     PangoContext* context;
-    unsigned fontGeneration = fontListGeneration();
+    unsigned fontGeneration = 0;
     Holder() {
       PangoFontMap* map = pango_cairo_font_map_new();
       context = pango_font_map_create_context(map);
@@ -21,17 +21,28 @@ PangoContext* pangoContext() {
       pango_cairo_context_set_font_options(context, options);
       cairo_font_options_destroy(options);
       pango_context_set_round_glyph_positions(context, FALSE);
+      readFontList(false);
     }
     ~Holder() { g_object_unref(context); }
+
+    // Makes the font map read the process's font list now, while no file is being registered
+    // (fontconfig's list of registered files is not safe to read while one is added); it keeps
+    // what it read until told the list changed.
+    void readFontList(bool changed) {
+      auto lock = lockFontList();
+      fontGeneration = fontListGeneration();
+      if (changed) {
+        PangoFontMap* map = pango_context_get_font_map(context);
+        if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+        pango_context_changed(context);
+      }
+      PangoFontDescription* description = pango_font_description_from_string("Sans 12");
+      if (PangoFont* font = pango_context_load_font(context, description)) g_object_unref(font);
+      pango_font_description_free(description);
+    }
   };
   thread_local Holder holder;
-  // A font file registered since this thread's font map read the font list: read it again.
-  if (unsigned generation = fontListGeneration(); generation != holder.fontGeneration) {
-    holder.fontGeneration = generation;
-    PangoFontMap* map = pango_context_get_font_map(holder.context);
-    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
-    pango_context_changed(holder.context);
-  }
+  if (fontListGeneration() != holder.fontGeneration) holder.readFontList(true);
   return holder.context;
 }
 
