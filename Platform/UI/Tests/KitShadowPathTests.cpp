@@ -10,17 +10,10 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr double kScale = 2;
-
-gfx::Image render(const CALayer& layer) {
-  gfx::Image image(int(layer.bounds().width() * kScale), int(layer.bounds().height() * kScale), kScale);
-  gfx::Painter painter(image);
-  painter.clear(gfx::Color::white());
-  layer.node()->draw(painter);
-  return image;
+// Straight red of the pixel at a point of the image (in points).
+double brightness(const gfx::Image& image, gfx::Point p) {
+  return image.pixel(int(p.x * image.scale()), int(p.y * image.scale())).r;
 }
-
-double brightness(const gfx::Image& image, gfx::Point p) { return image.pixel(int(p.x * kScale), int(p.y * kScale)).r; }
 
 std::shared_ptr<CALayer> blackBackdrop() {
   auto backdrop = CALayer::layer();
@@ -56,7 +49,7 @@ TEST(KitShadowPathTests, AMaskedBandShadowGlowsOnlyInsideTheEdge) {
       rim->setMasksToBounds(true);
     }
     backdrop->addSublayer(rim);
-    return render(*backdrop);
+    return backdrop->snapshot();
   };
 
   const gfx::Point insideTop{80, 21}, outsideTop{80, 19}, middle{80, 50};
@@ -88,7 +81,7 @@ TEST(KitShadowPathTests, AShadowPathCastsTheShadowInsteadOfTheContentAndIsClippe
     square->setShadowPath(gfx::Path::rect({40, 0, 20, 20}));
     square->setMasksToBounds(clipped);
     backdrop->addSublayer(square);
-    return render(*backdrop);
+    return backdrop->snapshot();
   };
   auto free = shadowed(false), clipped = shadowed(true);
   EXPECT_GT(brightness(free, {60, 50}), 0.9) << "cast by the path, moved by the offset";
