@@ -94,8 +94,7 @@ QZHTTPClient::ValueSignal QZHTTPClient::pick(const Signal& signal, std::string k
     using Event = platform::Event<QZHTTPResult, platform::ErrorObject>;
     auto [picked, observer] = platform::Signal<JSONValue, platform::ErrorObject>::pipe();
     auto replayed = ValueSignal(picked).replay();
-    // The request holds the replayed result until it answers, so callers need not keep it.
-    signal.start([observer, replayed, key](Event event) {
+    signal.start([observer, key](Event event) {
         switch (event.kind()) {
         case Event::Kind::value: {
             const auto& result = event.get();
@@ -190,11 +189,7 @@ QZHTTPClient::ValueSignal QZHTTPClient::uploadImage(platform::Data jpeg) {
     return pick(doRequest(M::POST, "images", nullptr, std::move(jpeg), {{"Content-Type", "image/jpeg"}}), "image_url");
 }
 QZHTTPClient::ValueSignal QZHTTPClient::uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject> jpegs) {
-    auto replayed =
-        jpegs.flatMap(platform::FlattenStrategy::merge, [this](platform::Data jpeg) { return uploadImage(std::move(jpeg)); }).replay();
-    // Held by its own run until it ends, so that callers need not keep it.
-    replayed.start([replayed](const platform::Event<JSONValue, platform::ErrorObject>&) {});
-    return replayed;
+    return jpegs.flatMap(platform::FlattenStrategy::merge, [this](platform::Data jpeg) { return uploadImage(std::move(jpeg)); }).replay();
 }
 QZHTTPClient::Signal QZHTTPClient::downloadImageWithS3ImageURL(const std::string& imageURL) {
     return doRequest(M::GET, "images?image_url=" + encodeAllButAlphanumerics(imageURL));

@@ -158,8 +158,7 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
     LogInfo(methodName + " > " + url, LogCategoryFlag::network);
     std::weak_ptr<QZHTTPSessionManager> weak = weak_from_this();
     auto tracker = dependencies_.accessTracker;
-    // The task holds the replayed signal until it answers, so that callers need not keep it.
-    auto task = session_->dataTask(*built, [weak, tracker, observer, replayed, url, requestUserId](platform::net::URLSessionTaskResult result) {
+    auto task = session_->dataTask(*built, [weak, tracker, observer, url, requestUserId](platform::net::URLSessionTaskResult result) {
         std::optional<ErrorObject> failure = result.error;
         if (!failure && result.response && (result.response->statusCode < 200 || result.response->statusCode > 299))
             failure = serverFailure(*result.response, result.data);

@@ -13,6 +13,8 @@ namespace {
 
 class BackgroundServiceTests : public ChatSocketFixture {
 protected:
+    BackgroundServiceTests() : ChatSocketFixture(StoreAtStart::empty) {}
+
     static void post(std::string_view name) { platform::NotificationCenter::defaultCenter().post(std::string(name)); }
 
     // The app-state events the backend received, in order.

@@ -17,6 +17,7 @@ struct Outcome {
 
 class ChatHistoryTests : public ChatSocketFixture {
 protected:
+    ChatHistoryTests() : ChatSocketFixture(StoreAtStart::profileAndChat) {}
     void SetUp() override { connectAndStartSession(); }
 
     // Seeds the backend's chat with bot messages "s1"… dated one minute apart.

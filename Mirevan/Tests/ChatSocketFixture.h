@@ -14,15 +14,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The local backend with one user, a socket client signed in as that user, and a default database
-// in a temporary sandbox that holds the user's profile and chat.
+// The local backend with one user, a socket client signed in as that user, and a default database in
+// a temporary sandbox with the storage service writing to it. The socket connects when a test says so.
 class ChatSocketFixture : public BackendFixture {
 protected:
     using json = nlohmann::json;
+
+    // What the database holds before the test runs.
+    enum class StoreAtStart { empty, profileAndChat };
 
     static constexpr double kDay = 1764583200;  // 2025-12-01 10:00:00 UTC, before the manual clock's now
 
@@ -32,14 +36,16 @@ protected:
         return formatter.string(platform::Date(seconds));
     }
 
-    ChatSocketFixture() : chat(server) {
+    explicit ChatSocketFixture(StoreAtStart content) : chat(server) {
         account = chat.addUser("Alex");
-        mirevan::configureDefaultDatabase(home.path());
+        std::filesystem::create_directories(home.path() / "Documents");
+        mirevan::configureDefaultDatabase(home.path() / "Documents");
         storage = std::make_shared<mirevan::QZEntityStorageService>();
         client = mirevan::QZSocketClient::make({[this] { return account.userId; }, [this] { return account.authToken; },
                                                 [] { return std::string("device-1"); },
                                                 [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
         client->setSession({[this] { return sessionStarted; }, [] {}});
+        if (content == StoreAtStart::empty) return;
         write([this](platform::db::DatabaseInstance& database) {
             auto profile = std::make_shared<mirevan::QZUserProfileEntity>();
             profile->id = account.userId;
@@ -50,7 +56,8 @@ protected:
         });
     }
 
-    // Connects, starts the session and says "init", after which the backend pushes to this socket.
+    // Connects, starts the session and says "init": the backend pushes only to connections the user
+    // has spoken on.
     void connectAndStartSession() {
         client->connect();
         ASSERT_TRUE(waitFor([&] { return client->state() == mirevan::QZSocketClientState::connected; }));
@@ -64,14 +71,22 @@ protected:
         ASSERT_TRUE(waitFor([&] { return chat.receivedInits().size() > inits; }));
     }
 
+    // Runs the main loop until the producer ends; its error when it failed.
+    template <class V>
+    std::optional<platform::ErrorObject> await(const platform::SignalProducer<V, platform::ErrorObject>& producer) {
+        bool done = false;
+        std::optional<platform::ErrorObject> failure;
+        producer.start([&](platform::Event<V, platform::ErrorObject> event) {
+            if (event.kind() == platform::Event<V, platform::ErrorObject>::Kind::failed) failure = event.error();
+            if (event.isTerminating()) done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return failure;
+    }
+
     // Runs `block` in one write transaction of the store and waits for the commit.
     void write(std::function<void(platform::db::DatabaseInstance&)> block) {
-        bool done = false;
-        storage->write(std::move(block)).subscribeErrorCompleted([&](platform::ErrorObject error) {
-            ADD_FAILURE() << error.localizedDescription();
-            done = true;
-        }, [&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        if (const auto error = await(storage->write(std::move(block)))) ADD_FAILURE() << error->localizedDescription();
     }
 
     // The main thread's instance, up to date.

@@ -1,9 +1,10 @@
+#include <Backend/ChatBackendReactions.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/ChatElements/ChatElement.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionService.h>
-#include <Mirevan/Tests/ChatChannelFixture.h>
+#include <Mirevan/Tests/ChatSocketFixture.h>
 
 using namespace mirevan;
 using namespace mirevan::ChatSuggestion;
@@ -22,18 +23,20 @@ json listPayload(const std::vector<SuggestionModel>& models) {
     return {{"suggestions", list}};
 }
 
-class ChatSuggestionServiceTests : public ChatChannelFixture {
+class ChatSuggestionServiceTests : public ChatSocketFixture {
 protected:
+    ChatSuggestionServiceTests() : ChatSocketFixture(StoreAtStart::empty) {}
+
     void SetUp() override {
-        ChatChannelFixture::SetUp();
-        backendArea().setSuggestions(
+        connectAndStartSession();
+        chat.reactions().setSuggestions(
             {{{"id", "a"}, {"scenario_id", "scenario-a"}, {"name", "Plan a trip"}},
              {{"id", "b"}, {"scenario_id", "scenario-b"}, {"name", "Talk about music"}},
              {{"id", "c"}, {"scenario_id", "scenario-c"}, {"name", "Tell a story"}}});
     }
 
     std::shared_ptr<SuggestionService> makeService() {
-        return SuggestionService::make(socket, syncState, defaults);
+        return SuggestionService::make(client, syncState, defaults);
     }
 
     void storeChat() {
@@ -56,16 +59,16 @@ TEST_F(ChatSuggestionServiceTests, theListIsAskedForOnEveryConnectionAndWithoutT
     syncState.setValue(QZSyncState::connected);
     ASSERT_TRUE(waitFor([&] { return !service->suggestions().value().empty(); }));
     EXPECT_EQ(service->suggestions().value(), (std::vector{A, C}));
-    EXPECT_EQ(framesNamed("chat_suggestions_list").at(0)["payload"], json::object());
+    EXPECT_EQ(received("chat_suggestions_list").at(0), json::object());
 
     syncState.setValue(QZSyncState::connected); // no change, no request
     syncState.setValue(QZSyncState::connecting);
     syncState.setValue(QZSyncState::connected);
-    ASSERT_TRUE(waitFor([&] { return framesNamed("chat_suggestions_list").size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return received("chat_suggestions_list").size() == 2; }));
 
     // Made while connected: asks at once.
     auto later = makeService();
-    ASSERT_TRUE(waitFor([&] { return framesNamed("chat_suggestions_list").size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return received("chat_suggestions_list").size() == 3; }));
 }
 
 TEST_F(ChatSuggestionServiceTests, aPushedListThatDoesNotDecodeKeepsTheTopicsShown) {
@@ -83,15 +86,15 @@ TEST_F(ChatSuggestionServiceTests, aStartedTopicIsSentOnceAndNeverShownAgain) {
     service->parseSuggestions(listPayload({A, B, C}));
     service->startSuggestion("a", "scenario-a", "Plan a trip"); // no chat stored: nothing at all
     platform::RunLoop::main()->runUntilIdle();
-    EXPECT_TRUE(framesNamed("start_chat_suggestion").empty());
+    EXPECT_TRUE(received("start_chat_suggestion").empty());
     EXPECT_EQ(service->suggestions().value().size(), 3u);
 
     storeChat();
     service->startSuggestion("a", "scenario-a", "Plan a trip");
     EXPECT_EQ(service->suggestions().value(), (std::vector{B, C}));
     EXPECT_EQ(defaults->completedSuggestionIds.value(), std::set<std::string>{"a"});
-    ASSERT_TRUE(waitFor([&] { return backendArea().startedSuggestions().size() == 1; }));
-    EXPECT_EQ(json::parse(backendArea().startedSuggestions()[0]), json({{"id", "a"},
+    ASSERT_TRUE(waitFor([&] { return chat.reactions().startedSuggestions().size() == 1; }));
+    EXPECT_EQ(json::parse(chat.reactions().startedSuggestions()[0]), json({{"id", "a"},
                                                                         {"scenario_id", "scenario-a"},
                                                                         {"chat_id", account.chatId},
                                                                         {"name", "Plan a trip"}}));

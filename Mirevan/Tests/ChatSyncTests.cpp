@@ -15,7 +15,7 @@ namespace {
 
 class ChatSyncTests : public ChatSocketFixture {
 protected:
-    ChatSyncTests() {
+    ChatSyncTests() : ChatSocketFixture(StoreAtStart::profileAndChat) {
         QZSyncServiceInputs inputs;
         inputs.reachability = platform::SignalProducer<bool, platform::Never>::value(true);
         inputs.userId = platform::SignalProducer<std::optional<std::string>, platform::Never>::value(account.userId);

@@ -1,7 +1,8 @@
+#include <Backend/ChatBackendReactions.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Services/Sync/History/QZMessageReactionsService.h>
-#include <Mirevan/Tests/ChatChannelFixture.h>
+#include <Mirevan/Tests/ChatSocketFixture.h>
 #include <stdexcept>
 
 using namespace mirevan;
@@ -9,11 +10,13 @@ using nlohmann::json;
 
 namespace {
 
-class MessageReactionsServiceTests : public ChatChannelFixture {
+class MessageReactionsServiceTests : public ChatSocketFixture {
 protected:
+    MessageReactionsServiceTests() : ChatSocketFixture(StoreAtStart::empty) {}
+
     void SetUp() override {
-        ChatChannelFixture::SetUp();
-        service = std::make_shared<QZMessageReactionsService>(socket, storage);
+        connectAndStartSession();
+        service = std::make_shared<QZMessageReactionsService>(client, storage);
         service->wakeUp();
     }
 
@@ -41,13 +44,13 @@ protected:
 TEST_F(MessageReactionsServiceTests, aSentReactionGoesOutByItsWireNameAndIsStoredOnlyOnTheStoringPath) {
     EXPECT_FALSE(await(service->sendMessageAction(QZMessageActions::love, "m1", account.chatId)));
     EXPECT_EQ(
-        framesNamed("message_reaction").at(0)["payload"],
+        received("message_reaction").at(0),
         json({{"addReaction", {{"message_id", "m1"}, {"reaction", "Love"}, {"chat_id", account.chatId}}}}));
     EXPECT_EQ(service->reactionForMessageId("m1"), 0);
 
     EXPECT_FALSE(await(service->addMessageAction(QZMessageActions::love, "m1", account.chatId)));
     EXPECT_EQ(service->reactionForMessageId("m1"), QZMessageActions::love);
-    EXPECT_EQ(backendArea().reactions(account.userId).at("m1"), "Love");
+    EXPECT_EQ(chat.reactions().reactions(account.userId).at("m1"), "Love");
 
     // A later reaction replaces the stored one.
     EXPECT_FALSE(await(service->addMessageAction(QZMessageActions::offensive, "m1", account.chatId)));
@@ -65,11 +68,11 @@ TEST_F(MessageReactionsServiceTests, aRequestWithoutIdsFailsAtOnceAndAnUnknownRe
         service->sendMessageAction(QZMessageActions::like | QZMessageActions::love, "m1", account.chatId),
         std::logic_error);
     EXPECT_THROW(service->sendMessageAction(0, "m1", account.chatId), std::logic_error);
-    EXPECT_TRUE(framesNamed("message_reaction").empty());
+    EXPECT_TRUE(received("message_reaction").empty());
 }
 
 TEST_F(MessageReactionsServiceTests, aRefusedReactionFailsWithTheServerErrorAndStoresNothing) {
-    backendArea().rejectNextReactions(1);
+    chat.reactions().rejectNextReactions(1);
     const auto error = await(service->addMessageAction(QZMessageActions::upvote, "m1", account.chatId));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->is(kQZSocketClientErrorDomain, kQZSocketServerErrorCode));
@@ -82,7 +85,7 @@ TEST_F(MessageReactionsServiceTests,
     ASSERT_FALSE(await(service->addMessageAction(QZMessageActions::funny, "m1", account.chatId)));
 
     // The chat hides the reaction at once; the server refuses the removal.
-    backendArea().rejectNextReactions(1);
+    chat.reactions().rejectNextReactions(1);
     auto removal = service->removeMessageReactionForMessageId("m1");
     ASSERT_FALSE(await(storage->write([](platform::db::DatabaseInstance& database) {
         auto message = database.objects<QZMessageEntity>().where("serverID = %@", "m1").first();
@@ -92,13 +95,13 @@ TEST_F(MessageReactionsServiceTests,
     EXPECT_TRUE(await(removal));
     EXPECT_EQ(service->reactionForMessageId("m1"), QZMessageActions::funny);
     EXPECT_EQ(shownReaction("m1"), QZMessageActions::funny);
-    EXPECT_EQ(backendArea().reactions(account.userId).at("m1"), "Funny");
+    EXPECT_EQ(chat.reactions().reactions(account.userId).at("m1"), "Funny");
 
     // Accepted: the stored reaction goes.
     EXPECT_FALSE(await(service->removeMessageReactionForMessageId("m1")));
-    EXPECT_EQ(framesNamed("message_reaction").back()["payload"], json({{"removeReaction", "m1"}}));
+    EXPECT_EQ(received("message_reaction").back(), json({{"removeReaction", "m1"}}));
     EXPECT_FALSE(database()->object<QZMessageReactionEntity>(std::string("m1")));
-    EXPECT_TRUE(backendArea().reactions(account.userId).empty());
+    EXPECT_TRUE(chat.reactions().reactions(account.userId).empty());
 }
 
 TEST_F(MessageReactionsServiceTests,

@@ -1,6 +1,7 @@
 #include <Analytics/Analytics.h>
+#include <Backend/ChatBackendReactions.h>
 #include <Mirevan/Services/Chat/MessageRerollController.h>
-#include <Mirevan/Tests/ChatChannelFixture.h>
+#include <Mirevan/Tests/ChatSocketFixture.h>
 
 using namespace mirevan;
 using namespace mirevan::Chat;
@@ -30,22 +31,24 @@ Model botText(std::string serverId, std::string text,
     return model;
 }
 
-class MessageRerollControllerTests : public ChatChannelFixture {
+class MessageRerollControllerTests : public ChatSocketFixture {
 protected:
+    MessageRerollControllerTests() : ChatSocketFixture(StoreAtStart::empty) {}
+
     void SetUp() override {
-        ChatChannelFixture::SetUp();
+        connectAndStartSession();
         Analytics::reset();
         Analytics::addOutput(analytics);
-        controller = std::make_shared<MessageRerollController>(socket, account.chatId);
+        controller = std::make_shared<MessageRerollController>(client, account.chatId);
         controller->needItemsUpdate = [this](std::exception_ptr error) { updates.push_back(error); };
-        socket->addHandlerToEventNamed("message", pushedOwner,
+        client->addHandlerToEventNamed("message", pushedOwner,
                                        [this](const json& message) { pushed.push_back(message); });
     }
     void TearDown() override { Analytics::reset(); }
 
     // Sends a text over the channel and returns the bot's answer the backend pushes.
     json botAnswer(const std::string& text) {
-        socket->sendEvent("message",
+        client->sendEvent("message",
                           {{"meta", {{"client_token", "C-" + text}, {"chat_id", account.chatId}}},
                            {"content", {{"type", "text"}, {"text", text}}}},
                           [](const QZSocketAnswer&) {});
@@ -124,7 +127,7 @@ TEST_F(MessageRerollControllerTests, aRerollRollsUntilTheNewAnswerIsSeenNotUntil
 
     // The backend answers the request and sends the new answer under the same id.
     ASSERT_TRUE(waitFor([&] { return !pushed.empty(); }));
-    EXPECT_EQ(framesNamed("reroll").at(0)["payload"],
+    EXPECT_EQ(received("reroll").at(0),
               json({{"message_id", id}, {"chat_id", account.chatId}}));
     EXPECT_EQ(pushed[0]["id"], id);
     EXPECT_EQ(pushed[0]["reroll_type"], "reroll");
@@ -140,10 +143,10 @@ TEST_F(MessageRerollControllerTests, aRerollRollsUntilTheNewAnswerIsSeenNotUntil
 }
 
 TEST_F(MessageRerollControllerTests, withoutAnAnswerTheRollingStateEndsAfterSixSecondsWithATimeOut) {
-    backendArea().setIgnoresRerolls(true);
+    chat.reactions().setIgnoresRerolls(true);
     controller->update({botText("b1", "hi")});
     controller->rerollMessage("b1");
-    ASSERT_TRUE(waitFor([&] { return framesNamed("reroll").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return received("reroll").size() == 1; }));
 
     clock->advance(MessageRerollController::kTimeout - 0.1);
     EXPECT_EQ(controller->isRollingMessageId(), "b1");
@@ -181,9 +184,9 @@ TEST_F(MessageRerollControllerTests, aStaleTargetIsNotRerolledAndANewTargetEndsT
 
     controller->rerollMessage("b1");
     EXPECT_FALSE(controller->isRollingMessageId());
-    ASSERT_TRUE(waitFor([&] { return framesNamed("reroll").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return received("reroll").size() == 1; }));
     platform::RunLoop::main()->runUntilIdle();
-    EXPECT_EQ(framesNamed("reroll").size(), 1u);
+    EXPECT_EQ(received("reroll").size(), 1u);
     EXPECT_EQ(analytics->events.size(), 1u);
 }
 

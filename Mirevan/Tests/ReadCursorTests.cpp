@@ -31,6 +31,7 @@ private:
 
 class ReadCursorTests : public ChatSocketFixture {
 protected:
+    ReadCursorTests() : ChatSocketFixture(StoreAtStart::profileAndChat) {}
     void SetUp() override { connectAndStartSession(); }
 
     std::shared_ptr<QZChatEntity> storedChat() const { return database()->object<QZChatEntity>(account.chatId); }

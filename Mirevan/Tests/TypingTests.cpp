@@ -10,6 +10,7 @@ namespace {
 
 class TypingTests : public ChatSocketFixture {
 protected:
+    TypingTests() : ChatSocketFixture(StoreAtStart::empty) {}
     void SetUp() override { connectAndStartSession(); }
 };
 

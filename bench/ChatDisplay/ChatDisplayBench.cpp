@@ -4,6 +4,7 @@
 // context, as the data source does on a full reload.
 #include <Mirevan/General Entities/Chat/MessageModelBuilder.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
+#include <Mirevan/Tests/FakeMessageEntity.h>
 
 #include <benchmark/benchmark.h>
 
@@ -15,73 +16,25 @@ using namespace mirevan;
 
 namespace {
 
-struct NoPreview : MessageMediaPreviewEntity {
-    std::int64_t mediaType() const override { return QZMediaType::undefined; }
-    std::optional<std::string> mediaURL() const override { return std::nullopt; }
-    std::optional<std::string> previewImageURL() const override { return std::nullopt; }
-    std::optional<std::string> title() const override { return std::nullopt; }
-    std::optional<std::string> previewDescription() const override { return std::nullopt; }
-    std::optional<std::string> siteName() const override { return std::nullopt; }
-};
-
-struct LinkPreview : NoPreview {
-    std::int64_t mediaType() const override { return QZMediaType::object; }
-    std::optional<std::string> mediaURL() const override { return "https://example.org/article"; }
-    std::optional<std::string> previewImageURL() const override { return "https://example.org/cover.png"; }
-    std::optional<std::string> title() const override { return "An article"; }
-    std::optional<std::string> siteName() const override { return "Example"; }
-};
-
-// A stored message as plain fields, so that only the builder's work is measured.
-struct Message : MessageEntity {
-    std::string client, server;
-    bool isIncoming = true;
-    std::int64_t type = QZMessageContentType::text, blurType = 0;
-    std::optional<std::string> body;
-    std::optional<platform::URL> image, voice;
-    std::optional<std::int64_t> score;
-    platform::Date when;
-    bool isBlurred = false;
-    std::optional<double> length;
-    std::shared_ptr<const MessageMediaPreviewEntity> preview;
-
-    std::string clientID() const override { return client; }
-    std::string serverID() const override { return server; }
-    bool incoming() const override { return isIncoming; }
-    std::int64_t contentType() const override { return type; }
-    std::int64_t blurredType() const override { return blurType; }
-    std::optional<std::string> text() const override { return body; }
-    std::optional<platform::URL> imageURL() const override { return image; }
-    std::optional<std::string> localImageIdentifier() const override { return std::nullopt; }
-    std::optional<std::int64_t> grantedScore() const override { return score; }
-    std::optional<MemoryItemID> rememberedMemoryItemId() const override { return std::nullopt; }
-    platform::Date date() const override { return when; }
-    std::int64_t performedMessageActions() const override { return 0; }
-    std::int64_t messageActions() const override { return 3; }
-    std::shared_ptr<QZWidgetEntity> widget() const override { return nullptr; }
-    bool hideInput() const override { return false; }
-    std::shared_ptr<const MessageMediaPreviewEntity> mediaPreview() const override { return preview; }
-    bool blurred() const override { return isBlurred; }
-    std::optional<std::string> avatarEmotion() const override { return std::nullopt; }
-    std::optional<platform::URL> voiceMessageURL() const override { return voice; }
-    std::optional<platform::URL> localVoiceMessageURL() const override { return std::nullopt; }
-    std::optional<double> duration() const override { return length; }
-    bool isMemoryUsed() const override { return false; }
-    bool isAdvancedAIUsed() const override { return false; }
-    bool isRerollAvailable() const override { return isIncoming; }
-    std::int64_t rerollType() const override { return 0; }
-};
-
+// Messages as plain fields, so that only the builder's work is measured.
 std::vector<std::shared_ptr<const MessageEntity>> makeChat(int count) {
-    const auto noPreview = std::make_shared<NoPreview>();
-    const auto linkPreview = std::make_shared<LinkPreview>();
+    const auto noPreview = std::make_shared<FakePreview>();
+    const auto linkPreview = std::make_shared<FakePreview>();
+    linkPreview->type = QZMediaType::object;
+    linkPreview->media = "https://example.org/article";
+    linkPreview->image = "https://example.org/cover.png";
+    linkPreview->titleText = "An article";
+    linkPreview->site = "Example";
     std::vector<std::shared_ptr<const MessageEntity>> chat;
     for (int n = 0; n < count; ++n) {
-        auto message = std::make_shared<Message>();
+        auto message = std::make_shared<FakeMessage>();
         message->client = "C-" + std::to_string(n);
         message->server = "S-" + std::to_string(n);
         message->isIncoming = n % 2 == 0;
+        message->rerollAvailable = message->isIncoming;
+        message->actions = 3;
         message->when = platform::Date(1'700'000'000.0 + n * 45.0);
+        message->body.reset();
         message->preview = noPreview;
         switch (n % 10) {
             case 0: case 1: case 2:
