@@ -349,6 +349,7 @@ public:
     }
   }
 
+  void reserve(std::size_t elements) { band_.reserve(elements); }
   Path take() { return std::move(band_); }
 
 private:
@@ -425,7 +426,11 @@ private:
 Path Path::stroked(double width, StrokeStyle::Cap cap, StrokeStyle::Join join, double miterLimit) const {
   BandBuilder band(width, cap, join, miterLimit);
   if (width <= 0) return band.take();
-  for (auto& line : flattened(elements_)) band.add(std::move(line.points), line.closed);
+  auto lines = flattened(elements_);
+  std::size_t points = 0;
+  for (const auto& line : lines) points += line.points.size();
+  band.reserve(points * 9);  // a quadrilateral and a join per point, five and four elements
+  for (auto& line : lines) band.add(std::move(line.points), line.closed);
   return band.take();
 }
 

@@ -51,6 +51,8 @@ public:
   void addRect(const Rect& r);
   void addPath(const Path& other);
   void close();
+  // Makes room for this many elements (a path built piece by piece).
+  void reserve(std::size_t elements) { elements_.reserve(elements); }
 
   const std::vector<Element>& elements() const { return elements_; }
   bool isEmpty() const { return elements_.empty(); }
