@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Mirevan/General Entities/MainScene/CustomTabBarItemModel.h>
+
 #include <string>
 
 namespace mirevan::ChatSuggestion {
@@ -18,5 +20,10 @@ struct SuggestionModel {
 
     friend bool operator==(const SuggestionModel&, const SuggestionModel&) = default;
 };
+
+// A topic's tab in the suggestions bar is titled with its name.
+inline const std::string& tabTitle(const SuggestionModel& model) { return model.name; }
+
+static_assert(CustomTabBarItemModel<SuggestionModel>);
 
 } // namespace mirevan::ChatSuggestion

@@ -1,0 +1,7 @@
+#include <Mirevan/Utilities/DesignSystem/BagelView.h>
+
+namespace mirevan {
+
+BagelView::BagelView(platform::gfx::Rect frame) : UIView(std::make_shared<BagelLayer>(), frame) {}
+
+} // namespace mirevan
