@@ -84,7 +84,9 @@ protected:
         client->disconnect();
         platform::RunLoop::main()->runUntilIdle();
         mirevan::Logger::shared().setLogHandlers({});
-        std::filesystem::remove_all(documents_);
+        // The database may still be closing its log file on its own thread: removal is best effort.
+        std::error_code ignored;
+        std::filesystem::remove_all(documents_, ignored);
     }
 
     void push(const std::string& eventName, const nlohmann::json& payload) {

@@ -23,7 +23,9 @@ protected:
     }
     void TearDown() override {
         storage_.reset();
-        std::filesystem::remove_all(documents_);
+        // The database may still be closing its log file on its own thread: removal is best effort.
+        std::error_code ignored;
+        std::filesystem::remove_all(documents_, ignored);
     }
 
     // Runs a write and waits on the main run loop for its result; the error when it failed.
