@@ -3,6 +3,7 @@
 #include <Mirevan/General Entities/Chat/SensitiveContent.h>
 #include <Mirevan/General Entities/Memories/MemoryItemID.h>
 
+#include <CommonAssets/FontFactory.h>
 #include <Core/Date.h>
 #include <Core/URL.h>
 #include <vector>
@@ -49,7 +50,7 @@ struct AttributedText {
     };
     std::string string;
     std::vector<Link> links;
-    std::string fontFamily = "Moderat";
+    FontFactory::FontType fontType = FontFactory::FontType::moderat;
     double fontSize = 16;
     bool leftAligned = true;
     bool wordWrapping = true;
