@@ -70,8 +70,6 @@ void TopicButton::layoutSubviews() {
         verticalGradientLayer_->setFrame(bounds());
         lightInnerShadow_->setFrame(bounds());
     });
-    // A resized layer of its own is not laid out by itself: the rim's outline follows the new bounds.
-    lightInnerShadow_->setNeedsLayout();
 }
 
 void TopicButton::setHighlighted(bool highlighted) {

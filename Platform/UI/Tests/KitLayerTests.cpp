@@ -208,3 +208,30 @@ TEST_F(KitLayerTests, GroupsRunTheirAnimationsOnOneTimeline) {
   EXPECT_NEAR(std::get<double>(*layer->presentation()->value("transform.scale")), 1.5, 1e-9);
   EXPECT_NEAR(layer->presentation()->opacity(), 1, 1e-9);  // the model once its own part ended
 }
+
+namespace {
+// Counts its layout passes, as a layer subclass that places its own sublayers does.
+class CountingLayer : public CALayer {
+public:
+  int layouts = 0;
+  void layoutSublayers() override {
+    CALayer::layoutSublayers();
+    ++layouts;
+  }
+};
+}  // namespace
+
+TEST_F(KitLayerTests, AResizedLayerOfItsOwnIsLaidOutAgain) {
+  auto layer = std::make_shared<CountingLayer>();
+  root->addSublayer(layer);
+  CATransaction::perform([&] {
+    CATransaction::setDisableActions(true);
+    layer->setFrame({0, 0, 40, 20});
+  });
+  RunLoop::main()->runUntilIdle();
+  EXPECT_EQ(layer->layouts, 1);
+
+  layer->setFrame({10, 10, 40, 20});  // moved, not resized
+  RunLoop::main()->runUntilIdle();
+  EXPECT_EQ(layer->layouts, 1);
+}

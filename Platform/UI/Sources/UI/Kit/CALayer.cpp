@@ -113,7 +113,7 @@ void CALayer::setBounds(gfx::Rect bounds) {
   bool resized = bounds.size != bounds_.size;
   willChange("bounds");
   bounds_ = bounds;
-  if (resized && delegate) setNeedsLayout();
+  if (resized) setNeedsLayout();
   didChange();
   if (originMoved) placeSublayerNodes();
 }
@@ -621,7 +621,7 @@ void CALayer::setModelValue(std::string_view keyPath, const LayerValue& value) {
   willChange(keyPath);
   gfx::Size size = bounds_.size;
   if (!setValue(keyPath, value)) return;
-  if (bounds_.size != size && delegate) setNeedsLayout();
+  if (bounds_.size != size) setNeedsLayout();
   didChange();
   placeSublayerNodes();
 }
