@@ -125,6 +125,11 @@ TEST_F(BagelLayerTests, aBagelViewsBackgroundIsTheColourOfItsRing) {
     EXPECT_EQ(view.layer().strokeColor(), gfx::Color::red());
     EXPECT_EQ(view.backgroundColor(), gfx::Color::red());
     EXPECT_EQ(view.UIView::backgroundColor(), std::nullopt) << "the middle stays clear";
+
+    platform::ui::UIView& plain = view;  // as a view among others
+    plain.setBackgroundColor(gfx::Color::blue());
+    EXPECT_EQ(view.layer().strokeColor(), gfx::Color::blue());
+    EXPECT_EQ(plain.backgroundColor(), gfx::Color::blue());
 }
 
 } // namespace

@@ -155,8 +155,8 @@ public:
   void setHidden(bool hidden);
   double alpha() const { return layer_->opacity(); }
   void setAlpha(double alpha);
-  std::optional<gfx::Color> backgroundColor() const { return layer_->backgroundColor(); }
-  void setBackgroundColor(std::optional<gfx::Color> color) { layer_->setBackgroundColor(color); }
+  virtual std::optional<gfx::Color> backgroundColor() const { return layer_->backgroundColor(); }
+  virtual void setBackgroundColor(std::optional<gfx::Color> color) { layer_->setBackgroundColor(color); }
   bool clipsToBounds() const { return layer_->masksToBounds(); }
   void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
   // Inherited from the superview when unset; the system blue at the root.
