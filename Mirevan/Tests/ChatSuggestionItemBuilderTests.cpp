@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/TopicButton.h>
+#include <Mirevan/GeneralEntities/Chat/TopicButton.h>
 #include <Mirevan/Services/ChatSuggestion/ItemBuilder.h>
 
 #include <Runtime/ManualClock.h>

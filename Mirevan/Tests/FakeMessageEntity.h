@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/General Entities/Chat/MessageEntity.h>
+#include <Mirevan/GeneralEntities/Chat/MessageEntity.h>
 
 #include <Core/Date.h>
 #include <Core/URL.h>

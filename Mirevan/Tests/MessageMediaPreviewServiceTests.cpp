@@ -1,8 +1,8 @@
 #include "BotSyncFixture.h"
 
-#include <Mirevan/General Entities/Chat/AdvancedAIRippleLayers.h>
-#include <Mirevan/General Entities/Chat/MessageMediaPreviewService.h>
-#include <Mirevan/General Entities/Chat/VoiceInputDetectController.h>
+#include <Mirevan/GeneralEntities/Chat/AdvancedAIRippleLayers.h>
+#include <Mirevan/GeneralEntities/Chat/MessageMediaPreviewService.h>
+#include <Mirevan/GeneralEntities/Chat/VoiceInputDetectController.h>
 #include <Mirevan/Model/Entities/QZMediaPreviewEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>

@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/MessageModelBuilder.h>
+#include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>

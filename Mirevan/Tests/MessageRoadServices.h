@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mirevan/Services/Sync/Sending Message/QZPostmanService.h"
+#include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 #include <KeyValueStorage/KeychainStorage.h>
 #include <KeyValueStorage/KeychaingStorage.h>
 #include <Mirevan/Networking/QZHTTPClient.h>

@@ -1,6 +1,6 @@
 #include "EntityStoreFixture.h"
 
-#include <Mirevan/General Entities/Chat/MessagesEntitiesFetcher.h>
+#include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 
 namespace mirevan::Chat {

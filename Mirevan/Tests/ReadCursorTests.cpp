@@ -1,7 +1,7 @@
 #include "ChatSocketFixture.h"
 
-#include <Mirevan/Services/Sync/Read Cursor/QZChatReader.h>
-#include <Mirevan/Services/Sync/Read Cursor/QZReadCursorSyncHandler.h>
+#include <Mirevan/Services/Sync/ReadCursor/QZChatReader.h>
+#include <Mirevan/Services/Sync/ReadCursor/QZReadCursorSyncHandler.h>
 
 #include <Logger/Logger.h>
 

@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/SextingContentModerator.h>
+#include <Mirevan/GeneralEntities/Chat/SextingContentModerator.h>
 
 #include <Reactive/Publishers.h>
 #include <Runtime/RunLoop.h>

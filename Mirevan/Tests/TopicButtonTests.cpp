@@ -1,5 +1,5 @@
 #include <CommonAssets/FontFactory.h>
-#include <Mirevan/General Entities/Chat/TopicButton.h>
+#include <Mirevan/GeneralEntities/Chat/TopicButton.h>
 #include <Mirevan/Utilities/DesignSystem/BagelLayer.h>
 
 #include <Runtime/ManualClock.h>

@@ -2,7 +2,7 @@
 // (texts with and without links, photos, voice messages, recognised voice, achievements, service
 // messages, blurred ones) turned into items by the message model builder, with its neighbours as
 // context, as the data source does on a full reload.
-#include <Mirevan/General Entities/Chat/MessageModelBuilder.h>
+#include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Tests/FakeMessageEntity.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/General Entities/Chat/ChatMessageItem.h>
+#include <Mirevan/GeneralEntities/Chat/ChatMessageItem.h>
 #include <Runtime/Error.h>
 #include <cstdint>
 #include <exception>

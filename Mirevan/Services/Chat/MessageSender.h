@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mirevan/Services/Sync/Sending Message/QZMessageLaunchpad.h"
+#include "Mirevan/Services/Sync/SendingMessage/QZMessageLaunchpad.h"
 
 #include <Core/URL.h>
 #include <Reactive/AnyCancellable.h>

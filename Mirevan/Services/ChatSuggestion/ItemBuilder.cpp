@@ -1,6 +1,6 @@
 #include <Mirevan/Services/ChatSuggestion/ItemBuilder.h>
 
-#include <Mirevan/General Entities/Chat/TopicButton.h>
+#include <Mirevan/GeneralEntities/Chat/TopicButton.h>
 #include <UI/Kit/Layout/ViewLayout.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIWindowScene.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Graphics/EdgeInsets.h>
-#include <Mirevan/General Entities/MainScene/CustomTabBarItemBuilder.h>
+#include <Mirevan/GeneralEntities/MainScene/CustomTabBarItemBuilder.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionModel.h>
 
 #include <memory>

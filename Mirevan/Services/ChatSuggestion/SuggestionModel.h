@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/General Entities/MainScene/CustomTabBarItemModel.h>
+#include <Mirevan/GeneralEntities/MainScene/CustomTabBarItemModel.h>
 
 #include <string>
 

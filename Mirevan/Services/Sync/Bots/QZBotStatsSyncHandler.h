@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/General Entities/Chat notifications/BotNotification.h>
+#include <Mirevan/GeneralEntities/ChatNotifications/BotNotification.h>
 
 #include <Core/JSONValue.h>
 #include <Reactive/AnyPublisher.h>

@@ -1,4 +1,4 @@
-#include "Mirevan/Services/Sync/Sending Message/QZMessageLaunchpad.h"
+#include "Mirevan/Services/Sync/SendingMessage/QZMessageLaunchpad.h"
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 

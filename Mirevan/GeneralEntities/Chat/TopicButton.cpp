@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/TopicButton.h>
+#include <Mirevan/GeneralEntities/Chat/TopicButton.h>
 
 #include <CommonAssets/FontFactory.h>
 #include <Mirevan/Utilities/DesignSystem/BagelLayer.h>

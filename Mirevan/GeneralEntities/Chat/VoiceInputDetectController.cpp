@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/VoiceInputDetectController.h>
+#include <Mirevan/GeneralEntities/Chat/VoiceInputDetectController.h>
 
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 

@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Memories/MemoryItemID.h>
+#include <Mirevan/GeneralEntities/Memories/MemoryItemID.h>
 
 #include <nlohmann/json.hpp>
 

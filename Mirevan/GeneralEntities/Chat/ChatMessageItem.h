@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Mirevan/General Entities/Chat/SensitiveContent.h>
-#include <Mirevan/General Entities/Memories/MemoryItemID.h>
+#include <Mirevan/GeneralEntities/Chat/SensitiveContent.h>
+#include <Mirevan/GeneralEntities/Memories/MemoryItemID.h>
 
 #include <CommonAssets/FontFactory.h>
 #include <Core/Date.h>

@@ -1,6 +1,6 @@
-#include <Mirevan/General Entities/Chat/MessageModelBuilder.h>
+#include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
 
-#include <Mirevan/General Entities/Memories/MemoryUIStrings.h>
+#include <Mirevan/GeneralEntities/Memories/MemoryUIStrings.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 

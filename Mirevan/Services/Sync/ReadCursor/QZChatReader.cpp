@@ -1,4 +1,4 @@
-#include <Mirevan/Services/Sync/Read Cursor/QZChatReader.h>
+#include <Mirevan/Services/Sync/ReadCursor/QZChatReader.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>

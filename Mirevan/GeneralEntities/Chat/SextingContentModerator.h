@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Mirevan/General Entities/Chat/SensitiveContent.h>
-#include <Mirevan/General Entities/RelationshipStatus/RelationshipProvider.h>
+#include <Mirevan/GeneralEntities/Chat/SensitiveContent.h>
+#include <Mirevan/GeneralEntities/RelationshipStatus/RelationshipProvider.h>
 
 #include <Reactive/AnyPublisher.h>
 #include <Reactive/CancellableSet.h>

@@ -1,4 +1,4 @@
-#include "Mirevan/Services/Sync/Sending Message/QZPostmanService.h"
+#include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>

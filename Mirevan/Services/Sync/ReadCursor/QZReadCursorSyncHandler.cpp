@@ -1,4 +1,4 @@
-#include <Mirevan/Services/Sync/Read Cursor/QZReadCursorSyncHandler.h>
+#include <Mirevan/Services/Sync/ReadCursor/QZReadCursorSyncHandler.h>
 
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Mirevan/General Entities/Chat/ChatMessageItem.h>
-#include <Mirevan/General Entities/Chat/MessageEntity.h>
-#include <Mirevan/General Entities/Chat/SensitiveContent.h>
+#include <Mirevan/GeneralEntities/Chat/ChatMessageItem.h>
+#include <Mirevan/GeneralEntities/Chat/MessageEntity.h>
+#include <Mirevan/GeneralEntities/Chat/SensitiveContent.h>
 
 #include <map>
 #include <memory>

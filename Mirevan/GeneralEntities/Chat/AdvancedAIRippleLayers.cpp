@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/AdvancedAIRippleLayers.h>
+#include <Mirevan/GeneralEntities/Chat/AdvancedAIRippleLayers.h>
 
 #include <UI/Kit/CAShapeLayer.h>
 

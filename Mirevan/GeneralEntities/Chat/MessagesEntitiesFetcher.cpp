@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/MessagesEntitiesFetcher.h>
+#include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntityReading.h>

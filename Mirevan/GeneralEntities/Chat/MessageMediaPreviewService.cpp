@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat/MessageMediaPreviewService.h>
+#include <Mirevan/GeneralEntities/Chat/MessageMediaPreviewService.h>
 
 #include <Mirevan/Model/Entities/QZMediaPreviewEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/General Entities/Memories/MemoryItemID.h>
+#include <Mirevan/GeneralEntities/Memories/MemoryItemID.h>
 
 #include <Core/Date.h>
 #include <Core/URL.h>

@@ -1,4 +1,4 @@
-#include <Mirevan/General Entities/Chat notifications/BotNotification.h>
+#include <Mirevan/GeneralEntities/ChatNotifications/BotNotification.h>
 
 #include <Core/Decoder.h>
 #include <Core/JSONDecoder.h>
