@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     ServerOptions options;
     options.port = 8443;
     options.caFile = "mirevan-backend-ca.pem";
-    options.webSocketPath = "/v17"; // where the app's socket URL points
+    options.webSocketPath = "/v17";  // where the app's socket URL points
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the server thread inherits the mask
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the server thread inherits the mask
 
     HandlerTable handlers;
     handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     std::cout << "mirevan-backend: serving " << server.apiURL() << " and " << server.webSocketURL() << "\n"
               << "mirevan-backend: CA certificate at " << std::filesystem::absolute(server.caFile()).string()
               << "\n"
-              << "mirevan-backend: demo user " << demo.userId << " with auth token " << demo.authToken << std::endl;
+              << "mirevan-backend: demo user " << demo.userId << " with auth token " << demo.authToken
+              << std::endl;
 
     int received = 0;
     sigwait(&signals, &received);

@@ -19,4 +19,4 @@ TEST(ChatBackendTests, theRequestHashIsLowerCaseHexMD5OfConstantAndDevice) {
     EXPECT_EQ(ChatBackend::requestHash("a", "bc"), "900150983cd24fb0d6963f7d28e17f72");
 }
 
-} // namespace
+}  // namespace

@@ -41,7 +41,7 @@ int verify(const TlsIdentity& identity, const char* host, bool isAddress) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TlsIdentityTests, ServerCertificateIsTrustedThroughTheCaForLoopbackNamesOnly) {
     const TlsIdentity identity = TlsIdentity::makeForLoopback();

@@ -20,7 +20,8 @@ public:
     static bool accepts(const platform::net::HTTPURLResponse& response);
     // The GIF bytes, whatever the status; nothing for another content type, with the
     // unacceptable-content-type error (`URLError::cannotDecodeContentData`) in `error` when given.
-    std::optional<platform::Data> responseObject(const platform::net::HTTPURLResponse& response, const platform::Data& data,
+    std::optional<platform::Data> responseObject(const platform::net::HTTPURLResponse& response,
+                                                 const platform::Data& data,
                                                  platform::ErrorObject* error = nullptr) const;
 };
 

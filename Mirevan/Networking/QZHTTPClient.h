@@ -47,8 +47,10 @@ public:
     bool rejectsEachRequestDev() const { return client_->rejectsEachRequestDev(); }
     void setRejectsEachRequestDev(bool rejects) { client_->setRejectsEachRequestDev(rejects); }
 
-    Signal doRequest(QZHTTPMethod method, const std::string& path, const platform::JSONValue* parameters = nullptr,
-                     std::optional<platform::Data> body = std::nullopt, const std::map<std::string, std::string>& additionalHeaders = {});
+    Signal doRequest(QZHTTPMethod method, const std::string& path,
+                     const platform::JSONValue* parameters = nullptr,
+                     std::optional<platform::Data> body = std::nullopt,
+                     const std::map<std::string, std::string>& additionalHeaders = {});
 
     Signal doRequest(QZHTTPMethod method, const std::string& path, const platform::JSONValue& parameters) {
         return doRequest(method, path, &parameters);
@@ -66,7 +68,8 @@ public:
     Signal getUser();
     Signal updateUserWithProfile(const platform::JSONValue& profile);
     Signal deleteAccountWithPassword(const std::optional<std::string>& password);
-    Signal checkAccountInfo(const std::optional<std::string>& firstName, const std::optional<std::string>& email,
+    Signal checkAccountInfo(const std::optional<std::string>& firstName,
+                            const std::optional<std::string>& email,
                             const std::optional<std::string>& password);
     Signal setupEmail(const std::string& email, const std::string& password);
     Signal verifyUserEmail();
@@ -84,8 +87,9 @@ public:
     Signal checkVersion(const std::string& version);
     Signal getHelp();
     // The screenshot is JPEG bytes (the caller encodes it at quality 0.3).
-    Signal sendBugReport(const std::optional<std::string>& comment, const std::optional<std::string>& messageId,
-                         QZBugReportSource source, const std::optional<platform::Data>& screenshotJPEG);
+    Signal sendBugReport(const std::optional<std::string>& comment,
+                         const std::optional<std::string>& messageId, QZBugReportSource source,
+                         const std::optional<platform::Data>& screenshotJPEG);
 
     // Chat and bot
     Signal getChat();

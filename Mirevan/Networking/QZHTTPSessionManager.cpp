@@ -27,18 +27,25 @@ using platform::net::URLRequest;
 
 const char* httpMethodName(QZHTTPMethod method) {
     switch (method) {
-    case QZHTTPMethod::POST: return "POST";
-    case QZHTTPMethod::PATCH: return "PATCH";
-    case QZHTTPMethod::DELETE: return "DELETE";
-    case QZHTTPMethod::GET: return "GET";
-    case QZHTTPMethod::PUT: return "PUT";
+        case QZHTTPMethod::POST:
+            return "POST";
+        case QZHTTPMethod::PATCH:
+            return "PATCH";
+        case QZHTTPMethod::DELETE:
+            return "DELETE";
+        case QZHTTPMethod::GET:
+            return "GET";
+        case QZHTTPMethod::PUT:
+            return "PUT";
     }
     throw std::logic_error("Unhandled");
 }
 
 namespace {
 
-std::string valueOf(const std::function<std::string()>& source) { return source ? source() : std::string(); }
+std::string valueOf(const std::function<std::string()>& source) {
+    return source ? source() : std::string();
+}
 
 std::string queryValue(const JSONValue& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
@@ -49,8 +56,9 @@ std::string queryString(const JSONValue& parameters) {
     for (const auto& [key, value] : parameters.items()) {
         if (value.is_null()) continue;
         if (!query.empty()) query += '&';
-        query += platform::addingPercentEncoding(key, platform::URLCharacterSet::queryItemName) + '=' +
-                 platform::addingPercentEncoding(queryValue(value), platform::URLCharacterSet::queryItemValue);
+        query +=
+            platform::addingPercentEncoding(key, platform::URLCharacterSet::queryItemName) + '=' +
+            platform::addingPercentEncoding(queryValue(value), platform::URLCharacterSet::queryItemValue);
     }
     return query;
 }
@@ -61,9 +69,11 @@ bool isJSON(const std::optional<std::string>& contentType) {
 
 // The failure of a non-2xx answer, with what the server's error body says.
 ErrorObject serverFailure(const platform::net::HTTPURLResponse& response, const platform::Data& body) {
-    ErrorObject::UserInfo info{{std::string(platform::kURLErrorFailingURLStringErrorKey), response.url.absoluteString()},
-                               {std::string(kQZErrorFailingResponseStatusCodeKey), std::to_string(response.statusCode)}};
-    ErrorObject transport(std::string(platform::kURLErrorDomain), platform::URLError::badServerResponse, info);
+    ErrorObject::UserInfo info{
+        {std::string(platform::kURLErrorFailingURLStringErrorKey), response.url.absoluteString()},
+        {std::string(kQZErrorFailingResponseStatusCodeKey), std::to_string(response.statusCode)}};
+    ErrorObject transport(std::string(platform::kURLErrorDomain), platform::URLError::badServerResponse,
+                          info);
     const JSONValue json = JSONValue::parse(body.view(), nullptr, false);
     if (!json.is_object()) return transport;
     std::string message;
@@ -72,7 +82,8 @@ ErrorObject serverFailure(const platform::net::HTTPURLResponse& response, const 
     else
         message = transport.localizedDescription();
     std::int64_t code = 0;
-    if (auto found = json.find("error_code"); found != json.end() && found->is_number()) code = found->get<std::int64_t>();
+    if (auto found = json.find("error_code"); found != json.end() && found->is_number())
+        code = found->get<std::int64_t>();
     info[std::string(kQZErrorServerMessageKey)] = message;
     info[std::string(platform::kLocalizedDescriptionKey)] = message;
     info[std::string(kQZErrorServerStatusCodeKey)] = std::to_string(response.statusCode);
@@ -95,13 +106,16 @@ QZHTTPSessionManager::QZHTTPSessionManager(platform::URL baseURL, QZHTTPSessionD
         session_ = platform::net::URLSession::make(configuration, platform::DispatchQueue::main());
     }
     if (!dependencies_.accessTracker) dependencies_.accessTracker = ServerAccessTracker::shared();
-    defaultHeaders_ = {{"Accept", "application/json"}, {"Content-Type", "application/json"}, {"Accept-Encoding", "gzip"}};
+    defaultHeaders_ = {
+        {"Accept", "application/json"}, {"Content-Type", "application/json"}, {"Accept-Encoding", "gzip"}};
 }
 
 QZHTTPSessionManager::~QZHTTPSessionManager() = default;
 
 void QZHTTPSessionManager::fillRequestWithAuthorizingHTTPHeaderFields(URLRequest& request) const {
-    auto present = [](std::string value) { return value.empty() ? std::nullopt : std::optional<std::string>(std::move(value)); };
+    auto present = [](std::string value) {
+        return value.empty() ? std::nullopt : std::optional<std::string>(std::move(value));
+    };
     const std::string deviceId = valueOf(dependencies_.deviceId);
     request.setValue(present(valueOf(dependencies_.userId)), "X-User-Id");
     request.setValue(present(valueOf(dependencies_.authToken)), "X-Auth-Token");
@@ -115,7 +129,9 @@ void QZHTTPSessionManager::fillRequestWithAuthorizingHTTPHeaderFields(URLRequest
 
 URLRequest QZHTTPSessionManager::request(QZHTTPMethod method, const std::string& path) const {
     const auto url = platform::URL::parse(baseURL_.absoluteString() + path);
-    if (!url) throw ErrorObject::urlError(platform::URLError::badURL, {{std::string(platform::kURLErrorFailingURLStringErrorKey), path}});
+    if (!url)
+        throw ErrorObject::urlError(platform::URLError::badURL,
+                                    {{std::string(platform::kURLErrorFailingURLStringErrorKey), path}});
     URLRequest request(*url, URLRequest::CachePolicy::useProtocolCachePolicy, kTimeoutInterval);
     request.httpMethod = httpMethodName(method);
     for (const auto& [name, value] : defaultHeaders_) request.setValue(value, name);
@@ -124,13 +140,15 @@ URLRequest QZHTTPSessionManager::request(QZHTTPMethod method, const std::string&
 }
 
 QZHTTPSignal QZHTTPSessionManager::buildRejectedSignal(const std::string& url, QZHTTPMethod method) const {
-    LogInfo(std::string("Rejected for test purposes ") + httpMethodName(method) + " > " + url, LogCategoryFlag::network);
-    return QZHTTPSignal::error(ErrorObject::urlError(platform::URLError::notConnectedToInternet,
-                                                     {{std::string(platform::kLocalizedDescriptionKey), "Dev property rejectsEachRequestDev is ON."}}));
+    LogInfo(std::string("Rejected for test purposes ") + httpMethodName(method) + " > " + url,
+            LogCategoryFlag::network);
+    return QZHTTPSignal::error(ErrorObject::urlError(
+        platform::URLError::notConnectedToInternet,
+        {{std::string(platform::kLocalizedDescriptionKey), "Dev property rejectsEachRequestDev is ON."}}));
 }
 
-QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::string& path, const JSONValue* parameters,
-                                             std::optional<platform::Data> body,
+QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::string& path,
+                                             const JSONValue* parameters, std::optional<platform::Data> body,
                                              const std::map<std::string, std::string>& additionalHeaders) {
     std::string target = path;
     if (method == QZHTTPMethod::GET && parameters && parameters->is_object() && !parameters->empty()) {
@@ -158,23 +176,27 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
     LogInfo(methodName + " > " + url, LogCategoryFlag::network);
     std::weak_ptr<QZHTTPSessionManager> weak = weak_from_this();
     auto tracker = dependencies_.accessTracker;
-    auto task = session_->dataTask(*built, [weak, tracker, observer, url, requestUserId](platform::net::URLSessionTaskResult result) {
+    auto task = session_->dataTask(*built, [weak, tracker, observer, url,
+                                            requestUserId](platform::net::URLSessionTaskResult result) {
         std::optional<ErrorObject> failure = result.error;
-        if (!failure && result.response && (result.response->statusCode < 200 || result.response->statusCode > 299))
+        if (!failure && result.response &&
+            (result.response->statusCode < 200 || result.response->statusCode > 299))
             failure = serverFailure(*result.response, result.data);
         if (failure) {
             tracker->trackAccess(ServerAccessType::http, *failure);
             LogInfo("< " + url + " with error: " + failure->localizedDescription(), LogCategoryFlag::network);
             if (result.response && result.response->statusCode == 401) {
-                platform::DispatchQueue::main()->async([weak, requestUserId, status = result.response->statusCode] {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    // Only the user the server refused is logged out, not whoever signed in since.
-                    const std::string current = valueOf(self->dependencies_.userId);
-                    if (current.empty() || current != requestUserId) return;
-                    LogInfo("performing logout because of response code " + std::to_string(status), LogCategoryFlag::network);
-                    if (self->dependencies_.innerLogout) self->dependencies_.innerLogout();
-                });
+                platform::DispatchQueue::main()->async(
+                    [weak, requestUserId, status = result.response->statusCode] {
+                        auto self = weak.lock();
+                        if (!self) return;
+                        // Only the user the server refused is logged out, not whoever signed in since.
+                        const std::string current = valueOf(self->dependencies_.userId);
+                        if (current.empty() || current != requestUserId) return;
+                        LogInfo("performing logout because of response code " + std::to_string(status),
+                                LogCategoryFlag::network);
+                        if (self->dependencies_.innerLogout) self->dependencies_.innerLogout();
+                    });
             }
             return observer.sendFailed(*failure);
         }
@@ -184,12 +206,16 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
             const auto contentType = result.response ? result.response->value("Content-Type") : std::nullopt;
             if (isJSON(contentType)) {
                 try {
-                    answer = std::make_shared<const platform::JSONDocument>(platform::JSONDocument::parse(result.data.view()));
+                    answer = std::make_shared<const platform::JSONDocument>(
+                        platform::JSONDocument::parse(result.data.view()));
                 } catch (const std::exception&) {
-                    return observer.sendFailed(ErrorObject::urlError(platform::URLError::cannotParseResponse,
-                                                                     {{std::string(platform::kURLErrorFailingURLStringErrorKey), url}}));
+                    return observer.sendFailed(ErrorObject::urlError(
+                        platform::URLError::cannotParseResponse,
+                        {{std::string(platform::kURLErrorFailingURLStringErrorKey), url}}));
                 }
-            } else if (auto gif = result.response ? QZGifResponseSerializer().responseObject(*result.response, result.data) : std::nullopt) {
+            } else if (auto gif = result.response ? QZGifResponseSerializer().responseObject(*result.response,
+                                                                                             result.data)
+                                                  : std::nullopt) {
                 answer = std::move(*gif);
             } else {
                 answer = result.data;

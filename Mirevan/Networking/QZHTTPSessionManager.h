@@ -24,7 +24,8 @@ namespace mirevan {
 class ServerAccessTracker;
 
 // The HTTP status of a failed request's answer, in its error whatever the body held.
-inline constexpr std::string_view kQZErrorFailingResponseStatusCodeKey = "QZErrorFailingResponseStatusCodeKey";
+inline constexpr std::string_view kQZErrorFailingResponseStatusCodeKey =
+    "QZErrorFailingResponseStatusCodeKey";
 
 enum class QZHTTPMethod : int { POST = 0, PATCH = 1, DELETE = 2, GET = 3, PUT = 4 };
 
@@ -62,14 +63,16 @@ public:
     ~QZHTTPSessionManager();
 
     const platform::URL& baseURL() const { return baseURL_; }
-    // Headers every request carries besides the authorizing ones ("Accept", "Content-Type", "Accept-Encoding").
+    // Headers every request carries besides the authorizing ones ("Accept", "Content-Type",
+    // "Accept-Encoding").
     std::map<std::string, std::string>& defaultHeaders() { return defaultHeaders_; }
 
     void fillRequestWithAuthorizingHTTPHeaderFields(platform::net::URLRequest& request) const;
 
     // Starts at once. Parameters of GET requests go into the query string, of every other method
     // into a JSON body; `body` replaces that body; `additionalHeaders` replace headers of the same name.
-    QZHTTPSignal doRequest(QZHTTPMethod method, const std::string& path, const platform::JSONValue* parameters = nullptr,
+    QZHTTPSignal doRequest(QZHTTPMethod method, const std::string& path,
+                           const platform::JSONValue* parameters = nullptr,
                            std::optional<platform::Data> body = std::nullopt,
                            const std::map<std::string, std::string>& additionalHeaders = {});
 

@@ -30,9 +30,10 @@ void ServerAccessTracker::track(ServerAccessType type, const platform::ErrorObje
     if (now - lastTrackingTime_ < kReportInterval) return;
     lastTrackingTime_ = now;
     if (track_)
-        track_("Server connection failure", {{"connection", std::string(type == ServerAccessType::http ? "http" : "ws")},
-                                             {"code", error.code()},
-                                             {"description", error.localizedDescription()}});
+        track_("Server connection failure",
+               {{"connection", std::string(type == ServerAccessType::http ? "http" : "ws")},
+                {"code", error.code()},
+                {"description", error.localizedDescription()}});
 }
 
 }  // namespace mirevan

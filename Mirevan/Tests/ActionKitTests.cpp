@@ -49,13 +49,15 @@ TEST(ActionKitTest, ASecondTapHandlerReplacesTheFirst) {
 TEST(ActionKitTest, ControlCallbacksReceiveTheSenderAlsoForCombinedMasks) {
     auto toggle = makeControl();
     std::vector<UIControl*> senders;
-    addControlEvent(toggle, ControlEvent::valueChanged, [&](UIControl& sender) { senders.push_back(&sender); });
+    addControlEvent(toggle, ControlEvent::valueChanged,
+                    [&](UIControl& sender) { senders.push_back(&sender); });
     toggle->sendActions(UIControlEvents::valueChanged);
     toggle->sendActions(UIControlEvents::valueChanged);
     EXPECT_EQ(senders, (std::vector<UIControl*>{toggle.get(), toggle.get()}));
 
     int combined = 0;
-    addControlEvent(toggle, ControlEvent::touchDown | ControlEvent::touchCancel, [&](UIControl&) { ++combined; });
+    addControlEvent(toggle, ControlEvent::touchDown | ControlEvent::touchCancel,
+                    [&](UIControl&) { ++combined; });
     toggle->sendActions(UIControlEvents::touchDown);
     toggle->sendActions(UIControlEvents::touchCancel);
     EXPECT_EQ(combined, 2);
@@ -103,7 +105,8 @@ TEST(ActionKitTest, AControlNeverRunsAGestureCallbackStoredUnderItsKey) {
     ClosureStorage storage;
     auto button = makeControl();
     int runs = 0;
-    storage.add(button, ControlEvent::touchUpInside, WithGestureParameter{[&](UIGestureRecognizer&) { ++runs; }});
+    storage.add(button, ControlEvent::touchUpInside,
+                WithGestureParameter{[&](UIGestureRecognizer&) { ++runs; }});
     button->sendActions(UIControlEvents::touchUpInside);
     EXPECT_EQ(runs, 0);
 }

@@ -15,7 +15,9 @@ class BackgroundServiceTests : public ChatSocketFixture {
 protected:
     BackgroundServiceTests() : ChatSocketFixture(StoreAtStart::empty) {}
 
-    static void post(std::string_view name) { platform::NotificationCenter::defaultCenter().post(std::string(name)); }
+    static void post(std::string_view name) {
+        platform::NotificationCenter::defaultCenter().post(std::string(name));
+    }
 
     // The app-state events the backend received, in order.
     std::vector<std::string> appStateEvents() const {
@@ -36,14 +38,16 @@ TEST_F(BackgroundServiceTests, theServerHearsEachMoveToAndFromTheBackgroundOnce)
     service->wakeUp();
     service->wakeUp();  // a second wake-up observes nothing twice
 
-    for (auto name : {kQZApplicationDidEnterBackgroundNotification, kQZApplicationDidEnterBackgroundNotification,
-                      kQZApplicationDidBecomeActiveNotification, kQZApplicationDidBecomeActiveNotification,
-                      kQZApplicationDidEnterBackgroundNotification})
+    for (auto name :
+         {kQZApplicationDidEnterBackgroundNotification, kQZApplicationDidEnterBackgroundNotification,
+          kQZApplicationDidBecomeActiveNotification, kQZApplicationDidBecomeActiveNotification,
+          kQZApplicationDidEnterBackgroundNotification})
         post(name);
     // Frames arrive in order: once this one is in, every earlier one is.
     sayInit();
 
-    EXPECT_EQ(appStateEvents(), (std::vector<std::string>{"app_background", "app_foreground", "app_background"}));
+    EXPECT_EQ(appStateEvents(),
+              (std::vector<std::string>{"app_background", "app_foreground", "app_background"}));
 }
 
 TEST_F(BackgroundServiceTests, aReleasedServiceSendsNothing) {

@@ -132,4 +132,4 @@ TEST_F(BagelLayerTests, aBagelViewsBackgroundIsTheColourOfItsRing) {
     EXPECT_EQ(plain.backgroundColor(), gfx::Color::blue());
 }
 
-} // namespace
+}  // namespace

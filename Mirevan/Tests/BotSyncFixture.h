@@ -22,10 +22,10 @@
 // Keeps the warnings and infos logged while it is installed.
 class LogRecorder : public mirevan::LogHandler {
 public:
-    void log(const mirevan::LogMessage& message, mirevan::LogLevelFlag level, std::optional<mirevan::LogCategoryFlag>,
-             std::string_view, std::string_view, std::uint32_t) override {
-        if (level != mirevan::LogLevelFlag::warning && level != mirevan::LogLevelFlag::info)
-            return;
+    void log(const mirevan::LogMessage& message, mirevan::LogLevelFlag level,
+             std::optional<mirevan::LogCategoryFlag>, std::string_view, std::string_view,
+             std::uint32_t) override {
+        if (level != mirevan::LogLevelFlag::warning && level != mirevan::LogLevelFlag::info) return;
         std::lock_guard lock(mutex_);
         (level == mirevan::LogLevelFlag::warning ? warnings_ : infos_).push_back(message());
     }
@@ -38,11 +38,11 @@ public:
         return infos_;
     }
     // The entries that start with `prefix`.
-    static std::vector<std::string> startingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    static std::vector<std::string> startingWith(const std::vector<std::string>& lines,
+                                                 const std::string& prefix) {
         std::vector<std::string> found;
         for (const auto& line : lines)
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
+            if (line.rfind(prefix, 0) == 0) found.push_back(line);
         return found;
     }
 
@@ -59,7 +59,8 @@ protected:
     BotSyncFixture() : chat(server) {}
 
     void SetUp() override {
-        documents_ = std::filesystem::temp_directory_path() / ("botsync-" + std::to_string(std::random_device{}()));
+        documents_ =
+            std::filesystem::temp_directory_path() / ("botsync-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(documents_);
         mirevan::configureDefaultDatabase(documents_);
         storage = std::make_shared<mirevan::QZEntityStorageService>();
@@ -67,15 +68,19 @@ protected:
         mirevan::Logger::shared().setLogHandlers({logs});
 
         account = chat.addUser("Alex");
-        client = mirevan::QZSocketClient::make({[this] { return account.userId; }, [this] { return account.authToken; },
-                                                [] { return std::string("device-1"); },
-                                                [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
+        client =
+            mirevan::QZSocketClient::make({[this] { return account.userId; },
+                                           [this] { return account.authToken; },
+                                           [] { return std::string("device-1"); },
+                                           [this] { return platform::URL::parse(server.webSocketURL()); },
+                                           {}});
         client->setSession({[] { return true; }, [] {}});
         client->connect();
         ASSERT_TRUE(waitFor([&] { return client->state() == mirevan::QZSocketClientState::connected; }));
         // The backend pushes to connections the user has spoken on.
         bool answered = false;
-        client->sendEvent("init", nlohmann::json::object(), [&](const mirevan::QZSocketAnswer&) { answered = true; });
+        client->sendEvent("init", nlohmann::json::object(),
+                          [&](const mirevan::QZSocketAnswer&) { answered = true; });
         ASSERT_TRUE(waitFor([&] { return answered; }));
         client->sessionStateDidChange(true);
     }

@@ -41,15 +41,18 @@ protected:
 
 TEST_F(BotSyncServiceTests, thePersonalBotIsUpdatedInPlaceAndABotOfAnotherIdIsNeverAdded) {
     ASSERT_TRUE(pushBotAndWait({{"id", "b-1"}, {"name", "Mira"}}, {{"b-1", "Mira"}}));
-    ASSERT_TRUE(pushBotAndWait({{"id", "b-1"}, {"name", "Nova"}, {"stats", {{"score", 40}}}}, {{"b-1", "Nova"}}));
+    ASSERT_TRUE(
+        pushBotAndWait({{"id", "b-1"}, {"name", "Nova"}, {"stats", {{"score", 40}}}}, {{"b-1", "Nova"}}));
     const auto stats = QZBotEntity::myPersonalBot()->stats.get();
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->score, 40);
 
     push("bot", {{"id", "b-2"}, {"name", "Stranger"}});
-    push("bot", json::array({{{"id", "b-9"}}, {{"id", "b-1"}, {"name", "Ivy"}}}));  // only the personal bot of a list
+    push("bot", json::array(
+                    {{{"id", "b-9"}}, {{"id", "b-1"}, {"name", "Ivy"}}}));  // only the personal bot of a list
     ASSERT_TRUE(waitFor([&] { return storedBots() == decltype(storedBots()){{"b-1", "Ivy"}}; }));
-    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "ignoring bot that is not the personal bot").size(), 1u);
+    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "ignoring bot that is not the personal bot").size(),
+              1u);
 }
 
 TEST_F(BotSyncServiceTests, theBotTheSessionNamedReplacesAStaleStoredBot) {
@@ -65,22 +68,26 @@ TEST_F(BotSyncServiceTests, aBotThatDoesNotMapIsLoggedWithItsPayloadAndChangesNo
     ASSERT_TRUE(pushBotAndWait({{"id", "b-1"}, {"name", "Mira"}}, {{"b-1", "Mira"}}));
     const json broken = {{"id", "b-1"}, {"name", 42}};
     push("bot", broken);
-    ASSERT_TRUE(waitFor([&] { return !LogRecorder::startingWith(logs->warnings(), "error syncing").empty(); }));
-    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing"), std::vector<std::string>{"error syncing bot " + broken.dump()});
+    ASSERT_TRUE(
+        waitFor([&] { return !LogRecorder::startingWith(logs->warnings(), "error syncing").empty(); }));
+    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing"),
+              std::vector<std::string>{"error syncing bot " + broken.dump()});
 
     // Later events still arrive.
     ASSERT_TRUE(pushBotAndWait({{"id", "b-1"}, {"name", "Nova"}}, {{"b-1", "Nova"}}));
 }
 
 TEST_F(BotSyncServiceTests, everyPushedProfileIsStoredAndEachOutcomeLogged) {
-    const json profiles = json::array({{{"id", account.userId}, {"first_name", "Alex"}}, {{"id", "u-other"}, {"first_name", "Sam"}}});
+    const json profiles = json::array(
+        {{{"id", account.userId}, {"first_name", "Alex"}}, {{"id", "u-other"}, {"first_name", "Sam"}}});
     push("user_profile", profiles);
     ASSERT_TRUE(waitFor([&] { return database()->objects<QZUserProfileEntity>().size() == 2; }));
     EXPECT_EQ(QZUserProfileEntity::objectForPrimaryKey("u-other")->firstName, "Sam");
 
     const json broken = {{"id", account.userId}, {"first_name", 7}};
     push("user_profile", broken);
-    ASSERT_TRUE(waitFor([&] { return !LogRecorder::startingWith(logs->warnings(), "error syncing").empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !LogRecorder::startingWith(logs->warnings(), "error syncing").empty(); }));
     EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "error syncing"),
               std::vector<std::string>{"error syncing user profile " + broken.dump()});
     EXPECT_EQ(LogRecorder::startingWith(logs->infos(), "successfully synced user profile: "),

@@ -4,7 +4,6 @@
 #include <Mirevan/Services/Entities/QZMappingError.h>
 #include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
 
-
 using namespace mirevan;
 
 namespace {
@@ -23,7 +22,8 @@ protected:
     // Seeds the backend's chat with bot messages "s1"… dated one minute apart.
     void seedServer(int count) {
         for (int i = 1; i <= count; ++i)
-            chat.addMessage(account.userId, serverMessage("s" + std::to_string(i), iso(kDay + 60 * i)).dump());
+            chat.addMessage(account.userId,
+                            serverMessage("s" + std::to_string(i), iso(kDay + 60 * i)).dump());
     }
 
     Outcome await(const platform::SignalProducer<bool, platform::ErrorObject>& load) {
@@ -58,7 +58,8 @@ TEST_F(ChatHistoryTests, pagesBackwardsUntilTheServerHasNoOlderMessages) {
 
     const auto older = await(history.loadWithLimit(3, "s3"));
     EXPECT_EQ(older.haveMore, false);
-    EXPECT_EQ(received("history").at(1), json({{"chat_id", account.chatId}, {"limit", 3}, {"last_message_id", "s3"}}));
+    EXPECT_EQ(received("history").at(1),
+              json({{"chat_id", account.chatId}, {"limit", 3}, {"last_message_id", "s3"}}));
     EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "C-s4", "C-s5"}));
     const auto bot = database()->object<QZMessageEntity>("C-s1");
     EXPECT_EQ(bot->serverID, "s1");
@@ -76,8 +77,8 @@ TEST_F(ChatHistoryTests, aPageRemovesWhatTheServerNoLongerHoldsInItsRangeButKeep
     const auto outcome = await(handler().loadWithLimit(10, std::nullopt));
     ASSERT_FALSE(outcome.error);
 
-    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "before the range", "own, failed",
-                                                           "own, not yet sent"}));
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "before the range",
+                                                           "own, failed", "own, not yet sent"}));
 }
 
 TEST_F(ChatHistoryTests, aPageThatDoesNotJoinTheStoredConversationReplacesItButNeverDropsUnsentOwnMessages) {
@@ -93,12 +94,16 @@ TEST_F(ChatHistoryTests, aPageThatDoesNotJoinTheStoredConversationReplacesItButN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write([](platform::db::DatabaseInstance& database) { database.remove(database.objects<QZMessageEntity>()); });
-        store({storedMessage("own, delivered", kDay - 600, QZMessageEntity::authorshipOwn, c.newestStatus, "x1"),
+        write([](platform::db::DatabaseInstance& database) {
+            database.remove(database.objects<QZMessageEntity>());
+        });
+        store({storedMessage("own, delivered", kDay - 600, QZMessageEntity::authorshipOwn, c.newestStatus,
+                             "x1"),
                storedMessage("bot, read", kDay - 900, QZMessageEntity::authorshipBot, 5, "x0"),
                storedMessage("own, pending", kDay - 300, QZMessageEntity::authorshipOwn, 0)});
 
-        ASSERT_FALSE(await(handler().loadWithLimit(2, std::nullopt)).error);  // s5, s6: from after "own, delivered"
+        ASSERT_FALSE(
+            await(handler().loadWithLimit(2, std::nullopt)).error);  // s5, s6: from after "own, delivered"
 
         const auto ids = storedClientIds();
         const std::vector<std::string> rebuilt{"C-s5", "C-s6", "own, pending"};
@@ -119,7 +124,9 @@ TEST_F(ChatHistoryTests, reactionsOfAPageAreStoredAndTakenUpByItsMessages) {
     auto reaction = std::make_shared<QZMessageReactionEntity>();
     reaction->messageId = "s1";
     reaction->reaction = QZMessageActions::love;
-    write([&](platform::db::DatabaseInstance& database) { database.add(reaction, platform::db::UpdatePolicy::update); });
+    write([&](platform::db::DatabaseInstance& database) {
+        database.add(reaction, platform::db::UpdatePolicy::update);
+    });
     seedServer(1);
 
     ASSERT_FALSE(await(handler().loadWithLimit(5, std::nullopt)).error);
@@ -135,12 +142,15 @@ TEST_F(ChatHistoryTests, failuresEndTheLoadAndStoreNothing) {
         std::string expectedDomain;
     };
     const Case cases[] = {
-        {"the server refuses an unknown chat", "no such chat", std::nullopt, std::string(kQZSocketClientErrorDomain)},
-        {"the server refuses an unknown message", account.chatId, "no such message", std::string(kQZSocketClientErrorDomain)},
+        {"the server refuses an unknown chat", "no such chat", std::nullopt,
+         std::string(kQZSocketClientErrorDomain)},
+        {"the server refuses an unknown message", account.chatId, "no such message",
+         std::string(kQZSocketClientErrorDomain)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = await(QZChatHistorySyncHandler(c.chatId, client, storage).loadWithLimit(5, c.lastMessageId));
+        const auto outcome =
+            await(QZChatHistorySyncHandler(c.chatId, client, storage).loadWithLimit(5, c.lastMessageId));
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->domain(), c.expectedDomain);
         EXPECT_FALSE(outcome.haveMore);
@@ -166,7 +176,8 @@ TEST(ChatHistoryResponseTests, anAnswerThatDoesNotFitThePageIsAMappingError) {
     };
     for (const char* payload : payloads) {
         SCOPED_TRACE(payload);
-        EXPECT_THROW(QZChatHistoryResponse::fromJSON(nlohmann::json::parse(payload, nullptr, false)), platform::ErrorObject);
+        EXPECT_THROW(QZChatHistoryResponse::fromJSON(nlohmann::json::parse(payload, nullptr, false)),
+                     platform::ErrorObject);
     }
     const auto page = QZChatHistoryResponse::fromJSON(nlohmann::json::parse(
         R"({"more": true, "from": "2025-12-01T10:00:00.000Z", "limit": 2, "days": [{"id": "d1", "last_updated": "2026-12-01T00:00:00.000Z"}]})"));
@@ -183,7 +194,8 @@ TEST_F(ChatHistoryTests, onlyTheNewestDispatcherHearsUnsolicitedPagesWhileEachGe
     const auto second = QZChatHistoryEventDispatcher::make(account.chatId, client);
     std::vector<std::string> heard;
     first->serverPushedEvents().observeValues([&](const auto&) { heard.push_back("first"); });
-    second->serverPushedEvents().observeValues([&](const auto& page) { heard.push_back("second " + std::to_string(page->limit)); });
+    second->serverPushedEvents().observeValues(
+        [&](const auto& page) { heard.push_back("second " + std::to_string(page->limit)); });
 
     std::optional<std::size_t> firstCount, secondCount;
     const auto firstLoad = first->loadWithLimit(1, std::nullopt);

@@ -41,9 +41,12 @@ protected:
         std::filesystem::create_directories(home.path() / "Documents");
         mirevan::configureDefaultDatabase(home.path() / "Documents");
         storage = std::make_shared<mirevan::QZEntityStorageService>();
-        client = mirevan::QZSocketClient::make({[this] { return account.userId; }, [this] { return account.authToken; },
-                                                [] { return std::string("device-1"); },
-                                                [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
+        client =
+            mirevan::QZSocketClient::make({[this] { return account.userId; },
+                                           [this] { return account.authToken; },
+                                           [] { return std::string("device-1"); },
+                                           [this] { return platform::URL::parse(server.webSocketURL()); },
+                                           {}});
         client->setSession({[this] { return sessionStarted; }, [] {}});
         if (content == StoreAtStart::empty) return;
         write([this](platform::db::DatabaseInstance& database) {
@@ -73,11 +76,13 @@ protected:
 
     // Runs the main loop until the producer ends; its error when it failed.
     template <class V>
-    std::optional<platform::ErrorObject> await(const platform::SignalProducer<V, platform::ErrorObject>& producer) {
+    std::optional<platform::ErrorObject> await(
+        const platform::SignalProducer<V, platform::ErrorObject>& producer) {
         bool done = false;
         std::optional<platform::ErrorObject> failure;
         producer.start([&](platform::Event<V, platform::ErrorObject> event) {
-            if (event.kind() == platform::Event<V, platform::ErrorObject>::Kind::failed) failure = event.error();
+            if (event.kind() == platform::Event<V, platform::ErrorObject>::Kind::failed)
+                failure = event.error();
             if (event.isTerminating()) done = true;
         });
         EXPECT_TRUE(waitFor([&] { return done; }));
@@ -86,7 +91,8 @@ protected:
 
     // Runs `block` in one write transaction of the store and waits for the commit.
     void write(std::function<void(platform::db::DatabaseInstance&)> block) {
-        if (const auto error = await(storage->write(std::move(block)))) ADD_FAILURE() << error->localizedDescription();
+        if (const auto error = await(storage->write(std::move(block))))
+            ADD_FAILURE() << error->localizedDescription();
     }
 
     // The main thread's instance, up to date.
@@ -120,9 +126,9 @@ protected:
     }
 
     // A stored message of the chat, written as it stands (no import rules).
-    static std::shared_ptr<mirevan::QZMessageEntity> storedMessage(const std::string& clientId, double date,
-                                                                   std::int64_t authorship, std::int64_t status,
-                                                                   std::optional<std::string> serverId = std::nullopt) {
+    static std::shared_ptr<mirevan::QZMessageEntity> storedMessage(
+        const std::string& clientId, double date, std::int64_t authorship, std::int64_t status,
+        std::optional<std::string> serverId = std::nullopt) {
         auto message = std::make_shared<mirevan::QZMessageEntity>();
         message->clientID = clientId;
         message->serverID = std::move(serverId);
@@ -144,7 +150,8 @@ protected:
 
     std::vector<std::string> storedClientIds() const {
         std::vector<std::string> ids;
-        for (const auto& message : database()->objects<mirevan::QZMessageEntity>().sorted("clientID").toVector())
+        for (const auto& message :
+             database()->objects<mirevan::QZMessageEntity>().sorted("clientID").toVector())
             ids.push_back(message->clientID);
         return ids;
     }

@@ -17,7 +17,8 @@ namespace ui = platform::ui;
 namespace {
 
 const SuggestionModel kShort{"a", "scenario-a", "Music"};
-const SuggestionModel kLong{"b", "scenario-b", "Talk about our favourite films and the songs we loved as kids"};
+const SuggestionModel kLong{"b", "scenario-b",
+                            "Talk about our favourite films and the songs we loved as kids"};
 
 class ChatSuggestionItemBuilderTests : public ::testing::Test {
 protected:
@@ -34,14 +35,15 @@ protected:
         window.addSubview(button);
         button->translatesAutoresizingMaskIntoConstraints = false;
         auto item = ui::anchors(*button), root = ui::anchors(window);
-        ui::LayoutConstraint::activate({item.left.equalTo(root.left), item.top.equalTo(root.top),
-                                        item.height.equalToConstant(48)});
+        ui::LayoutConstraint::activate(
+            {item.left.equalTo(root.left), item.top.equalTo(root.top), item.height.equalToConstant(48)});
         window.layoutAndDisplay();
         return button;
     }
 };
 
-TEST_F(ChatSuggestionItemBuilderTests, onA390PointScreenATopicIsAtMost136PointsWideAndItsTitleShrinksToTwoLines) {
+TEST_F(ChatSuggestionItemBuilderTests,
+       onA390PointScreenATopicIsAtMost136PointsWideAndItsTitleShrinksToTwoLines) {
     auto phone = std::make_shared<ui::UIWindowScene>(ui::Window::Configuration{{390, 844}});
     auto tablet = std::make_shared<ui::UIWindowScene>(ui::Window::Configuration{{1024, 1366}});
     auto first = ui::UIApplication::shared().connect(phone);
@@ -70,4 +72,4 @@ TEST_F(ChatSuggestionItemBuilderTests, withoutAWindowSceneATopicHasNoWidthLimit)
     EXPECT_NEAR(item->frame().width(), item->intrinsicContentSize().width, 0.01);
 }
 
-} // namespace
+}  // namespace

@@ -61,7 +61,7 @@ TEST_F(ChatSuggestionServiceTests, theListIsAskedForOnEveryConnectionAndWithoutT
     EXPECT_EQ(service->suggestions().value(), (std::vector{A, C}));
     EXPECT_EQ(received("chat_suggestions_list").at(0), json::object());
 
-    syncState.setValue(QZSyncState::connected); // no change, no request
+    syncState.setValue(QZSyncState::connected);  // no change, no request
     syncState.setValue(QZSyncState::connecting);
     syncState.setValue(QZSyncState::connected);
     ASSERT_TRUE(waitFor([&] { return received("chat_suggestions_list").size() == 2; }));
@@ -84,7 +84,7 @@ TEST_F(ChatSuggestionServiceTests, aPushedListThatDoesNotDecodeKeepsTheTopicsSho
 TEST_F(ChatSuggestionServiceTests, aStartedTopicIsSentOnceAndNeverShownAgain) {
     auto service = makeService();
     service->parseSuggestions(listPayload({A, B, C}));
-    service->startSuggestion("a", "scenario-a", "Plan a trip"); // no chat stored: nothing at all
+    service->startSuggestion("a", "scenario-a", "Plan a trip");  // no chat stored: nothing at all
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_TRUE(received("start_chat_suggestion").empty());
     EXPECT_EQ(service->suggestions().value().size(), 3u);
@@ -95,9 +95,9 @@ TEST_F(ChatSuggestionServiceTests, aStartedTopicIsSentOnceAndNeverShownAgain) {
     EXPECT_EQ(defaults->completedSuggestionIds.value(), std::set<std::string>{"a"});
     ASSERT_TRUE(waitFor([&] { return chat.reactions().startedSuggestions().size() == 1; }));
     EXPECT_EQ(json::parse(chat.reactions().startedSuggestions()[0]), json({{"id", "a"},
-                                                                        {"scenario_id", "scenario-a"},
-                                                                        {"chat_id", account.chatId},
-                                                                        {"name", "Plan a trip"}}));
+                                                                           {"scenario_id", "scenario-a"},
+                                                                           {"chat_id", account.chatId},
+                                                                           {"name", "Plan a trip"}}));
 
     chat.push(account.userId, "chat_suggestions_list", listPayload({A, B}).dump());
     ASSERT_TRUE(waitFor([&] { return service->suggestions().value() == std::vector{B}; }));
@@ -129,4 +129,4 @@ TEST(ChatElementTests, theTimestampNeedsMillisecondsAndANumericZoneOffset) {
     EXPECT_ANY_THROW(ChatElementsService::ChatElement::decode(element));
 }
 
-} // namespace
+}  // namespace

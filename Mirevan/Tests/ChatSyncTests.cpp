@@ -18,7 +18,8 @@ protected:
     ChatSyncTests() : ChatSocketFixture(StoreAtStart::profileAndChat) {
         QZSyncServiceInputs inputs;
         inputs.reachability = platform::SignalProducer<bool, platform::Never>::value(true);
-        inputs.userId = platform::SignalProducer<std::optional<std::string>, platform::Never>::value(account.userId);
+        inputs.userId =
+            platform::SignalProducer<std::optional<std::string>, platform::Never>::value(account.userId);
         inputs.sessionStarted = started.producer();
         inputs.isApplicationActive = [] { return true; };
         inputs.noReconnect = [] { return false; };
@@ -27,14 +28,18 @@ protected:
         syncService = QZSyncService::make(client, inputs);
 
         QZHTTPClient::Dependencies http;
-        http.session = {[this] { return account.userId; }, [this] { return account.authToken; },
-                        [] { return std::string("device-1"); }, [] {}, std::make_shared<ServerAccessTracker>(), std::string()};
+        http.session = {[this] { return account.userId; },       [this] { return account.authToken; },
+                        [] { return std::string("device-1"); },  [] {},
+                        std::make_shared<ServerAccessTracker>(), std::string()};
         http.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         http.unityContentVersion = [] { return std::string("1"); };
-        service = std::make_shared<QZChatSyncService>(QZChatSyncService::Dependencies{
-            client, std::make_shared<QZPersistenceService>(storage), syncService, std::make_shared<QZHTTPClient>(http)});
+        service = std::make_shared<QZChatSyncService>(
+            QZChatSyncService::Dependencies{client, std::make_shared<QZPersistenceService>(storage),
+                                            syncService, std::make_shared<QZHTTPClient>(http)});
         // The chat must come from the server.
-        write([](platform::db::DatabaseInstance& database) { database.remove(database.objects<QZChatEntity>()); });
+        write([](platform::db::DatabaseInstance& database) {
+            database.remove(database.objects<QZChatEntity>());
+        });
     }
 
     void startSession() {
@@ -48,18 +53,23 @@ protected:
         client->sessionStateDidChange(false);
         started.setValue(false);
         client->disconnect();
-        ASSERT_TRUE(waitFor([&] { return syncService->syncState() == QZSyncState::idle ||
-                                         syncService->syncState() == QZSyncState::connecting; }));
+        ASSERT_TRUE(waitFor([&] {
+            return syncService->syncState() == QZSyncState::idle ||
+                   syncService->syncState() == QZSyncState::connecting;
+        }));
         clock->advance(client->connectionDelay());
         ASSERT_TRUE(waitFor([&] { return client->state() == QZSocketClientState::connected; }));
         startSession();
     }
     std::size_t chatFetches() const {
         std::size_t count = 0;
-        for (const auto& request : server.receivedRequests()) count += request.path.ends_with("/personal_bot_chat");
+        for (const auto& request : server.receivedRequests())
+            count += request.path.ends_with("/personal_bot_chat");
         return count;
     }
-    std::shared_ptr<QZChatEntity> storedChat() const { return database()->object<QZChatEntity>(account.chatId); }
+    std::shared_ptr<QZChatEntity> storedChat() const {
+        return database()->object<QZChatEntity>(account.chatId);
+    }
 
     platform::MutableProperty<bool> started{false};
     std::shared_ptr<QZSyncService> syncService;
@@ -70,7 +80,8 @@ protected:
 
 TEST_F(ChatSyncTests, theChatIsFetchedAndStoredAtEachConnectionOnly) {
     service->wakeUp();
-    platform::NotificationCenter::defaultCenter().post(std::string(kQZApplicationDidBecomeActiveNotification));
+    platform::NotificationCenter::defaultCenter().post(
+        std::string(kQZApplicationDidBecomeActiveNotification));
     ASSERT_TRUE(waitFor([&] { return client->state() == QZSocketClientState::connected; }));
     clock->settle();
     EXPECT_EQ(chatFetches(), 0u) << "an open socket is not yet a connected session";
@@ -93,7 +104,8 @@ TEST_F(ChatSyncTests, aPushedChatIsStoredWhateverTheSyncState) {
     sayInit();  // the session is not started: "init" goes out, nothing else
     ASSERT_NE(syncService->syncState(), QZSyncState::connected);
 
-    chat.push(account.userId, "personal_bot_chat", json({{"id", account.chatId}, {"prompt_id", "p-7"}}).dump());
+    chat.push(account.userId, "personal_bot_chat",
+              json({{"id", account.chatId}, {"prompt_id", "p-7"}}).dump());
     ASSERT_TRUE(waitFor([&] { return storedChat() != nullptr; }));
     EXPECT_EQ(storedChat()->promptId, "p-7");
     EXPECT_EQ(chatFetches(), 0u);

@@ -62,7 +62,9 @@ protected:
         database_.reset();
         EntityStoreFixture::TearDown();
     }
-    void writeBots(std::function<void(db::DatabaseInstance&)> block) { ASSERT_FALSE(run(storage_->write(std::move(block)))); }
+    void writeBots(std::function<void(db::DatabaseInstance&)> block) {
+        ASSERT_FALSE(run(storage_->write(std::move(block))));
+    }
     static std::shared_ptr<QZBotEntity> bot(std::string id, std::optional<std::string> name) {
         auto bot = std::make_shared<QZBotEntity>();
         bot->id = std::move(id);
@@ -123,8 +125,9 @@ TEST_F(DatabaseStorageTests, CollectionEventsCarryTheMappedModelsAndIndicesOnThe
 
 TEST_F(DatabaseStorageTests, CountChangesOnlyWithInsertionsAndDeletions) {
     Inbox<int> inbox;
-    auto run = database_->observeCount(Database::TablePointer::of<QZBotEntity>(), {db::Predicate("name != nil")})
-                   .startWithValues([&](int count) { inbox.push(count, onWorker()); });
+    auto run =
+        database_->observeCount(Database::TablePointer::of<QZBotEntity>(), {db::Predicate("name != nil")})
+            .startWithValues([&](int count) { inbox.push(count, onWorker()); });
     ASSERT_EQ(inbox.await(2), (std::vector<int>{0, 0}));  // at once, then with the initial notification
 
     writeBots([](db::DatabaseInstance& d) {
@@ -144,15 +147,17 @@ TEST_F(DatabaseStorageTests, CountChangesOnlyWithInsertionsAndDeletions) {
 
 TEST_F(DatabaseStorageTests, ObjectsAreFilteredByIdsAndNothingComesOnceTheStorageIsGone) {
     writeBots([](db::DatabaseInstance& d) {
-        for (const auto* id : {"a", "b", "c", "d"}) d.add(bot(id, std::string("bot ") + id), db::UpdatePolicy::update);
+        for (const auto* id : {"a", "b", "c", "d"})
+            d.add(bot(id, std::string("bot ") + id), db::UpdatePolicy::update);
     });
     Inbox<std::vector<std::string>> inbox;
-    auto cancellable = database_->observeObjects(std::make_shared<BotNames>(), std::vector<std::string>{"a", "b", "c"},
-                                                 std::vector<std::string>{"b"}, false) |
-                       platform::sink([&](std::vector<std::string> names) {
-                           std::sort(names.begin(), names.end());
-                           inbox.push(std::move(names), true);
-                       });
+    auto cancellable =
+        database_->observeObjects(std::make_shared<BotNames>(), std::vector<std::string>{"a", "b", "c"},
+                                  std::vector<std::string>{"b"}, false) |
+        platform::sink([&](std::vector<std::string> names) {
+            std::sort(names.begin(), names.end());
+            inbox.push(std::move(names), true);
+        });
     EXPECT_EQ(inbox.await(1).front(), (std::vector<std::string>{"bot a", "bot c"}));
     writeBots([](db::DatabaseInstance& d) { d.add(bot("c", "Cy"), db::UpdatePolicy::update); });
     EXPECT_EQ(inbox.await(2).back(), (std::vector<std::string>{"Cy", "bot a"}));
@@ -163,8 +168,10 @@ TEST_F(DatabaseStorageTests, ObjectsAreFilteredByIdsAndNothingComesOnceTheStorag
     // Another storage sees the next write; the one gone tells nothing of it.
     auto other = std::make_shared<Database::Storage>();
     Inbox<int> counts;
-    auto counting = other->observeCount(Database::TablePointer::of<QZBotEntity>(), {})
-                        .startWithValues([&](int count) { counts.push(count, true); });
+    auto counting =
+        other->observeCount(Database::TablePointer::of<QZBotEntity>(), {}).startWithValues([&](int count) {
+            counts.push(count, true);
+        });
     ASSERT_EQ(counts.await(2).back(), 4);
     writeBots([](db::DatabaseInstance& d) { d.add(bot("e", "Eve"), db::UpdatePolicy::update); });
     ASSERT_EQ(counts.await(3).back(), 5);
@@ -186,11 +193,14 @@ TEST_F(DatabaseStorageTests, TheChangesSignalTicksOnItsSchedulersThread) {
 
 TEST_F(DatabaseStorageTests, ObservedModelsStartWithWhatIsStoredAndFollowOnTheMainThread) {
     writeBots([](db::DatabaseInstance& d) {
-        for (const auto* id : {"a", "b", "c"}) d.add(bot(id, std::string("bot ") + id), db::UpdatePolicy::update);
+        for (const auto* id : {"a", "b", "c"})
+            d.add(bot(id, std::string("bot ") + id), db::UpdatePolicy::update);
     });
-    const auto names = database_->observedModels(std::make_shared<BotNames>(), {{"id", false}}, db::Predicate("id != 'b'"), 1);
+    const auto names = database_->observedModels(std::make_shared<BotNames>(), {{"id", false}},
+                                                 db::Predicate("id != 'b'"), 1);
     EXPECT_EQ(names.value(), (std::vector<std::string>{"bot c"}));  // at once, before any notification
 
     writeBots([](db::DatabaseInstance& d) { d.add(bot("d", "Di"), db::UpdatePolicy::update); });
-    EXPECT_TRUE(platform::RunLoop::main()->runUntil([&] { return names.value() == std::vector<std::string>{"Di"}; }, 10));
+    EXPECT_TRUE(platform::RunLoop::main()->runUntil(
+        [&] { return names.value() == std::vector<std::string>{"Di"}; }, 10));
 }

@@ -35,8 +35,7 @@ TEST_F(DateDisplayFormatsTests, DisplayFormatsFollowTheLocale) {
         {dayMonthYearString, "en_US", "March 05, 2024"},
         {dayMonthYearString, "en_GB", "05 March 2024"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.format(date, platform::Locale(c.locale)), c.expected) << c.locale;
+    for (const auto& c : cases) EXPECT_EQ(c.format(date, platform::Locale(c.locale)), c.expected) << c.locale;
 }
 
 TEST_F(DateDisplayFormatsTests, RecordingFileNameStamp) {

@@ -87,4 +87,4 @@ TEST_F(DialogVersionServiceTests, theStoredBotsVersionModelComparesAllThreeField
               QZDialogVersionModel("", "Classic", false));
 }
 
-} // namespace
+}  // namespace

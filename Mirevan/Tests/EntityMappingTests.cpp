@@ -2,8 +2,8 @@
 
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
+#include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +57,8 @@ TEST(EntityMappingTests, JSONOfTheWrongShapeIsAMappingError) {
         json::parse(R"({"content": "text"})"),
     };
     for (const auto& value : bad)
-        EXPECT_THROW(QZEntityMapperService::mapEntities(QZMessageEntity::schema(), value), QZMappingError) << value.dump();
+        EXPECT_THROW(QZEntityMapperService::mapEntities(QZMessageEntity::schema(), value), QZMappingError)
+            << value.dump();
 }
 
 TEST(EntityMappingTests, MergeKeepsThePrimaryKeyAndMergesLinkedEntities) {
@@ -73,9 +74,11 @@ TEST(EntityMappingTests, MergeKeepsThePrimaryKeyAndMergesLinkedEntities) {
 }
 
 TEST(DefaultDatabaseTests, EarlierVersionsAndUnreadableFilesAreReplaced) {
-    const auto documents = std::filesystem::temp_directory_path() / ("entities-db-" + std::to_string(std::random_device{}()));
+    const auto documents =
+        std::filesystem::temp_directory_path() / ("entities-db-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(documents);
-    for (const auto* name : {"default_v4.sqlite", "default_v5.sqlite"}) std::ofstream(documents / name) << "not a database";
+    for (const auto* name : {"default_v4.sqlite", "default_v5.sqlite"})
+        std::ofstream(documents / name) << "not a database";
 
     configureDefaultDatabase(documents);
     {

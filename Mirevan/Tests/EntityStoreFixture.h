@@ -15,8 +15,8 @@
 class EntityStoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        documents_ = std::filesystem::temp_directory_path() /
-                     ("entities-" + std::to_string(std::random_device{}()));
+        documents_ =
+            std::filesystem::temp_directory_path() / ("entities-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(documents_);
         mirevan::configureDefaultDatabase(documents_);
         storage_ = std::make_unique<mirevan::QZEntityStorageService>();
@@ -29,20 +29,22 @@ protected:
     }
 
     // Runs a write and waits on the main run loop for its result; the error when it failed.
-    std::optional<platform::ErrorObject> run(const platform::SignalProducer<platform::Void, platform::ErrorObject>& write) {
+    std::optional<platform::ErrorObject> run(
+        const platform::SignalProducer<platform::Void, platform::ErrorObject>& write) {
         bool done = false;
         bool onMain = true;
         std::optional<platform::ErrorObject> failure;
-        write.subscribeNext(nullptr,
-                            [&](platform::ErrorObject error) {
-                                failure = std::move(error);
-                                onMain = platform::RunLoop::isMainThread();
-                                done = true;
-                            },
-                            [&] {
-                                onMain = platform::RunLoop::isMainThread();
-                                done = true;
-                            });
+        write.subscribeNext(
+            nullptr,
+            [&](platform::ErrorObject error) {
+                failure = std::move(error);
+                onMain = platform::RunLoop::isMainThread();
+                done = true;
+            },
+            [&] {
+                onMain = platform::RunLoop::isMainThread();
+                done = true;
+            });
         EXPECT_TRUE(platform::RunLoop::main()->runUntil([&] { return done; }, 10));
         EXPECT_TRUE(onMain);
         return failure;

@@ -70,7 +70,8 @@ class FeatureAvailabilityTest : public RemoteConfigTestBase {
 protected:
     void SetUp() override {
         RemoteConfigTestBase::SetUp();
-        experiments_ = std::make_shared<ExperimentsService>(std::make_shared<RemoteConfigAdapter>(remote_.get()));
+        experiments_ =
+            std::make_shared<ExperimentsService>(std::make_shared<RemoteConfigAdapter>(remote_.get()));
     }
 
     std::shared_ptr<ExperimentsService> experiments_;
@@ -83,8 +84,8 @@ TEST_F(FeatureAvailabilityTest, AnswersFromLanguageFlagsAndExperiments) {
     // Flags are off by default and there is no session yet.
     EXPECT_FALSE(service.isAvailable(AppFeature::onboardingPersonalization));
 
-    auto flags = std::make_shared<FeatureFlagsService>(nullptr, nullptr, std::nullopt,
-                                                       [](const MirevanFeatureFlag&) { return std::optional(true); });
+    auto flags = std::make_shared<FeatureFlagsService>(
+        nullptr, nullptr, std::nullopt, [](const MirevanFeatureFlag&) { return std::optional(true); });
     service.featureFlagsService = flags;
     EXPECT_TRUE(service.isAvailable(AppFeature::onboardingPersonalization));
     EXPECT_TRUE(service.isAvailable(AppFeature::onboardingDisclaimer));
@@ -106,11 +107,15 @@ TEST_F(FeatureAvailabilityTest, DependenciesAreAskedInTurnAndCyclesEndUnavailabl
     const MirevanFeatureFlag promptsFlag{"prompts", false};
     std::map<AppFeature, Rule> rules{
         {AppFeature::prompts, Rule{{Language::english}, promptsFlag, std::nullopt, {}}},
-        {AppFeature::promptsEnvironment, Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::prompts}}},
-        {AppFeature::advancedAI, Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::advancedAIBlur}}},
-        {AppFeature::advancedAIBlur, Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::advancedAI}}},
+        {AppFeature::promptsEnvironment,
+         Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::prompts}}},
+        {AppFeature::advancedAI,
+         Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::advancedAIBlur}}},
+        {AppFeature::advancedAIBlur,
+         Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::advancedAI}}},
     };
-    FeatureAvailabilityService service(experiments_, [this] { return language_; }, rules);
+    FeatureAvailabilityService service(
+        experiments_, [this] { return language_; }, rules);
     EXPECT_FALSE(service.isAvailable(AppFeature::promptsEnvironment));
     service.featureFlagsService = std::make_shared<FeatureFlagsService>(
         nullptr, nullptr, std::nullopt, [](const MirevanFeatureFlag&) { return std::optional(true); });

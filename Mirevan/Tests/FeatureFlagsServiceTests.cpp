@@ -51,7 +51,8 @@ protected:
     static std::string answer(bool offByDefaultValue, const std::string& cohort) {
         return R"({"features": [{"feature_name": "off_by_default", "feature_value": )" +
                std::string(offByDefaultValue ? "true" : "false") + R"(}, {"feature_name": "on_by_default"}],
-                  "backend_cohort_ids": [")" + cohort + R"("]})";
+                  "backend_cohort_ids": [")" +
+               cohort + R"("]})";
     }
 
     platform::ManualClockScope clock_;

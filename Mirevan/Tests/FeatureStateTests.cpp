@@ -15,7 +15,9 @@ namespace {
 
 using Feature = FeatureState::LaunchStateFeature;
 
-FeatureState decode(const std::string& json) { return makeApiJsonDecoder().decode<FeatureState>(json); }
+FeatureState decode(const std::string& json) {
+    return makeApiJsonDecoder().decode<FeatureState>(json);
+}
 
 nlohmann::json encode(const FeatureState& state) {
     return nlohmann::json::parse(makeApiJsonEncoder().encode(state).view());
@@ -53,7 +55,10 @@ TEST(FeatureStateTest, DecoderReadsOnlyWhatIsPresentAndKnown) {
         EXPECT_EQ(state.launchStates.size(), c.launchStates);
         EXPECT_EQ(state.onboarding.has_value(), c.onboarding);
     }
-    EXPECT_EQ(decode(R"({"features": {"chat_screen_opened": {"num_used": 2}}})").launchState(Feature::chat).usedCount, 2);
+    EXPECT_EQ(decode(R"({"features": {"chat_screen_opened": {"num_used": 2}}})")
+                  .launchState(Feature::chat)
+                  .usedCount,
+              2);
     // An empty state still writes "features".
     EXPECT_EQ(encode(FeatureState{}), nlohmann::json::parse(R"({"features": {}})"));
 }
@@ -89,7 +94,8 @@ TEST_F(FeatureStateServiceTest, ChangesBeforeLoadingAreQueuedAndAppliedToTheServ
 
     const auto state = *service_.state.value();
     EXPECT_EQ(state.launchState(Feature::chat).usedCount, 7);
-    EXPECT_EQ(state.launchState(Feature::chat).lastUsed, platform::Date(platform::ManualClock::kDefaultNow + 10));
+    EXPECT_EQ(state.launchState(Feature::chat).lastUsed,
+              platform::Date(platform::ManualClock::kDefaultNow + 10));
     EXPECT_EQ(state.launchState(Feature::diary).usedCount, -1);
     ASSERT_EQ(sync_->sent.size(), 1u);
     EXPECT_EQ(sync_->sent.back(), state);
@@ -100,8 +106,9 @@ TEST_F(FeatureStateServiceTest, EveryChangeOfALoadedStateIsPublishedAndSent) {
     EXPECT_TRUE(sync_->sent.empty());
 
     std::vector<std::int64_t> counts;
-    auto watch = service_.launchStatePublisher(Feature::prompts) |
-                 platform::sink([&](const FeatureState::LaunchState& launch) { counts.push_back(launch.usedCount); });
+    auto watch =
+        service_.launchStatePublisher(Feature::prompts) |
+        platform::sink([&](const FeatureState::LaunchState& launch) { counts.push_back(launch.usedCount); });
     service_.markFeatureUsed(Feature::prompts);
     service_.setFeatureUsedCount(10, Feature::prompts);
     service_.decrementFeatureUsage(Feature::prompts);
@@ -117,7 +124,8 @@ TEST_F(FeatureStateServiceTest, ReadsTheSessionAnswerAndFallsBackToAnEmptyState)
     EXPECT_EQ(service_.state.value()->launchState(Feature::storefront).usedCount, 4);
 
     service_.resetState();
-    service_.onSessionStartedWith(platform::Data(std::string_view(R"({"feature_state": {"features": {"memory_v2": {}}}})")));
+    service_.onSessionStartedWith(
+        platform::Data(std::string_view(R"({"feature_state": {"features": {"memory_v2": {}}}})")));
     ASSERT_TRUE(service_.state.value());
     EXPECT_TRUE(service_.state.value()->launchStates.empty());
 }

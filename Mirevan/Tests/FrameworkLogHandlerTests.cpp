@@ -109,8 +109,8 @@ TEST_F(FrameworkLogHandlerTest, ErrorsAreWrittenBeforeTheCallReturnsWithTheCallS
 TEST_F(FrameworkLogHandlerTest, LogFilesRollAfterTwoDaysAndOnlySevenAreKept) {
     FrameworkLogHandler handler(LogLevel::info, LogCategories{}, devConfig, framework);
     for (int day = 0; day < 20; day += 2) {
-        handler.log([day] { return "day " + std::to_string(day); }, LogLevelFlag::info, std::nullopt,
-                    "f.cpp", "f", 1);
+        handler.log([day] { return "day " + std::to_string(day); }, LogLevelFlag::info, std::nullopt, "f.cpp",
+                    "f", 1);
         framework.flush();
         clock->advance(FrameworkLogHandler::kRollingPeriod - 1);
         handler.log("same file", LogLevelFlag::info, std::nullopt, "f.cpp", "f", 1);

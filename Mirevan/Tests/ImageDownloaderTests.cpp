@@ -29,12 +29,14 @@ protected:
     ImageDownloaderTests() : chat(server) {
         account = chat.addUser("Alex");
         QZHTTPClient::Dependencies dependencies;
-        dependencies.session = {[this] { return account.userId; }, [this] { return account.authToken; },
-                                [] { return std::string("device-1"); }, [] {}, std::make_shared<ServerAccessTracker>(), std::string()};
+        dependencies.session = {[this] { return account.userId; },       [this] { return account.authToken; },
+                                [] { return std::string("device-1"); },  [] {},
+                                std::make_shared<ServerAccessTracker>(), std::string()};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         dependencies.unityContentVersion = [] { return std::string("1"); };
         httpClient = std::make_shared<QZHTTPClient>(dependencies);
-        folder = std::filesystem::temp_directory_path() / ("images-" + std::to_string(std::random_device{}()));
+        folder =
+            std::filesystem::temp_directory_path() / ("images-" + std::to_string(std::random_device{}()));
         cache = ImagesCache::make(folder);
         reachability = Reachability::create(platform::net::NetworkPathMonitor::shared());
         platform::RunLoop::main()->runUntilIdle();  // its first report, so that the tests decide from here
@@ -77,8 +79,7 @@ TEST_F(ImageDownloaderTests, concurrentLoadsOfOneImageShareOneDownloadAndLaterLo
     const auto photo = url("https://files.example.org/u/photo.jpg?size=large&v=2");
     Calls first, second, third;
     std::vector<int> order;
-    for (auto* calls : {&first, &second, &third})
-        load(photo, *calls);
+    for (auto* calls : {&first, &second, &third}) load(photo, *calls);
     ASSERT_TRUE(waitFor([&] { return first.ended() && second.ended() && third.ended(); }));
     for (const auto* calls : {&first, &second, &third}) {
         EXPECT_EQ(calls->seen, (std::vector<std::string>{"started", "finished"}));
@@ -130,12 +131,13 @@ TEST_F(ImageDownloaderTests, offlineTheRetryWaitsForTheNetworkAndThenSucceeds) {
 TEST_F(ImageDownloaderTests, answersThatAreNoImageFailWithoutAnErrorAndWithoutRetry) {
     auto publicImages = QZImageDownloader::make(cache, reachability, nullptr, false);
     Calls text, picture, noURL;
-    publicImages->loadImageFromURL(url(server.baseURL() + "/public/images/text"), nullptr,
-                                   [&](std::optional<platform::ErrorObject> error) {
-                                       text.seen.push_back("failed");
-                                       text.error = error;
-                                   },
-                                   [&](platform::gfx::Image) { text.seen.push_back("finished"); });
+    publicImages->loadImageFromURL(
+        url(server.baseURL() + "/public/images/text"), nullptr,
+        [&](std::optional<platform::ErrorObject> error) {
+            text.seen.push_back("failed");
+            text.error = error;
+        },
+        [&](platform::gfx::Image) { text.seen.push_back("finished"); });
     publicImages->loadImageFromURL(url(server.baseURL() + "/public/images/a.png"),
                                    [&](platform::gfx::Image) { picture.seen.push_back("finished"); });
     load(std::nullopt, noURL);
@@ -151,20 +153,23 @@ TEST_F(ImageDownloaderTests, answersThatAreNoImageFailWithoutAnErrorAndWithoutRe
 TEST_F(ImageDownloaderTests, aLevelIconIsCachedUnderItsLevelKey) {
     auto levels = std::make_shared<QZLevelImageDownloader>(cache, reachability, httpClient);
     Calls calls;
-    levels->loadImageForLevel(3, [&] { calls.seen.push_back("started"); }, nullptr,
-                              [&](platform::gfx::Image) { calls.seen.push_back("finished"); });
+    levels->loadImageForLevel(
+        3, [&] { calls.seen.push_back("started"); }, nullptr,
+        [&](platform::gfx::Image) { calls.seen.push_back("finished"); });
     ASSERT_TRUE(waitFor([&] { return calls.ended(); }));
     EXPECT_EQ(server.receivedRequests().back().path, "/api/mobile/1.5/leveling/levels/3/icon_url");
 
     bool cached = false;
-    cache->queryCacheForKey("image_level_3", [&](std::optional<platform::gfx::Image> image, std::optional<platform::Data>) {
-        cached = image.has_value();
-    });
+    cache->queryCacheForKey("image_level_3",
+                            [&](std::optional<platform::gfx::Image> image, std::optional<platform::Data>) {
+                                cached = image.has_value();
+                            });
     ASSERT_TRUE(waitFor([&] { return cached; }));
 }
 
 TEST(ImagesCacheTests, keysAreWholeURLsAndTheMemoryPartHoldsAtMostFiftyImages) {
-    const auto folder = std::filesystem::temp_directory_path() / ("images-" + std::to_string(std::random_device{}()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("images-" + std::to_string(std::random_device{}()));
     auto cache = ImagesCache::make(folder);
     EXPECT_NE(cache->cacheKeyForURL(*platform::URL::parse("https://a.example/x.png?v=1")),
               cache->cacheKeyForURL(*platform::URL::parse("https://a.example/x.png")));
@@ -174,16 +179,20 @@ TEST(ImagesCacheTests, keysAreWholeURLsAndTheMemoryPartHoldsAtMostFiftyImages) {
     for (int i = 0; i < 60; ++i) {
         const std::string key = "../../key-" + std::to_string(i);  // a key never names a path
         cache->storeImage(image, key);
-        cache->queryCacheForKey(key, [&](std::optional<platform::gfx::Image> found, std::optional<platform::Data> bytes) {
-            answered += found && bytes ? 1 : 0;
-        });
+        cache->queryCacheForKey(
+            key, [&](std::optional<platform::gfx::Image> found, std::optional<platform::Data> bytes) {
+                answered += found && bytes ? 1 : 0;
+            });
     }
     bool missAnswered = false;
-    cache->queryCacheForKey("absent", [&](std::optional<platform::gfx::Image> found, std::optional<platform::Data> bytes) {
-        missAnswered = !found && !bytes;
-    });
+    cache->queryCacheForKey(
+        "absent", [&](std::optional<platform::gfx::Image> found, std::optional<platform::Data> bytes) {
+            missAnswered = !found && !bytes;
+        });
     ASSERT_TRUE(platform::RunLoop::main()->runUntil([&] { return answered == 60 && missAnswered; }, 20));
     EXPECT_EQ(cache->memoryCount(), ImagesCache::kMemoryCountLimit);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 60);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+        60);
     std::filesystem::remove_all(folder);
 }

@@ -22,9 +22,11 @@ public:
         std::lock_guard lock(mutex_);
         return assets_.count(localIdentifier) > 0;
     }
-    platform::SignalProducer<platform::Data, platform::ErrorObject> jpegOfAsset(const std::string& localIdentifier, double quality) override {
+    platform::SignalProducer<platform::Data, platform::ErrorObject> jpegOfAsset(
+        const std::string& localIdentifier, double quality) override {
         EXPECT_EQ(quality, 0.75);
-        return platform::SignalProducer<platform::Data, platform::ErrorObject>::value(platform::Data(localIdentifier));
+        return platform::SignalProducer<platform::Data, platform::ErrorObject>::value(
+            platform::Data(localIdentifier));
     }
     void remove(const std::string& localIdentifier) {
         std::lock_guard lock(mutex_);
@@ -48,8 +50,8 @@ protected:
     ~ImageUploadingServiceTests() override { service.reset(); }
 
     // A photo message awaiting the upload of its batch "m-<clientID>".
-    void storePhotoMessage(const std::string& clientID, const std::vector<Image>& images, std::int64_t batchStage = 0,
-                           std::int64_t status = kAwaitingUpload) {
+    void storePhotoMessage(const std::string& clientID, const std::vector<Image>& images,
+                           std::int64_t batchStage = 0, std::int64_t status = kAwaitingUpload) {
         auto entity = std::make_shared<QZMessageEntity>();
         entity->clientID = clientID;
         entity->authorship = QZMessageEntity::authorshipOwn;
@@ -78,8 +80,12 @@ protected:
         service->setup();
     }
 
-    std::vector<std::string> images(const std::string& clientID) { return qz_stringsArray(message(clientID)->content->images); }
-    std::int64_t batchStage(const std::string& clientID) { return message(clientID)->imagesUploadingDescriptor->uploadingStage; }
+    std::vector<std::string> images(const std::string& clientID) {
+        return qz_stringsArray(message(clientID)->content->images);
+    }
+    std::int64_t batchStage(const std::string& clientID) {
+        return message(clientID)->imagesUploadingDescriptor->uploadingStage;
+    }
 
     std::shared_ptr<FakePhotoLibrary> photos;
     std::shared_ptr<QZImageUploadingService> service;
@@ -108,7 +114,8 @@ TEST_F(ImageUploadingServiceTests, howABatchEnds) {
             if (asset.rfind("gone", 0) != 0) library.insert(asset);
     for (const auto& c : cases)
         for (const auto& [asset, statuses] : c.statuses)
-            for (int status : statuses) answerNext(asset, {status ? failure(status) : answer("image_url", "")});
+            for (int status : statuses)
+                answerNext(asset, {status ? failure(status) : answer("image_url", "")});
     start(library);
 
     for (const auto& c : cases) {
@@ -118,12 +125,13 @@ TEST_F(ImageUploadingServiceTests, howABatchEnds) {
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(waitForStatus(c.name, c.status)) << message(c.name)->status << " batch " << batchStage(c.name) << " attempts " << attempts;
+        ASSERT_TRUE(waitForStatus(c.name, c.status))
+            << message(c.name)->status << " batch " << batchStage(c.name) << " attempts " << attempts;
         EXPECT_EQ(batchStage(c.name), c.batchStage);
         EXPECT_EQ(images(c.name), c.images);
     }
     EXPECT_EQ(attemptsFor("gone1") + attemptsFor("gone2") + attemptsFor("gone"), 0);
-    EXPECT_EQ(attempts, 7); // one each, no retries
+    EXPECT_EQ(attempts, 7);  // one each, no retries
 }
 
 TEST_F(ImageUploadingServiceTests, serverErrorsAreRetriedWithADoublingBackOff) {
@@ -213,7 +221,8 @@ TEST_F(ImageUploadingServiceTests, workLeftByAnEarlierRunResumesOnceAndFailuresS
 
     start({"done", "retrying", "refused"});
     ASSERT_TRUE(waitForStatus("resumed", kPending));
-    EXPECT_EQ(images("resumed"), (std::vector<std::string>{"https://media.test/done", "https://media.test/retrying"}));
+    EXPECT_EQ(images("resumed"),
+              (std::vector<std::string>{"https://media.test/done", "https://media.test/retrying"}));
     EXPECT_EQ(attemptsFor("done"), 0);
     EXPECT_EQ(attemptsFor("retrying"), 1);
 
@@ -235,7 +244,8 @@ TEST(ImageUploadRetryTests, onlyAnswers500And504AreRetried) {
     EXPECT_TRUE(QZImageUploadingService::shouldRetryForError(withStatus("500")));
     EXPECT_TRUE(QZImageUploadingService::shouldRetryForError(withStatus("504")));
     EXPECT_FALSE(QZImageUploadingService::shouldRetryForError(withStatus("503")));
-    EXPECT_FALSE(QZImageUploadingService::shouldRetryForError(platform::ErrorObject::urlError(platform::URLError::timedOut)));
+    EXPECT_FALSE(QZImageUploadingService::shouldRetryForError(
+        platform::ErrorObject::urlError(platform::URLError::timedOut)));
     EXPECT_FALSE(QZImageUploadingService::shouldRetryForError(std::nullopt));
 }
 

@@ -1,5 +1,5 @@
-#include "Mirevan/Services/Sync/SendingMessage/QZMessageLaunchpad.h"
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include "Mirevan/Services/Sync/SendingMessage/QZMessageLaunchpad.h"
 
 #include <Runtime/ManualClock.h>
 

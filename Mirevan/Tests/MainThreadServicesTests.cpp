@@ -17,7 +17,9 @@ namespace {
 
 using Token = std::shared_ptr<SerialOperationQueue::Token>;
 
-void turn() { platform::RunLoop::main()->runOnce(); }
+void turn() {
+    platform::RunLoop::main()->runOnce();
+}
 
 TEST(SerialOperationQueueTest, OperationsRunOneAfterAnotherOnLaterTurns) {
     auto queue = SerialOperationQueue::create();
@@ -77,7 +79,8 @@ TEST(ReachabilityTest, FollowsTheMonitorFromItsFirstReportOnTheMainThread) {
     EXPECT_FALSE(reachability->isReachableValue());
     EXPECT_FALSE(reachability->isReachableValueBoxed()->boolValue());
     std::vector<bool> changes;
-    auto disposable = reachability->reachabilitySignal().observeValues([&](bool value) { changes.push_back(value); });
+    auto disposable =
+        reachability->reachabilitySignal().observeValues([&](bool value) { changes.push_back(value); });
     std::vector<bool> boxedChanges;
     auto boxedDisposable = reachability->reachabilitySignalBoxed().observeValues(
         [&](std::shared_ptr<const platform::Number> value) { boxedChanges.push_back(value->boolValue()); });
@@ -112,7 +115,9 @@ TEST(BackgroundWorkerTest, BlocksRunInOrderOnTheWorkersThread) {
     for (const char* name : {"a", "b"}) {
         worker.perform([&, name] {
             std::lock_guard lock(mutex);
-            ran.push_back(std::string(name) + (platform::RunLoop::isMainThread() ? "@main" : "@" + platform::Thread::currentName()));
+            ran.push_back(std::string(name) + (platform::RunLoop::isMainThread()
+                                                   ? "@main"
+                                                   : "@" + platform::Thread::currentName()));
             done.notify_all();
         });
     }

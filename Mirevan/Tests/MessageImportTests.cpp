@@ -9,8 +9,9 @@ namespace db = platform::db;
 
 namespace {
 
-std::shared_ptr<QZMessageEntity> message(std::string clientID, double date, std::optional<std::string> serverID = {},
-                                         std::int64_t status = 0, std::string author = "user-1") {
+std::shared_ptr<QZMessageEntity> message(std::string clientID, double date,
+                                         std::optional<std::string> serverID = {}, std::int64_t status = 0,
+                                         std::string author = "user-1") {
     auto m = std::make_shared<QZMessageEntity>();
     m->clientID = std::move(clientID);
     m->serverID = std::move(serverID);
@@ -78,11 +79,16 @@ TEST_F(MessageImportTests, ClientIdsDatesAndChildKeysAreFilledIn) {
     undated->voiceMessageUploadingDescriptor = std::make_shared<QZVoiceMessageUploadDescriptorEntity>();
     import({undated});
 
-    const auto all = mainDatabase()->objects<QZMessageEntity>().sorted({{"date", true}, {"dateOrder", true}}).toVector();
+    const auto all =
+        mainDatabase()->objects<QZMessageEntity>().sorted({{"date", true}, {"dateOrder", true}}).toVector();
     ASSERT_EQ(all.size(), 2u);
     const auto& m = all[1];
     EXPECT_EQ(m->clientID.size(), 36u);
-    EXPECT_EQ(m->clientID, [&] { auto up = m->clientID; for (auto& ch : up) ch = static_cast<char>(std::toupper(ch)); return up; }());
+    EXPECT_EQ(m->clientID, [&] {
+        auto up = m->clientID;
+        for (auto& ch : up) ch = static_cast<char>(std::toupper(ch));
+        return up;
+    }());
     EXPECT_EQ(m->date.timeIntervalSince1970(), 500);
     EXPECT_EQ(m->dateOrder, all[0]->dateOrder + 1);
     EXPECT_EQ(m->widgetResponse->id, "m-" + m->clientID);
@@ -111,7 +117,8 @@ TEST_F(MessageImportTests, HistoryPageDeletesOnlyStaleMessagesOfItsRange) {
     auto otherChat = message("other-chat", 16, "s-8", 5, "bot-1");
     otherChat->parentChatId = "chat-2";
     import({otherChat});
-    QZMessagesSignal page = QZMessagesSignal::value({message("kept", 20, "s-2", 0, "bot-1"), message("new", 30, "s-3", 0, "bot-1")});
+    QZMessagesSignal page = QZMessagesSignal::value(
+        {message("kept", 20, "s-2", 0, "bot-1"), message("new", 30, "s-3", 0, "bot-1")});
 
     ASSERT_FALSE(run(storage_->storageOperation()
                          .beginWriteTransaction()
@@ -120,8 +127,10 @@ TEST_F(MessageImportTests, HistoryPageDeletesOnlyStaleMessagesOfItsRange) {
                          .execute()));
 
     std::vector<std::string> left;
-    for (const auto& m : mainDatabase()->objects<QZMessageEntity>().sorted("date").toVector()) left.push_back(m->clientID);
-    EXPECT_EQ(left, (std::vector<std::string>{"before", "other-chat", "kept", "own-unsent", "own-failed", "new", "after"}));
+    for (const auto& m : mainDatabase()->objects<QZMessageEntity>().sorted("date").toVector())
+        left.push_back(m->clientID);
+    EXPECT_EQ(left, (std::vector<std::string>{"before", "other-chat", "kept", "own-unsent", "own-failed",
+                                              "new", "after"}));
 }
 
 TEST_F(MessageImportTests, UnfinishedProcessesAreMarkedFailed) {
@@ -143,12 +152,13 @@ TEST_F(MessageImportTests, UnfinishedProcessesAreMarkedFailed) {
 }
 
 TEST_F(MessageImportTests, AFailedWriteKeepsNothing) {
-    const auto failure = run(storage_->storageOperation()
-                                 .beginWriteTransaction()
-                                 .importObjects({message("lost", 1, "s-1", 0, "bot-1")})
-                                 .appendBlock([](db::DatabaseInstance&) { throw std::runtime_error("disk full"); })
-                                 .commitWriteTransaction()
-                                 .execute());
+    const auto failure =
+        run(storage_->storageOperation()
+                .beginWriteTransaction()
+                .importObjects({message("lost", 1, "s-1", 0, "bot-1")})
+                .appendBlock([](db::DatabaseInstance&) { throw std::runtime_error("disk full"); })
+                .commitWriteTransaction()
+                .execute());
     ASSERT_TRUE(failure);
     EXPECT_FALSE(stored("lost"));
 }

@@ -29,11 +29,13 @@ protected:
     void SetUp() override {
         BotSyncFixture::SetUp();
         QZHTTPClient::Dependencies dependencies;
-        dependencies.session = {[this] { return account.userId; }, [this] { return account.authToken; },
-                                [] { return std::string("device-1"); }, [] {}, std::make_shared<ServerAccessTracker>(), std::string()};
+        dependencies.session = {[this] { return account.userId; },       [this] { return account.authToken; },
+                                [] { return std::string("device-1"); },  [] {},
+                                std::make_shared<ServerAccessTracker>(), std::string()};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         dependencies.unityContentVersion = [] { return std::string("1"); };
-        service = std::make_unique<Chat::MessageMediaPreviewService>(std::make_shared<QZHTTPClient>(dependencies), storage);
+        service = std::make_unique<Chat::MessageMediaPreviewService>(
+            std::make_shared<QZHTTPClient>(dependencies), storage);
     }
 
     Outcome await(const platform::SignalProducer<std::string, platform::ErrorObject>& producer) {
@@ -43,8 +45,7 @@ protected:
                 outcome.keys.push_back(event.get());
             else if (event.kind() == platform::Event<std::string, platform::ErrorObject>::Kind::failed)
                 outcome.error = event.error();
-            if (event.isTerminating())
-                outcome.done = true;
+            if (event.isTerminating()) outcome.done = true;
         });
         EXPECT_TRUE(waitFor([&] { return outcome.done; }));
         return outcome;
@@ -65,7 +66,8 @@ TEST_F(MessageMediaPreviewServiceTests, aPreviewIsStoredUnderTheAskedLinkAndFoun
     auto stored = database()->object<QZMediaPreviewEntity>(link);
     ASSERT_TRUE(stored);  // although the server called it link + "?canonical=1"
     EXPECT_EQ(std::tuple(stored->mediaType, stored->title, stored->siteName),
-              std::tuple(std::int64_t{4}, std::optional<std::string>("Title of " + link), std::optional<std::string>("Example")));
+              std::tuple(std::int64_t{4}, std::optional<std::string>("Title of " + link),
+                         std::optional<std::string>("Example")));
 
     auto second = await(service->loadPreview(url(link)));
     EXPECT_EQ(second.keys, std::vector<std::string>{link});
@@ -87,8 +89,7 @@ TEST_F(MessageMediaPreviewServiceTests, noPreviewIsStoredForUnusableAnswersFailu
     };
     for (const auto& c : cases) {
         const int before = chat.mediaRequestCount("media_preview");
-        if (c.fails)
-            chat.failNextMediaRequests(1);
+        if (c.fails) chat.failNextMediaRequests(1);
         const auto outcome = await(service->loadPreview(url(c.link)));
         EXPECT_TRUE(outcome.keys.empty()) << c.link;
         EXPECT_EQ(outcome.error.has_value(), c.fails) << c.link;
@@ -104,9 +105,11 @@ TEST_F(MessageMediaPreviewServiceTests, attachingLinksTheStoredPreviewToTheMessa
     const std::string link = "https://example.org/a";
     ASSERT_EQ(await(service->loadPreview(url(link))).keys.size(), 1u);
 
-    EXPECT_EQ(await(service->attachPreview("https://example.org/unknown", "C-1", url(link))).keys, std::vector<std::string>{link});
+    EXPECT_EQ(await(service->attachPreview("https://example.org/unknown", "C-1", url(link))).keys,
+              std::vector<std::string>{link});
     EXPECT_FALSE(database()->object<QZMessageEntity>(std::string("C-1"))->mediaPreview);
-    EXPECT_EQ(await(service->attachPreview(link, "C-missing", url(link))).keys, std::vector<std::string>{link});
+    EXPECT_EQ(await(service->attachPreview(link, "C-missing", url(link))).keys,
+              std::vector<std::string>{link});
 
     EXPECT_EQ(await(service->attachPreview(link, "C-1", url(link))).keys, std::vector<std::string>{link});
     auto preview = database()->object<QZMessageEntity>(std::string("C-1"))->mediaPreview.get();

@@ -33,7 +33,8 @@ protected:
                                          ChatMessageViewModelBuilder::BuildContext context = {}) {
         return MessageModelBuilder(features(featuresOn)).buildItem(m, context);
     }
-    Model dialog(const FakeMessage& m, bool featuresOn = true, ChatMessageViewModelBuilder::BuildContext context = {}) {
+    Model dialog(const FakeMessage& m, bool featuresOn = true,
+                 ChatMessageViewModelBuilder::BuildContext context = {}) {
         auto item = build(m, featuresOn, std::move(context));
         EXPECT_TRUE(item && std::holds_alternative<Model>(*item));
         return item && std::holds_alternative<Model>(*item) ? std::get<Model>(*item) : Model{};
@@ -72,16 +73,22 @@ TEST_F(MessageModelBuilderTests, ServiceLinesAndHiddenMessages) {
 
 TEST_F(MessageModelBuilderTests, ReactionAndRerollState) {
     const std::pair<std::int64_t, std::optional<DialogMessage::Reaction>> reactions[] = {
-        {0, std::nullopt}, {2, std::nullopt}, {4, DialogMessage::Reaction::downvote},
-        {8, DialogMessage::Reaction::upvote}, {24, std::nullopt}, {128, DialogMessage::Reaction::offensive}};
+        {0, std::nullopt},
+        {2, std::nullopt},
+        {4, DialogMessage::Reaction::downvote},
+        {8, DialogMessage::Reaction::upvote},
+        {24, std::nullopt},
+        {128, DialogMessage::Reaction::offensive}};
     for (const auto& [performed, expected] : reactions) {
         m.performed = performed;
         EXPECT_EQ(dialog(m).reaction, expected) << performed;
     }
 
     const std::tuple<bool, std::int64_t, std::optional<Model::RerollState>> rerolls[] = {
-        {true, 0, Model::RerollState::initial}, {true, 2, Model::RerollState::lastReroll},
-        {true, 7, std::nullopt}, {false, 2, std::nullopt}};
+        {true, 0, Model::RerollState::initial},
+        {true, 2, Model::RerollState::lastReroll},
+        {true, 7, std::nullopt},
+        {false, 2, std::nullopt}};
     for (const auto& [available, type, expected] : rerolls) {
         m.rerollAvailable = available;
         m.reroll = type;
@@ -219,13 +226,36 @@ TEST_F(MessageModelBuilderTests, BlurDecision) {
     const Case cases[] = {
         {false, QZMessageBlurredType::romantic, QZMessageContentType::images, {}, false},
         {true, QZMessageBlurredType::romantic, QZMessageContentType::images, {}, true},
-        {true, QZMessageBlurredType::romantic, QZMessageContentType::images, {{BlurredMessageContentType::photo, allowed}}, false},
-        {true, QZMessageBlurredType::romantic, QZMessageContentType::text, {{BlurredMessageContentType::photo, allowed}}, true},
-        {true, QZMessageBlurredType::defaultType, QZMessageContentType::text, {{BlurredMessageContentType::common, allowed}}, false},
-        {true, QZMessageBlurredType::selfie, QZMessageContentType::images, {{BlurredMessageContentType::photo, allowed}}, true},
-        {true, QZMessageBlurredType::sdImage, QZMessageContentType::images,
-         {{BlurredMessageContentType::stableDiffusionImage, blocked}}, true},
-        {true, QZMessageBlurredType::advancedAI, QZMessageContentType::text, {{BlurredMessageContentType::advancedAI, allowed}}, false},
+        {true,
+         QZMessageBlurredType::romantic,
+         QZMessageContentType::images,
+         {{BlurredMessageContentType::photo, allowed}},
+         false},
+        {true,
+         QZMessageBlurredType::romantic,
+         QZMessageContentType::text,
+         {{BlurredMessageContentType::photo, allowed}},
+         true},
+        {true,
+         QZMessageBlurredType::defaultType,
+         QZMessageContentType::text,
+         {{BlurredMessageContentType::common, allowed}},
+         false},
+        {true,
+         QZMessageBlurredType::selfie,
+         QZMessageContentType::images,
+         {{BlurredMessageContentType::photo, allowed}},
+         true},
+        {true,
+         QZMessageBlurredType::sdImage,
+         QZMessageContentType::images,
+         {{BlurredMessageContentType::stableDiffusionImage, blocked}},
+         true},
+        {true,
+         QZMessageBlurredType::advancedAI,
+         QZMessageContentType::text,
+         {{BlurredMessageContentType::advancedAI, allowed}},
+         false},
     };
     for (const auto& c : cases) {
         m.isBlurred = c.blurred;
@@ -248,11 +278,16 @@ namespace {
 TEST_F(MessageModelBuilderTests, EveryContentTypeGivesItsOwnKindOfItemOrNone) {
     enum class Shown { none, text, image, voice, serviceLine };
     const std::pair<std::int64_t, Shown> cases[] = {
-        {QZMessageContentType::text, Shown::text},           {QZMessageContentType::map, Shown::none},
-        {QZMessageContentType::images, Shown::image},        {QZMessageContentType::menu, Shown::none},
-        {QZMessageContentType::forwardedMessage, Shown::none}, {QZMessageContentType::serviceMessage, Shown::serviceLine},
-        {QZMessageContentType::voiceRecognized, Shown::none}, {QZMessageContentType::voiceRecord, Shown::none},
-        {QZMessageContentType::achievement, Shown::none},    {QZMessageContentType::voiceMessage, Shown::voice},
+        {QZMessageContentType::text, Shown::text},
+        {QZMessageContentType::map, Shown::none},
+        {QZMessageContentType::images, Shown::image},
+        {QZMessageContentType::menu, Shown::none},
+        {QZMessageContentType::forwardedMessage, Shown::none},
+        {QZMessageContentType::serviceMessage, Shown::serviceLine},
+        {QZMessageContentType::voiceRecognized, Shown::none},
+        {QZMessageContentType::voiceRecord, Shown::none},
+        {QZMessageContentType::achievement, Shown::none},
+        {QZMessageContentType::voiceMessage, Shown::voice},
         {42, Shown::none},
     };
     for (const auto& [type, expected] : cases) {

@@ -109,7 +109,7 @@ TEST_F(MessageReactionsServiceTests,
     struct Case {
         json payload;
         std::string messageId;
-        std::optional<std::int64_t> stored; // nullopt: no entity
+        std::optional<std::int64_t> stored;  // nullopt: no entity
     };
     const Case cases[] = {
         {{{"addReaction", {{"message_id", "p1"}, {"reaction", "Funny"}}}}, "p1", QZMessageActions::funny},
@@ -118,8 +118,7 @@ TEST_F(MessageReactionsServiceTests,
         {{{"addReaction", {{"message_id", "p4"}, {"reaction", "Like"}}}, {"removeReaction", "p4"}}, "p4", 0},
         {json::array({"addReaction"}), "p5", std::nullopt},
     };
-    for (const auto& c : cases)
-        push(c.payload);
+    for (const auto& c : cases) push(c.payload);
     // Writes run in order: once the last marker is stored, every case before it is done.
     push({{"addReaction", {{"message_id", "marker"}, {"reaction", "Upvote"}}}});
     ASSERT_TRUE(waitFor([&] { return service->reactionForMessageId("marker") == QZMessageActions::upvote; }));
@@ -150,4 +149,4 @@ TEST_F(MessageReactionsServiceTests, reactionsOfAHistoryPageAreStoredOverTheOnes
     EXPECT_EQ(QZMessageReactionsService::reactionForReactionString("love"), 0);
 }
 
-} // namespace
+}  // namespace

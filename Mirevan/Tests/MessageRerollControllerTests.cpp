@@ -127,12 +127,11 @@ TEST_F(MessageRerollControllerTests, aRerollRollsUntilTheNewAnswerIsSeenNotUntil
 
     // The backend answers the request and sends the new answer under the same id.
     ASSERT_TRUE(waitFor([&] { return !pushed.empty(); }));
-    EXPECT_EQ(received("reroll").at(0),
-              json({{"message_id", id}, {"chat_id", account.chatId}}));
+    EXPECT_EQ(received("reroll").at(0), json({{"message_id", id}, {"chat_id", account.chatId}}));
     EXPECT_EQ(pushed[0]["id"], id);
     EXPECT_EQ(pushed[0]["reroll_type"], "reroll");
     clock->advance(MessageRerollController::kTimeout);
-    EXPECT_EQ(controller->isRollingMessageId(), id); // an answered request does not end the rolling state
+    EXPECT_EQ(controller->isRollingMessageId(), id);  // an answered request does not end the rolling state
 
     controller->update({original});
     EXPECT_EQ(controller->isRollingMessageId(), id);
@@ -190,4 +189,4 @@ TEST_F(MessageRerollControllerTests, aStaleTargetIsNotRerolledAndANewTargetEndsT
     EXPECT_EQ(analytics->events.size(), 1u);
 }
 
-} // namespace
+}  // namespace

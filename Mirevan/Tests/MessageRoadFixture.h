@@ -24,8 +24,9 @@ protected:
     static constexpr const char* kDeadSocketURL = "wss://127.0.0.1:1/ws";
 
     MessageRoadFixture()
-        : MessageRoadServices({[this] { return platform::URL::parse(backendDown ? kDeadSocketURL : server.webSocketURL()); },
-                               [this] { return *platform::URL::parse(server.apiURL()); }}),
+        : MessageRoadServices(
+              {[this] { return platform::URL::parse(backendDown ? kDeadSocketURL : server.webSocketURL()); },
+               [this] { return *platform::URL::parse(server.apiURL()); }}),
           chat(server, {kSecurityTokenPrefix, {}, {}}) {
         account = chat.addUser("Alex");
         received = postman->messageProducer()->pipe().observeValues(
@@ -57,7 +58,10 @@ protected:
     }
 
     static std::vector<std::shared_ptr<mirevan::QZMessageEntity>> ownMessages() {
-        return database()->objects<mirevan::QZMessageEntity>().where("authorship = %@", mirevan::QZMessageEntity::authorshipOwn).toVector();
+        return database()
+            ->objects<mirevan::QZMessageEntity>()
+            .where("authorship = %@", mirevan::QZMessageEntity::authorshipOwn)
+            .toVector();
     }
 
     static std::shared_ptr<mirevan::QZMessageEntity> message(const std::string& clientId) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 #include <KeyValueStorage/KeychainStorage.h>
 #include <KeyValueStorage/KeychaingStorage.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
@@ -15,6 +14,7 @@
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
+#include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 
 #include <Core/NotificationCenter.h>
 #include <CoreTesting/TemporaryHome.h>
@@ -32,7 +32,8 @@
 class MessageRoadServices {
 public:
     // Shared with the local backend, which checks the session handshake's token with it.
-    static constexpr const char* kSecurityTokenPrefix = "3f9a0c52e7b14d68a0f1c2e3d4b5a6978c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f";
+    static constexpr const char* kSecurityTokenPrefix =
+        "3f9a0c52e7b14d68a0f1c2e3d4b5a6978c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f";
 
     struct Endpoints {
         std::function<std::optional<platform::URL>()> webSocketURL;
@@ -55,18 +56,20 @@ public:
         auto userId = [this] { return identity->userId().value_or(""); };
         auto authToken = [this] { return identity->authToken().value_or(""); };
         auto deviceId = [this] { return deviceIds->deviceId(); };
-        socketClient = mirevan::QZSocketClient::make({userId, authToken, deviceId, std::move(endpoints.webSocketURL), {}});
+        socketClient = mirevan::QZSocketClient::make(
+            {userId, authToken, deviceId, std::move(endpoints.webSocketURL), {}});
 
         mirevan::QZHTTPClient::Dependencies rest;
-        rest.session = {userId, authToken, deviceId, [this] { session->innerLogout(); }, nullptr, std::string()};
+        rest.session = {userId,  authToken,    deviceId, [this] { session->innerLogout(); },
+                        nullptr, std::string()};
         rest.baseURL = std::move(endpoints.apiURL);
         rest.unityContentVersion = [] { return std::string(kContentVersion); };
         httpClient = std::make_shared<mirevan::QZHTTPClient>(rest);
 
         persistence = std::make_shared<mirevan::QZPersistenceService>(storage);
         chatOperations = std::make_shared<mirevan::QZChatOperationsService>(httpClient, storage);
-        botOperations = std::make_shared<mirevan::QZBotOperationsService>(httpClient, persistence,
-                                                                          [] { return std::string(kContentVersion); });
+        botOperations = std::make_shared<mirevan::QZBotOperationsService>(
+            httpClient, persistence, [] { return std::string(kContentVersion); });
 
         mirevan::QZSessionService::Dependencies dependencies;
         dependencies.socketClient = socketClient;
@@ -103,16 +106,18 @@ public:
 
     // Stores the user and makes the application active: the socket connects and the session starts.
     void signInAs(const std::string& userId, const std::string& authToken) {
-        identity->setUser(mirevan::UserAuthenticationData{mirevan::Identifier<mirevan::User>(userId),
-                                                          mirevan::UserAuthenticationData::Token{}, authToken});
-        platform::NotificationCenter::defaultCenter().post(std::string(mirevan::kQZApplicationDidBecomeActiveNotification));
+        identity->setUser(mirevan::UserAuthenticationData{
+            mirevan::Identifier<mirevan::User>(userId), mirevan::UserAuthenticationData::Token{}, authToken});
+        platform::NotificationCenter::defaultCenter().post(
+            std::string(mirevan::kQZApplicationDidBecomeActiveNotification));
     }
 
     // A sender for the chat, as the chat screen makes it.
-    std::unique_ptr<mirevan::Chat::MessageSender> makeSender(const std::string& chatId, const std::string& userId,
+    std::unique_ptr<mirevan::Chat::MessageSender> makeSender(const std::string& chatId,
+                                                             const std::string& userId,
                                                              const std::string& botId) const {
-        return std::make_unique<mirevan::Chat::MessageSender>(mirevan::QZMessageLaunchpad::launchpadForChatId(chatId, userId),
-                                                              persistence, settings, botId);
+        return std::make_unique<mirevan::Chat::MessageSender>(
+            mirevan::QZMessageLaunchpad::launchpadForChatId(chatId, userId), persistence, settings, botId);
     }
 
     platform::TemporaryHome home;

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::int64_t kSending = 1, kFailed = 4;
 
-bool isDelivered(const QZMessageEntity& message) { return message.status == 3 || message.status == 5; }
+bool isDelivered(const QZMessageEntity& message) {
+    return message.status == 3 || message.status == 5;
+}
 
 class MessageRoadTests : public MessageRoadFixture {
 protected:
@@ -63,7 +65,7 @@ TEST_F(MessageRoadTests, aStoredUsersSessionStartsWithInitAndLoadsBotProfileAndC
     ASSERT_TRUE(waitForSession(QZSessionState::started));
 
     const auto inits = chat.receivedInits();
-    ASSERT_EQ(inits.size(), 1u); // the backend checked its security token
+    ASSERT_EQ(inits.size(), 1u);  // the backend checked its security token
     const auto init = json::parse(inits.front());
     EXPECT_EQ(init["user_id"], account.userId);
     EXPECT_EQ(init["auth_token"], account.authToken);
@@ -99,12 +101,13 @@ TEST_F(MessageRoadTests, aTypedMessageIsSentOnceAndTheBotsReplyIsStoredAndPublis
     EXPECT_EQ(sent->authorship, QZMessageEntity::authorshipOwn);
     EXPECT_EQ(sent->failedSendAttempts, 0);
     const auto atBackend = chat.messages(account.userId);
-    ASSERT_EQ(atBackend.size(), 2u); // the message and the reply, each once
+    ASSERT_EQ(atBackend.size(), 2u);  // the message and the reply, each once
     EXPECT_EQ(json::parse(atBackend[0])["meta"]["client_token"], clientId);
 
     const auto& reply = published.back();
     EXPECT_EQ(reply->content->text, "Hello there");
-    ASSERT_TRUE(waitFor([&] { return MessageRoadFixture::database()->object<QZMessageEntity>(reply->clientID) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return MessageRoadFixture::database()->object<QZMessageEntity>(reply->clientID) != nullptr; }));
     auto storedReply = message(reply->clientID);
     EXPECT_EQ(storedReply->authorship, QZMessageEntity::authorshipBot);
     EXPECT_EQ(storedReply->parentChatId, account.chatId);
@@ -124,7 +127,7 @@ TEST_F(MessageRoadTests, aSocketDropFailsTheSendsInFlightAndTheyGoOutAgainAfterT
     chat.dropConnections();
     ASSERT_TRUE(waitForStatus(clientId, kFailed));
     EXPECT_EQ(session->state(), QZSessionState::closed);
-    EXPECT_EQ(message(clientId)->failedSendAttempts, 0); // cut off, not refused: no back-off
+    EXPECT_EQ(message(clientId)->failedSendAttempts, 0);  // cut off, not refused: no back-off
 
     clock->advance(socketClient->connectionDelay());
     ASSERT_TRUE(waitForDelivery(clientId));
@@ -140,7 +143,7 @@ TEST_F(MessageRoadTests, aRefusedSendIsRetriedAfterAGrowingBackOff) {
     EXPECT_EQ(message(clientId)->status, kFailed);
     EXPECT_NEAR(message(clientId)->backoffSendTimer - platform::Clock::shared()->now(), 0.9, 1e-6);
 
-    clock->advance(0.9); // the retry timer fires 0.15 s after the back-off
+    clock->advance(0.9);  // the retry timer fires 0.15 s after the back-off
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(messageFrames(), 1u);
     clock->advance(0.15);
@@ -181,7 +184,7 @@ TEST_F(MessageRoadTests, messagesWrittenWhileTheBackendIsDownWaitAndReconnectsSl
     EXPECT_EQ(socketClient->connectionDelay(), 0);
     EXPECT_EQ(messagesAtBackend(), 2u);
     const auto atBackend = chat.messages(account.userId);
-    EXPECT_EQ(json::parse(atBackend[0])["content"]["text"], "first"); // in the order they were written
+    EXPECT_EQ(json::parse(atBackend[0])["content"]["text"], "first");  // in the order they were written
 }
 
 TEST_F(MessageRoadTests, anUnauthorizedErrorLogsOutAndClearsTheStore) {
@@ -194,14 +197,14 @@ TEST_F(MessageRoadTests, anUnauthorizedErrorLogsOutAndClearsTheStore) {
     ASSERT_TRUE(waitFor([&] { return !identity->userId(); }));
     ASSERT_TRUE(waitFor([&] {
         auto database = MessageRoadFixture::database();
-        return database->objects<QZMessageEntity>().toVector().empty() && database->objects<QZChatEntity>().toVector().empty() &&
-               !QZBotEntity::myPersonalBot();
+        return database->objects<QZMessageEntity>().toVector().empty() &&
+               database->objects<QZChatEntity>().toVector().empty() && !QZBotEntity::myPersonalBot();
     }));
     EXPECT_EQ(session->state(), QZSessionState::closed);
     ASSERT_TRUE(waitFor([&] { return socketClient->state() == QZSocketClientState::disconnected; }));
     clock->advance(5);
     platform::RunLoop::main()->runUntilIdle();
-    EXPECT_EQ(socketClient->state(), QZSocketClientState::disconnected); // no user: no reconnect
+    EXPECT_EQ(socketClient->state(), QZSocketClientState::disconnected);  // no user: no reconnect
 }
 
 // What only the session service's own paths reach.
@@ -209,10 +212,12 @@ class SessionStartTests : public MessageRoadTests {};
 
 TEST_F(SessionStartTests, failingLoadsAreRetriedThenGivenUpAndTheHandshakeRunsAgain) {
     auto chatFails = std::make_shared<std::atomic<bool>>(true);
-    server.handlers().on("GET", "personal_bot_chat", [chatFails, chatId = account.chatId](const backend::Request&) {
-        if (*chatFails) return backend::Response::json(500, R"({"error_code":2,"error_message":"Try later"})");
-        return backend::Response::json(200, json{{"id", chatId}}.dump());
-    });
+    server.handlers().on(
+        "GET", "personal_bot_chat", [chatFails, chatId = account.chatId](const backend::Request&) {
+            if (*chatFails)
+                return backend::Response::json(500, R"({"error_code":2,"error_message":"Try later"})");
+            return backend::Response::json(200, json{{"id", chatId}}.dump());
+        });
     int failures = 0;
     auto observation = session->startFailures().observeValues([&](const platform::ErrorObject&) {
         ++failures;
@@ -237,7 +242,8 @@ TEST_F(SessionStartTests, failingLoadsAreRetriedThenGivenUpAndTheHandshakeRunsAg
 TEST_F(SessionStartTests, anAnswerToAnEarlierInitIsIgnored) {
     // Holds the first "init" and answers it, with a logout error, only after the second.
     auto heldToken = std::make_shared<std::string>();
-    server.setWebSocketHandler([heldToken, account = account](backend::WebSocketPeer& peer, const backend::WebSocketMessage& frame) {
+    server.setWebSocketHandler([heldToken, account = account](backend::WebSocketPeer& peer,
+                                                              const backend::WebSocketMessage& frame) {
         const auto event = json::parse(frame.payload);
         if (event["event_name"] != "init") return;
         if (heldToken->empty()) {
@@ -246,10 +252,12 @@ TEST_F(SessionStartTests, anAnswerToAnEarlierInitIsIgnored) {
         }
         const json dated = {{"id", account.userId}, {"last_updated", "2026-12-01T10:00:00.000Z"}};
         const json botDated = {{"id", account.botId}, {"last_updated", "2026-12-01T10:00:00.000Z"}};
-        peer.send({false, json{{"event_name", "init"},
-                               {"token", event["token"]},
-                               {"payload", {{"user_id", dated}, {"personal_bot_id", botDated}, {"conversation_mode", "Voice"}}}}
-                              .dump()});
+        peer.send({false,
+                   json{{"event_name", "init"},
+                        {"token", event["token"]},
+                        {"payload",
+                         {{"user_id", dated}, {"personal_bot_id", botDated}, {"conversation_mode", "Voice"}}}}
+                       .dump()});
         peer.send({false, json{{"event_name", "error"},
                                {"token", *heldToken},
                                {"payload", {{"error_code", 5}, {"error_message", "stale"}}}}
@@ -297,7 +305,7 @@ TEST_F(PostmanTests, aMessageStopsRetryingAfterItsLastAttemptUntilItIsResent) {
     clock->advance(3600);
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(messageFrames(), static_cast<std::size_t>(QZPostmanService::kMaxSendAttempts));
-    EXPECT_EQ(message(clientId)->status, kFailed); // shown as failed, for the user to resend
+    EXPECT_EQ(message(clientId)->status, kFailed);  // shown as failed, for the user to resend
 
     postman->resendMessageWithClientId(clientId);
     ASSERT_TRUE(waitForDelivery(clientId));
@@ -305,8 +313,10 @@ TEST_F(PostmanTests, aMessageStopsRetryingAfterItsLastAttemptUntilItIsResent) {
 }
 
 TEST_F(PostmanTests, theBackOffFollowsTheSequenceFromTwoAndThree) {
-    const std::pair<std::int64_t, double> table[] = {{1, 0.9}, {2, 1.5}, {3, 2.4}, {4, 3.9}, {5, 6.3}, {6, 10.2}, {7, 16.5}};
-    for (const auto& [attempts, seconds] : table) EXPECT_NEAR(QZPostmanService::backoffDelay(attempts), seconds, 1e-9) << attempts;
+    const std::pair<std::int64_t, double> table[] = {{1, 0.9}, {2, 1.5},  {3, 2.4}, {4, 3.9},
+                                                     {5, 6.3}, {6, 10.2}, {7, 16.5}};
+    for (const auto& [attempts, seconds] : table)
+        EXPECT_NEAR(QZPostmanService::backoffDelay(attempts), seconds, 1e-9) << attempts;
 }
 
 class UnreadTotalTests : public MessageRoadTests {
@@ -328,7 +338,8 @@ TEST_F(UnreadTotalTests, aBurstOfRequestsGivesOneRecountAndNoneWithoutBadges) {
     bool badgeAllowed = true;
     chatOperations->setBadgeAllowed([&] { return badgeAllowed; });
     std::vector<std::int64_t> totals;
-    auto observation = chatOperations->totalUnreadCountProperty().signal().observeValues([&](std::int64_t total) { totals.push_back(total); });
+    auto observation = chatOperations->totalUnreadCountProperty().signal().observeValues(
+        [&](std::int64_t total) { totals.push_back(total); });
 
     storeChats(2, 3);
     for (int i = 0; i < 10; ++i) {
@@ -406,7 +417,8 @@ TEST_F(BotOperationsTests, aFailedSaveIsThrownAndSearchingIsNotOffered) {
 
     const auto requests = server.receivedRequests().size();
     bool failed = false;
-    botOperations->searchForBotsWithQuery("Mira").subscribeNextError(nullptr, [&](platform::ErrorObject) { failed = true; });
+    botOperations->searchForBotsWithQuery("Mira").subscribeNextError(
+        nullptr, [&](platform::ErrorObject) { failed = true; });
     EXPECT_TRUE(failed);
     EXPECT_EQ(server.receivedRequests().size(), requests);
 }

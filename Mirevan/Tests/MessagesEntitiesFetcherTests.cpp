@@ -9,8 +9,8 @@ namespace {
 class MessagesEntitiesFetcherTests : public EntityStoreFixture {
 protected:
     // A message of chat "chat-1" at `date` seconds, with its server id "s<date>-<order>".
-    void store(double date, std::int64_t order = 0, std::int64_t type = QZMessageContentType::text, std::int64_t status = 3,
-               std::string chatId = "chat-1") {
+    void store(double date, std::int64_t order = 0, std::int64_t type = QZMessageContentType::text,
+               std::int64_t status = 3, std::string chatId = "chat-1") {
         auto database = mainDatabase();
         database->write([&] {
             auto chat = database->object<QZChatEntity>(chatId);
@@ -55,7 +55,7 @@ TEST_F(MessagesEntitiesFetcherTests, EmptyChatAndZeroLimit) {
 
 TEST_F(MessagesEntitiesFetcherTests, WindowExtendsBackToSince) {
     for (int d = 1; d <= 12; ++d) store(d);
-    store(13, 0, QZMessageContentType::map);      // counted, never shown
+    store(13, 0, QZMessageContentType::map);        // counted, never shown
     store(14, 0, QZMessageContentType::images, 6);  // failed upload: neither
     store(15, 0, QZMessageContentType::text, 3, "chat-2");
     auto fetcher = MessagesEntitiesFetcher::make("chat-1");

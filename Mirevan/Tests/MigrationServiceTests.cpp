@@ -23,7 +23,9 @@ namespace {
 
 class MigrationServiceTests : public EntityStoreFixture {
 protected:
-    std::shared_ptr<platform::UserDefaults> appDefaults() { return platform::UserDefaults::suite("qzDefaultsStorage"); }
+    std::shared_ptr<platform::UserDefaults> appDefaults() {
+        return platform::UserDefaults::suite("qzDefaultsStorage");
+    }
     void storeVersion(int version) { TypedDefaults::save(*appDefaults(), version, "migrationVersion"); }
     static std::string text(const platform::UserDefaults::Value& value) {
         const auto* data = std::get_if<platform::Data>(&value);
@@ -42,7 +44,8 @@ TEST_F(MigrationServiceTests, EachEarlierVersionRunsTheStepsAfterItInOrder) {
         std::vector<int> ran;
         MigrationService::Steps steps;
         for (int version = 1; version <= MigrationService::kCurrentVersion; ++version)
-            if (version != 2) steps[version] = [&ran, version] { ran.push_back(version); };  // 2 has nothing to do
+            if (version != 2)
+                steps[version] = [&ran, version] { ran.push_back(version); };  // 2 has nothing to do
         MigrationService service(appDefaults(), steps);
 
         service.migrateNow();
@@ -92,7 +95,8 @@ TEST_F(MigrationServiceTests, DefaultsOfTheEarlierFormBecomeJSONData) {
     EXPECT_EQ(text(all.at("ai.mirevan.since")), "10.0");
     EXPECT_EQ(text(all.at("ai.mirevan.json")), R"({"k":1})");
     EXPECT_EQ(std::get<std::string>(all.at("foreign")), "left alone");
-    EXPECT_EQ(TypedDefaults::load<std::string>(*defaults, "host"), "dev.example");  // readable the current way
+    EXPECT_EQ(TypedDefaults::load<std::string>(*defaults, "host"),
+              "dev.example");  // readable the current way
 }
 
 TEST_F(MigrationServiceTests, LegacyScreenshotsAndBotImageStatesAreRemoved) {
@@ -109,7 +113,8 @@ TEST_F(MigrationServiceTests, LegacyScreenshotsAndBotImageStatesAreRemoved) {
     MigrationService::removeLegacyScreenshots(home_.path() / "nothing here");  // no folders: nothing happens
 
     auto personal = platform::UserDefaults::suite("PersonalDefaultsStorage");
-    for (const auto* key : {"ai.mirevan.botScreenshotState", "ai.mirevan.botImagesState", "ai.mirevan.botPhotosState"})
+    for (const auto* key :
+         {"ai.mirevan.botScreenshotState", "ai.mirevan.botImagesState", "ai.mirevan.botPhotosState"})
         personal->set(key, platform::Data(std::string_view("{}")));
     MigrationService::removeBotImageStates(*personal);
     const auto left = personal->dictionaryRepresentation();
@@ -133,7 +138,8 @@ TEST_F(MigrationServiceTests, VersionSixClearsTheLibraryButKeepsTheSpotlightsMis
         spotlight->currentMission = d.object<QZMissionEntity>("m-2");
         d.add(spotlight, db::UpdatePolicy::update);
     })));
-    MigrationService service(appDefaults(), MigrationService::standardSteps(home_.path(), MigrationService::clearStoredLibrary));
+    MigrationService service(
+        appDefaults(), MigrationService::standardSteps(home_.path(), MigrationService::clearStoredLibrary));
     storeVersion(5);
     service.migrateNow();
 
@@ -159,7 +165,8 @@ TEST(DefaultDatabaseTests, AStoredSchemaThatDiffersIsDeletedRecreatedAndReported
         database->write([&] { database->add(std::make_shared<QZLibraryEntity>()); });
     }
     std::vector<std::string> reported;
-    platform::setDiagnosticSink([&](platform::DiagnosticLevel, std::string_view message) { reported.emplace_back(message); });
+    platform::setDiagnosticSink(
+        [&](platform::DiagnosticLevel, std::string_view message) { reported.emplace_back(message); });
 
     configureDefaultDatabase(documents);
     {

@@ -59,8 +59,8 @@ TEST(NetworkParserTest, ServerDatesAreUtcWhateverTheDeviceTimeZone) {
 }
 
 TEST(NetworkParserTest, DecodesTheMemberUnderAKeyAndLetsTheCallerSetUpTheDecoder) {
-    const auto record = parseJSON<MessageDTO>(json(R"({"message":{"id":"m2","sent_at":1714571109}})"), "message",
-                                              [](platform::JSONDecoder& decoder) {
+    const auto record = parseJSON<MessageDTO>(json(R"({"message":{"id":"m2","sent_at":1714571109}})"),
+                                              "message", [](platform::JSONDecoder& decoder) {
                                                   decoder.dateDecodingStrategy =
                                                       platform::DateDecodingStrategy::secondsSince1970();
                                               });
@@ -79,7 +79,8 @@ TEST(NetworkParserTest, Failures) {
     EXPECT_TRUE(recorder->lines.empty());
 
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"("plain text")")); }), Kind::invalidResponse);
-    EXPECT_EQ(recorder->lines, std::vector<std::string>{"Failed to parse object of type String to MessageDTO"});
+    EXPECT_EQ(recorder->lines,
+              std::vector<std::string>{"Failed to parse object of type String to MessageDTO"});
     Logger::shared().setLogHandlers({});
 }
 
@@ -87,8 +88,10 @@ TEST(NetworkParserTest, AcknowledgementIsExactlyTheBytesOfOK) {
     EXPECT_NO_THROW(NetworkParser::parseAcknowledgement(platform::Data(std::string_view("OK"))));
     EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(platform::Data(std::string_view("ok"))); }),
               Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(platform::Data()); }), Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(json(R"({"ok":true})")); }), Kind::invalidResponse);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(platform::Data()); }),
+              Kind::invalidResponse);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(json(R"({"ok":true})")); }),
+              Kind::invalidResponse);
     EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(std::nullopt); }), Kind::emptyData);
 }
 

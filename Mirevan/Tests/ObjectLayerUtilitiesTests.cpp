@@ -34,7 +34,8 @@ TEST(ErrorClassificationTest, ConnectionErrors) {
         {ErrorObject("Other", -1009), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isNetworkConnectionError(c.error), c.connection) << c.error.domain() << " " << c.error.code();
+        EXPECT_EQ(isNetworkConnectionError(c.error), c.connection)
+            << c.error.domain() << " " << c.error.code();
     }
     EXPECT_FALSE(isNetworkConnectionError(std::runtime_error("plain")));
     EXPECT_TRUE(isUrlCancellationError(ErrorObject::urlError(-999)));
@@ -72,7 +73,8 @@ TEST(SingletonInjectorTest, RegisteredClassesAreSingletonsWithTheirNamedProperti
     EXPECT_EQ(LibraryService::requiredProperties(injector), (std::set<std::string>{"apiClient", "storage"}));
     EXPECT_EQ(EventsService::requiredProperties(injector), std::set<std::string>{});
 
-    const QZObjectInjector refusing([](std::type_index, const std::set<std::string>&) { return std::nullopt; });
+    const QZObjectInjector refusing(
+        [](std::type_index, const std::set<std::string>&) { return std::nullopt; });
     EXPECT_EQ(LibraryService::requiredProperties(refusing), std::nullopt);
 }
 
@@ -123,8 +125,8 @@ TEST(StoreReviewTest, TheReviewFlagIsSetOnlyWhenThePageOpened) {
 TEST(FancyAlertTest, ReadMoreBecomesALinkOnlyWhenUsable) {
     EXPECT_FALSE(QZUtility::makeFancyAlert("T", "S", {"OK"}, std::nullopt, false, nullptr).readMore);
     EXPECT_FALSE(QZUtility::makeFancyAlert("T", "S", {"OK"}, std::string(""), false, nullptr).readMore);
-    const auto alert = QZUtility::makeFancyAlert("T", "S", {"OK", "Later"}, std::string("https://example.com/more"),
-                                                 true, nullptr);
+    const auto alert = QZUtility::makeFancyAlert("T", "S", {"OK", "Later"},
+                                                 std::string("https://example.com/more"), true, nullptr);
     ASSERT_TRUE(alert.readMore);
     EXPECT_EQ(alert.readMore->absoluteString(), "https://example.com/more");
     EXPECT_EQ(alert.description, "S");
@@ -142,8 +144,9 @@ TEST(FancyAlertTest, ShowsOverTheGivenParentAndReportsTheTappedButton) {
     } presenter;
     const auto parent = std::make_shared<platform::ui::UIViewController>();
     std::vector<int> tapped;
-    QZUtility::showFancyAlert(presenter, "T", "S", {"Yes", "No"}, std::nullopt, false,
-                              [&](int index) { tapped.push_back(index); }, parent);
+    QZUtility::showFancyAlert(
+        presenter, "T", "S", {"Yes", "No"}, std::nullopt, false, [&](int index) { tapped.push_back(index); },
+        parent);
     QZUtility::showFancyAlert(presenter, "T", "S", {"OK"}, std::nullopt, false, nullptr);
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[0].second, parent);

@@ -26,13 +26,15 @@ protected:
 
     // Waits for the signal to end; the error when it failed.
     template <class V>
-    std::optional<platform::ErrorObject> await(const platform::SignalProducer<V, platform::ErrorObject>& signal) {
+    std::optional<platform::ErrorObject> await(
+        const platform::SignalProducer<V, platform::ErrorObject>& signal) {
         return run(signal.map([](const V&) { return platform::Void{}; }));
     }
 
     std::vector<std::string> botIds() {
         std::vector<std::string> ids;
-        for (const auto& bot : mainDatabase()->objects<QZBotEntity>().sorted("id").toVector()) ids.push_back(bot->id);
+        for (const auto& bot : mainDatabase()->objects<QZBotEntity>().sorted("id").toVector())
+            ids.push_back(bot->id);
         return ids;
     }
 
@@ -57,8 +59,9 @@ TEST_F(PersistenceServiceTests, EveryFailurePassesItsErrorOnAndStoresNothing) {
          [](db::DatabaseInstance&, const QZEntities&) { throw platform::ErrorObject("disk", 13); }, "disk"},
     };
     for (const auto& c : cases) {
-        const auto signal = c.stage ? persistence_->persistJSONFromSignal(c.source, QZBotEntity::schema(), c.stage)
-                                    : persistence_->persistJSONFromSignal(c.source, QZBotEntity::schema());
+        const auto signal =
+            c.stage ? persistence_->persistJSONFromSignal(c.source, QZBotEntity::schema(), c.stage)
+                    : persistence_->persistJSONFromSignal(c.source, QZBotEntity::schema());
         const auto failure = await(signal);
         ASSERT_TRUE(failure) << c.name;
         EXPECT_EQ(failure->domain(), c.expectedDomain) << c.name;
@@ -68,8 +71,8 @@ TEST_F(PersistenceServiceTests, EveryFailurePassesItsErrorOnAndStoresNothing) {
 
 TEST_F(PersistenceServiceTests, EachJSONValueIsOneWriteAndTheResultReplays) {
     const auto signal = persistence_->persistJSONFromSignal(
-        JSONSignal::values({json::parse(R"({"id": "b-1", "name": "Ada"})"), json::parse(R"([{"id": "b-2"}, {"id": "b-3"}])"),
-                            json("ignored")}),
+        JSONSignal::values({json::parse(R"({"id": "b-1", "name": "Ada"})"),
+                            json::parse(R"([{"id": "b-2"}, {"id": "b-3"}])"), json("ignored")}),
         QZBotEntity::schema());
     ASSERT_FALSE(await(signal));
     EXPECT_EQ(botIds(), (std::vector<std::string>{"b-1", "b-2", "b-3"}));
@@ -80,19 +83,20 @@ TEST_F(PersistenceServiceTests, EachJSONValueIsOneWriteAndTheResultReplays) {
 }
 
 TEST_F(PersistenceServiceTests, WriteStageAndCleaningRunInsideTheWrite) {
-    ASSERT_FALSE(await(persistence_->persistJSONFromSignal(JSONSignal::value(json::parse(R"([{"id": "old"}, {"id": "b-1"}])")),
-                                                           QZBotEntity::schema())));
+    ASSERT_FALSE(await(persistence_->persistJSONFromSignal(
+        JSONSignal::value(json::parse(R"([{"id": "old"}, {"id": "b-1"}])")), QZBotEntity::schema())));
     std::vector<std::string> staged;
     ASSERT_FALSE(await(persistence_->persistJSONFromSignal(
         JSONSignal::values({json::parse(R"({"id": "b-1"})"), json::array()}), QZBotEntity::schema(),
         [&](db::DatabaseInstance& database, const QZEntities& entities) {
             EXPECT_TRUE(database.isInWriteTransaction());
-            for (const auto& entity : entities) staged.push_back(std::static_pointer_cast<QZBotEntity>(entity)->id);
+            for (const auto& entity : entities)
+                staged.push_back(std::static_pointer_cast<QZBotEntity>(entity)->id);
         })));
     EXPECT_EQ(staged, (std::vector<std::string>{"b-1"}));  // not called for the empty list
 
-    ASSERT_FALSE(await(persistence_->persistJSONWithCleaningFromSignal(JSONSignal::value(json::parse(R"({"id": "b-2"})")),
-                                                                       QZBotEntity::schema())));
+    ASSERT_FALSE(await(persistence_->persistJSONWithCleaningFromSignal(
+        JSONSignal::value(json::parse(R"({"id": "b-2"})")), QZBotEntity::schema())));
     EXPECT_EQ(botIds(), (std::vector<std::string>{"b-2"}));
 }
 
@@ -105,8 +109,12 @@ TEST_F(PersistenceServiceTests, AMessageFromTheServerTakesOverTheClientIdOfItsEa
 
     const auto botMessage = [](const char* clientToken, const char* text) {
         return json{{"id", "s-1"},
-                    {"meta", {{"client_token", clientToken}, {"chat_id", "chat-1"}, {"author_id", "bot-1"}, {"nature", "Robot"},
-                              {"timestamp", "2024-03-05T14:07:09Z"}}},
+                    {"meta",
+                     {{"client_token", clientToken},
+                      {"chat_id", "chat-1"},
+                      {"author_id", "bot-1"},
+                      {"nature", "Robot"},
+                      {"timestamp", "2024-03-05T14:07:09Z"}}},
                     {"content", {{"type", "text"}, {"text", text}}}};
     };
     ASSERT_FALSE(await(persistence_->persistMessageFromJSON_withUpdatedTime(botMessage("first", "draft"))));

@@ -44,9 +44,10 @@ protected:
 };
 
 TEST_F(PersonalBotModelProducerTest, SendsTheModelWhenItChangesOnly) {
-    std::function<std::shared_ptr<const BotModel>(const QZBotEntity&)> viewModel = [](const QZBotEntity& bot) {
-        return std::make_shared<const BotModel>(BotModel{bot.name.value_or("")});
-    };
+    std::function<std::shared_ptr<const BotModel>(const QZBotEntity&)> viewModel =
+        [](const QZBotEntity& bot) {
+            return std::make_shared<const BotModel>(BotModel{bot.name.value_or("")});
+        };
     auto disposable = personalBotModelProducer(viewModel).startWithValues(
         [this](std::shared_ptr<const BotModel> model) { record(model); });
     // The observation starts on the private thread; anything scheduled there later runs after it.

@@ -34,9 +34,13 @@ protected:
     ReadCursorTests() : ChatSocketFixture(StoreAtStart::profileAndChat) {}
     void SetUp() override { connectAndStartSession(); }
 
-    std::shared_ptr<QZChatEntity> storedChat() const { return database()->object<QZChatEntity>(account.chatId); }
+    std::shared_ptr<QZChatEntity> storedChat() const {
+        return database()->object<QZChatEntity>(account.chatId);
+    }
     double cursor() const { return storedChat()->ownReadCursor.timeIntervalSince1970(); }
-    std::int64_t status(const std::string& clientId) const { return database()->object<QZMessageEntity>(clientId)->status; }
+    std::int64_t status(const std::string& clientId) const {
+        return database()->object<QZMessageEntity>(clientId)->status;
+    }
 };
 
 }  // namespace
@@ -61,11 +65,13 @@ TEST_F(ReadCursorTests, anActiveReaderMovesTheCursorPastEachNewLastMessageAndTel
 
     reader->activate();
     ASSERT_TRUE(waitFor([&] { return received("move_read_cursor").size() == 1; }));
-    EXPECT_EQ(received("move_read_cursor")[0], json({{"chat_id", account.chatId}, {"cursor", iso(kDay + 60.01)}}));
+    EXPECT_EQ(received("move_read_cursor")[0],
+              json({{"chat_id", account.chatId}, {"cursor", iso(kDay + 60.01)}}));
     EXPECT_NEAR(cursor(), kDay + 60.01, 1e-6);
     EXPECT_EQ(storedChat()->unreadCount, 0);
 
-    store({storedMessage("m0", kDay - 60, QZMessageEntity::authorshipBot, 5, "s0")});  // a change without a newer message
+    store({storedMessage("m0", kDay - 60, QZMessageEntity::authorshipBot, 5,
+                         "s0")});  // a change without a newer message
     store({storedMessage("m3", kDay + 120, QZMessageEntity::authorshipBot, 5, "s3")});
     ASSERT_TRUE(waitFor([&] { return received("move_read_cursor").size() == 2; }));
     EXPECT_EQ(received("move_read_cursor")[1]["cursor"], iso(kDay + 120.01));
@@ -85,13 +91,16 @@ TEST_F(ReadCursorTests, serverCursorEventsMoveTheOwnCursorOnlyForwardAndMarkDeli
     store({storedMessage("delivered 1", kDay, QZMessageEntity::authorshipOwn, 3, "s1"),
            storedMessage("delivered 2", kDay + 60, QZMessageEntity::authorshipOwn, 3, "s2"),
            storedMessage("sending", kDay + 120, QZMessageEntity::authorshipOwn, 1)});
-    const auto push = [&](const char* event, const json& payload) { chat.push(account.userId, event, payload.dump()); };
+    const auto push = [&](const char* event, const json& payload) {
+        chat.push(account.userId, event, payload.dump());
+    };
 
     push("own_read_cursor_moved", {{"chat_id", account.chatId}, {"cursor", iso(kDay + 90)}});
     ASSERT_TRUE(waitFor([&] { return cursor() == kDay + 90; }));
     EXPECT_EQ(storedChat()->unreadCount, 1);
 
-    push("own_read_cursor_moved", {{"chat_id", account.chatId}, {"cursor", iso(kDay + 30)}});  // earlier: ignored
+    push("own_read_cursor_moved",
+         {{"chat_id", account.chatId}, {"cursor", iso(kDay + 30)}});  // earlier: ignored
     push("own_read_cursor_moved", {{"chat_id", "another chat"}, {"cursor", iso(kDay + 200)}});
     push("own_read_cursor_moved", {{"chat_id", account.chatId}, {"cursor", "soon"}});
     push("group_read_cursor_moved", {{"chat_id", "another chat"}, {"cursor", iso(kDay + 200)}});

@@ -45,10 +45,16 @@ protected:
         userId = account.userId;
         authToken = account.authToken;
         tracker = std::make_shared<ServerAccessTracker>(
-            [this](const std::string& event, const AnalyticsProperties& properties) { tracked.emplace_back(event, properties); });
+            [this](const std::string& event, const AnalyticsProperties& properties) {
+                tracked.emplace_back(event, properties);
+            });
         QZHTTPClient::Dependencies dependencies;
-        dependencies.session = {[this] { return userId; }, [this] { return authToken; }, [] { return std::string("device-1"); },
-                                [this] { ++logouts; }, tracker, kHashConstant};
+        dependencies.session = {[this] { return userId; },
+                                [this] { return authToken; },
+                                [] { return std::string("device-1"); },
+                                [this] { ++logouts; },
+                                tracker,
+                                kHashConstant};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         dependencies.unityContentVersion = [] { return std::string("42"); };
         client = std::make_unique<QZHTTPClient>(dependencies);
@@ -104,7 +110,7 @@ TEST_F(RestClientTests, requestsCarryTheUserDeviceAndAuthenticityHeaders) {
     EXPECT_FALSE(lastRequest().header("X-User-Id"));
     EXPECT_FALSE(lastRequest().header("X-Auth-Token"));
     EXPECT_EQ(lastRequest().header("X-Device-Id"), "device-1");
-    EXPECT_EQ(logouts, 0); // nobody to log out
+    EXPECT_EQ(logouts, 0);  // nobody to log out
 }
 
 TEST_F(RestClientTests, oneRequestPerCallWhateverTheNumberOfSubscribers) {
@@ -124,10 +130,14 @@ TEST_F(RestClientTests, anAnswerWithoutBodyIsASuccess) {
 }
 
 TEST_F(RestClientTests, parametersGoIntoTheQueryForGetAndIntoAJSONBodyOtherwise) {
-    server.handlers().on("GET", "saved_chat_items/previews", [](const backend::Request&) { return backend::Response::json(200, "[]"); });
-    server.handlers().on("DELETE", "profile", [](const backend::Request&) { return backend::Response::json(200, "{}"); });
-    server.handlers().on("POST", "auth/verification/actions/check_account_info", [](const backend::Request&) { return backend::Response::json(200, "{}"); });
-    server.handlers().on("GET", "images", [](const backend::Request&) { return backend::Response::text(200, "bytes"); });
+    server.handlers().on("GET", "saved_chat_items/previews",
+                         [](const backend::Request&) { return backend::Response::json(200, "[]"); });
+    server.handlers().on("DELETE", "profile",
+                         [](const backend::Request&) { return backend::Response::json(200, "{}"); });
+    server.handlers().on("POST", "auth/verification/actions/check_account_info",
+                         [](const backend::Request&) { return backend::Response::json(200, "{}"); });
+    server.handlers().on("GET", "images",
+                         [](const backend::Request&) { return backend::Response::text(200, "bytes"); });
 
     await(client->getSavedChatItemsPreviews("photo", 20, 10));
     EXPECT_EQ(lastRequest().query, "limit=10&offset=20&t=photo");
@@ -143,7 +153,7 @@ TEST_F(RestClientTests, parametersGoIntoTheQueryForGetAndIntoAJSONBodyOtherwise)
 TEST_F(RestClientTests, serverErrorsCarryTheServersMessageAndCodes) {
     struct Case {
         const char* body;
-        std::optional<std::string> message; // absent: the transport error unchanged
+        std::optional<std::string> message;  // absent: the transport error unchanged
         std::string errorCode;
     };
     const Case cases[] = {
@@ -154,7 +164,8 @@ TEST_F(RestClientTests, serverErrorsCarryTheServersMessageAndCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        server.handlers().on("GET", "get_help", [&](const backend::Request&) { return backend::Response::json(422, c.body); });
+        server.handlers().on("GET", "get_help",
+                             [&](const backend::Request&) { return backend::Response::json(422, c.body); });
         const auto outcome = await(client->getHelp());
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->domain(), platform::kURLErrorDomain);
@@ -167,7 +178,7 @@ TEST_F(RestClientTests, serverErrorsCarryTheServersMessageAndCodes) {
         EXPECT_EQ(outcome.error->userInfoValue(kQZErrorServerStatusCodeKey), "422");
         EXPECT_EQ(outcome.error->userInfoValue(kQZErrorServerErrorCodeKey), c.errorCode);
         if (c.message->empty()) {
-            EXPECT_FALSE(message->empty()); // the transport's own description
+            EXPECT_FALSE(message->empty());  // the transport's own description
         } else {
             EXPECT_EQ(message, c.message);
             EXPECT_EQ(outcome.error->localizedDescription(), *c.message);
@@ -185,7 +196,8 @@ TEST_F(RestClientTests, anUnauthorizedAnswerLogsOutTheUserItRefused) {
     EXPECT_EQ(logouts, 1);
 
     // The answer to Alex's request comes after Sam signed in: Sam stays.
-    server.handlers().on("GET", "personal_bot_chat", [](const backend::Request&) { return backend::Response::json(401, "{}"); });
+    server.handlers().on("GET", "personal_bot_chat",
+                         [](const backend::Request&) { return backend::Response::json(401, "{}"); });
     auto pending = client->getChat();
     userId = chat.addUser("Sam").userId;
     await(pending);
@@ -206,21 +218,26 @@ TEST_F(RestClientTests, theDeveloperSwitchRejectsEveryRequestUntilTheClientIsRef
 
 TEST_F(RestClientTests, pickedValuesAreDeliveredOnlyWhenPresent) {
     server.handlers().on("POST", "voice_messages", [](const backend::Request& r) {
-        return backend::Response::json(200, json{{"voice_message_url", "https://cdn/v.wav"}, {"type", r.header("Content-Type").value_or("")}}.dump());
+        return backend::Response::json(200, json{{"voice_message_url", "https://cdn/v.wav"},
+                                                 {"type", r.header("Content-Type").value_or("")}}
+                                                .dump());
     });
-    server.handlers().on("GET", "reminders/", [](const backend::Request&) { return backend::Response::json(200, "[]"); });
+    server.handlers().on("GET", "reminders/",
+                         [](const backend::Request&) { return backend::Response::json(200, "[]"); });
     std::vector<json> urls;
-    client->uploadVoiceMessage(platform::Data(std::string("RIFF"))).startWithValues([&](json v) { urls.push_back(v); });
+    client->uploadVoiceMessage(platform::Data(std::string("RIFF"))).startWithValues([&](json v) {
+        urls.push_back(v);
+    });
     const auto none = await(client->getReminders());
     ASSERT_TRUE(waitFor([&] { return !urls.empty(); }));
     EXPECT_EQ(urls, std::vector<json>{"https://cdn/v.wav"});
     EXPECT_FALSE(none.error);
     EXPECT_EQ(none.values, 0);
-
 }
 
 TEST_F(RestClientTests, failedRequestsReachTheAccessTracker) {
-    server.handlers().on("GET", "get_help", [](const backend::Request&) { return backend::Response::json(500, "{}"); });
+    server.handlers().on("GET", "get_help",
+                         [](const backend::Request&) { return backend::Response::json(500, "{}"); });
     await(client->getHelp());
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].first, "Server connection failure");
@@ -250,7 +267,8 @@ std::map<std::string, std::pair<std::string, std::string>> formParts(const backe
 // The names of the parts in the order they were sent.
 std::vector<std::string> partOrder(const backend::Request& request) {
     std::vector<std::string> names;
-    for (std::size_t at = request.body.find("name=\""); at != std::string::npos; at = request.body.find("; name=\"", at + 1)) {
+    for (std::size_t at = request.body.find("name=\""); at != std::string::npos;
+         at = request.body.find("; name=\"", at + 1)) {
         const std::size_t start = request.body.find('"', at) + 1;
         names.push_back(request.body.substr(start, request.body.find('"', start) - start));
     }
@@ -258,16 +276,18 @@ std::vector<std::string> partOrder(const backend::Request& request) {
 }
 
 TEST_F(RestClientTests, multipartRequestsSendTheirFieldsInOrder) {
-    const auto report = await(client->sendBugReport(std::string("It froze"), std::string("m-1"), QZBugReportSource::shakeMenu,
-                                                    platform::Data(std::string("\xFF\xD8jpeg"))));
+    const auto report =
+        await(client->sendBugReport(std::string("It froze"), std::string("m-1"), QZBugReportSource::shakeMenu,
+                                    platform::Data(std::string("\xFF\xD8jpeg"))));
     ASSERT_FALSE(report.error) << report.error->localizedDescription();
     auto sent = lastRequest();
-    EXPECT_EQ(partOrder(sent), (std::vector<std::string>{"message_id", "comment", "report_source", "screenshot"}));
+    EXPECT_EQ(partOrder(sent),
+              (std::vector<std::string>{"message_id", "comment", "report_source", "screenshot"}));
     auto parts = formParts(sent);
     EXPECT_EQ(parts["comment"].second, "It froze");
     EXPECT_EQ(parts["report_source"].second, "shake_menu");
     EXPECT_EQ(parts["screenshot"].second, "\xFF\xD8jpeg");
-    EXPECT_EQ(sent.header("X-Auth-Token"), account.authToken); // stamped like every request
+    EXPECT_EQ(sent.header("X-Auth-Token"), account.authToken);  // stamped like every request
 
     await(client->sendBugReport(std::nullopt, std::nullopt, static_cast<QZBugReportSource>(7), std::nullopt));
     EXPECT_EQ(partOrder(lastRequest()), std::vector<std::string>{"report_source"});
@@ -275,25 +295,34 @@ TEST_F(RestClientTests, multipartRequestsSendTheirFieldsInOrder) {
 
     platform::TemporaryHome home;
     const auto file = home.path() / "bot \"shot\".jpg";
-    platform::FileManager::defaultManager().write(platform::Data(std::string("\xFF\xD8" "bot")), file);
-    const auto upload = await(client->uploadBotImageFromFile(platform::URL::fileURL(file), json::array({"v1", "v2"}), "avatar-3", 1.5f));
+    platform::FileManager::defaultManager().write(platform::Data(std::string("\xFF\xD8"
+                                                                             "bot")),
+                                                  file);
+    const auto upload = await(client->uploadBotImageFromFile(platform::URL::fileURL(file),
+                                                             json::array({"v1", "v2"}), "avatar-3", 1.5f));
     ASSERT_FALSE(upload.error) << upload.error->localizedDescription();
-    EXPECT_EQ(upload.body()["image_info"], json({{"active_variations", {"v1", "v2"}}, {"avatar_id", "avatar-3"}, {"age", 1.5}}));
+    EXPECT_EQ(upload.body()["image_info"],
+              json({{"active_variations", {"v1", "v2"}}, {"avatar_id", "avatar-3"}, {"age", 1.5}}));
     parts = formParts(lastRequest());
     EXPECT_EQ(partOrder(lastRequest()), (std::vector<std::string>{"image_info", "image"}));
-    EXPECT_NE(parts["image"].first.find("filename=\"bot _shot_.jpg\""), std::string::npos); // a quote cannot end the field early
+    EXPECT_NE(parts["image"].first.find("filename=\"bot _shot_.jpg\""),
+              std::string::npos);  // a quote cannot end the field early
     EXPECT_NE(parts["image"].first.find("Content-Type: image/jpeg"), std::string::npos);
-    EXPECT_EQ(parts["image"].second, "\xFF\xD8" "bot");
+    EXPECT_EQ(parts["image"].second,
+              "\xFF\xD8"
+              "bot");
 
-    const auto missing = await(client->uploadBotImageFromFile(platform::URL::fileURL(file.parent_path() / "gone.jpg"), json::array(), "a", 0));
+    const auto missing = await(client->uploadBotImageFromFile(
+        platform::URL::fileURL(file.parent_path() / "gone.jpg"), json::array(), "a", 0));
     ASSERT_TRUE(missing.error);
-    EXPECT_EQ(server.receivedRequests().size(), 3u); // nothing sent without the file
+    EXPECT_EQ(server.receivedRequests().size(), 3u);  // nothing sent without the file
 }
 
 TEST_F(RestClientTests, uploadedMediaComeBackByTheirLinks) {
     std::vector<json> imageURLs;
-    client->uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject>::values(
-                                      {platform::Data(std::string("\xFF\xD8one")), platform::Data(std::string("\xFF\xD8two"))}))
+    client
+        ->uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject>::values(
+            {platform::Data(std::string("\xFF\xD8one")), platform::Data(std::string("\xFF\xD8two"))}))
         .startWithValues([&](json url) { imageURLs.push_back(url); });
     ASSERT_TRUE(waitFor([&] { return imageURLs.size() == 2; }));
     EXPECT_EQ(lastRequest().header("Content-Type"), "image/jpeg");
@@ -309,15 +338,21 @@ TEST_F(RestClientTests, uploadedMediaComeBackByTheirLinks) {
         return backend::Response::text(200, request.query);
     });
     json link;
-    client->uploadVoiceMessage(platform::Data(std::string("RIFF"))).startWithValues([&](json v) { link = v; });
+    client->uploadVoiceMessage(platform::Data(std::string("RIFF"))).startWithValues([&](json v) {
+        link = v;
+    });
     ASSERT_TRUE(waitFor([&] { return !link.is_null(); }));
     const auto url = platform::URL::parse(link.get<std::string>());
     ASSERT_TRUE(url);
     const auto request = client->downloadVoiceMessageRequestWithURL(*url);
     EXPECT_EQ(request.value("X-Auth-Token"), account.authToken);
-    auto session = platform::net::URLSession::make(platform::net::URLSessionConfiguration::defaultConfiguration(), platform::DispatchQueue::main());
+    auto session = platform::net::URLSession::make(
+        platform::net::URLSessionConfiguration::defaultConfiguration(), platform::DispatchQueue::main());
     std::optional<std::string> query;
-    session->dataTask(request, [&](platform::net::URLSessionTaskResult result) { query = result.data.toString(); })->resume();
+    session
+        ->dataTask(request,
+                   [&](platform::net::URLSessionTaskResult result) { query = result.data.toString(); })
+        ->resume();
     ASSERT_TRUE(waitFor([&] { return query.has_value(); }));
     EXPECT_EQ(*query, "voice_message_url=https%3A%2F%2Fcdn%2Fv%2Ewav%3Fsig%3Da%2Bb%26t%3D1");
 }
@@ -332,15 +367,18 @@ TEST_F(RestClientTests, gifAnswersArriveAsTheirBytesAndFailuresKeepTheirStatus) 
     ASSERT_FALSE(gif.error);
     EXPECT_EQ(std::get<platform::Data>(*gif.value).toString(), "GIF89a");
 
-    server.handlers().on("GET", "get_help", [](const backend::Request&) { return backend::Response::text(504, "<html>gateway</html>"); });
+    server.handlers().on("GET", "get_help", [](const backend::Request&) {
+        return backend::Response::text(504, "<html>gateway</html>");
+    });
     const auto failed = await(client->getHelp());
     ASSERT_TRUE(failed.error);
-    EXPECT_FALSE(failed.error->userInfoValue(kQZErrorServerStatusCodeKey)); // the body says nothing
+    EXPECT_FALSE(failed.error->userInfoValue(kQZErrorServerStatusCodeKey));  // the body says nothing
     EXPECT_EQ(failed.error->userInfoValue(kQZErrorFailingResponseStatusCodeKey), "504");
 }
 
 TEST(GifResponseSerializerTests, takesOnlyGifAnswers) {
-    platform::net::HTTPURLResponse response{*platform::URL::parse("https://media.test/a.gif"), 200, {}, "HTTP/1.1"};
+    platform::net::HTTPURLResponse response{
+        *platform::URL::parse("https://media.test/a.gif"), 200, {}, "HTTP/1.1"};
     const platform::Data bytes(std::string("GIF89a"));
     response.allHeaderFields = {{"Content-Type", "image/GIF; charset=binary"}};
     EXPECT_EQ(QZGifResponseSerializer().responseObject(response, bytes), bytes);
@@ -353,11 +391,15 @@ TEST(GifResponseSerializerTests, takesOnlyGifAnswers) {
 TEST(ServerAccessTrackerTests, reportsServerFailuresAtMostOnceEveryTenMinutes) {
     platform::ManualClockScope clock;
     std::vector<AnalyticsProperties> events;
-    auto tracker = std::make_shared<ServerAccessTracker>([&](const std::string&, const AnalyticsProperties& p) { events.push_back(p); });
-    const auto serverError = platform::ErrorObject(std::string(platform::kURLErrorDomain), platform::URLError::badServerResponse);
+    auto tracker = std::make_shared<ServerAccessTracker>(
+        [&](const std::string&, const AnalyticsProperties& p) { events.push_back(p); });
+    const auto serverError =
+        platform::ErrorObject(std::string(platform::kURLErrorDomain), platform::URLError::badServerResponse);
 
-    tracker->trackAccess(ServerAccessType::webSocket, platform::ErrorObject::urlError(platform::URLError::timedOut));
-    tracker->trackAccess(ServerAccessType::http, platform::ErrorObject::posixError(platform::POSIXErrorCode::networkDown));
+    tracker->trackAccess(ServerAccessType::webSocket,
+                         platform::ErrorObject::urlError(platform::URLError::timedOut));
+    tracker->trackAccess(ServerAccessType::http,
+                         platform::ErrorObject::posixError(platform::POSIXErrorCode::networkDown));
     EXPECT_TRUE(events.empty());
 
     tracker->trackAccess(ServerAccessType::webSocket, serverError);
@@ -373,4 +415,4 @@ TEST(ServerAccessTrackerTests, reportsServerFailuresAtMostOnceEveryTenMinutes) {
     EXPECT_EQ(std::get<std::string>(events[1].at("connection")), "http");
 }
 
-} // namespace
+}  // namespace

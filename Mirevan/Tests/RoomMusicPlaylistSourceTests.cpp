@@ -47,11 +47,11 @@ TEST_F(RoomMusicPlaylistSourceTests, aClientErrorEndsItAtOnceAndSoDoesACancelled
     clock->advance(2);
     awaitSends("GET", "media/music", 4);
     clock->advance(1);
-    task.cancel(); // during the wait before the fourth send
+    task.cancel();  // during the wait before the fourth send
     ASSERT_TRUE(waitFor([&] { return task.isDone(); }));
     EXPECT_THROW(task.result(), platform::CancellationError);
     clock->advance(10);
     EXPECT_EQ(sends("GET", "media/music"), 4u);
 }
 
-} // namespace
+}  // namespace

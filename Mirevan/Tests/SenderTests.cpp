@@ -24,16 +24,22 @@ protected:
         SessionFixture::SetUp();
         identity->setUser(credentials("user-1"));
         identity->currentUserProfile();
-        persistence = std::make_shared<QZPersistenceService>(std::shared_ptr<QZEntityStorageService>(storage_.get(), [](auto*) {}));
+        persistence = std::make_shared<QZPersistenceService>(
+            std::shared_ptr<QZEntityStorageService>(storage_.get(), [](auto*) {}));
         persistence->setQueryMessageSend([this] { ++storedNotices; });
-        sender = std::make_unique<Chat::MessageSender>(QZMessageLaunchpad::launchpadForChatId("chat-1", "user-1"),
-                                                       persistence, settings, "bot-1", platform::AnyPublisher<bool>(prompt));
+        sender = std::make_unique<Chat::MessageSender>(
+            QZMessageLaunchpad::launchpadForChatId("chat-1", "user-1"), persistence, settings, "bot-1",
+            platform::AnyPublisher<bool>(prompt));
     }
 
     // The stored messages, oldest first, once `count` of them are stored.
     std::vector<std::shared_ptr<QZMessageEntity>> stored(std::size_t count) {
-        EXPECT_TRUE(platform::RunLoop::main()->runUntil([&] { return storedNotices >= static_cast<int>(count); }, 10));
-        return mainDatabase()->objects<QZMessageEntity>().sorted({{"date", true}, {"dateOrder", true}}).toVector();
+        EXPECT_TRUE(platform::RunLoop::main()->runUntil(
+            [&] { return storedNotices >= static_cast<int>(count); }, 10));
+        return mainDatabase()
+            ->objects<QZMessageEntity>()
+            .sorted({{"date", true}, {"dateOrder", true}})
+            .toVector();
     }
 
     platform::CurrentValueSubject<bool> prompt{true};

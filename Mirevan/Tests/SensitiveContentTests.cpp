@@ -25,7 +25,8 @@ class SensitiveContentTests : public testing::Test {
 protected:
     std::vector<SensitiveContentState> record(BlurredMessageContentType type) {
         auto received = std::make_shared<std::vector<SensitiveContentState>>();
-        auto c = moderator->contentState(type) | platform::sink([received](SensitiveContentState s) { received->push_back(s); });
+        auto c = moderator->contentState(type) |
+                 platform::sink([received](SensitiveContentState s) { received->push_back(s); });
         std::move(c).store(cancellables);
         recorded.push_back(received);
         return *received;
@@ -50,7 +51,8 @@ TEST_F(SensitiveContentTests, CommonAndPhotoFollowTheRelationship) {
     provider.status.send(RelationshipStatusID{"mentor"});
     drain();
     for (const auto& states : recorded)
-        EXPECT_EQ(*states, (std::vector{blocked, blocked, allowed, blocked})) << "the repeated status is not sent again";
+        EXPECT_EQ(*states, (std::vector{blocked, blocked, allowed, blocked}))
+            << "the repeated status is not sent again";
 }
 
 TEST_F(SensitiveContentTests, OtherCategoriesAreAlwaysAllowed) {

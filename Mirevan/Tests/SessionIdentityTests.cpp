@@ -17,7 +17,8 @@ class SessionIdentityTests : public SessionFixture {
 protected:
     std::vector<std::optional<std::string>> observeUserIds() {
         auto seen = std::make_shared<std::vector<std::optional<std::string>>>();
-        disposables.push_back(identity->userIdProducer().startWithValues([seen](auto id) { seen->push_back(id); }));
+        disposables.push_back(
+            identity->userIdProducer().startWithValues([seen](auto id) { seen->push_back(id); }));
         seenIds = seen;
         return *seen;
     }
@@ -100,7 +101,8 @@ TEST_F(SessionIdentityTests, AskedForNotificationsIsStored) {
 }
 
 TEST_F(SessionIdentityTests, DeviceIdMovesTheLegacyValueIntoTheKeychainOnce) {
-    platform::UserDefaults::standard()->set(DeviceIdentityService::legacyDeviceIdKey, std::string("legacy-id"));
+    platform::UserDefaults::standard()->set(DeviceIdentityService::legacyDeviceIdKey,
+                                            std::string("legacy-id"));
     DeviceIdentityService service(keychain);
     EXPECT_EQ(service.deviceId(), "legacy-id");
     EXPECT_FALSE(platform::UserDefaults::standard()->object(DeviceIdentityService::legacyDeviceIdKey));

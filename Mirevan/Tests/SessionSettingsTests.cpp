@@ -13,7 +13,8 @@ protected:
     std::vector<std::string> announced;
     void SetUp() override {
         SessionFixture::SetUp();
-        observation = settings->changes().observeValues([this](std::string name) { announced.push_back(name); });
+        observation =
+            settings->changes().observeValues([this](std::string name) { announced.push_back(name); });
     }
     platform::DisposablePtr observation;
 };

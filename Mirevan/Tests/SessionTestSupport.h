@@ -31,8 +31,8 @@ protected:
     }
 
     static mirevan::UserAuthenticationData credentials(std::string userId, std::string token = "token") {
-        return {mirevan::Identifier<mirevan::User>(std::move(userId)), mirevan::UserAuthenticationData::Token{},
-                std::move(token)};
+        return {mirevan::Identifier<mirevan::User>(std::move(userId)),
+                mirevan::UserAuthenticationData::Token{}, std::move(token)};
     }
 
     platform::TemporaryHome home;

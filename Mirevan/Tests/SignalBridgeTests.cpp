@@ -19,12 +19,13 @@ using Producer = platform::SignalProducer<std::optional<std::string>, AnyError>;
 TEST(ObjectLayerSignalBridgeTest, StartsPerSubscriptionAndTurnsAMissingErrorIntoCodeMinusOne) {
     int starts = 0;
     int disposed = 0;
-    const Producer failing([&](platform::Observer<std::optional<std::string>, AnyError> observer, platform::Lifetime lifetime) {
-        ++starts;
-        lifetime += platform::AnyDisposable::make([&] { ++disposed; });
-        observer.send(std::optional<std::string>("value"));
-        observer.sendFailed(nullptr);
-    });
+    const Producer failing(
+        [&](platform::Observer<std::optional<std::string>, AnyError> observer, platform::Lifetime lifetime) {
+            ++starts;
+            lifetime += platform::AnyDisposable::make([&] { ++disposed; });
+            observer.send(std::optional<std::string>("value"));
+            observer.sendFailed(nullptr);
+        });
     const auto publisher = asProducer(failing);
     EXPECT_EQ(starts, 0);
 
@@ -73,8 +74,8 @@ TEST(AttemptRetryTest, WaitsForThePauseAndTheConditionAndGivesUpAtTheLimit) {
         });
     platform::MutableProperty<bool> allowed(false);
     bool limitReached = false;
-    auto disposable = retry(failing, 2, std::make_shared<LinearDelayProvider>(2), platform::Property<bool>(allowed),
-                            platform::Scheduler::main())
+    auto disposable = retry(failing, 2, std::make_shared<LinearDelayProvider>(2),
+                            platform::Property<bool>(allowed), platform::Scheduler::main())
                           .startWithFailed([&](std::exception_ptr error) {
                               try {
                                   std::rethrow_exception(error);

@@ -38,9 +38,10 @@ protected:
         neighbours.userId = account.userId;
         neighbours.authToken = account.authToken;
         neighbours.url = platform::URL::parse(server.webSocketURL());
-        client = QZSocketClient::make({[this] { return neighbours.userId; }, [this] { return neighbours.authToken; },
-                                       [this] { return neighbours.deviceId; }, [this] { return neighbours.url; },
-                                       [this](const platform::ErrorObject& e) { neighbours.trackedFailures.push_back(e); }});
+        client = QZSocketClient::make(
+            {[this] { return neighbours.userId; }, [this] { return neighbours.authToken; },
+             [this] { return neighbours.deviceId; }, [this] { return neighbours.url; },
+             [this](const platform::ErrorObject& e) { neighbours.trackedFailures.push_back(e); }});
         client->setSession({[this] { return neighbours.sessionStarted; }, [this] { ++neighbours.logouts; }});
     }
 
@@ -54,7 +55,8 @@ protected:
     }
     std::vector<json> framesReceived() const {
         std::vector<json> frames;
-        for (const auto& message : server.receivedWebSocketMessages()) frames.push_back(json::parse(message.payload));
+        for (const auto& message : server.receivedWebSocketMessages())
+            frames.push_back(json::parse(message.payload));
         return frames;
     }
     std::vector<std::string> eventNamesReceived() const {
@@ -63,7 +65,8 @@ protected:
         return names;
     }
     json message(const std::string& text) const {
-        return {{"meta", {{"client_token", "C-" + text}, {"chat_id", account.chatId}}}, {"content", {{"type", "text"}, {"text", text}}}};
+        return {{"meta", {{"client_token", "C-" + text}, {"chat_id", account.chatId}}},
+                {"content", {{"type", "text"}, {"text", text}}}};
     }
 
     backend::ChatBackend chat;
@@ -87,7 +90,9 @@ TEST_F(SocketClientTests, initGoesOutAtOnceInTheEnvelopeWithTheAuthOfTheMoment) 
     EXPECT_EQ(token.size(), 36u);
     EXPECT_TRUE(platform::UUID::parse(token));
     EXPECT_TRUE(std::none_of(token.begin(), token.end(), [](unsigned char c) { return std::isupper(c); }));
-    EXPECT_EQ(frame["auth"], json({{"device_id", "device-1"}, {"user_id", account.userId}, {"auth_token", account.authToken}}));
+    EXPECT_EQ(
+        frame["auth"],
+        json({{"device_id", "device-1"}, {"user_id", account.userId}, {"auth_token", account.authToken}}));
     EXPECT_EQ(client->pendingRequestCount(), 0u);
 }
 
@@ -133,14 +138,17 @@ TEST_F(SocketClientTests, everyLiveListenerGetsAnEventUntilItsOwnerGoes) {
     auto postman = std::make_shared<int>(1);
     auto typing = std::make_shared<int>(2);
     std::vector<std::string> heard;
-    client->addHandlerToEventNamed("message", postman, [&](const json&) { heard.push_back("first handler"); });
-    client->addHandlerToEventNamed("message", postman, [&](const json& p) { heard.push_back("postman " + p["content"]["text"].get<std::string>()); });
+    client->addHandlerToEventNamed("message", postman,
+                                   [&](const json&) { heard.push_back("first handler"); });
+    client->addHandlerToEventNamed("message", postman, [&](const json& p) {
+        heard.push_back("postman " + p["content"]["text"].get<std::string>());
+    });
     client->addHandlerToEventNamed("message", typing, [&](const json&) { heard.push_back("typing"); });
     std::vector<std::string> signalled;
     auto signalOwner = std::make_shared<int>(3);
-    client->bodySignalForEventName("message", signalOwner).observeValues([&](const QZSocketClient::Payload& p) {
-        signalled.push_back((*p)["content"]["text"]);
-    });
+    client->bodySignalForEventName("message", signalOwner)
+        .observeValues(
+            [&](const QZSocketClient::Payload& p) { signalled.push_back((*p)["content"]["text"]); });
 
     bool answered = false;
     client->sendEvent("message", message("hello"), [&](const QZSocketAnswer&) { answered = true; });
@@ -223,9 +231,8 @@ TEST_F(SocketClientTests, theReplayedSignalAndTheAsyncSendDeliverTheAnswer) {
     startSession();
     auto signal = client->sendEventSignal("message", message("signal"));
     std::vector<std::string> early;
-    client->sendEventSignal("message", message("unkept")).startWithValues([&](const QZSocketClient::Payload& p) {
-        early.push_back((*p)["content"]["text"]);
-    });
+    client->sendEventSignal("message", message("unkept"))
+        .startWithValues([&](const QZSocketClient::Payload& p) { early.push_back((*p)["content"]["text"]); });
     ASSERT_TRUE(waitFor([&] { return early.size() == 1; }));
     early.clear();
     signal.startWithValues([&](const QZSocketClient::Payload& p) { early.push_back((*p)["status"].dump()); });
@@ -253,14 +260,15 @@ TEST_F(SocketClientTests, connectionDelayGrowsBySecondPerFailedAttemptAndResetsO
     EXPECT_EQ(client->connectionDelay(), 3);
     EXPECT_EQ(neighbours.trackedFailures.size(), 3u);
 
-    platform::NotificationCenter::defaultCenter().post(std::string(kQZApplicationDidBecomeActiveNotification));
+    platform::NotificationCenter::defaultCenter().post(
+        std::string(kQZApplicationDidBecomeActiveNotification));
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(client->connectionDelay(), 0);
 
     client->setConnectionDelay(2);
     neighbours.url = platform::URL::parse(server.webSocketURL());
     client->connect();
-    client->connect(); // already connecting: nothing more
+    client->connect();  // already connecting: nothing more
     clock->advance(2);
     ASSERT_TRUE(waitFor([&] { return client->state() == QZSocketClientState::connected; }));
     EXPECT_EQ(client->connectionDelay(), 0);
@@ -273,7 +281,7 @@ TEST_F(SocketClientTests, connectionDelayGrowsBySecondPerFailedAttemptAndResetsO
 
 TEST_F(SocketClientTests, aDroppedConnectionIsAFailure) {
     connect();
-    chat.push(account.userId, "noop", "{}"); // nobody has spoken yet: nothing to push to
+    chat.push(account.userId, "noop", "{}");  // nobody has spoken yet: nothing to push to
     client->sendEvent("init", json::object());
     ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
     chat.dropConnections();
@@ -285,21 +293,25 @@ TEST_F(SocketClientTests, aDroppedConnectionIsAFailure) {
 class SocketClientFrameTests : public BackendFixture {
 protected:
     SocketClientFrameTests() {
-        server.setWebSocketHandler([this](backend::WebSocketPeer& peer, const backend::WebSocketMessage& received) {
-            const json request = json::parse(received.payload);
-            for (auto frame : script) {
-                frame.payload = replaceToken(frame.payload, request["token"]);
-                peer.send(frame);
-            }
-        });
-        client = QZSocketClient::make({[] { return std::string("u1"); }, [] { return std::string("t1"); },
+        server.setWebSocketHandler(
+            [this](backend::WebSocketPeer& peer, const backend::WebSocketMessage& received) {
+                const json request = json::parse(received.payload);
+                for (auto frame : script) {
+                    frame.payload = replaceToken(frame.payload, request["token"]);
+                    peer.send(frame);
+                }
+            });
+        client = QZSocketClient::make({[] { return std::string("u1"); },
+                                       [] { return std::string("t1"); },
                                        [] { return std::string("d1"); },
-                                       [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
+                                       [this] { return platform::URL::parse(server.webSocketURL()); },
+                                       {}});
         client->setSession({[] { return true; }, [this] { ++logouts; }});
         client->addHandlerToEventNamed("news", owner, [this](const json& p) { news.push_back(p.dump()); });
     }
     static std::string replaceToken(std::string text, const std::string& token) {
-        for (auto at = text.find("$TOKEN"); at != std::string::npos; at = text.find("$TOKEN")) text.replace(at, 6, token);
+        for (auto at = text.find("$TOKEN"); at != std::string::npos; at = text.find("$TOKEN"))
+            text.replace(at, 6, token);
         return text;
     }
     // Sends one request and waits until the server's frames (ending with a "news" marker) are in.
@@ -333,8 +345,16 @@ TEST_F(SocketClientFrameTests, answersAndErrorEventsReachTheirRequest) {
         {"payload", R"({"event_name":"ask","token":"$TOKEN","payload":{"ok":1}})", false, R"({"ok":1})", {}},
         {"null payload", R"({"event_name":"ask","token":"$TOKEN","payload":null})", false, "null", {}},
         {"no payload", R"({"event_name":"ask","token":"$TOKEN"})", false, std::nullopt, {}},
-        {"error", R"({"event_name":"error","token":"$TOKEN","payload":{"error_code":5,"error_message":"nope"}})", true, {}, "nope"},
-        {"error with null payload", R"({"event_name":"error","token":"$TOKEN","payload":null})", true, {}, std::nullopt},
+        {"error",
+         R"({"event_name":"error","token":"$TOKEN","payload":{"error_code":5,"error_message":"nope"}})",
+         true,
+         {},
+         "nope"},
+        {"error with null payload",
+         R"({"event_name":"error","token":"$TOKEN","payload":null})",
+         true,
+         {},
+         std::nullopt},
         {"error without payload", R"({"event_name":"error","token":"$TOKEN"})", true, {}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -349,7 +369,8 @@ TEST_F(SocketClientFrameTests, answersAndErrorEventsReachTheirRequest) {
             EXPECT_TRUE(answer->error->is(kQZSocketClientErrorDomain, kQZSocketServerErrorCode));
             EXPECT_EQ(answer->error->localizedFailureReason(), c.reason);
         } else {
-            EXPECT_EQ(answer->payload ? std::optional<std::string>(answer->payload->dump()) : std::nullopt, c.payload);
+            EXPECT_EQ(answer->payload ? std::optional<std::string>(answer->payload->dump()) : std::nullopt,
+                      c.payload);
         }
     }
     EXPECT_TRUE(news.empty());
@@ -376,4 +397,4 @@ TEST_F(SocketClientFrameTests, anUnauthorizedErrorWithoutTokenLogsOutTheUserOfTh
     EXPECT_EQ(logouts, 1);
 }
 
-} // namespace
+}  // namespace

@@ -16,9 +16,11 @@ class SocketSyncServiceTests : public BackendFixture {
 protected:
     SocketSyncServiceTests() : chat(server) {
         account = chat.addUser("Alex");
-        client = QZSocketClient::make({[this] { return userId.value().value_or(""); }, [this] { return account.authToken; },
+        client = QZSocketClient::make({[this] { return userId.value().value_or(""); },
+                                       [this] { return account.authToken; },
                                        [] { return std::string("device-1"); },
-                                       [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
+                                       [this] { return platform::URL::parse(server.webSocketURL()); },
+                                       {}});
         QZSyncServiceInputs inputs;
         inputs.reachability = platform::SignalProducer<bool, platform::Never>(reachable.signal());
         inputs.userId = userId.producer();
@@ -34,7 +36,9 @@ protected:
         service = QZSyncService::make(client, inputs);
     }
 
-    static void post(std::string_view name) { platform::NotificationCenter::defaultCenter().post(std::string(name)); }
+    static void post(std::string_view name) {
+        platform::NotificationCenter::defaultCenter().post(std::string(name));
+    }
     void becomeActive() {
         active = true;
         post(kQZApplicationDidBecomeActiveNotification);
@@ -62,12 +66,13 @@ TEST_F(SocketSyncServiceTests, connectsOnceTheNetworkTheApplicationAndAUserAreTh
     active = true;
     reachable.setValue(true);
     platform::RunLoop::main()->runUntilIdle();
-    EXPECT_EQ(client->state(), QZSocketClientState::disconnected); // the application state has not been reported yet
+    EXPECT_EQ(client->state(),
+              QZSocketClientState::disconnected);  // the application state has not been reported yet
 
     becomeActive();
     EXPECT_EQ(service->syncState(), QZSyncState::connecting);
     ASSERT_TRUE(waitForSocket(QZSocketClientState::connected));
-    EXPECT_EQ(service->syncState(), QZSyncState::connecting); // an open socket is not yet a session
+    EXPECT_EQ(service->syncState(), QZSyncState::connecting);  // an open socket is not yet a session
 
     sessionStarted.setValue(true);
     EXPECT_EQ(service->syncState(), QZSyncState::connected);
@@ -79,7 +84,7 @@ TEST_F(SocketSyncServiceTests, aUserOrABanDecidesWhetherTheSocketMayStayOpen) {
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(client->state(), QZSocketClientState::disconnected);
 
-    userId.setValue(account.userId); // sign-in
+    userId.setValue(account.userId);  // sign-in
     ASSERT_TRUE(waitForSocket(QZSocketClientState::connected));
 
     forbidden.setValue(true);
@@ -91,7 +96,7 @@ TEST_F(SocketSyncServiceTests, aUserOrABanDecidesWhetherTheSocketMayStayOpen) {
     forbidden.setValue(false);
     ASSERT_TRUE(waitForSocket(QZSocketClientState::connected));
 
-    userId.setValue(std::nullopt); // logout
+    userId.setValue(std::nullopt);  // logout
     ASSERT_TRUE(waitForSocket(QZSocketClientState::disconnected));
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(client->state(), QZSocketClientState::disconnected);
@@ -144,4 +149,4 @@ TEST_F(SocketSyncServiceTests, theIdleTextSaysWhetherALogoutStoppedReconnecting)
     EXPECT_EQ(service->stringFromQZSyncState(QZSyncState::connected), "Connected");
 }
 
-} // namespace
+}  // namespace

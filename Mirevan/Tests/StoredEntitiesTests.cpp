@@ -53,15 +53,17 @@ TEST(StoredEntitiesTests, TheBotCarriesItsAvatarAndRoomByTheirWireForms) {
     const auto profile = QZBotProfileJSONAdapter::JSONDictionaryFromModel(*bot);
     std::vector<std::string> keys;
     for (auto it = profile.begin(); it != profile.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"avatar_v2", "name", "room_items", "voice_id"}));  // "id" and unset fields stay out
+    EXPECT_EQ(keys, (std::vector<std::string>{"avatar_v2", "name", "room_items",
+                                              "voice_id"}));  // "id" and unset fields stay out
 
-    const auto preset = QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(json::parse(R"({"id": "a-2", "body_type_params": ["chest", "arm_top"]})"));
+    const auto preset = QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(
+        json::parse(R"({"id": "a-2", "body_type_params": ["chest", "arm_top"]})"));
     EXPECT_EQ(qz_stringsArray(preset->bodyTypeParams), (std::vector<std::string>{"chest", "arm_top"}));
 }
 
 TEST(StoredEntitiesTests, JourneyRecordsKeepTheirDefaultsAndNestedPaths) {
-    const auto mission = QZBaseEntity::entityFromJSONDictionary<QZMissionEntity>(
-        json::parse(R"({"id": "m-1", "progress": {"type": "done"}, "mission_type": "daily", "awarded_skills": ["a", "b"]})"));
+    const auto mission = QZBaseEntity::entityFromJSONDictionary<QZMissionEntity>(json::parse(
+        R"({"id": "m-1", "progress": {"type": "done"}, "mission_type": "daily", "awarded_skills": ["a", "b"]})"));
     EXPECT_EQ(mission->progress, "done");
     EXPECT_EQ(mission->type, "daily");
     EXPECT_EQ(qz_stringsArray(mission->awardedSkills), (std::vector<std::string>{"a", "b"}));
@@ -74,8 +76,8 @@ TEST(StoredEntitiesTests, JourneyRecordsKeepTheirDefaultsAndNestedPaths) {
     EXPECT_EQ(library->tracks[0]->title, "Named");
     EXPECT_EQ(library->tracks[0]->lastMissionsUpdate, platform::Date::distantPast());
 
-    const auto spotlight = QZBaseEntity::entityFromJSONDictionary<QZSpotlightEntity>(
-        json::parse(R"({"spotlight": {"current_mission": {"id": "m-2"}, "meta": {"type": "current_mission"}}})"));
+    const auto spotlight = QZBaseEntity::entityFromJSONDictionary<QZSpotlightEntity>(json::parse(
+        R"({"spotlight": {"current_mission": {"id": "m-2"}, "meta": {"type": "current_mission"}}})"));
     EXPECT_EQ(spotlight->id, "1");
     EXPECT_EQ(spotlight->currentMission->id, "m-2");
     EXPECT_EQ(spotlight->type, "current_mission");
@@ -117,7 +119,8 @@ TEST(StoredEntitiesTests, SmallWireRecordsDecode) {
     EXPECT_FALSE(decoder.decode<QZAppUpdateInfo>("{}").forced);
 
     decoder.dateDecodingStrategy = platform::DateDecodingStrategy::iso8601();
-    const auto stamped = decoder.decode<QZIdWithTimestamp>(R"({"id": "x", "last_updated": "2024-03-05T14:07:09Z"})");
+    const auto stamped =
+        decoder.decode<QZIdWithTimestamp>(R"({"id": "x", "last_updated": "2024-03-05T14:07:09Z"})");
     EXPECT_EQ(stamped.lastUpdated.timeIntervalSince1970(), 1709647629);
 }
 
@@ -126,7 +129,8 @@ class StoredEntitiesStoreTests : public EntityStoreFixture {};
 TEST_F(StoredEntitiesStoreTests, ASelectWidgetWithoutItemsRejectsTheWholeImport) {
     const auto message = [](const char* clientID, const char* widgetType) {
         return QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(
-            json{{"meta", {{"client_token", clientID}, {"chat_id", "chat-1"}, {"timestamp", "2024-03-05T14:07:09Z"}}},
+            json{{"meta",
+                  {{"client_token", clientID}, {"chat_id", "chat-1"}, {"timestamp", "2024-03-05T14:07:09Z"}}},
                  {"widget", {{"id", "w"}, {"type", widgetType}}}});
     };
     const auto failure = run(storage_->storageOperation()
@@ -140,7 +144,11 @@ TEST_F(StoredEntitiesStoreTests, ASelectWidgetWithoutItemsRejectsTheWholeImport)
     EXPECT_EQ(failure->localizedDescription(), "Malformed select widget");
     EXPECT_EQ(mainDatabase()->objects<QZMessageEntity>().count(), 0u);
 
-    ASSERT_FALSE(run(storage_->storageOperation().beginWriteTransaction().importObjects({message("fine", "text")}).commitWriteTransaction().execute()));
+    ASSERT_FALSE(run(storage_->storageOperation()
+                         .beginWriteTransaction()
+                         .importObjects({message("fine", "text")})
+                         .commitWriteTransaction()
+                         .execute()));
     EXPECT_EQ(mainDatabase()->objects<QZMessageEntity>().count(), 1u);
 }
 
@@ -150,7 +158,8 @@ TEST_F(StoredEntitiesStoreTests, TheBotIsStoredWithItsAvatarAndRoom) {
                                      "active_variations": [{"id": "v-1", "ios_bundles": [{"id": "b-1"}]}]},
         "room_items": [{"id": "r-1", "ios_bundles": [{"id": "b-2", "bundle_hash": "h2"}]}]
     })"));
-    ASSERT_FALSE(run(storage_->write([bot](db::DatabaseInstance& d) { d.add(bot, db::UpdatePolicy::update); })));
+    ASSERT_FALSE(
+        run(storage_->write([bot](db::DatabaseInstance& d) { d.add(bot, db::UpdatePolicy::update); })));
     const auto stored = mainDatabase()->object<QZBotEntity>("bot-1");
     ASSERT_TRUE(stored && stored->avatar);
     EXPECT_EQ(stored->avatar->bodyCustomizations[0]->value, 40);

@@ -16,7 +16,8 @@ namespace {
 // A task that answers each run with the next outcome of its list.
 class ScriptedTask : public ScheduledTask {
 public:
-    ScriptedTask(std::string name, std::vector<ScheduledTaskOutcome> outcomes) : name_(std::move(name)), outcomes_(std::move(outcomes)) {}
+    ScriptedTask(std::string name, std::vector<ScheduledTaskOutcome> outcomes)
+        : name_(std::move(name)), outcomes_(std::move(outcomes)) {}
     std::string name() const override { return name_; }
     bool isRunning() const override { return false; }
     void run(std::function<void(ScheduledTaskOutcome)> completion) override {
@@ -34,11 +35,14 @@ TEST(TaskSchedulerTests, tasksRunAfterTheirDelayOrAtEachConnectionUntilFinished)
     platform::ManualClockScope clock;
     platform::MutableProperty<QZSyncState> state{QZSyncState::connected};
     auto scheduler = TaskScheduler::make(state.producer());
-    auto task = std::make_shared<ScriptedTask>("sync", std::vector<ScheduledTaskOutcome>{
-        ScheduledTaskOutcome::postponed(), ScheduledTaskOutcome::retryAfter(5), ScheduledTaskOutcome::finished()});
+    auto task = std::make_shared<ScriptedTask>(
+        "sync", std::vector<ScheduledTaskOutcome>{ScheduledTaskOutcome::postponed(),
+                                                  ScheduledTaskOutcome::retryAfter(5),
+                                                  ScheduledTaskOutcome::finished()});
     int completions = 0;
     scheduler->add(task, [&] { ++completions; });
-    scheduler->add(std::make_shared<ScriptedTask>("sync", std::vector<ScheduledTaskOutcome>{}), [] {});  // same name: dropped
+    scheduler->add(std::make_shared<ScriptedTask>("sync", std::vector<ScheduledTaskOutcome>{}),
+                   [] {});  // same name: dropped
     clock->advance(1);
     EXPECT_TRUE(task->runTimes.empty());  // added while connected: waits for the next connection
 

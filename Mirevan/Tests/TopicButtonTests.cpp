@@ -100,4 +100,4 @@ TEST_F(TopicButtonTests, aPressedButtonShowsItsFlatBackground) {
     EXPECT_NE(pixel(middle).rgba8(), flat);
 }
 
-} // namespace
+}  // namespace

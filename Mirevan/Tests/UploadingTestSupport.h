@@ -41,7 +41,8 @@ public:
     // Takes the note of a timer set `seconds` ahead, if there is one.
     bool takeTimer(double seconds) {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(delays_.begin(), delays_.end(), [&](double delay) { return std::abs(delay - seconds) < 1e-6; });
+        const auto found = std::find_if(delays_.begin(), delays_.end(),
+                                        [&](double delay) { return std::abs(delay - seconds) < 1e-6; });
         if (found == delays_.end()) return false;
         delays_.erase(found);
         return true;
@@ -65,9 +66,12 @@ protected:
         storage = std::make_unique<mirevan::QZEntityStorageService>();
         database = platform::db::DatabaseInstance::defaultInstance();
         mirevan::QZHTTPClient::Dependencies dependencies;
-        dependencies.session = {[this] { return account.userId; }, [this] { return account.authToken; },
-                                [] { return std::string("device-1"); }, [] {},
-                                std::make_shared<mirevan::ServerAccessTracker>([](const std::string&, const mirevan::AnalyticsProperties&) {}),
+        dependencies.session = {[this] { return account.userId; },
+                                [this] { return account.authToken; },
+                                [] { return std::string("device-1"); },
+                                [] {},
+                                std::make_shared<mirevan::ServerAccessTracker>(
+                                    [](const std::string&, const mirevan::AnalyticsProperties&) {}),
                                 std::string()};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         client = std::make_shared<mirevan::QZHTTPClient>(dependencies);
@@ -75,9 +79,12 @@ protected:
 
     ~UploadingFixture() override { platform::Clock::setShared(clock.shared()); }
 
-    static mirevan::backend::Response failure(int status) { return mirevan::backend::Response::text(status, "<html>busy</html>"); }
+    static mirevan::backend::Response failure(int status) {
+        return mirevan::backend::Response::text(status, "<html>busy</html>");
+    }
     static mirevan::backend::Response answer(const std::string& key, const std::string& link) {
-        return mirevan::backend::Response::json(200, link.empty() ? "{}" : "{\"" + key + "\":\"" + link + "\"}");
+        return mirevan::backend::Response::json(200,
+                                                link.empty() ? "{}" : "{\"" + key + "\":\"" + link + "\"}");
     }
 
     // Answers POST `path`: a body with a script gets its next scripted answer, anything else (and a
@@ -125,7 +132,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return done; }));
     }
     // Waits for a timer `seconds` ahead (a retry) to be set.
-    void waitForTimer(double seconds) { ASSERT_TRUE(waitFor([&] { return timers->takeTimer(seconds); })) << seconds; }
+    void waitForTimer(double seconds) {
+        ASSERT_TRUE(waitFor([&] { return timers->takeTimer(seconds); })) << seconds;
+    }
     // Moves the clock to the retry set `seconds` ahead.
     void advanceToRetry(double seconds) {
         waitForTimer(seconds);

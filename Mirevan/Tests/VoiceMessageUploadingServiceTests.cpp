@@ -1,8 +1,8 @@
 #include <Mirevan/Tests/UploadingTestSupport.h>
 
-#include "Mirevan/Services/Sync/Uploading/QZVoiceMessageUploadingService.h"
 #include <Mirevan/Utilities/Categories/VoiceMessageFiles.h>
 #include <Mirevan/Utilities/Reachability.h>
+#include "Mirevan/Services/Sync/Uploading/QZVoiceMessageUploadingService.h"
 
 #include <Core/FileManager.h>
 #include <Net/NetworkPathMonitor.h>
@@ -23,8 +23,8 @@ protected:
     ~VoiceMessageUploadingServiceTests() override { service.reset(); }
 
     // A voice message awaiting the upload of the recording `fileName` (written when `audio` is given).
-    void storeVoiceMessage(const std::string& clientID, const std::string& fileName, std::optional<std::string> audio,
-                           std::int64_t state = 0) {
+    void storeVoiceMessage(const std::string& clientID, const std::string& fileName,
+                           std::optional<std::string> audio, std::int64_t state = 0) {
         if (audio) {
             const auto path = voiceMessageURLWith(fileName).filePath();
             std::filesystem::create_directories(path.parent_path());
@@ -49,7 +49,9 @@ protected:
         service->setup();
     }
 
-    std::optional<std::string> link(const std::string& clientID) { return message(clientID)->content->voiceMessageLink; }
+    std::optional<std::string> link(const std::string& clientID) {
+        return message(clientID)->content->voiceMessageLink;
+    }
 
     platform::net::NetworkPathScope online{platform::net::NetworkPath{}};
     std::shared_ptr<Reachability> reachability;

@@ -55,10 +55,10 @@ public:
 // pause on `scheduler`, then until `condition` is true. After `upTo` failed attempts it fails
 // with AttemptLimitError (earlier errors are dropped); a completion completes.
 template <class V, class E>
-platform::SignalProducer<V, std::exception_ptr> retry(platform::SignalProducer<V, E> producer, std::int64_t upTo,
-                                                      std::shared_ptr<const AttemptDelayProvider> delayProvider,
-                                                      platform::Property<bool> condition,
-                                                      platform::SchedulerPtr scheduler, std::int64_t attempt = 0) {
+platform::SignalProducer<V, std::exception_ptr> retry(
+    platform::SignalProducer<V, E> producer, std::int64_t upTo,
+    std::shared_ptr<const AttemptDelayProvider> delayProvider, platform::Property<bool> condition,
+    platform::SchedulerPtr scheduler, std::int64_t attempt = 0) {
     using Result = platform::SignalProducer<V, std::exception_ptr>;
     return Result([=](platform::Observer<V, std::exception_ptr> down, platform::Lifetime lifetime) {
         if (attempt >= upTo) {
@@ -66,18 +66,29 @@ platform::SignalProducer<V, std::exception_ptr> retry(platform::SignalProducer<V
             return;
         }
         auto timer = scheduler->scheduleAfter(delayProvider->delay(attempt), [=] {
-            lifetime += condition.producer().filter([](bool allowed) { return allowed; }).take(1).startWithValues([=](bool) {
-                lifetime += producer.start([=](platform::Event<V, E> event) {
-                    switch (event.kind()) {
-                        case platform::Event<V, E>::Kind::value: down.send(event.get()); break;
-                        case platform::Event<V, E>::Kind::completed: down.sendCompleted(); break;
-                        case platform::Event<V, E>::Kind::interrupted: down.sendInterrupted(); break;
-                        case platform::Event<V, E>::Kind::failed:
-                            lifetime += retry(producer, upTo, delayProvider, condition, scheduler, attempt + 1).start(down);
-                            break;
-                    }
-                });
-            });
+            lifetime += condition.producer()
+                            .filter([](bool allowed) { return allowed; })
+                            .take(1)
+                            .startWithValues([=](bool) {
+                                lifetime += producer.start([=](platform::Event<V, E> event) {
+                                    switch (event.kind()) {
+                                        case platform::Event<V, E>::Kind::value:
+                                            down.send(event.get());
+                                            break;
+                                        case platform::Event<V, E>::Kind::completed:
+                                            down.sendCompleted();
+                                            break;
+                                        case platform::Event<V, E>::Kind::interrupted:
+                                            down.sendInterrupted();
+                                            break;
+                                        case platform::Event<V, E>::Kind::failed:
+                                            lifetime += retry(producer, upTo, delayProvider, condition,
+                                                              scheduler, attempt + 1)
+                                                            .start(down);
+                                            break;
+                                    }
+                                });
+                            });
         });
         lifetime += platform::AnyDisposable::make([timer] { timer->cancel(); });
     });

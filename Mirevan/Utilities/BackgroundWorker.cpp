@@ -20,7 +20,9 @@ void BackgroundWorker::perform(std::function<void()> block) {
     thread_->post([object = std::move(object)] { runBlock(object); });
 }
 
-void BackgroundWorker::cancel() { thread_.reset(); }
+void BackgroundWorker::cancel() {
+    thread_.reset();
+}
 
 void BackgroundWorker::runBlock(const std::any& object) {
     if (const auto* block = std::any_cast<std::function<void()>>(&object); block && *block) (*block)();

@@ -12,11 +12,13 @@ const std::shared_ptr<platform::UserDefaults>& DefaultsStorage::shared() {
 }
 
 std::string DefaultsStorage::encodeFailureMessage(std::string_view key, std::string_view errorDescription) {
-    return "Failed encode defaults object with key " + std::string(key) + ". Error: " + std::string(errorDescription);
+    return "Failed encode defaults object with key " + std::string(key) +
+           ". Error: " + std::string(errorDescription);
 }
 
 std::string DefaultsStorage::decodeFailureMessage(std::string_view key, std::string_view errorDescription) {
-    return "Failed decode defaults object for key " + std::string(key) + ". Error: " + std::string(errorDescription);
+    return "Failed decode defaults object for key " + std::string(key) +
+           ". Error: " + std::string(errorDescription);
 }
 
 }  // namespace mirevan::Mirevan

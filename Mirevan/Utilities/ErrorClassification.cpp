@@ -24,14 +24,19 @@ bool isNetworkConnectionError(const std::exception& error) {
     using platform::URLError;
     const auto* object = asErrorObject(error);
     if (!object) return false;
-    constexpr std::array urlCodes{URLError::notConnectedToInternet, URLError::timedOut,
-                                  URLError::networkConnectionLost, URLError::cannotConnectToHost,
-                                  URLError::cannotFindHost,         URLError::dataNotAllowed,
+    constexpr std::array urlCodes{URLError::notConnectedToInternet,
+                                  URLError::timedOut,
+                                  URLError::networkConnectionLost,
+                                  URLError::cannotConnectToHost,
+                                  URLError::cannotFindHost,
+                                  URLError::dataNotAllowed,
                                   URLError::cancelled};
     constexpr std::array posixCodes{POSIXErrorCode::networkUnreachable, POSIXErrorCode::socketNotConnected,
                                     POSIXErrorCode::timedOut, POSIXErrorCode::hostUnreachable,
                                     POSIXErrorCode::networkDown};
-    const auto has = [&](const auto& codes) { return std::ranges::find(codes, object->code()) != codes.end(); };
+    const auto has = [&](const auto& codes) {
+        return std::ranges::find(codes, object->code()) != codes.end();
+    };
     if (object->domain() == platform::kURLErrorDomain) return has(urlCodes);
     if (object->domain() == platform::kPOSIXErrorDomain) return has(posixCodes);
     return false;

@@ -21,19 +21,26 @@ inline constexpr std::string_view kObjectLayerSignalErrorDomain = "com.mirevan.O
 // each subscription starts the signal anew and ending it disposes the signal's subscription. A
 // failure without an error becomes an error with code -1.
 template <class T>
-platform::AnyPublisher<std::optional<T>, AnyError> asProducer(platform::SignalProducer<std::optional<T>, AnyError> signal) {
+platform::AnyPublisher<std::optional<T>, AnyError> asProducer(
+    platform::SignalProducer<std::optional<T>, AnyError> signal) {
     using Effect = Publishers::SideEffect<std::optional<T>, AnyError>;
-    return Effect::erasedPublisher([signal](typename Effect::Observer observer, std::shared_ptr<typename Effect::Lifetime> lifetime) {
+    return Effect::erasedPublisher([signal](typename Effect::Observer observer,
+                                            std::shared_ptr<typename Effect::Lifetime> lifetime) {
         auto disposable = signal.start([observer](platform::Event<std::optional<T>, AnyError> event) {
             switch (event.kind()) {
-                case platform::Event<std::optional<T>, AnyError>::Kind::value: observer.sendNext(event.get()); break;
+                case platform::Event<std::optional<T>, AnyError>::Kind::value:
+                    observer.sendNext(event.get());
+                    break;
                 case platform::Event<std::optional<T>, AnyError>::Kind::failed:
                     observer.sendError(event.error() ? event.error()
                                                      : std::make_exception_ptr(platform::ErrorObject(
                                                            std::string(kObjectLayerSignalErrorDomain), -1)));
                     break;
-                case platform::Event<std::optional<T>, AnyError>::Kind::completed: observer.sendCompleted(); break;
-                case platform::Event<std::optional<T>, AnyError>::Kind::interrupted: break;
+                case platform::Event<std::optional<T>, AnyError>::Kind::completed:
+                    observer.sendCompleted();
+                    break;
+                case platform::Event<std::optional<T>, AnyError>::Kind::interrupted:
+                    break;
             }
         });
         lifetime->setOnCancel([disposable] { disposable->dispose(); });

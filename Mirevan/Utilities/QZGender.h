@@ -16,6 +16,7 @@ inline constexpr std::array<QZGender, 3> kAllQZGenders{QZGender::female, QZGende
 std::string_view identifier(QZGender gender);
 
 // The localized title of the gender (`localized` looks a string key up), or "Unknown".
-std::string localizedTitle(QZGender gender, const std::function<std::string(std::string_view key)>& localized);
+std::string localizedTitle(QZGender gender,
+                           const std::function<std::string(std::string_view key)>& localized);
 
 }  // namespace mirevan

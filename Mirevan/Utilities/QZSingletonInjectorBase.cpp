@@ -10,8 +10,8 @@ void QZObjectInjector::bindSingleton(std::type_index type, Factory factory) {
     instances_.erase(type);
 }
 
-std::optional<std::set<std::string>> QZObjectInjector::buildDependencies(std::type_index type,
-                                                                         const std::set<std::string>& names) const {
+std::optional<std::set<std::string>> QZObjectInjector::buildDependencies(
+    std::type_index type, const std::set<std::string>& names) const {
     if (!buildDependencies_) return names;
     return buildDependencies_(type, names);
 }

@@ -26,9 +26,11 @@ public:
     // One instance for the injector's life, made on first request.
     void bindSingleton(std::type_index type, Factory factory);
     bool isBound(std::type_index type) const { return factories_.contains(type); }
-    std::optional<std::set<std::string>> buildDependencies(std::type_index type, const std::set<std::string>& names) const;
+    std::optional<std::set<std::string>> buildDependencies(std::type_index type,
+                                                           const std::set<std::string>& names) const;
 
-    template <class T> std::shared_ptr<T> instance() {
+    template <class T>
+    std::shared_ptr<T> instance() {
         return std::static_pointer_cast<T>(instance(std::type_index(typeid(T))));
     }
     std::shared_ptr<void> instance(std::type_index type);
@@ -59,7 +61,8 @@ public:
     // The names the injector must fill, as its dependency routine answers for this class.
     static std::optional<std::set<std::string>> requiredProperties(const QZObjectInjector& injector) {
         const auto names = Derived::injectedProperties();
-        return injector.buildDependencies(std::type_index(typeid(Derived)), std::set<std::string>(names.begin(), names.end()));
+        return injector.buildDependencies(std::type_index(typeid(Derived)),
+                                          std::set<std::string>(names.begin(), names.end()));
     }
 };
 

@@ -2,7 +2,8 @@
 
 namespace mirevan {
 
-FancyAlert QZUtility::makeFancyAlert(std::string title, std::string subtitle, std::vector<std::string> buttons,
+FancyAlert QZUtility::makeFancyAlert(std::string title, std::string subtitle,
+                                     std::vector<std::string> buttons,
                                      const std::optional<std::string>& readMore, bool isLastPlain,
                                      std::function<void(int)> callback) {
     FancyAlert alert;
@@ -19,12 +20,13 @@ void QZUtility::showFancyAlert(FancyAlertPresenting& presenter, std::string titl
                                std::vector<std::string> buttons, const std::optional<std::string>& readMore,
                                bool isLastPlain, std::function<void(int)> callback,
                                std::shared_ptr<platform::ui::UIViewController> parentViewController) {
-    presenter.show(makeFancyAlert(std::move(title), std::move(subtitle), std::move(buttons), readMore, isLastPlain,
-                                  std::move(callback)),
+    presenter.show(makeFancyAlert(std::move(title), std::move(subtitle), std::move(buttons), readMore,
+                                  isLastPlain, std::move(callback)),
                    std::move(parentViewController));
 }
 
-void QZUtility::goToAppstoreReview(const StoreReviewEnvironment& environment, std::function<void(bool)> completion) {
+void QZUtility::goToAppstoreReview(const StoreReviewEnvironment& environment,
+                                   std::function<void(bool)> completion) {
     const auto finish = [completion](bool opened) {
         if (completion) completion(opened);
     };

@@ -38,7 +38,8 @@ struct FancyAlert {
 class FancyAlertPresenting {
 public:
     virtual ~FancyAlertPresenting() = default;
-    virtual void show(FancyAlert alert, std::shared_ptr<platform::ui::UIViewController> parentViewController) = 0;
+    virtual void show(FancyAlert alert,
+                      std::shared_ptr<platform::ui::UIViewController> parentViewController) = 0;
 };
 
 // The store's review page and the settings flag that remembers the user went there.
@@ -50,17 +51,20 @@ struct StoreReviewEnvironment {
 
 struct QZUtility {
     // A read-more text that is absent or not a usable link shows no link.
-    static FancyAlert makeFancyAlert(std::string title, std::string subtitle, std::vector<std::string> buttons,
+    static FancyAlert makeFancyAlert(std::string title, std::string subtitle,
+                                     std::vector<std::string> buttons,
                                      const std::optional<std::string>& readMore, bool isLastPlain,
                                      std::function<void(int)> callback);
-    static void showFancyAlert(FancyAlertPresenting& presenter, std::string title, std::string subtitle,
-                               std::vector<std::string> buttons, const std::optional<std::string>& readMore,
-                               bool isLastPlain, std::function<void(int)> callback,
-                               std::shared_ptr<platform::ui::UIViewController> parentViewController = nullptr);
+    static void showFancyAlert(
+        FancyAlertPresenting& presenter, std::string title, std::string subtitle,
+        std::vector<std::string> buttons, const std::optional<std::string>& readMore, bool isLastPlain,
+        std::function<void(int)> callback,
+        std::shared_ptr<platform::ui::UIViewController> parentViewController = nullptr);
 
     // Opens the review page. The review flag is set only when the page actually opened;
     // `completion` receives whether it did.
-    static void goToAppstoreReview(const StoreReviewEnvironment& environment, std::function<void(bool)> completion);
+    static void goToAppstoreReview(const StoreReviewEnvironment& environment,
+                                   std::function<void(bool)> completion);
 };
 
 }  // namespace mirevan

@@ -26,7 +26,9 @@ std::shared_ptr<Reachability> Reachability::create(platform::net::NetworkPathMon
     return reachability;
 }
 
-Reachability::~Reachability() { monitor_.removeObserver(observer_); }
+Reachability::~Reachability() {
+    monitor_.removeObserver(observer_);
+}
 
 void Reachability::statusChanged(Status status) {
     const bool reachable = status != Status::notReachable;

@@ -36,7 +36,8 @@ public:
     std::shared_ptr<const platform::Number> isReachableValueBoxed() const {
         return platform::Number::make(isReachable_.value());
     }
-    platform::Signal<std::shared_ptr<const platform::Number>, platform::Never> reachabilitySignalBoxed() const {
+    platform::Signal<std::shared_ptr<const platform::Number>, platform::Never> reachabilitySignalBoxed()
+        const {
         return reachabilitySignal().map([](bool reachable) { return platform::Number::make(reachable); });
     }
 

@@ -37,20 +37,26 @@ std::vector<std::shared_ptr<const MessageEntity>> makeChat(int count) {
         message->body.reset();
         message->preview = noPreview;
         switch (n % 10) {
-            case 0: case 1: case 2:
-                message->body = "How was your day? I kept thinking about what you said this morning, tell me more.";
+            case 0:
+            case 1:
+            case 2:
+                message->body =
+                    "How was your day? I kept thinking about what you said this morning, tell me more.";
                 break;
             case 3:
-                message->body = "Look at this: https://example.org/article and www.example.com/page, both worth a read";
+                message->body =
+                    "Look at this: https://example.org/article and www.example.com/page, both worth a read";
                 message->preview = linkPreview;
                 break;
             case 4:
                 message->type = QZMessageContentType::images;
-                message->image = platform::URL::parse("https://files.example.org/u/photo-" + std::to_string(n) + ".jpg");
+                message->image =
+                    platform::URL::parse("https://files.example.org/u/photo-" + std::to_string(n) + ".jpg");
                 break;
             case 5:
                 message->type = QZMessageContentType::voiceMessage;
-                message->voice = platform::URL::parse("https://files.example.org/v/voice-" + std::to_string(n) + ".ogg");
+                message->voice =
+                    platform::URL::parse("https://files.example.org/v/voice-" + std::to_string(n) + ".ogg");
                 message->length = 12.5;
                 break;
             case 6:
@@ -69,7 +75,8 @@ std::vector<std::shared_ptr<const MessageEntity>> makeChat(int count) {
             case 9:
                 message->body = "A picture just for you";
                 message->type = QZMessageContentType::images;
-                message->image = platform::URL::parse("https://files.example.org/u/romantic-" + std::to_string(n) + ".jpg");
+                message->image = platform::URL::parse("https://files.example.org/u/romantic-" +
+                                                      std::to_string(n) + ".jpg");
                 message->blurType = QZMessageBlurredType::romantic;
                 message->isBlurred = true;
                 break;
@@ -82,7 +89,8 @@ std::vector<std::shared_ptr<const MessageEntity>> makeChat(int count) {
 void BM_BuildDisplayModels(benchmark::State& state) {
     const auto chat = makeChat(static_cast<int>(state.range(0)));
     const auto features = std::make_shared<FeatureAvailabilityService>(
-        nullptr, [] { return FeatureAvailabilityService::Language::english; }, std::map<AppFeature, FeatureAvailabilityService::Rule>{});
+        nullptr, [] { return FeatureAvailabilityService::Language::english; },
+        std::map<AppFeature, FeatureAvailabilityService::Rule>{});
     const Chat::MessageModelBuilder builder(features);
     Chat::ChatMessageViewModelBuilder::BuildContext context;
     context.sensitiveContentParams.blurStates[BlurredMessageContentType::photo] =
@@ -93,8 +101,7 @@ void BM_BuildDisplayModels(benchmark::State& state) {
         for (std::size_t i = 0; i < chat.size(); ++i) {
             context.prevEntity = i > 0 ? chat[i - 1] : nullptr;
             context.nextEntity = i + 1 < chat.size() ? chat[i + 1] : nullptr;
-            if (auto item = builder.buildItem(*chat[i], context))
-                items.push_back(std::move(*item));
+            if (auto item = builder.buildItem(*chat[i], context)) items.push_back(std::move(*item));
         }
         benchmark::DoNotOptimize(items.data());
     }

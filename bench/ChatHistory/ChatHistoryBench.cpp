@@ -15,8 +15,8 @@
 #include <Runtime/RunLoop.h>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,8 @@ constexpr int kPageSize = 100;
 
 void wait(const platform::SignalProducer<platform::Void, platform::ErrorObject>& write) {
     bool done = false;
-    write.subscribeNext(nullptr, [&](platform::ErrorObject) { done = true; }, [&] { done = true; });
+    write.subscribeNext(
+        nullptr, [&](platform::ErrorObject) { done = true; }, [&] { done = true; });
     platform::RunLoop::main()->runUntil([&] { return done; });
 }
 
@@ -61,23 +62,29 @@ struct Setup {
     std::shared_ptr<QZEntityStorageService> storage;
     std::shared_ptr<QZSocketClient> client;
 
-    Setup() : documents(std::filesystem::temp_directory_path() / ("history-bench-" + std::to_string(::getpid()))) {
+    Setup()
+        : documents(std::filesystem::temp_directory_path() /
+                    ("history-bench-" + std::to_string(::getpid()))) {
         server.start();
         setenv("MIREVAN_EXTRA_CA", server.caFile().c_str(), 1);
         chat = std::make_unique<backend::ChatBackend>(server);
         account = chat->addUser("Alex");
         for (int n = 0; n < kPageSize; ++n) {
             const bool fromBot = n % 2 == 1;
-            chat->addMessage(account.userId, json({{"id", "s-" + std::to_string(n)},
-                                                   {"meta",
-                                                    {{"client_token", "C-" + std::to_string(n)},
-                                                     {"chat_id", account.chatId},
-                                                     {"author_id", fromBot ? account.botId : account.userId},
-                                                     {"bot_id", account.botId},
-                                                     {"timestamp", timestamp(n)}}},
-                                                   {"content", {{"type", "text"}, {"text", "Message number " + std::to_string(n) + " of the conversation."}}},
-                                                   {"status", 3}})
-                                                 .dump());
+            chat->addMessage(
+                account.userId,
+                json({{"id", "s-" + std::to_string(n)},
+                      {"meta",
+                       {{"client_token", "C-" + std::to_string(n)},
+                        {"chat_id", account.chatId},
+                        {"author_id", fromBot ? account.botId : account.userId},
+                        {"bot_id", account.botId},
+                        {"timestamp", timestamp(n)}}},
+                      {"content",
+                       {{"type", "text"},
+                        {"text", "Message number " + std::to_string(n) + " of the conversation."}}},
+                      {"status", 3}})
+                    .dump());
         }
 
         std::filesystem::remove_all(documents);
@@ -90,12 +97,15 @@ struct Setup {
             database.add(profile, db::UpdatePolicy::update);
         }));
 
-        client = QZSocketClient::make({[this] { return account.userId; }, [this] { return account.authToken; },
+        client = QZSocketClient::make({[this] { return account.userId; },
+                                       [this] { return account.authToken; },
                                        [] { return std::string("device-1"); },
-                                       [this] { return platform::URL::parse(server.webSocketURL()); }, {}});
+                                       [this] { return platform::URL::parse(server.webSocketURL()); },
+                                       {}});
         client->setSession({[] { return true; }, [] {}});
         client->connect();
-        platform::RunLoop::main()->runUntil([&] { return client->state() == QZSocketClientState::connected; }, 20);
+        platform::RunLoop::main()->runUntil([&] { return client->state() == QZSocketClientState::connected; },
+                                            20);
         client->sessionStateDidChange(true);
     }
     ~Setup() {
@@ -117,12 +127,14 @@ void BM_HistoryPageFromSocketToChangeNotification(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         wait(setup.storage->write([](db::DatabaseInstance& database) {
-            for (const auto& message : database.objects<QZMessageEntity>().toVector()) database.cascadeDelete(*message, false);
+            for (const auto& message : database.objects<QZMessageEntity>().toVector())
+                database.cascadeDelete(*message, false);
         }));
         platform::RunLoop::main()->runUntilIdle();
         bool stored = false;
         bool notified = false;
-        auto notification = qz_addMainThreadNotificationBlock([&] { notified = notified || storedMessageCount() == kPageSize; });
+        auto notification = qz_addMainThreadNotificationBlock(
+            [&] { notified = notified || storedMessageCount() == kPageSize; });
         state.ResumeTiming();
 
         const auto load = handler.loadWithLimit(kPageSize, std::nullopt);

@@ -28,7 +28,8 @@ constexpr auto codingRawValues(MessageType) {
 struct Reaction {
     std::string type;
     int count = 0;
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("type", type);
         c("count", count);
     }
@@ -47,7 +48,8 @@ struct Message {
     bool rerollable = false;
     std::optional<double> duration;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("id", id);
         c("chat_id", chatId);
         c(keyPath("author", "id"), authorId);
@@ -65,7 +67,8 @@ struct Message {
 struct HistoryPage {
     std::vector<Message> messages;
     std::optional<std::string> nextCursor;
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("messages", messages);
         c("next_cursor", nextCursor);
     }
@@ -134,4 +137,4 @@ BENCHMARK(RawParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

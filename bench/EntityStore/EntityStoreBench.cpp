@@ -32,14 +32,16 @@ struct Store {
     std::unique_ptr<QZEntityStorageService> storage;
 
     explicit Store(const char* name)
-        : documents(std::filesystem::temp_directory_path() / ("entitystore-bench-" + std::to_string(::getpid()) + "-" + name)) {
+        : documents(std::filesystem::temp_directory_path() /
+                    ("entitystore-bench-" + std::to_string(::getpid()) + "-" + name)) {
         std::filesystem::remove_all(documents);
         std::filesystem::create_directories(documents);
         configureDefaultDatabase(documents);
         storage = std::make_unique<QZEntityStorageService>();
         auto profile = std::make_shared<QZUserProfileEntity>();
         profile->id = "user-1";
-        wait(storage->write([profile](db::DatabaseInstance& d) { d.add(profile, db::UpdatePolicy::update); }));
+        wait(
+            storage->write([profile](db::DatabaseInstance& d) { d.add(profile, db::UpdatePolicy::update); }));
     }
     ~Store() {
         storage.reset();
@@ -49,7 +51,8 @@ struct Store {
 
     static void wait(const platform::SignalProducer<platform::Void, platform::ErrorObject>& write) {
         bool done = false;
-        write.subscribeNext(nullptr, [&](platform::ErrorObject) { done = true; }, [&] { done = true; });
+        write.subscribeNext(
+            nullptr, [&](platform::ErrorObject) { done = true; }, [&] { done = true; });
         platform::RunLoop::main()->runUntil([&] { return done; });
     }
 };
@@ -86,7 +89,11 @@ void importThroughWriteOperations(benchmark::State& state, int pages, int perPag
             state.ResumeTiming();
             std::optional<platform::SignalProducer<platform::Void, platform::ErrorObject>> last;
             for (auto& batch : batches)
-                last = store.storage->storageOperation().beginWriteTransaction().importObjects(std::move(batch)).commitWriteTransaction().execute();
+                last = store.storage->storageOperation()
+                           .beginWriteTransaction()
+                           .importObjects(std::move(batch))
+                           .commitWriteTransaction()
+                           .execute();
             Store::wait(*last);  // writes run in order on the one private thread
             state.PauseTiming();
         }
@@ -95,12 +102,20 @@ void importThroughWriteOperations(benchmark::State& state, int pages, int perPag
     state.SetItemsProcessed(state.iterations() * pages * perPage);
 }
 
-void BM_EntityImport10000InOneTransaction(benchmark::State& state) { importThroughWriteOperations(state, 1, 10000); }
-void BM_EntityImport10000In100Transactions(benchmark::State& state) { importThroughWriteOperations(state, 100, 100); }
+void BM_EntityImport10000InOneTransaction(benchmark::State& state) {
+    importThroughWriteOperations(state, 1, 10000);
+}
+void BM_EntityImport10000In100Transactions(benchmark::State& state) {
+    importThroughWriteOperations(state, 100, 100);
+}
 
 void BM_EntityNewest50OfAChat(benchmark::State& state) {
     Store store("newest");
-    Store::wait(store.storage->storageOperation().beginWriteTransaction().importObjects(makePage(0, 10000)).commitWriteTransaction().execute());
+    Store::wait(store.storage->storageOperation()
+                    .beginWriteTransaction()
+                    .importObjects(makePage(0, 10000))
+                    .commitWriteTransaction()
+                    .execute());
     auto database = db::DatabaseInstance::defaultInstance();
     for (auto _ : state) {
         database->refresh();
@@ -116,7 +131,11 @@ void BM_EntityNewest50OfAChat(benchmark::State& state) {
 
 void BM_EntityCommitToMainThreadNotification(benchmark::State& state) {
     Store store("latency");
-    Store::wait(store.storage->storageOperation().beginWriteTransaction().importObjects(makePage(0, 1000)).commitWriteTransaction().execute());
+    Store::wait(store.storage->storageOperation()
+                    .beginWriteTransaction()
+                    .importObjects(makePage(0, 1000))
+                    .commitWriteTransaction()
+                    .execute());
     auto database = db::DatabaseInstance::defaultInstance();
     std::atomic<int> notified = 0;
     auto token = database->objects<QZMessageEntity>()
@@ -137,7 +156,9 @@ void BM_EntityCommitToMainThreadNotification(benchmark::State& state) {
         store.storage->storageOperation()
             .beginWriteTransaction()
             .importObjects({message})
-            .appendBlock([&](db::DatabaseInstance&) { committed = clock->uptime(); })  // as the raw bench: just before the commit
+            .appendBlock([&](db::DatabaseInstance&) {
+                committed = clock->uptime();
+            })  // as the raw bench: just before the commit
             .commitWriteTransaction()
             .execute();
         platform::RunLoop::main()->runUntil([&] { return notified >= expected && committed > 0; });
@@ -147,7 +168,9 @@ void BM_EntityCommitToMainThreadNotification(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EntityImport10000InOneTransaction)->UseRealTime()->Unit(benchmark::kMillisecond);  // the work runs on the store's thread
+BENCHMARK(BM_EntityImport10000InOneTransaction)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);  // the work runs on the store's thread
 BENCHMARK(BM_EntityImport10000In100Transactions)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntityNewest50OfAChat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntityCommitToMainThreadNotification)->UseManualTime()->Unit(benchmark::kMicrosecond);

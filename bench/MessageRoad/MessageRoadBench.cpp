@@ -33,7 +33,8 @@ namespace {
 constexpr double kTimeLimit = 30;
 
 void waitFor(const std::function<bool()>& done, const char* what) {
-    if (!platform::RunLoop::main()->runUntil(done, kTimeLimit)) throw std::runtime_error(std::string("timed out: ") + what);
+    if (!platform::RunLoop::main()->runUntil(done, kTimeLimit))
+        throw std::runtime_error(std::string("timed out: ") + what);
 }
 
 // The local backend with one signed-up user and the app's services wired as the app wires them; the
@@ -44,8 +45,9 @@ public:
         server_.start();
         setenv("MIREVAN_EXTRA_CA", server_.caFile().c_str(), 1);
         account_ = chat_.addUser("Alex");
-        services_.emplace(MessageRoadServices::Endpoints{[this] { return platform::URL::parse(server_.webSocketURL()); },
-                                                         [this] { return *platform::URL::parse(server_.apiURL()); }});
+        services_.emplace(
+            MessageRoadServices::Endpoints{[this] { return platform::URL::parse(server_.webSocketURL()); },
+                                           [this] { return *platform::URL::parse(server_.apiURL()); }});
         services_->signInAs(account_.userId, account_.authToken);
         waitFor([&] { return services_->session->state() == QZSessionState::started; }, "the session");
 
@@ -54,9 +56,11 @@ public:
         auto myChat = database->objects<QZChatEntity>().first();
         if (!myChat) throw std::runtime_error("no chat after the session started");
         sender_ = services_->makeSender(myChat->id, account_.userId, account_.botId);
-        replies_ = database->objects<QZMessageEntity>()
-                       .where("parentChatId = %@ AND authorship = %@", myChat->id, QZMessageEntity::authorshipBot)
-                       .observe([this](const auto& results, const db::CollectionChange&) { replied_ = results.count(); });
+        replies_ =
+            database->objects<QZMessageEntity>()
+                .where("parentChatId = %@ AND authorship = %@", myChat->id, QZMessageEntity::authorshipBot)
+                .observe(
+                    [this](const auto& results, const db::CollectionChange&) { replied_ = results.count(); });
         platform::RunLoop::main()->runUntilIdle();
     }
     ~Road() {
@@ -75,7 +79,8 @@ public:
     // Sends `count` texts and waits until the bot's reply to each is stored and notified.
     void roundTrips(int count) {
         const auto expected = replied_ + static_cast<std::size_t>(count);
-        for (int n = 0; n < count; ++n) sender_->sendText("Message " + std::to_string(sent_++) + " on the road");
+        for (int n = 0; n < count; ++n)
+            sender_->sendText("Message " + std::to_string(sent_++) + " on the road");
         waitFor([&] { return replied_ >= expected; }, "the bot's replies");
     }
 
@@ -95,7 +100,8 @@ void BM_MessageRoadThroughput(benchmark::State& state) {
     Road road;
     const int batch = static_cast<int>(state.range(0));
     for (auto _ : state) road.roundTrips(batch);
-    state.counters["messages_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
+    state.counters["messages_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
 }
 
 // One message at a time: from the send to the notification of the bot's stored reply.

@@ -34,7 +34,10 @@ mirevan::backend::Server& backend() {
 
 struct Status {
     std::string status;
-    template <class C> void coding(C& c) { c("status", status); }
+    template <class C>
+    void coding(C& c) {
+        c("status", status);
+    }
 };
 
 struct GetStatus : MirevanApiRequest<Status> {
@@ -43,7 +46,10 @@ struct GetStatus : MirevanApiRequest<Status> {
 
 struct Ping {
     std::string text;
-    template <class C> void coding(C& c) { c("text", text); }
+    template <class C>
+    void coding(C& c) {
+        c("text", text);
+    }
 };
 
 struct Echo : SocketApiRequestDefaults {
@@ -68,16 +74,19 @@ double percentile(std::vector<double> samples, double p) {
 
 void BM_ApiClientRequests(benchmark::State& state) {
     auto& server = backend();
-    ApiClientFactory factory(MirevanApiEnvironment("127.0.0.1:" + std::to_string(server.port())), "bench-device", {},
-                             std::string("bench-prefix"));
+    ApiClientFactory factory(MirevanApiEnvironment("127.0.0.1:" + std::to_string(server.port())),
+                             "bench-device", {}, std::string("bench-prefix"));
     auto client = factory.makeAuthorizedClient(
-        {"bench-user", []() -> platform::Task<std::optional<std::string>> { co_return std::string("token"); }}, [] {});
+        {"bench-user",
+         []() -> platform::Task<std::optional<std::string>> { co_return std::string("token"); }},
+        [] {});
     std::vector<double> latencies;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto status = platform::blockingWait(client->send(GetStatus{}));
         benchmark::DoNotOptimize(status);
-        latencies.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["p50_us"] = percentile(latencies, 0.50);
@@ -87,18 +96,21 @@ BENCHMARK(BM_ApiClientRequests)->Iterations(2000)->UseRealTime();
 
 void BM_SocketRoundTrips(benchmark::State& state) {
     auto& server = backend();
-    server.setWebSocketHandler([](mirevan::backend::WebSocketPeer& peer, const mirevan::backend::WebSocketMessage& message) {
-        // The envelope's token answers the request: send the frame back as it came.
-        peer.send(message);
-    });
-    auto client = SocketApiClient::make(*platform::URL::parse(server.webSocketURL()), std::make_shared<Identity>());
+    server.setWebSocketHandler(
+        [](mirevan::backend::WebSocketPeer& peer, const mirevan::backend::WebSocketMessage& message) {
+            // The envelope's token answers the request: send the frame back as it came.
+            peer.send(message);
+        });
+    auto client =
+        SocketApiClient::make(*platform::URL::parse(server.webSocketURL()), std::make_shared<Identity>());
     client->connect();
     std::vector<double> latencies;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto answer = platform::blockingWait(client->sendRequest(Echo{{}, {"ping"}}));
         benchmark::DoNotOptimize(answer);
-        latencies.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     client->disconnect();
     state.SetItemsProcessed(state.iterations());
@@ -107,6 +119,6 @@ void BM_SocketRoundTrips(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketRoundTrips)->Iterations(2000)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

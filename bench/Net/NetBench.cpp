@@ -58,7 +58,8 @@ void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(micros.size()), benchmark::Counter::kIsRate);
+    state.counters["requests_per_s"] =
+        benchmark::Counter(static_cast<double>(micros.size()), benchmark::Counter::kIsRate);
 }
 
 template <typename Body>
@@ -67,7 +68,8 @@ void measure(benchmark::State& state, Body body) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         body();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     reportLatencies(state, micros);
 }
@@ -79,10 +81,13 @@ void URLSessionDataTask(benchmark::State& state) {
     Latch latch;
     const auto connectionsBefore = backend().acceptedConnections();
     measure(state, [&] {
-        session->dataTask(URLRequest(url), [&](URLSessionTaskResult result) {
-            if (result.error || result.data.empty()) std::abort();
-            latch.open();
-        })->resume();
+        session
+            ->dataTask(URLRequest(url),
+                       [&](URLSessionTaskResult result) {
+                           if (result.error || result.data.empty()) std::abort();
+                           latch.open();
+                       })
+            ->resume();
         latch.wait();
     });
     state.counters["connections"] = static_cast<double>(backend().acceptedConnections() - connectionsBefore);
@@ -113,7 +118,8 @@ BENCHMARK(BareCurlLoop)->UseRealTime();
 
 void WebSocketRoundTrip(benchmark::State& state) {
     auto queue = std::make_shared<DispatchQueue>("bench.net.socket");
-    auto connection = NetworkConnection::make(*URL::parse(backend().webSocketURL()), ConnectionParameters::tls());
+    auto connection =
+        NetworkConnection::make(*URL::parse(backend().webSocketURL()), ConnectionParameters::tls());
     Latch latch;
     connection->setStateUpdateHandler([&](const ConnectionState& connectionState) {
         if (connectionState.kind == ConnectionState::Kind::ready) latch.open();
@@ -136,4 +142,4 @@ void WebSocketRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(WebSocketRoundTrip)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -31,8 +31,8 @@ struct Content : db::Model<Content> {
     std::int64_t type = 0;
     std::optional<std::string> text;
     static const db::ObjectSchema& schema() {
-        static const auto schema =
-            db::ObjectSchema::embedded<Content>("Content", {{"type", &Content::type}, {"text", &Content::text}});
+        static const auto schema = db::ObjectSchema::embedded<Content>(
+            "Content", {{"type", &Content::type}, {"text", &Content::text}});
         return schema;
     }
 };
@@ -62,7 +62,8 @@ struct Message : db::Model<Message> {
 constexpr int chats = 10;
 
 std::filesystem::path freshFolder(const char* name) {
-    auto folder = std::filesystem::temp_directory_path() / ("objectstore-bench-" + std::to_string(::getpid()) + "-" + name);
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("objectstore-bench-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -113,7 +114,8 @@ void importWithStore(benchmark::State& state, int transactions, int perTransacti
             int n = 0;
             for (int t = 0; t < transactions; ++t) {
                 database->write([&] {
-                    for (int i = 0; i < perTransaction; ++i) database->add(makeMessage(n++, chatList), db::UpdatePolicy::update);
+                    for (int i = 0; i < perTransaction; ++i)
+                        database->add(makeMessage(n++, chatList), db::UpdatePolicy::update);
                 });
             }
             state.PauseTiming();
@@ -135,9 +137,13 @@ struct Raw {
         exec("PRAGMA synchronous = NORMAL");
         exec("CREATE TABLE IF NOT EXISTS chat (_row INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT)");
         exec("CREATE UNIQUE INDEX IF NOT EXISTS chat_id ON chat (id)");
-        exec("CREATE TABLE IF NOT EXISTS content (_row INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER, text TEXT)");
-        exec("CREATE TABLE IF NOT EXISTS message (_row INTEGER PRIMARY KEY AUTOINCREMENT, clientID TEXT, serverID TEXT, "
-             "status INTEGER, date REAL, dateOrder INTEGER, parentChat INTEGER, content INTEGER)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS content (_row INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER, text "
+            "TEXT)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS message (_row INTEGER PRIMARY KEY AUTOINCREMENT, clientID TEXT, "
+            "serverID TEXT, "
+            "status INTEGER, date REAL, dateOrder INTEGER, parentChat INTEGER, content INTEGER)");
         exec("CREATE UNIQUE INDEX IF NOT EXISTS message_client ON message (clientID)");
         exec("CREATE INDEX IF NOT EXISTS message_chat ON message (parentChat)");
     }
@@ -163,7 +169,8 @@ void importRaw(benchmark::State& state, int transactions, int perTransaction) {
             auto* findMessage = raw.prepare("SELECT _row, content FROM message WHERE clientID = ?");
             auto* insertContent = raw.prepare("INSERT INTO content (type, text) VALUES (?, ?)");
             auto* insertMessage = raw.prepare(
-                "INSERT INTO message (clientID, serverID, status, date, dateOrder, parentChat, content) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                "INSERT INTO message (clientID, serverID, status, date, dateOrder, parentChat, content) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)");
             state.ResumeTiming();
             int n = 0;
             for (int t = 0; t < transactions; ++t) {
@@ -173,7 +180,8 @@ void importRaw(benchmark::State& state, int transactions, int perTransaction) {
                     sqlite3_bind_text(findMessage, 1, clientID.c_str(), -1, SQLITE_TRANSIENT);
                     sqlite3_step(findMessage);
                     sqlite3_reset(findMessage);
-                    const auto text = "Message number " + std::to_string(n) + " of the benchmark conversation.";
+                    const auto text =
+                        "Message number " + std::to_string(n) + " of the benchmark conversation.";
                     sqlite3_bind_int64(insertContent, 1, 0);
                     sqlite3_bind_text(insertContent, 2, text.c_str(), -1, SQLITE_TRANSIENT);
                     sqlite3_step(insertContent);
@@ -203,10 +211,18 @@ void importRaw(benchmark::State& state, int transactions, int perTransaction) {
     state.SetItemsProcessed(state.iterations() * transactions * perTransaction);
 }
 
-void BM_StoreImport10000InOneTransaction(benchmark::State& state) { importWithStore(state, 1, 10000); }
-void BM_RawImport10000InOneTransaction(benchmark::State& state) { importRaw(state, 1, 10000); }
-void BM_StoreImport10000In100Transactions(benchmark::State& state) { importWithStore(state, 100, 100); }
-void BM_RawImport10000In100Transactions(benchmark::State& state) { importRaw(state, 100, 100); }
+void BM_StoreImport10000InOneTransaction(benchmark::State& state) {
+    importWithStore(state, 1, 10000);
+}
+void BM_RawImport10000InOneTransaction(benchmark::State& state) {
+    importRaw(state, 1, 10000);
+}
+void BM_StoreImport10000In100Transactions(benchmark::State& state) {
+    importWithStore(state, 100, 100);
+}
+void BM_RawImport10000In100Transactions(benchmark::State& state) {
+    importRaw(state, 100, 100);
+}
 
 // --- the newest 50 messages of a chat, by date and date order, read into objects
 
@@ -245,11 +261,12 @@ void BM_RawNewest50OfAChat(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(fixture.database->path().c_str(), &db);
     sqlite3_stmt* page = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT m._row, m.clientID, m.serverID, m.status, m.date, m.dateOrder, m.parentChat, m.content "
-                       "FROM Message m LEFT JOIN Chat c ON c._row = m.parentChat WHERE c.id = ? "
-                       "ORDER BY m.date DESC, m.dateOrder DESC, m._row LIMIT 50",
-                       -1, &page, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT m._row, m.clientID, m.serverID, m.status, m.date, m.dateOrder, m.parentChat, m.content "
+        "FROM Message m LEFT JOIN Chat c ON c._row = m.parentChat WHERE c.id = ? "
+        "ORDER BY m.date DESC, m.dateOrder DESC, m._row LIMIT 50",
+        -1, &page, nullptr);
     sqlite3_stmt* content = nullptr;
     sqlite3_prepare_v2(db, "SELECT type, text FROM Content WHERE _row = ?", -1, &content, nullptr);
     for (auto _ : state) {
@@ -284,10 +301,11 @@ void BM_StoreCommitToMainThreadNotification(benchmark::State& state) {
         auto database = db::DatabaseInstance::open(configuration);
         const auto chatList = chatObjects(database);
         std::atomic<int> notified = 0;
-        auto token = database->objects<Message>().where("parentChat.id = %@", "chat-1").observe(
-            [&](const auto&, const db::CollectionChange& change) {
-                if (!change.initial) ++notified;
-            });
+        auto token = database->objects<Message>()
+                         .where("parentChat.id = %@", "chat-1")
+                         .observe([&](const auto&, const db::CollectionChange& change) {
+                             if (!change.initial) ++notified;
+                         });
         platform::RunLoop::main()->runUntilIdle();
         std::shared_ptr<db::DatabaseInstance> instance;  // outlives the writer thread that uses it
         std::shared_ptr<Chat> chat;
@@ -331,7 +349,8 @@ void BM_RawCommitToMainThreadRead(benchmark::State& state) {
         Raw reader(folder / "raw.db");
         reader.exec("INSERT INTO chat (id) VALUES ('chat-0'), ('chat-1')");
         auto* rows = reader.prepare(
-            "SELECT m._row FROM message m LEFT JOIN chat c ON c._row = m.parentChat WHERE c.id = 'chat-1' ORDER BY m._row");
+            "SELECT m._row FROM message m LEFT JOIN chat c ON c._row = m.parentChat WHERE c.id = 'chat-1' "
+            "ORDER BY m._row");
         std::unique_ptr<Raw> raw;  // outlives the writer thread that uses it
         platform::Thread writer("writer");
         writer.post([&] { raw = std::make_unique<Raw>(folder / "raw.db"); });
@@ -343,7 +362,9 @@ void BM_RawCommitToMainThreadRead(benchmark::State& state) {
             std::chrono::steady_clock::time_point committed;
             writer.post([&, id = n] {
                 raw->exec("BEGIN IMMEDIATE");
-                raw->exec(("INSERT INTO message (clientID, parentChat) VALUES ('m-" + std::to_string(id) + "', 2)").c_str());
+                raw->exec(
+                    ("INSERT INTO message (clientID, parentChat) VALUES ('m-" + std::to_string(id) + "', 2)")
+                        .c_str());
                 committed = std::chrono::steady_clock::now();
                 raw->exec("COMMIT");
                 platform::RunLoop::main()->post([&] {

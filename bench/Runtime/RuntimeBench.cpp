@@ -40,7 +40,9 @@ void serialQueueThroughput(benchmark::State& state) {
 }
 BENCHMARK(serialQueueThroughput)->UseRealTime();
 
-Task<int> one() { co_return 1; }
+Task<int> one() {
+    co_return 1;
+}
 
 Task<void> createAndAwait(benchmark::State* state) {
     long sum = 0;
@@ -49,7 +51,9 @@ Task<void> createAndAwait(benchmark::State* state) {
 }
 
 // A child task created, run to its end and awaited, all on one thread.
-void taskCreateAndAwait(benchmark::State& state) { blockingWait(createAndAwait(&state)); }
+void taskCreateAndAwait(benchmark::State& state) {
+    blockingWait(createAndAwait(&state));
+}
 BENCHMARK(taskCreateAndAwait);
 
 Task<void> resumeThroughTheMainLoop(benchmark::State* state) {
@@ -57,7 +61,9 @@ Task<void> resumeThroughTheMainLoop(benchmark::State* state) {
 }
 
 // A task suspended and resumed by its executor (the main run loop).
-void taskSuspendAndResume(benchmark::State& state) { blockingWait(resumeThroughTheMainLoop(&state)); }
+void taskSuspendAndResume(benchmark::State& state) {
+    blockingWait(resumeThroughTheMainLoop(&state));
+}
 BENCHMARK(taskSuspendAndResume);
 
 Task<void> resumeThroughAContinuation(benchmark::State* state) {
@@ -65,7 +71,9 @@ Task<void> resumeThroughAContinuation(benchmark::State* state) {
 }
 
 // A continuation made, resumed at once and awaited.
-void continuationResume(benchmark::State& state) { blockingWait(resumeThroughAContinuation(&state)); }
+void continuationResume(benchmark::State& state) {
+    blockingWait(resumeThroughAContinuation(&state));
+}
 BENCHMARK(continuationResume);
 
 class Counter : public Actor {
@@ -84,7 +92,9 @@ Task<void> callActor(benchmark::State* state, std::shared_ptr<Counter> counter) 
 }
 
 // A call from the main thread onto an actor and back.
-void actorHop(benchmark::State& state) { blockingWait(callActor(&state, std::make_shared<Counter>())); }
+void actorHop(benchmark::State& state) {
+    blockingWait(callActor(&state, std::make_shared<Counter>()));
+}
 BENCHMARK(actorHop)->UseRealTime();
 
 }  // namespace

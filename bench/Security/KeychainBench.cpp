@@ -15,8 +15,7 @@ public:
         root_ = ::mkdtemp(pattern.data());
         keychain_ = std::make_unique<Keychain>(
             "app.secure", std::make_shared<KeychainStore>(KeychainLocation::inSandbox(root_ / "sandbox")));
-        for (int i = 0; i < items; ++i)
-            keychain_->set(std::string(200, 'v'), "item" + std::to_string(i));
+        for (int i = 0; i < items; ++i) keychain_->set(std::string(200, 'v'), "item" + std::to_string(i));
     }
     ~BenchKeychain() { std::filesystem::remove_all(root_); }
     Keychain& operator*() { return *keychain_; }
@@ -28,16 +27,14 @@ private:
 
 void BM_KeychainRead(benchmark::State& state) {
     BenchKeychain keychain(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize((*keychain).data("item0"));
+    for (auto _ : state) benchmark::DoNotOptimize((*keychain).data("item0"));
 }
 BENCHMARK(BM_KeychainRead)->Arg(3)->Arg(50);
 
 void BM_KeychainWrite(benchmark::State& state) {
     BenchKeychain keychain(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        (*keychain).set("new-token-value", "item0");
+    for (auto _ : state) (*keychain).set("new-token-value", "item0");
 }
 BENCHMARK(BM_KeychainWrite)->Arg(3)->Arg(50);
 
-} // namespace
+}  // namespace

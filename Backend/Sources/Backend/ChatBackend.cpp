@@ -1,13 +1,13 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendBotSync.h"
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
 #include "Backend/ChatBackendUploads.h"
-#include "Backend/ChatBackendBotSync.h"
 
 #include <Runtime/Clock.h>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +29,13 @@ constexpr int kDuplicate = 11000;
 // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
 std::string serverDate(double secondsSince1970) {
     const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
-    const int millis = static_cast<int>(std::lround((secondsSince1970 - static_cast<double>(whole)) * 1000)) % 1000;
+    const int millis =
+        static_cast<int>(std::lround((secondsSince1970 - static_cast<double>(whole)) * 1000)) % 1000;
     std::tm utc{};
     gmtime_r(&whole, &utc);
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
     return text;
 }
 
@@ -57,8 +58,9 @@ std::string digest(const EVP_MD* kind, const std::string& text) {
 
 std::string base64(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
@@ -78,13 +80,13 @@ struct User {
     std::vector<json> messages;
 };
 
-} // namespace
+}  // namespace
 
 struct ChatBackend::State {
     ChatBackendOptions options;
     mutable std::mutex mutex;
-    std::map<std::string, User> users; // by user id
-    std::map<std::string, std::vector<std::weak_ptr<WebSocketPeer>>> peers; // by user id
+    std::map<std::string, User> users;                                       // by user id
+    std::map<std::string, std::vector<std::weak_ptr<WebSocketPeer>>> peers;  // by user id
     std::vector<std::string> inits;
     int nextId = 1;
     int rejectMessages = 0;
@@ -109,7 +111,8 @@ struct ChatBackend::State {
 
     User* authorized(const std::string& userId, const std::string& authToken) {
         auto found = users.find(userId);
-        if (found == users.end() || authToken.empty() || found->second.account.authToken != authToken) return nullptr;
+        if (found == users.end() || authToken.empty() || found->second.account.authToken != authToken)
+            return nullptr;
         return &found->second;
     }
 
@@ -123,7 +126,10 @@ struct ChatBackend::State {
                 {"pronoun", 0}};
     }
     json botJSON(const User& user) const {
-        return {{"id", user.account.botId}, {"name", user.botName}, {"gender", user.gender}, {"last_updated", user.botLastUpdated}};
+        return {{"id", user.account.botId},
+                {"name", user.botName},
+                {"gender", user.gender},
+                {"last_updated", user.botLastUpdated}};
     }
     json chatJSON(const User& user) const { return {{"id", user.account.chatId}}; }
 
@@ -162,9 +168,13 @@ json event(const std::string& name, const json& payload, const std::string& toke
     return frame;
 }
 
-json errorPayload(int code, const std::string& message) { return {{"error_code", code}, {"error_message", message}}; }
+json errorPayload(int code, const std::string& message) {
+    return {{"error_code", code}, {"error_message", message}};
+}
 
-void sendFrame(WebSocketPeer& peer, const json& frame) { peer.send({false, frame.dump()}); }
+void sendFrame(WebSocketPeer& peer, const json& frame) {
+    peer.send({false, frame.dump()});
+}
 
 Response apiError(int status, int code, const std::string& message) {
     return Response::json(status, errorPayload(code, message).dump());
@@ -174,7 +184,8 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
     json frame = json::parse(message.payload, nullptr, false);
     const std::string eventName = stringAt(frame, "event_name");
     const std::string token = stringAt(frame, "token");
-    if (eventName.empty()) return sendFrame(peer, event("error", errorPayload(kBadRequest, "Malformed event"), token));
+    if (eventName.empty())
+        return sendFrame(peer, event("error", errorPayload(kBadRequest, "Malformed event"), token));
 
     const json auth = frame.value("auth", json::object());
     const json payload = frame.contains("payload") ? frame["payload"] : json();
@@ -197,7 +208,8 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                 const std::string expected =
                     state.options.securityTokenPrefix.empty()
                         ? std::string()
-                        : ChatBackend::securityToken(state.options.securityTokenPrefix, stringAt(payload, "device_id"));
+                        : ChatBackend::securityToken(state.options.securityTokenPrefix,
+                                                     stringAt(payload, "device_id"));
                 if (!expected.empty() && stringAt(payload, "security_token") != expected) {
                     out.push_back(event("error", errorPayload(kBadRequest, "Invalid security token"), token));
                 } else {
@@ -209,13 +221,17 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     // Taken in and never answered.
                 } else if (state.rejectMessages > 0) {
                     --state.rejectMessages;
-                    out.push_back(state.rejectionCode ? event("error", errorPayload(*state.rejectionCode, "Message rejected"), token)
-                                                      : json{{"event_name", "error"}, {"token", token}});
+                    out.push_back(
+                        state.rejectionCode
+                            ? event("error", errorPayload(*state.rejectionCode, "Message rejected"), token)
+                            : json{{"event_name", "error"}, {"token", token}});
                 } else if (!payload.is_object() || stringAt(meta, "chat_id") != user->account.chatId ||
                            stringAt(meta, "client_token").empty()) {
-                    out.push_back(event("error", errorPayload(kBadRequest, "Unknown chat or message"), token));
+                    out.push_back(
+                        event("error", errorPayload(kBadRequest, "Unknown chat or message"), token));
                 } else if (std::any_of(user->messages.begin(), user->messages.end(), [&](const json& stored) {
-                               return stringAt(stored.value("meta", json::object()), "client_token") == stringAt(meta, "client_token");
+                               return stringAt(stored.value("meta", json::object()), "client_token") ==
+                                      stringAt(meta, "client_token");
                            })) {
                     out.push_back(event("error", errorPayload(kDuplicate, "Duplicate message"), token));
                 } else {
@@ -228,10 +244,12 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     out.push_back(event("message", stored, token));
                     out.push_back(event("message", answer));
                 }
-            } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token, out)) {
+            } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token,
+                                              out)) {
                 // Answered by the reactions area.
-            } else if (auto answer = chatHistoryAnswer(eventName, payload, user->account.chatId, user->messages,
-                                                       serverDate(platform::Clock::shared()->now()))) {
+            } else if (auto answer =
+                           chatHistoryAnswer(eventName, payload, user->account.chatId, user->messages,
+                                             serverDate(platform::Clock::shared()->now()))) {
                 out.push_back(event(answer->first, answer->second, token));
             } else {
                 // Events the backend does not model are acknowledged with an empty object.
@@ -242,7 +260,7 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
     for (const auto& frameOut : out) sendFrame(peer, frameOut);
 }
 
-} // namespace
+}  // namespace
 
 ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(std::make_shared<State>()) {
     state_->options = std::move(options);
@@ -258,10 +276,12 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
             if (!state) return Response::drop();
             std::lock_guard lock(state->mutex);
             const std::string deviceId = request.header("X-Device-Id").value_or("");
-            User* user = state->authorized(request.header("X-User-Id").value_or(""), request.header("X-Auth-Token").value_or(""));
+            User* user = state->authorized(request.header("X-User-Id").value_or(""),
+                                           request.header("X-Auth-Token").value_or(""));
             if (deviceId.empty() || !user) return apiError(401, kUnauthorized, "User is not authorized");
             const auto& constant = state->options.requestHashConstant;
-            if (!constant.empty() && request.header("X-Timestamp-Hash").value_or("") != requestHash(constant, deviceId))
+            if (!constant.empty() &&
+                request.header("X-Timestamp-Hash").value_or("") != requestHash(constant, deviceId))
                 return apiError(403, kBadRequest, "Invalid request hash");
             return body(*state, *user, request);
         };
@@ -275,36 +295,37 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
 
     auto& routes = server.handlers();
     routes.on("GET", "profile", route([](State& state, User& user, const Request&) {
-        return Response::json(200, state.profileJSON(user).dump());
-    }));
+                  return Response::json(200, state.profileJSON(user).dump());
+              }));
     routes.on("PATCH", "profile", route([patch](State& state, User& user, const Request& request) {
-        json profile = state.profileJSON(user);
-        if (!patch(profile, request)) return apiError(400, kBadRequest, "Expected a JSON object");
-        user.account.firstName = stringAt(profile, "first_name");
-        user.account.email = stringAt(profile, "email");
-        user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
-        return Response::json(200, state.profileJSON(user).dump());
-    }));
+                  json profile = state.profileJSON(user);
+                  if (!patch(profile, request)) return apiError(400, kBadRequest, "Expected a JSON object");
+                  user.account.firstName = stringAt(profile, "first_name");
+                  user.account.email = stringAt(profile, "email");
+                  user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
+                  return Response::json(200, state.profileJSON(user).dump());
+              }));
     routes.on("GET", "personal_bot", route([](State& state, User& user, const Request&) {
-        return Response::json(200, state.botJSON(user).dump());
-    }));
+                  return Response::json(200, state.botJSON(user).dump());
+              }));
     routes.on("PATCH", "personal_bot", route([patch](State& state, User& user, const Request& request) {
-        json bot = state.botJSON(user);
-        if (!patch(bot, request)) return apiError(400, kBadRequest, "Expected a JSON object");
-        user.botName = stringAt(bot, "name");
-        user.gender = stringAt(bot, "gender");
-        user.botLastUpdated = serverDate(platform::Clock::shared()->now());
-        return Response::json(200, state.botJSON(user).dump());
-    }));
+                  json bot = state.botJSON(user);
+                  if (!patch(bot, request)) return apiError(400, kBadRequest, "Expected a JSON object");
+                  user.botName = stringAt(bot, "name");
+                  user.gender = stringAt(bot, "gender");
+                  user.botLastUpdated = serverDate(platform::Clock::shared()->now());
+                  return Response::json(200, state.botJSON(user).dump());
+              }));
     routes.on("GET", "personal_bot_chat", route([](State& state, User& user, const Request&) {
-        return Response::json(200, state.chatJSON(user).dump());
-    }));
+                  return Response::json(200, state.chatJSON(user).dump());
+              }));
     routes.on("POST", "logout", route([](State&, User& user, const Request&) {
-        user.account.authToken.clear();
-        return Response::empty(204);
-    }));
+                  user.account.authToken.clear();
+                  return Response::empty(204);
+              }));
     state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
-        return route([body](State&, User& user, const Request& request) { return body(user.account, request); });
+        return route(
+            [body](State&, User& user, const Request& request) { return body(user.account, request); });
     });
     auto uploadedImages = installUploadRoutes(routes, [route](HandlerTable::Handler body) {
         return route([body](State&, User&, const Request& r) { return body(r); });
@@ -320,7 +341,9 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
 
 ChatBackend::~ChatBackend() = default;
 
-ChatBackendReactions& ChatBackend::reactions() { return state_->reactions; }
+ChatBackendReactions& ChatBackend::reactions() {
+    return state_->reactions;
+}
 
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);
@@ -340,7 +363,8 @@ ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string
 
 void ChatBackend::revokeToken(const std::string& userId) {
     std::lock_guard lock(state_->mutex);
-    if (auto found = state_->users.find(userId); found != state_->users.end()) found->second.account.authToken.clear();
+    if (auto found = state_->users.find(userId); found != state_->users.end())
+        found->second.account.authToken.clear();
 }
 
 std::vector<std::string> ChatBackend::messages(const std::string& userId) const {
@@ -351,7 +375,8 @@ std::vector<std::string> ChatBackend::messages(const std::string& userId) const 
     return out;
 }
 
-void ChatBackend::push(const std::string& userId, const std::string& eventName, const std::string& payloadJSON) {
+void ChatBackend::push(const std::string& userId, const std::string& eventName,
+                       const std::string& payloadJSON) {
     std::vector<std::shared_ptr<WebSocketPeer>> targets;
     {
         std::lock_guard lock(state_->mutex);
@@ -422,4 +447,4 @@ std::string ChatBackend::requestHash(const std::string& constant, const std::str
     return hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -90,4 +90,4 @@ private:
     std::shared_ptr<MediaRoutes> media_;
 };
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -15,10 +15,8 @@ namespace mirevan::backend {
 // "history" {"chat_id", "limit", "last_message_id"?}: the `limit` messages of the chat before the
 // one with that id (the newest without one), oldest first, with "more", "from" and "to" (the newest
 // page reaches up to now), "limit", "days" and "message_reactions".
-std::optional<std::pair<std::string, nlohmann::json>> chatHistoryAnswer(const std::string& eventName,
-                                                                        const nlohmann::json& payload,
-                                                                        const std::string& chatId,
-                                                                        const std::vector<nlohmann::json>& messages,
-                                                                        const std::string& now);
+std::optional<std::pair<std::string, nlohmann::json>> chatHistoryAnswer(
+    const std::string& eventName, const nlohmann::json& payload, const std::string& chatId,
+    const std::vector<nlohmann::json>& messages, const std::string& now);
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -19,8 +19,7 @@ const char* const kReactionNames[] = {"Like",  "Downvote",    "Upvote",   "Love"
 
 json frame(const std::string& name, const json& payload, const std::string& token = {}) {
     json out = {{"event_name", name}, {"payload", payload}};
-    if (!token.empty())
-        out["token"] = token;
+    if (!token.empty()) out["token"] = token;
     return out;
 }
 
@@ -29,8 +28,7 @@ json errorFrame(int code, const std::string& message, const std::string& token) 
 }
 
 std::string text(const json& object, const char* key) {
-    if (!object.is_object())
-        return {};
+    if (!object.is_object()) return {};
     const auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
@@ -39,7 +37,7 @@ Response apiError(int status, const std::string& message) {
     return Response::json(status, json({{"error_code", kBadRequest}, {"error_message", message}}).dump());
 }
 
-} // namespace
+}  // namespace
 
 ChatBackendReactions::ChatBackendReactions()
     : dialogVersions_{{"dv-1", "Classic"}, {"dv-2", "Playful"}},
@@ -49,8 +47,7 @@ ChatBackendReactions::ChatBackendReactions()
 void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& authorized) {
     routes.on("GET", "dialog_version", authorized([this](const ChatAccount&, const Request&) {
                   std::lock_guard lock(mutex_);
-                  if (auto failed = failure("GET", "dialog_version"))
-                      return *failed;
+                  if (auto failed = failure("GET", "dialog_version")) return *failed;
                   json versions = json::array();
                   for (const auto& version : dialogVersions_)
                       versions.push_back({{"id", version.id}, {"name", version.name}});
@@ -59,20 +56,17 @@ void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& 
     routes.on(
         "PATCH", "dialog_version", authorized([this](const ChatAccount& account, const Request& request) {
             std::lock_guard lock(mutex_);
-            if (auto failed = failure("PATCH", "dialog_version"))
-                return *failed;
+            if (auto failed = failure("PATCH", "dialog_version")) return *failed;
             const std::string id = text(json::parse(request.body, nullptr, false), "dialog_version_id");
             const bool known = std::any_of(dialogVersions_.begin(), dialogVersions_.end(),
                                            [&](const DialogVersion& version) { return version.id == id; });
-            if (!known)
-                return apiError(400, "Unknown dialog version");
+            if (!known) return apiError(400, "Unknown dialog version");
             chosenVersions_[account.userId] = id;
             return Response::empty(200);
         }));
     routes.on("GET", "media/music", authorized([this](const ChatAccount&, const Request&) {
                   std::lock_guard lock(mutex_);
-                  if (auto failed = failure("GET", "media/music"))
-                      return *failed;
+                  if (auto failed = failure("GET", "media/music")) return *failed;
                   json tracks = json::array();
                   int order = 0;
                   for (const auto& track : musicTracks_)
@@ -115,8 +109,7 @@ bool ChatBackendReactions::answer(const ChatAccount& account, std::vector<json>&
         return true;
     }
     if (eventName == "reroll") {
-        if (ignoresRerolls_)
-            return true;
+        if (ignoresRerolls_) return true;
         const std::string messageId = text(payload, "message_id");
         auto found = std::find_if(messages.begin(), messages.end(),
                                   [&](const json& m) { return text(m, "id") == messageId; });
@@ -127,8 +120,7 @@ bool ChatBackendReactions::answer(const ChatAccount& account, std::vector<json>&
         }
         // Two new answers, then back to the first one.
         json& message = *found;
-        if (!initialTexts_.count(messageId))
-            initialTexts_[messageId] = text(message["content"], "text");
+        if (!initialTexts_.count(messageId)) initialTexts_[messageId] = text(message["content"], "text");
         const int count = (rerollCounts_[messageId] + 1) % 3;
         rerollCounts_[messageId] = count;
         const std::string& initial = initialTexts_[messageId];
@@ -142,8 +134,7 @@ bool ChatBackendReactions::answer(const ChatAccount& account, std::vector<json>&
     }
     if (eventName == "chat_suggestions_list") {
         json list = json::array();
-        for (const auto& suggestion : suggestions_)
-            list.push_back(suggestion);
+        for (const auto& suggestion : suggestions_) list.push_back(suggestion);
         out.push_back(frame(eventName, {{"suggestions", list}}, token));
         return true;
     }
@@ -161,8 +152,7 @@ bool ChatBackendReactions::answer(const ChatAccount& account, std::vector<json>&
 
 std::optional<Response> ChatBackendReactions::failure(const std::string& method, const std::string& path) {
     auto found = failures_.find({method, path});
-    if (found == failures_.end() || found->second.second <= 0)
-        return std::nullopt;
+    if (found == failures_.end() || found->second.second <= 0) return std::nullopt;
     const int status = found->second.first;
     --found->second.second;
     return status == 0 ? Response::drop() : apiError(status, "Injected failure");
@@ -216,4 +206,4 @@ void ChatBackendReactions::failNextRequests(const std::string& method, const std
     failures_[{method, path}] = {status, count};
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -76,7 +76,7 @@ private:
     std::vector<DialogVersion> dialogVersions_;
     std::map<std::string, std::string> chosenVersions_;
     std::vector<MusicTrack> musicTracks_;
-    std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_; // status, count
+    std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_;  // status, count
 };
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -38,7 +38,8 @@ std::string mediaType(const Request& request) {
 std::string percentDecoded(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
         } else {
@@ -91,7 +92,8 @@ std::optional<std::map<std::string, FormPart>> formParts(const Request& request)
         if (request.body.compare(position, 2, "\r\n") != 0) return std::nullopt;
         const std::size_t headersEnd = request.body.find("\r\n\r\n", position);
         const std::size_t next = request.body.find("\r\n" + delimiter, position);
-        if (headersEnd == std::string::npos || next == std::string::npos || headersEnd > next) return std::nullopt;
+        if (headersEnd == std::string::npos || next == std::string::npos || headersEnd > next)
+            return std::nullopt;
         FormPart part;
         std::optional<std::string> name;
         std::size_t line = position + 2;
@@ -158,7 +160,8 @@ HandlerTable::Handler download(std::shared_ptr<MediaStore> store, std::string li
         const auto link = queryItem(request, linkKey);
         if (!link || link->empty()) return badRequest("Missing " + linkKey);
         const auto media = store->find(*link);
-        if (!media) return Response::json(404, json{{"error_message", "No such media"}, {"error_code", 404}}.dump());
+        if (!media)
+            return Response::json(404, json{{"error_message", "No such media"}, {"error_code", 404}}.dump());
         Response response = Response::empty(200);
         response.body = media->bytes;
         response.header("Content-Type", media->contentType);
@@ -166,37 +169,43 @@ HandlerTable::Handler download(std::shared_ptr<MediaStore> store, std::string li
     };
 }
 
-} // namespace
+}  // namespace
 
 HandlerTable::Handler installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized) {
     auto store = std::make_shared<MediaStore>();
     routes.on("POST", "images", authorized(rawUpload(store, "image/jpeg", "images", ".jpg", "image_url")));
     routes.on("GET", "images", authorized(download(store, "image_url")));
-    routes.on("POST", "voice_messages", authorized(rawUpload(store, "audio/wav", "voice_messages", ".wav", "voice_message_url")));
+    routes.on("POST", "voice_messages",
+              authorized(rawUpload(store, "audio/wav", "voice_messages", ".wav", "voice_message_url")));
     routes.on("GET", "voice_messages", authorized(download(store, "voice_message_url")));
 
     routes.on("POST", "personal_bot/images", authorized([store](const Request& request) {
-        const auto parts = formParts(request);
-        if (!parts) return badRequest("Expected a multipart form");
-        const auto info = parts->find("image_info");
-        const auto image = parts->find("image");
-        if (info == parts->end() || image == parts->end() || image->second.body.empty()) return badRequest("Missing image or image_info");
-        const json imageInfo = json::parse(info->second.body, nullptr, false);
-        if (!imageInfo.is_object()) return badRequest("image_info is not a JSON object");
-        const std::string link = store->keep("bot_images", ".jpg", {image->second.contentType.value_or("image/jpeg"), image->second.body});
-        return Response::json(200, json{{"image_url", link}, {"image_info", imageInfo}}.dump());
-    }));
+                  const auto parts = formParts(request);
+                  if (!parts) return badRequest("Expected a multipart form");
+                  const auto info = parts->find("image_info");
+                  const auto image = parts->find("image");
+                  if (info == parts->end() || image == parts->end() || image->second.body.empty())
+                      return badRequest("Missing image or image_info");
+                  const json imageInfo = json::parse(info->second.body, nullptr, false);
+                  if (!imageInfo.is_object()) return badRequest("image_info is not a JSON object");
+                  const std::string link =
+                      store->keep("bot_images", ".jpg",
+                                  {image->second.contentType.value_or("image/jpeg"), image->second.body});
+                  return Response::json(200, json{{"image_url", link}, {"image_info", imageInfo}}.dump());
+              }));
 
     routes.on("POST", "bugreport", authorized([store](const Request& request) {
-        const auto parts = formParts(request);
-        if (!parts) return badRequest("Expected a multipart form");
-        if (!parts->count("report_source")) return badRequest("Missing report_source");
-        json report = json::object();
-        for (const auto& [name, part] : *parts)
-            report[name] = name == "screenshot" ? json(store->keep("screenshots", ".jpg", {"image/jpeg", part.body})) : json(part.body);
-        return Response::json(201, report.dump());
-    }));
+                  const auto parts = formParts(request);
+                  if (!parts) return badRequest("Expected a multipart form");
+                  if (!parts->count("report_source")) return badRequest("Missing report_source");
+                  json report = json::object();
+                  for (const auto& [name, part] : *parts)
+                      report[name] = name == "screenshot"
+                                         ? json(store->keep("screenshots", ".jpg", {"image/jpeg", part.body}))
+                                         : json(part.body);
+                  return Response::json(201, report.dump());
+              }));
     return download(store, "image_url");
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

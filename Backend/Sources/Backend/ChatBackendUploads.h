@@ -16,4 +16,4 @@ using AuthorizedRoute = std::function<HandlerTable::Handler(HandlerTable::Handle
 // also serve them.
 HandlerTable::Handler installUploadRoutes(HandlerTable& routes, const AuthorizedRoute& authorized);
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -34,10 +34,10 @@ Response HandlerTable::answer(const Request& request) const {
     }
     if (!handler) {
         return Response::json(404, R"({"error_message":"Not found","error_title":"Not found",)"
-                                   R"("technical_message":"no route for )" + request.method + " " +
-                                       request.path + R"(","error_code":404})");
+                                   R"("technical_message":"no route for )" +
+                                       request.method + " " + request.path + R"(","error_code":404})");
     }
     return handler(request);
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -35,4 +35,4 @@ private:
     std::map<std::pair<std::string, std::string>, Handler> routes_;
 };
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -53,4 +53,4 @@ Response& Response::header(std::string name, std::string value) {
     return *this;
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -25,4 +25,4 @@ struct Response {
     Response& header(std::string name, std::string value);
 };
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

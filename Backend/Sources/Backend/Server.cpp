@@ -41,7 +41,7 @@ public:
     virtual void abort() = 0;
 };
 
-} // namespace
+}  // namespace
 
 struct Server::State {
     ServerOptions options;
@@ -57,7 +57,7 @@ struct Server::State {
     std::filesystem::path caFile;
     bool removeCaFile = false;
     bool running = false;
-    std::vector<std::weak_ptr<Session>> sessions; // touched on the server thread only
+    std::vector<std::weak_ptr<Session>> sessions;  // touched on the server thread only
 
     mutable std::mutex mutex;
     WebSocketHandler webSocketHandler;
@@ -86,7 +86,8 @@ Request makeRequest(const http::request<http::string_body>& message) {
     if (question != std::string::npos) request.query = request.target.substr(question + 1);
     for (const auto& field : message) {
         std::string name(field.name_string());
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         auto [entry, inserted] = request.headers.emplace(name, std::string(field.value()));
         if (!inserted) entry->second += ", " + std::string(field.value());
     }
@@ -192,16 +193,18 @@ private:
         };
         Outgoing& next = queue_.front();
         switch (next.kind) {
-        case Outgoing::Kind::message:
-            ws_.binary(next.binary);
-            ws_.async_write(asio::buffer(next.payload), done);
-            break;
-        case Outgoing::Kind::close:
-            ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(next.code), next.payload), done);
-            break;
-        case Outgoing::Kind::ping:
-            ws_.async_ping(websocket::ping_data(next.payload.substr(0, 125)), done);
-            break;
+            case Outgoing::Kind::message:
+                ws_.binary(next.binary);
+                ws_.async_write(asio::buffer(next.payload), done);
+                break;
+            case Outgoing::Kind::close:
+                ws_.async_close(
+                    websocket::close_reason(static_cast<websocket::close_code>(next.code), next.payload),
+                    done);
+                break;
+            case Outgoing::Kind::ping:
+                ws_.async_ping(websocket::ping_data(next.payload.substr(0, 125)), done);
+                break;
         }
     }
 
@@ -218,13 +221,15 @@ public:
     using std::enable_shared_from_this<HttpSession<Stream>>::shared_from_this;
     static constexpr bool secure = std::is_same_v<Stream, TlsStream>;
 
-    HttpSession(Server::State& state, tcp::socket socket) : state_(state), stream_(makeStream(state, std::move(socket))) {}
+    HttpSession(Server::State& state, tcp::socket socket)
+        : state_(state), stream_(makeStream(state, std::move(socket))) {}
 
     void run() {
         if constexpr (secure) {
-            stream_.async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
-                if (!error) self->read();
-            });
+            stream_.async_handshake(ssl::stream_base::server,
+                                    [self = shared_from_this()](beast::error_code error) {
+                                        if (!error) self->read();
+                                    });
         } else {
             read();
         }
@@ -248,9 +253,10 @@ private:
     void read() {
         parser_.emplace();
         parser_->body_limit(256 * 1024 * 1024);
-        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            if (!error) self->onRequest();
-        });
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             if (!error) self->onRequest();
+                         });
     }
 
     void onRequest() {
@@ -275,15 +281,16 @@ private:
         }
 
         switch (answer.kind) {
-        case Response::Kind::drop:
-            abort();
-            return;
-        case Response::Kind::stall:
-            // Keep the connection open, unanswered, until the client gives up or the server stops.
-            stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](beast::error_code, std::size_t) {});
-            return;
-        case Response::Kind::answer:
-            break;
+            case Response::Kind::drop:
+                abort();
+                return;
+            case Response::Kind::stall:
+                // Keep the connection open, unanswered, until the client gives up or the server stops.
+                stream_.async_read_some(asio::buffer(scratch_),
+                                        [self = shared_from_this()](beast::error_code, std::size_t) {});
+                return;
+            case Response::Kind::answer:
+                break;
         }
 
         response_ = {};
@@ -294,17 +301,18 @@ private:
         response_.body() = std::move(answer.body);
         response_.keep_alive(message.keep_alive());
         response_.prepare_payload();
-        http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            if (error) return;
-            if (self->response_.keep_alive()) {
-                self->read();
-            } else if constexpr (secure) {
-                self->stream_.async_shutdown([self](beast::error_code) {});
-            } else {
-                beast::error_code ignored;
-                self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-            }
-        });
+        http::async_write(stream_, response_,
+                          [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              if (error) return;
+                              if (self->response_.keep_alive()) {
+                                  self->read();
+                              } else if constexpr (secure) {
+                                  self->stream_.async_shutdown([self](beast::error_code) {});
+                              } else {
+                                  beast::error_code ignored;
+                                  self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                              }
+                          });
     }
 
     Server::State& state_;
@@ -315,12 +323,12 @@ private:
     char scratch_[64];
 };
 
-} // namespace
+}  // namespace
 
 template <class Stream>
 void Server::State::accept(tcp::acceptor& from) {
     from.async_accept([this, &from](beast::error_code error, tcp::socket socket) {
-        if (error) return; // the acceptor was closed
+        if (error) return;  // the acceptor was closed
         {
             std::lock_guard lock(mutex);
             ++accepted;
@@ -339,7 +347,9 @@ Server::Server(HandlerTable handlers, ServerOptions options) : state_(std::make_
     state_->options = std::move(options);
 }
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
 void Server::start() {
     State& state = *state_;
@@ -397,17 +407,27 @@ void Server::stop() {
     }
 }
 
-HandlerTable& Server::handlers() { return state_->handlers; }
+HandlerTable& Server::handlers() {
+    return state_->handlers;
+}
 
 void Server::setWebSocketHandler(WebSocketHandler handler) {
     std::lock_guard lock(state_->mutex);
     state_->webSocketHandler = std::move(handler);
 }
 
-std::uint16_t Server::port() const { return state_->port; }
-std::filesystem::path Server::caFile() const { return state_->caFile; }
-std::string Server::baseURL() const { return "https://127.0.0.1:" + std::to_string(state_->port); }
-std::string Server::apiURL() const { return baseURL() + HandlerTable::apiRoot; }
+std::uint16_t Server::port() const {
+    return state_->port;
+}
+std::filesystem::path Server::caFile() const {
+    return state_->caFile;
+}
+std::string Server::baseURL() const {
+    return "https://127.0.0.1:" + std::to_string(state_->port);
+}
+std::string Server::apiURL() const {
+    return baseURL() + HandlerTable::apiRoot;
+}
 std::string Server::webSocketURL() const {
     return "wss://127.0.0.1:" + std::to_string(state_->port) + state_->options.webSocketPath;
 }
@@ -441,4 +461,4 @@ std::size_t Server::receivedPings() const {
     return state_->pings;
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

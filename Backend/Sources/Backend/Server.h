@@ -63,4 +63,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

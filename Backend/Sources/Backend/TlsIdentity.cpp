@@ -14,9 +14,15 @@
 namespace mirevan::backend {
 namespace {
 
-struct KeyFree { void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); } };
-struct CertFree { void operator()(X509* cert) const { X509_free(cert); } };
-struct BioFree { void operator()(BIO* bio) const { BIO_free(bio); } };
+struct KeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct CertFree {
+    void operator()(X509* cert) const { X509_free(cert); }
+};
+struct BioFree {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
@@ -87,7 +93,7 @@ std::string pem(Write write) {
     return std::string(bytes, static_cast<std::size_t>(length));
 }
 
-} // namespace
+}  // namespace
 
 TlsIdentity TlsIdentity::makeForLoopback() {
     Key caKey = makeKey();
@@ -115,4 +121,4 @@ void TlsIdentity::writeCertificateAuthority(const std::filesystem::path& path) c
     std::filesystem::rename(partial, path);
 }
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -18,4 +18,4 @@ struct TlsIdentity {
     void writeCertificateAuthority(const std::filesystem::path& path) const;
 };
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

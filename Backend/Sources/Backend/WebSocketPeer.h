@@ -32,4 +32,4 @@ public:
 // Called for every whole message a client sends; the default handler echoes it.
 using WebSocketHandler = std::function<void(WebSocketPeer&, const WebSocketMessage&)>;
 
-} // namespace mirevan::backend
+}  // namespace mirevan::backend

@@ -21,7 +21,9 @@ protected:
     ~BackendFixture() override { unsetenv("MIREVAN_EXTRA_CA"); }
 
     // Runs the main loop until `done` holds; the real-time limit only guards against a hang.
-    static bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main()->runUntil(done, 20.0); }
+    static bool waitFor(const std::function<bool()>& done) {
+        return platform::RunLoop::main()->runUntil(done, 20.0);
+    }
 
     // Starts `task` on the main queue and waits for its end.
     template <class T>

@@ -32,12 +32,17 @@ TEST_F(AnalyticsTest, EveryOutputGetsTheEventWithItsPropertiesAndTheCommonOnes) 
     Analytics::setCommonProperties({{"platform", "linux"}, {"source", "common"}});
 
     Analytics::track("Gallery opened");
-    Analytics::track("Avatar 3d average fps", {{"fps", 29.5f}, {"source", "chat"}, {"stars", 4}, {"on", true}});
+    Analytics::track("Avatar 3d average fps",
+                     {{"fps", 29.5f}, {"source", "chat"}, {"stars", 4}, {"on", true}});
 
     const std::vector<SdkEvent> expected{
         {"Gallery opened", {{"platform", "linux"}, {"source", "common"}}},
         {"Avatar 3d average fps",
-         {{"fps", 29.5}, {"source", "chat"}, {"stars", std::int64_t{4}}, {"on", true}, {"platform", "linux"}}},
+         {{"fps", 29.5},
+          {"source", "chat"},
+          {"stars", std::int64_t{4}},
+          {"on", true},
+          {"platform", "linux"}}},
     };
     EXPECT_EQ(analyticsSdk_.events(), expected);
     EXPECT_EQ(socialSdk_.events(), expected);
@@ -48,7 +53,8 @@ TEST_F(AnalyticsTest, UserPropertiesAndIdReachTheAnalyticsSdk) {
     Analytics::setUserProperties({{"tracking", std::nullopt}});
     Analytics::identify("user-1");
 
-    EXPECT_EQ(analyticsSdk_.userProperties(), (std::map<std::string, std::string>{{"Experiment name", "no experiment"}}));
+    EXPECT_EQ(analyticsSdk_.userProperties(),
+              (std::map<std::string, std::string>{{"Experiment name", "no experiment"}}));
     EXPECT_EQ(analyticsSdk_.userId(), "user-1");
 }
 
@@ -75,8 +81,9 @@ TEST_F(AnalyticsTest, AnOutputMayTrackWhileItIsBeingCalled) {
 
 TEST_F(AnalyticsTest, AttributionReachesEveryProviderAndSetsTheTrackingProperty) {
     platform::services::AttributionSdk first("first-id"), second("second-id");
-    AttributionService service({std::make_shared<SdkAttributionProvider>(&first), std::make_shared<SdkAttributionProvider>(&second)},
-                               {"ad-id", std::nullopt});
+    AttributionService service(
+        {std::make_shared<SdkAttributionProvider>(&first), std::make_shared<SdkAttributionProvider>(&second)},
+        {"ad-id", std::nullopt});
 
     service.didFinishLaunching({});
     service.open("mirevan://store", {});

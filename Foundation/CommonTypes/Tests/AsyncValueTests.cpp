@@ -20,9 +20,13 @@ Task<int> flaky(std::shared_ptr<std::atomic<int>> reads) {
     co_return 42;
 }
 
-Task<std::string> describe(int value) { co_return "#" + std::to_string(value); }
+Task<std::string> describe(int value) {
+    co_return "#" + std::to_string(value);
+}
 
-Task<int> describeLength() { co_return 1; }
+Task<int> describeLength() {
+    co_return 1;
+}
 
 TEST(AsyncValueTest, EqualityComparesIdentitiesOnly) {
     EXPECT_EQ(AsyncValue<int>::constant(3), AsyncValue<int>::constant(3));
@@ -57,14 +61,16 @@ TEST(AsyncValueTest, Transforms) {
     EXPECT_EQ(described.syncValue(), std::nullopt);
     EXPECT_EQ(platform::blockingWait(described.value()), "#4");
 
-    const auto nested = source.flatMap([](int v) { return AsyncValue<std::string>::constant(std::to_string(v)); });
+    const auto nested =
+        source.flatMap([](int v) { return AsyncValue<std::string>::constant(std::to_string(v)); });
     EXPECT_EQ(nested.syncValue(), "4");
     EXPECT_EQ(platform::blockingWait(nested.value()), "4");
 }
 
 TEST(AsyncValueTest, AFailingSynchronousReadIsNothingForMapButAnErrorForFlatMap) {
     const AsyncValue<int> source(
-        std::string("broken"), [] { return describeLength(); }, []() -> std::optional<int> { throw Broken(); });
+        std::string("broken"), [] { return describeLength(); },
+        []() -> std::optional<int> { throw Broken(); });
     EXPECT_EQ(source.map([](int v) { return v; }).syncValue(), std::nullopt);
     EXPECT_THROW(source.flatMap([](int v) { return AsyncValue<int>::constant(v); }).syncValue(), Broken);
 }

@@ -9,7 +9,8 @@ namespace mirevan {
 namespace {
 
 TEST(ResourceTest, UrlsBySource) {
-    const auto folder = std::filesystem::temp_directory_path() / ("mirevan-resource-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("mirevan-resource-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "voice.model.bin").close();
     const platform::Bundle bundle(folder, {});

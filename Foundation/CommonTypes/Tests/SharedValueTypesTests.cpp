@@ -15,8 +15,14 @@ using testing::encodeJson;
 
 TEST(HexValueTest, AcceptedWireForms) {
     const std::pair<const char*, std::uint64_t> cases[] = {
-        {"\"#FF\"", 255}, {"\"0xff\"", 255}, {"\"ff\"", 255}, {"\"FF\"", 255}, {"\"+ff\"", 255},
-        {"\"-0\"", 0},    {"\"ffffffffffffffff\"", UINT64_MAX}, {"\"0000000000000000001\"", 1},
+        {"\"#FF\"", 255},
+        {"\"0xff\"", 255},
+        {"\"ff\"", 255},
+        {"\"FF\"", 255},
+        {"\"+ff\"", 255},
+        {"\"-0\"", 0},
+        {"\"ffffffffffffffff\"", UINT64_MAX},
+        {"\"0000000000000000001\"", 1},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(decodeJson<HexValue>(text).wrappedValue, value) << text;
@@ -36,7 +42,8 @@ TEST(HexValueTest, RejectedWireFormsAreDataCorrupted) {
     try {
         decodeJson<HexValue>("\"zz\"");
     } catch (const DecodingError& error) {
-        EXPECT_EQ(error.debugDescription(), "    Value zz is not representable as hex Int\n    with HexValue");
+        EXPECT_EQ(error.debugDescription(),
+                  "    Value zz is not representable as hex Int\n    with HexValue");
     }
     EXPECT_THROW(decodeJson<HexValue>("255"), DecodingError);
 }

@@ -57,8 +57,9 @@ TEST_F(ExperimentsTest, DeveloperOverrideThenRemoteValueThenBuiltInDefault) {
     for (const auto& c : cases) {
         remote->bools.clear();
         if (c.remoteValue) remote->bools["feature_whats_new"] = *c.remoteValue;
-        ExperimentsService::overrides().set(c.devOverride ? std::map<std::string, bool>{{"feature_whats_new", *c.devOverride}}
-                                                          : std::map<std::string, bool>{});
+        ExperimentsService::overrides().set(
+            c.devOverride ? std::map<std::string, bool>{{"feature_whats_new", *c.devOverride}}
+                          : std::map<std::string, bool>{});
         EXPECT_EQ(service.isEnabled(Feature::whatsNew), c.expected);
         // Other experiments are not touched by this one's values.
         EXPECT_FALSE(service.isEnabled(Feature::localizationSwitch));
@@ -96,7 +97,8 @@ TEST_F(ExperimentsTest, ConfigFromTheAnswerSkipsElementsThatDidNotDecode) {
     EXPECT_EQ(config.analyticsInfo.source, Experiments::ConfigLoadSource::signup);
     EXPECT_FALSE(config.analyticsInfo.isLoadedEventSent);
 
-    EXPECT_ANY_THROW(platform::JSONDecoder{}.decode<GetFeatureFlagsResponse>(std::string_view(R"({"features": []})")));
+    EXPECT_ANY_THROW(
+        platform::JSONDecoder{}.decode<GetFeatureFlagsResponse>(std::string_view(R"({"features": []})")));
 }
 
 TEST_F(ExperimentsTest, StoredConfigIsKeptPerAnalyticsId) {

@@ -52,7 +52,8 @@ TEST(DevConfigurationTests, AgeGateOverrideKeepsItsCaseAndDate) {
     DevConfiguration configuration;
     EXPECT_EQ(configuration.ageGateStatus.value(), std::nullopt);
 
-    const DevAgeGateStatus locked{DevAgeGateStatus::Locked{platform::Date::fromTimeIntervalSinceReferenceDate(86400.5)}};
+    const DevAgeGateStatus locked{
+        DevAgeGateStatus::Locked{platform::Date::fromTimeIntervalSinceReferenceDate(86400.5)}};
     configuration.ageGateStatus.set(locked);
     EXPECT_EQ(platform::UserDefaults::suite("DevConfig")->dataForKey("ai.mirevan.ageGateStatus")->toString(),
               R"({"locked":{"_0":86400.5}})");

@@ -26,15 +26,14 @@ std::vector<Stores> everyNamespace(const KeyValueStorageFactory& factory) {
     };
 }
 
-} // namespace
+}  // namespace
 
 TEST(KeyValueStorageFactoryTests, EveryNamespaceKeepsItsOwnValues) {
     StorageTestEnvironment environment;
     KeyValueStorageFactory factory;
-    for (auto& store : everyNamespace(factory))
-        store.storage->set(store.name, owner);
+    for (auto& store : everyNamespace(factory)) store.storage->set(store.name, owner);
 
-    for (auto& store : everyNamespace(factory)) { // new objects over the same namespaces
+    for (auto& store : everyNamespace(factory)) {  // new objects over the same namespaces
         EXPECT_EQ(store.storage->value(owner), store.name);
     }
     EXPECT_TRUE(environment.errors().empty());
@@ -43,8 +42,7 @@ TEST(KeyValueStorageFactoryTests, EveryNamespaceKeepsItsOwnValues) {
 TEST(KeyValueStorageFactoryTests, LogoutCleanUpRemovesOnlyThatUsersStores) {
     StorageTestEnvironment environment;
     KeyValueStorageFactory factory;
-    for (auto& store : everyNamespace(factory))
-        store.storage->set(store.name, owner);
+    for (auto& store : everyNamespace(factory)) store.storage->set(store.name, owner);
 
     factory.makePersonalSecureStorage("1")->removeAll();
     factory.makePersonalDefaultsStorage("1")->removeAll();

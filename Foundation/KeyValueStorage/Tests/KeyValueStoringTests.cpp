@@ -4,10 +4,10 @@
 #include <KeyValueStorage/DefaultsStorage.h>
 #include <KeyValueStorage/KeychaingStorage.h>
 #include <Reactive/Sink.h>
-#include <fstream>
-#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <functional>
 
 using namespace mirevan;
 using ::testing::ElementsAre;
@@ -19,7 +19,8 @@ struct Profile {
     std::string name;
     int age = 0;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("name", name);
         c("age", age);
     }
@@ -29,7 +30,10 @@ struct Profile {
 struct Renamed {
     std::string nickname;
 
-    template <class Coder> void coding(Coder& c) { c("nickname", nickname); }
+    template <class Coder>
+    void coding(Coder& c) {
+        c("nickname", nickname);
+    }
 };
 
 const StorageKey<Profile> profileKey{"profile"};
@@ -50,7 +54,8 @@ const Kind kinds[] = {
     {"keychain",
      [](const StorageTestEnvironment& environment, const std::string& name) {
          return std::make_shared<KeychaingStorage>(
-             name, StorageChangesObserver::shared(KeychaingStorage::observerNamespace(name)), environment.keychain());
+             name, StorageChangesObserver::shared(KeychaingStorage::observerNamespace(name)),
+             environment.keychain());
      }},
 };
 
@@ -63,7 +68,7 @@ protected:
     StorageTestEnvironment environment;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(KeyValueStoringTests, ValuesRoundTripAndAbsentRemoves) {
     auto storage = make();

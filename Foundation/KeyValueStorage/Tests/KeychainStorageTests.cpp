@@ -4,8 +4,8 @@
 #include <KeyValueStorage/KeyValueStorageFactory.h>
 #include <KeyValueStorage/KeychainStorage.h>
 #include <KeyValueStorage/QZSettingsStorageService.h>
-#include <Security/Keychain.h>
 #include <Reactive/Sink.h>
+#include <Security/Keychain.h>
 #include <gtest/gtest.h>
 
 using namespace mirevan;
@@ -27,7 +27,8 @@ TEST_F(KeychainStorageTests, ItemsReadTheirDefaultsUntilSetAndPublishChanges) {
     EXPECT_EQ(keychain.passcode.value(), std::nullopt);
 
     std::vector<std::optional<std::string>> pins;
-    auto subscription = keychain.passcode.publisher() | platform::sink([&](auto pin) { pins.push_back(pin); });
+    auto subscription =
+        keychain.passcode.publisher() | platform::sink([&](auto pin) { pins.push_back(pin); });
     keychain.passcode.set(std::string("1234"));
     // Another storage object over the same namespace sees the item and is heard.
     KeychainStorage(KeyValueStorageFactory().makeAppSecureStorage()).passcode.set(std::nullopt);
@@ -44,7 +45,8 @@ TEST_F(KeychainStorageTests, ItemsReadTheirDefaultsUntilSetAndPublishChanges) {
     EXPECT_EQ(keychain.userID(), "u-1");
     EXPECT_EQ(keychain.accessToken(), "t-1");
     keychain.deviceId.set(std::string("device"));
-    EXPECT_EQ(platform::security::Keychain("app.secure", environment.keychain()).string("deviceId"), "\"device\"");
+    EXPECT_EQ(platform::security::Keychain("app.secure", environment.keychain()).string("deviceId"),
+              "\"device\"");
 }
 
 TEST_F(KeychainStorageTests, CredentialsKeepTheirJsonForm) {
@@ -74,7 +76,8 @@ TEST_F(KeychainStorageTests, CredentialsKeepTheirJsonForm) {
 }
 
 TEST_F(KeychainStorageTests, UndecodableCredentialsReadAsAbsentAndAreLogged) {
-    platform::security::Keychain("app.secure", environment.keychain()).set("{\"userID\":1}", "userAuthentication");
+    platform::security::Keychain("app.secure", environment.keychain())
+        .set("{\"userID\":1}", "userAuthentication");
     EXPECT_EQ(keychain.userAuthentication.value(), std::nullopt);
     EXPECT_EQ(environment.errors().size(), 1u);
 }
@@ -116,10 +119,11 @@ TEST_F(KeychainStorageTests, MigrationNeedsTwoTextsAndNoStoredCredentials) {
 
 TEST_F(KeychainStorageTests, SettingsClearedThroughTheServiceReadAsNothing) {
     platform::UserDefaults::standard()->set("UserId", std::string("on disk"));
-    EXPECT_EQ(QZSettingsStorageService::valueForKey("UserId"), platform::UserDefaults::Value(std::string("on disk")));
+    EXPECT_EQ(QZSettingsStorageService::valueForKey("UserId"),
+              platform::UserDefaults::Value(std::string("on disk")));
     QZSettingsStorageService::setValue(std::nullopt, "UserId");
     EXPECT_EQ(QZSettingsStorageService::valueForKey("UserId"), std::nullopt);
     EXPECT_EQ(platform::UserDefaults::standard()->object("UserId"), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ std::optional<std::string> storedText(std::string_view key) {
     return data ? std::optional(data->toString()) : std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PersonalDefaultsStorageTests, NothingStoredGivesEachValuesDefault) {
     StorageTestEnvironment environment;
@@ -92,7 +92,7 @@ TEST(PersonalDefaultsStorageTests, LogoutRemovesTheSuiteAndReplacesTheSharedStor
     platform::PassthroughSubject<std::optional<std::string>> userId;
     auto reset = PersonalDefaultsStorage::resetAtLogout(userId);
 
-    userId.send(std::nullopt); // the first value (nobody signed in at launch) resets nothing
+    userId.send(std::nullopt);  // the first value (nobody signed in at launch) resets nothing
     auto before = PersonalDefaultsStorage::shared();
     before->hapticSoundsEnabled.set(false);
     userId.send("42");

@@ -7,8 +7,7 @@ public:
     void log(const mirevan::LogMessage& message, mirevan::LogLevelFlag level,
              std::optional<mirevan::LogCategoryFlag>, std::string_view, std::string_view,
              std::uint32_t) override {
-        if (level != mirevan::LogLevelFlag::error)
-            return;
+        if (level != mirevan::LogLevelFlag::error) return;
         std::lock_guard lock(mutex);
         errors.push_back(message());
     }

@@ -14,7 +14,7 @@ std::shared_ptr<platform::UserDefaults> suite() {
     return platform::UserDefaults::suite("TypedDefaultsTests");
 }
 
-} // namespace
+}  // namespace
 
 TEST(TypedDefaultsTests, DatesAreStoredAsSecondsSinceTheReferenceDate) {
     StorageTestEnvironment environment;

@@ -28,11 +28,14 @@ TEST_F(LogServerErrorTest, OtherFailuresAreLoggedAsErrorsAtTheCallersLocation) {
     const ErrorObject refused("NSPOSIXErrorDomain", 61);
     const ErrorObject other("SomeDomain", -1009, {{"NSLocalizedDescription", "Broken"}});
     const std::uint32_t line = __LINE__ + 1;
-    LogServerError(dataNotAllowed); LogServerError(refused); LogServerError(other);
+    LogServerError(dataNotAllowed);
+    LogServerError(refused);
+    LogServerError(other);
 
     const auto entries = handler->entries();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].text, "Network operation failed with error: " + dataNotAllowed.localizedDescription());
+    EXPECT_EQ(entries[0].text,
+              "Network operation failed with error: " + dataNotAllowed.localizedDescription());
     EXPECT_EQ(entries[2].text, "Network operation failed with error: Broken");
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.level, LogLevelFlag::error);

@@ -33,8 +33,8 @@ TEST_F(LoggerTest, EveryHandlerReceivesEveryEntryInListOrderEvenAfterARejection)
     struct Ordered : RecordingLogHandler {
         Ordered(std::vector<std::string>& order, std::string name, bool accepts)
             : RecordingLogHandler(accepts), order_(order), name_(std::move(name)) {}
-        void log(const LogMessage& m, LogLevelFlag l, std::optional<LogCategoryFlag> c,
-                 std::string_view f, std::string_view fn, std::uint32_t line) override {
+        void log(const LogMessage& m, LogLevelFlag l, std::optional<LogCategoryFlag> c, std::string_view f,
+                 std::string_view fn, std::uint32_t line) override {
             order_.push_back(name_);
             RecordingLogHandler::log(m, l, c, f, fn, line);
         }
@@ -68,12 +68,15 @@ TEST_F(LoggerTest, FreeFunctionsPassTheirLevelAndTheCallersLocation) {
     auto handler = std::make_shared<RecordingLogHandler>();
     Logger::shared().setLogHandlers({handler});
     const std::uint32_t line = __LINE__ + 1;
-    LogError("e"); LogWarn("w"); LogInfo("i"); LogDebug("d"); LogTrace("t");
+    LogError("e");
+    LogWarn("w");
+    LogInfo("i");
+    LogDebug("d");
+    LogTrace("t");
 
     const auto entries = handler->entries();
-    const std::vector<LogLevelFlag> levels{LogLevelFlag::error, LogLevelFlag::warning,
-                                           LogLevelFlag::info, LogLevelFlag::debug,
-                                           LogLevelFlag::trace};
+    const std::vector<LogLevelFlag> levels{LogLevelFlag::error, LogLevelFlag::warning, LogLevelFlag::info,
+                                           LogLevelFlag::debug, LogLevelFlag::trace};
     ASSERT_EQ(entries.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         EXPECT_EQ(entries[i].level, levels[i]);

@@ -26,7 +26,7 @@ protected:
     }};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ApiAccessibilityTrackerTests, OfflineAndCancelledFailuresAreNotReported) {
     send(NetworkConnectionType::http, ErrorObject::urlError(platform::URLError::notConnectedToInternet));

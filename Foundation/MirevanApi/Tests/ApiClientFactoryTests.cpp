@@ -8,8 +8,8 @@
 #include <Logger/Logger.h>
 
 #include <atomic>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 using namespace mirevan;
 using mirevan::backend::Request;
@@ -19,7 +19,10 @@ namespace {
 
 struct Profile {
     std::string name;
-    template <class C> void coding(C& c) { c("name", name); }
+    template <class C>
+    void coding(C& c) {
+        c("name", name);
+    }
 };
 
 struct GetProfile : MirevanApiRequest<Profile> {
@@ -31,7 +34,8 @@ struct GetProfile : MirevanApiRequest<Profile> {
 struct Credentials {
     std::string email;
     std::string password;
-    template <class C> void coding(C& c) {
+    template <class C>
+    void coding(C& c) {
         c("email", email);
         c("password", password);
     }
@@ -52,8 +56,8 @@ struct Touch : MirevanApiRequest<EmptyResponse> {
 // Collects the network log lines.
 class CapturingHandler final : public LogHandler {
 public:
-    void log(const LogMessage& message, LogLevelFlag, std::optional<LogCategoryFlag> category, std::string_view,
-             std::string_view, std::uint32_t) override {
+    void log(const LogMessage& message, LogLevelFlag, std::optional<LogCategoryFlag> category,
+             std::string_view, std::string_view, std::uint32_t) override {
         if (category != LogCategoryFlag::network) return;
         std::lock_guard lock(mutex);
         lines.push_back(message());
@@ -69,7 +73,8 @@ public:
 class ApiClientFactoryTests : public BackendFixture {
 protected:
     ApiClientFactoryTests() {
-        server.handlers().on("GET", "users/profile", [](const Request&) { return Response::json(200, R"({"name":"Ann"})"); });
+        server.handlers().on("GET", "users/profile",
+                             [](const Request&) { return Response::json(200, R"({"name":"Ann"})"); });
     }
 
     MirevanApiEnvironment env{"127.0.0.1:" + std::to_string(server.port())};
@@ -90,7 +95,7 @@ protected:
     Request lastRequest() const { return server.receivedRequests().back(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ApiClientFactoryTests, AuthorizedRequestsCarryFixedAndIdentityHeadersUnderTheVersionedPath) {
     GetProfile request;
@@ -120,7 +125,9 @@ TEST_F(ApiClientFactoryTests, WithoutATokenNoStaleTokenGoesOut) {
 }
 
 TEST_F(ApiClientFactoryTests, A401FailsWithTheApiErrorAndLogsOutOnceOnTheMainQueue) {
-    server.handlers().on("GET", "denied", [](const Request&) { return Response::json(401, R"({"error_message":"Expired"})"); });
+    server.handlers().on("GET", "denied", [](const Request&) {
+        return Response::json(401, R"({"error_message":"Expired"})");
+    });
     server.handlers().on("GET", "forbidden", [](const Request&) { return Response::json(403, "{}"); });
     auto client = authorized();
     auto denied = run(client->send(Touch("denied")));
@@ -156,7 +163,9 @@ TEST_F(ApiClientFactoryTests, ALate401ForAnEarlierLoginDoesNotLogOutTheNewUser) 
 }
 
 TEST_F(ApiClientFactoryTests, TheUnauthorizedClientLogsHeadersOnlyAndTheAuthorizedOneMasksSecrets) {
-    server.handlers().on("POST", "auth/sign_in", [](const Request& r) { return Response::json(200, r.body.empty() ? "{}" : R"({"name":"In","auth_token":"abc"})"); });
+    server.handlers().on("POST", "auth/sign_in", [](const Request& r) {
+        return Response::json(200, r.body.empty() ? "{}" : R"({"name":"In","auth_token":"abc"})");
+    });
     auto handler = std::make_shared<CapturingHandler>();
     Logger::shared().setLogHandlers({handler});
     run(factory.makeUnauthorizedClient()->send(SignIn())).result();
@@ -167,10 +176,12 @@ TEST_F(ApiClientFactoryTests, TheUnauthorizedClientLogsHeadersOnlyAndTheAuthoriz
     Logger::shared().setLogHandlers({});
 
     ASSERT_EQ(unauthorizedLines.size(), 2u);
-    EXPECT_NE(unauthorizedLines[0].find("-H \"X-Timestamp-Hash: ***\""), std::string::npos) << unauthorizedLines[0];
+    EXPECT_NE(unauthorizedLines[0].find("-H \"X-Timestamp-Hash: ***\""), std::string::npos)
+        << unauthorizedLines[0];
     for (const auto& line : unauthorizedLines) EXPECT_EQ(line.find("-d "), std::string::npos) << line;
     ASSERT_EQ(authorizedLines.size(), 2u);
-    EXPECT_NE(authorizedLines[0].find(R"(-d "{"email":"a@b.c","password":"***"}")"), std::string::npos) << authorizedLines[0];
+    EXPECT_NE(authorizedLines[0].find(R"(-d "{"email":"a@b.c","password":"***"}")"), std::string::npos)
+        << authorizedLines[0];
     EXPECT_NE(authorizedLines[0].find("-H \"X-Auth-Token: ***\""), std::string::npos);
     EXPECT_EQ(authorizedLines[0].find("hunter2"), std::string::npos);
     EXPECT_NE(authorizedLines[1].find(R"("auth_token":"***")"), std::string::npos) << authorizedLines[1];
@@ -178,10 +189,13 @@ TEST_F(ApiClientFactoryTests, TheUnauthorizedClientLogsHeadersOnlyAndTheAuthoriz
 
 TEST_F(ApiClientFactoryTests, ClientsShareTheTrackerButNoSessions) {
     std::vector<std::string> events;
-    ApiClientFactory tracked(env, "d", [&events](const std::string& name, const AnalyticsProperties& p) {
-        events.push_back(name + " " + std::get<std::string>(p.at("connection")) + " " +
-                         std::to_string(std::get<std::int64_t>(p.at("code"))));
-    }, std::string("p"));
+    ApiClientFactory tracked(
+        env, "d",
+        [&events](const std::string& name, const AnalyticsProperties& p) {
+            events.push_back(name + " " + std::get<std::string>(p.at("connection")) + " " +
+                             std::to_string(std::get<std::int64_t>(p.at("code"))));
+        },
+        std::string("p"));
     server.handlers().on("GET", "drop", [](const Request&) { return Response::drop(); });
     auto first = tracked.makeAuthorizedClient(identity("u1"), [] {});
     EXPECT_THROW(run(first->send(Touch("drop"))).result(), platform::ErrorObject);

@@ -14,13 +14,17 @@ namespace {
 
 enum class BuyCode { unknown, noFunds };
 constexpr auto codingRawValues(BuyCode) {
-    return platform::intRawValues<BuyCode>({{BuyCode::unknown, -1}, {BuyCode::noFunds, 7}}).withFallback(BuyCode::unknown);
+    return platform::intRawValues<BuyCode>({{BuyCode::unknown, -1}, {BuyCode::noFunds, 7}})
+        .withFallback(BuyCode::unknown);
 }
 using BuyError = ApiError<ApiErrorPayload::ErrorCode<BuyCode>>;
 
 struct Stamp {
     platform::Date at;
-    template <class C> void coding(C& c) { c("at", at); }
+    template <class C>
+    void coding(C& c) {
+        c("at", at);
+    }
 };
 
 // What validating an answer throws: "pass", "status <code>" or "api <message>".
@@ -36,7 +40,7 @@ std::string outcome(std::int64_t status, const std::string& body) {
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(ApiResponseValidatorTests, JudgesByStatusAndDecodesErrorBodiesOfFourHundreds) {
     struct Case {
@@ -60,7 +64,8 @@ TEST(ApiResponseValidatorTests, JudgesByStatusAndDecodesErrorBodiesOfFourHundred
 TEST(ApiResponseValidatorTests, ErrorCodePayloadsNeedTheCodeAndFallBackToUnknown) {
     EXPECT_EQ(outcome<BuyError>(400, R"({"error_message":"x"})"), "status 400");
     try {
-        ApiResponseValidator::make<BuyError>()->validate({400, {}, Data(R"({"error_code":99,"technical_message":"t"})")});
+        ApiResponseValidator::make<BuyError>()->validate(
+            {400, {}, Data(R"({"error_code":99,"technical_message":"t"})")});
         FAIL();
     } catch (const BuyError& e) {
         EXPECT_EQ(e.payload.code, BuyCode::unknown);
@@ -74,12 +79,16 @@ TEST(ApiDateFormatTests, RoundTripsInAnyTimeZoneAndNeedsMilliseconds) {
     for (const char* zone : {"Europe/Berlin", "America/New_York", "UTC"}) {
         platform::TimeZone::setCurrent(*platform::TimeZone::named(zone));
         const auto bytes = makeApiJsonEncoder().encode(Stamp{instant});
-        EXPECT_NEAR(makeApiJsonDecoder().decode<Stamp>(bytes).at.timeIntervalSince1970(), 1709647629.123, 1e-6) << zone;
+        EXPECT_NEAR(makeApiJsonDecoder().decode<Stamp>(bytes).at.timeIntervalSince1970(), 1709647629.123,
+                    1e-6)
+            << zone;
     }
     platform::TimeZone::setCurrent(std::nullopt);
     EXPECT_THROW(makeApiJsonDecoder().decode<Stamp>(std::string_view(R"({"at":"2024-03-05T14:07:09+0100"})")),
                  platform::DecodingError);
-    EXPECT_NEAR(makeApiJsonDecoder().decode<Stamp>(std::string_view(R"({"at":"2024-03-05T14:07:09.123+0100"})")).at.timeIntervalSince1970(),
+    EXPECT_NEAR(makeApiJsonDecoder()
+                    .decode<Stamp>(std::string_view(R"({"at":"2024-03-05T14:07:09.123+0100"})"))
+                    .at.timeIntervalSince1970(),
                 1709644029.123, 1e-6);
 }
 

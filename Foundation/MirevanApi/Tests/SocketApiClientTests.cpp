@@ -17,7 +17,10 @@ namespace {
 
 struct Text {
     std::string text;
-    template <class C> void coding(C& c) { c("text", text); }
+    template <class C>
+    void coding(C& c) {
+        c("text", text);
+    }
 };
 
 struct Echo : SocketApiRequestDefaults {
@@ -73,14 +76,21 @@ protected:
             const auto name = envelope["event_name"].get<std::string>();
             const auto token = envelope["token"];
             if (name == "echo") {
-                peer.send({true, nlohmann::json{{"event_name", "echo"}, {"token", token}, {"payload", envelope["payload"]}}.dump()});
+                peer.send({true,
+                           nlohmann::json{
+                               {"event_name", "echo"}, {"token", token}, {"payload", envelope["payload"]}}
+                               .dump()});
                 // Also broadcast as a text frame without a token.
-                peer.send({false, nlohmann::json{{"event_name", "note"}, {"token", nullptr}, {"payload", {{"text", "fyi"}}}}.dump()});
+                peer.send({false,
+                           nlohmann::json{
+                               {"event_name", "note"}, {"token", nullptr}, {"payload", {{"text", "fyi"}}}}
+                               .dump()});
             } else if (name == "refused") {
-                peer.send({true, nlohmann::json{{"event_name", "error"},
-                                                {"token", token},
-                                                {"payload", {{"error_code", 1}, {"error_message", "Not allowed"}}}}
-                                     .dump()});
+                peer.send(
+                    {true, nlohmann::json{{"event_name", "error"},
+                                          {"token", token},
+                                          {"payload", {{"error_code", 1}, {"error_message", "Not allowed"}}}}
+                               .dump()});
             } else if (name == "drop") {
                 peer.drop();
             }
@@ -95,16 +105,18 @@ protected:
     std::mutex mutex;
     std::vector<nlohmann::json> envelopes;
     std::vector<std::string> events;
-    std::shared_ptr<SocketApiClient> client = SocketApiClient::make(
-        *platform::URL::parse(server.webSocketURL()), std::make_shared<Identity>(), {}, {},
-        [this](const std::string& name, const AnalyticsProperties& p) {
-            events.push_back(name + " " + std::get<std::string>(p.at("connection")));
-        });
+    std::shared_ptr<SocketApiClient> client =
+        SocketApiClient::make(*platform::URL::parse(server.webSocketURL()), std::make_shared<Identity>(), {},
+                              {}, [this](const std::string& name, const AnalyticsProperties& p) {
+                                  events.push_back(name + " " + std::get<std::string>(p.at("connection")));
+                              });
 };
 
-platform::Task<std::optional<Text>> nextNote(platform::AsyncStream<Text>* stream) { co_return co_await stream->next(); }
+platform::Task<std::optional<Text>> nextNote(platform::AsyncStream<Text>* stream) {
+    co_return co_await stream->next();
+}
 
-} // namespace
+}  // namespace
 
 TEST_F(SocketApiClientTests, RequestsAreAnsweredByTokenAndEventsReachListeners) {
     client->connect();
@@ -176,11 +188,15 @@ TEST(SocketApiErrorTests, DecodesCodesAndTextMessages) {
     EXPECT_FALSE(empty.errorCode);
     EXPECT_FALSE(empty.errorMessage);
     for (const char* code : {"-1", "0", "5", "401"})
-        EXPECT_EQ(decoder.decode<SocketApiError>(std::string_view(std::string(R"({"error_code":)") + code + "}")).errorCode,
-                  SocketApiError::ErrorCode::unknown)
+        EXPECT_EQ(
+            decoder.decode<SocketApiError>(std::string_view(std::string(R"({"error_code":)") + code + "}"))
+                .errorCode,
+            SocketApiError::ErrorCode::unknown)
             << code;
-    EXPECT_EQ(decoder.decode<SocketApiError>(std::string_view(R"({"error_code":1,"error_message":"m"})")).errorCode,
-              SocketApiError::ErrorCode::unauthorized);
-    EXPECT_THROW(decoder.decode<SocketApiError>(std::string_view(R"({"error_code":"1"})")), platform::DecodingError);
+    EXPECT_EQ(
+        decoder.decode<SocketApiError>(std::string_view(R"({"error_code":1,"error_message":"m"})")).errorCode,
+        SocketApiError::ErrorCode::unauthorized);
+    EXPECT_THROW(decoder.decode<SocketApiError>(std::string_view(R"({"error_code":"1"})")),
+                 platform::DecodingError);
     EXPECT_NO_THROW(decoder.decode<EmptySocketApiEventPayload>(std::string_view("[1]")));
 }

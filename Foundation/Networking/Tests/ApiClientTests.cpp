@@ -18,7 +18,10 @@ namespace {
 
 struct Item {
     std::string name;
-    template <class C> void coding(C& c) { c("name", name); }
+    template <class C>
+    void coding(C& c) {
+        c("name", name);
+    }
 };
 
 struct Env final : ApiEnvironment {
@@ -38,7 +41,9 @@ struct Get : ApiRequest<R> {
     std::shared_ptr<const ResponseValidator> responseValidator() const override {
         return std::make_shared<StatusCodeValidator>();
     }
-    std::shared_ptr<const DataDecoder<R>> responseDecoder() const override { return std::make_shared<JSONDataDecoder<R>>(); }
+    std::shared_ptr<const DataDecoder<R>> responseDecoder() const override {
+        return std::make_shared<JSONDataDecoder<R>>();
+    }
 };
 
 // Counts the requests that reach the HTTP client's plugins.
@@ -64,14 +69,15 @@ protected:
         return e;
     }();
     std::shared_ptr<CountingPlugin> counter = std::make_shared<CountingPlugin>();
-    std::shared_ptr<ApiClient> client =
-        std::make_shared<ApiClient>(env, std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{counter}));
+    std::shared_ptr<ApiClient> client = std::make_shared<ApiClient>(
+        env, std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{counter}));
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ApiClientTests, DecodesTheAnswerOfTheVersionedPath) {
-    server.handlers().on("GET", "items/one", [](const Request&) { return Response::json(200, R"({"name":"Ann"})"); });
+    server.handlers().on("GET", "items/one",
+                         [](const Request&) { return Response::json(200, R"({"name":"Ann"})"); });
     auto item = run(client->send(Get<Item>("items/one"))).result();
     EXPECT_EQ(item.name, "Ann");
     EXPECT_EQ(server.receivedRequests().back().target, "/api/mobile/1.5/items/one?page=2");
@@ -111,8 +117,9 @@ TEST_F(ApiClientTests, RetryingSendRetriesServerErrorsWithBackOffOnTheClock) {
     server.handlers().on("GET", "flaky", [&calls](const Request&) {
         return ++calls < 3 ? Response::json(503, "{}") : Response::json(200, R"({"name":"ok"})");
     });
-    auto task = client->send(Get<Item>("flaky"), RetryTask::Strategy{5, std::make_shared<ConstantBackoff>(10)},
-                             networkDefaultRetryCondition());
+    auto task =
+        client->send(Get<Item>("flaky"), RetryTask::Strategy{5, std::make_shared<ConstantBackoff>(10)},
+                     networkDefaultRetryCondition());
     task.start(platform::DispatchQueue::main());
     ASSERT_TRUE(waitFor([&] { return counter->processed == 1; }));
     clock->settle();
@@ -131,8 +138,10 @@ TEST_F(ApiClientTests, RetryingSendRetriesServerErrorsWithBackOffOnTheClock) {
 TEST_F(ApiClientTests, ADecodingFailureIsOfferedToTheRetryCondition) {
     server.handlers().on("GET", "bad", [](const Request&) { return Response::json(200, "[]"); });
     int asked = 0;
-    auto condition = std::make_shared<BlockRetryCondition>([&asked](const std::exception_ptr&) { return ++asked < 2; });
-    auto task = client->send(Get<Item>("bad"), RetryTask::Strategy{3, std::make_shared<ConstantBackoff>(0)}, condition);
+    auto condition =
+        std::make_shared<BlockRetryCondition>([&asked](const std::exception_ptr&) { return ++asked < 2; });
+    auto task = client->send(Get<Item>("bad"), RetryTask::Strategy{3, std::make_shared<ConstantBackoff>(0)},
+                             condition);
     task = run(std::move(task));
     EXPECT_THROW(task.result(), platform::DecodingError);
     EXPECT_EQ(asked, 2);

@@ -58,7 +58,8 @@ public:
 class HttpClientTests : public BackendFixture {
 protected:
     HttpRequest request(const std::string& path, const HttpMethod& method = HttpMethod::get()) const {
-        return HttpRequest{*URL::parse(server.apiURL() + path), method, {}, {}, std::nullopt, nullptr, {}, nullptr};
+        return HttpRequest{
+            *URL::parse(server.apiURL() + path), method, {}, {}, std::nullopt, nullptr, {}, nullptr};
     }
     HttpResponse send(const std::shared_ptr<HttpClient>& client, HttpRequest r) {
         auto task = run(client->send(std::move(r)));
@@ -78,7 +79,7 @@ protected:
     Request lastRequest() const { return server.receivedRequests().back(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HttpClientTests, PluginsRunInOrderAndHeadersGoOutInTheirGroups) {
     platform::Bundle::main().setInfoValue(platform::kBundleExecutableKey, "Mirevan");
@@ -93,13 +94,14 @@ TEST_F(HttpClientTests, PluginsRunInOrderAndHeadersGoOutInTheirGroups) {
     auto r = request("echo?dropped=1", HttpMethod::post());
     r.queryParameters = {{"q", "a b"}};
     r.headers = {{"User-Agent", "Mine"}, {"Content-Type", "text/plain"}};
-    r.body = std::make_shared<DataBody>(HttpHeaders{{"Content-Type", "application/json"}}, Data(R"({"x":1})"));
+    r.body =
+        std::make_shared<DataBody>(HttpHeaders{{"Content-Type", "application/json"}}, Data(R"({"x":1})"));
     const auto response = send(client, r);
 
     EXPECT_EQ(response.statusCode, 201);
     EXPECT_EQ(response.data.toString(), R"({"x":1})");
-    EXPECT_EQ(trace, (std::vector<std::string>{"prepare A", "prepare B", "willSend A", "willSend B", "process A",
-                                               "process B"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"prepare A", "prepare B", "willSend A", "willSend B",
+                                               "process A", "process B"}));
     const auto seen = lastRequest();
     EXPECT_EQ(seen.query, "q=a%20b");
     EXPECT_EQ(seen.header("X-Trace"), "AB");
@@ -116,9 +118,11 @@ TEST_F(HttpClientTests, WithoutQueryParametersTheURLsOwnQueryStays) {
 
 TEST_F(HttpClientTests, AStubRunsEveryPluginStepAndStillMakesTheSession) {
     std::vector<std::string> trace;
-    auto made = std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{std::make_shared<TracePlugin>("A", trace)});
+    auto made = std::make_shared<HttpClient>(
+        std::vector<HttpClientPluginPtr>{std::make_shared<TracePlugin>("A", trace)});
     auto r = request("never");
-    r.stubExecutor = std::make_shared<StubExecutor>(StubExecutor().withStatusCode(418).withData(Data("tea")).withDelay(2));
+    r.stubExecutor =
+        std::make_shared<StubExecutor>(StubExecutor().withStatusCode(418).withData(Data("tea")).withDelay(2));
     auto task = made->send(r);
     task.start(platform::DispatchQueue::main());
     clock->advance(2);
@@ -152,7 +156,8 @@ TEST_F(HttpClientTests, ErrorsPassUnchangedWithoutPluginsAndPluginsMayRescueThem
     auto bare = std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{});
     EXPECT_EQ(failure(bare, request("drop")).code(), URLError::networkConnectionLost);
 
-    auto rescuing = std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{std::make_shared<RescuePlugin>()});
+    auto rescuing =
+        std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{std::make_shared<RescuePlugin>()});
     EXPECT_EQ(send(rescuing, request("drop")).statusCode, 299);
 }
 
@@ -195,21 +200,28 @@ TEST_F(HttpClientTests, AStreamedMultipartFormArrivesIntactAndLeavesNoTemporaryF
         "BOUNDARY",
         std::vector<MultipartForm::Part>{
             MultipartForm::Part::text("caption", "hi"),
-            {"photo", HttpBodyContent::file([path] { return URL::fileURL(path); }), "p.bin", "application/octet-stream"}},
+            {"photo", HttpBodyContent::file([path] { return URL::fileURL(path); }), "p.bin",
+             "application/octet-stream"}},
         MultipartForm::ContentUploadType::inferredFromParts);
     auto r = request("upload", HttpMethod::post());
     r.body = form;
-    const auto tmpBefore = std::distance(std::filesystem::directory_iterator(platform::FileManager::defaultManager().temporaryDirectory()), {});
+    const auto tmpBefore = std::distance(
+        std::filesystem::directory_iterator(platform::FileManager::defaultManager().temporaryDirectory()),
+        {});
 
     EXPECT_EQ(send(std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{}), r).statusCode, 200);
 
-    const std::string expected = "--BOUNDARY\r\nContent-Disposition: form-data; name=\"caption\"\r\n\r\nhi\r\n"
-                                 "--BOUNDARY\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"p.bin\"\r\n"
-                                 "Content-Type: application/octet-stream\r\n\r\n" +
-                                 large + "\r\n--BOUNDARY--\r\n";
-    EXPECT_TRUE(received == expected) << "received " << received.size() << " bytes, expected " << expected.size();
+    const std::string expected =
+        "--BOUNDARY\r\nContent-Disposition: form-data; name=\"caption\"\r\n\r\nhi\r\n"
+        "--BOUNDARY\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"p.bin\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n" +
+        large + "\r\n--BOUNDARY--\r\n";
+    EXPECT_TRUE(received == expected)
+        << "received " << received.size() << " bytes, expected " << expected.size();
     EXPECT_EQ(lastRequest().header("Content-Type"), "multipart/form-data; boundary=BOUNDARY");
-    const auto tmpAfter = std::distance(std::filesystem::directory_iterator(platform::FileManager::defaultManager().temporaryDirectory()), {});
+    const auto tmpAfter = std::distance(
+        std::filesystem::directory_iterator(platform::FileManager::defaultManager().temporaryDirectory()),
+        {});
     EXPECT_EQ(tmpAfter, tmpBefore);
     std::filesystem::remove(path);
 }
@@ -217,10 +229,11 @@ TEST_F(HttpClientTests, AStreamedMultipartFormArrivesIntactAndLeavesNoTemporaryF
 TEST_F(HttpClientTests, AFailingStreamProducerReachesThePluginsAndSendsNothing) {
     auto form = std::make_shared<MultipartForm>(
         "B",
-        std::vector<MultipartForm::Part>{{"s", HttpBodyContent::stream([]() -> std::shared_ptr<platform::InputStream> {
-                                              throw ErrorObject::urlError(URLError::cannotOpenFile);
-                                          }),
-                                          std::nullopt, std::nullopt}},
+        std::vector<MultipartForm::Part>{
+            {"s", HttpBodyContent::stream([]() -> std::shared_ptr<platform::InputStream> {
+                 throw ErrorObject::urlError(URLError::cannotOpenFile);
+             }),
+             std::nullopt, std::nullopt}},
         MultipartForm::ContentUploadType::forceStream);
     auto r = request("upload", HttpMethod::post());
     r.body = form;

@@ -17,8 +17,9 @@ namespace {
 struct LoggerFixture {
     std::vector<std::string> messages;
     std::shared_ptr<HttpLogger> logger(HttpLogger::LogComponents components) {
-        return std::make_shared<HttpLogger>(components, [this](const std::string& m) { messages.push_back(m); },
-                                            std::set<std::string>{"x-auth-token"});
+        return std::make_shared<HttpLogger>(
+            components, [this](const std::string& m) { messages.push_back(m); },
+            std::set<std::string>{"x-auth-token"});
     }
 };
 
@@ -32,18 +33,26 @@ platform::net::URLRequest wireRequest() {
 }
 
 HttpRequest sent() {
-    return HttpRequest{*platform::URL::parse("https://h/p"), HttpMethod::post(), {}, {{"q", "1"}}, std::nullopt, nullptr, {}, nullptr};
+    return HttpRequest{*platform::URL::parse("https://h/p"),
+                       HttpMethod::post(),
+                       {},
+                       {{"q", "1"}},
+                       std::nullopt,
+                       nullptr,
+                       {},
+                       nullptr};
 }
 
-} // namespace
+}  // namespace
 
 TEST(HttpLoggerTests, RequestLinesMaskHeadersAndReplaceInvalidUtf8) {
     LoggerFixture f;
     f.logger(HttpLogger::LogComponents::all())->willSend(wireRequest());
     f.logger({})->willSend(wireRequest());
     ASSERT_EQ(f.messages.size(), 2u);
-    EXPECT_EQ(f.messages[0], "POST > https://h/p?q=1 \\\n\t-H \"X-Auth-Token: ***\" \\\n\t-H \"Accept: application/json\" "
-                             "\\\n\t-d \"ok\xEF\xBF\xBD\"");
+    EXPECT_EQ(f.messages[0],
+              "POST > https://h/p?q=1 \\\n\t-H \"X-Auth-Token: ***\" \\\n\t-H \"Accept: application/json\" "
+              "\\\n\t-d \"ok\xEF\xBF\xBD\"");
     EXPECT_EQ(f.messages[1], "POST > https://h/p?q=1");
 }
 
@@ -51,8 +60,8 @@ TEST(HttpLoggerTests, OutcomesAreLoggedWithTheRequestsOwnURL) {
     LoggerFixture f;
     auto logger = f.logger(HttpLogger::LogComponents::all());
     platform::blockingWait(logger->process(sent(), HttpResult(HttpResponse{200, {{"A", "b"}}, Data()})));
-    platform::blockingWait(
-        logger->process(sent(), HttpResult(std::make_exception_ptr(ErrorObject::urlError(URLError::timedOut)))));
+    platform::blockingWait(logger->process(
+        sent(), HttpResult(std::make_exception_ptr(ErrorObject::urlError(URLError::timedOut)))));
     ASSERT_EQ(f.messages.size(), 2u);
     EXPECT_EQ(f.messages[0], "< 200 https://h/p \\\n\t-H \"A: b\" \\\n\t-d \"\"");
     EXPECT_EQ(f.messages[1], "< FAIL: https://h/p with error: The request timed out.");
@@ -77,7 +86,8 @@ TEST(NetworkRetryConditionTests, RetriesServerErrorsAndConnectionLossOnly) {
         {std::make_exception_ptr(ErrorObject::posixError(URLError::timedOut)), false},
         {std::make_exception_ptr(std::runtime_error("decoding")), false},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(condition->shouldRetry(cases[i].error), cases[i].retried) << i;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(condition->shouldRetry(cases[i].error), cases[i].retried) << i;
 }
 
 TEST(StatusCodeValidatorTests, AcceptsTwoHundredToThreeNinetyNine) {

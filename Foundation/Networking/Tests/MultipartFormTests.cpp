@@ -39,7 +39,7 @@ public:
     bool hasBytesAvailable() const override { return true; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(MultipartFormTests, EmptyFormIsTheClosingDelimiterSentAsOneBlob) {
     MultipartForm form("B", {}, MultipartForm::ContentUploadType::inferredFromParts);
@@ -49,20 +49,22 @@ TEST(MultipartFormTests, EmptyFormIsTheClosingDelimiterSentAsOneBlob) {
 }
 
 TEST(MultipartFormTests, PartHeadersEscapeOnlyTheFilename) {
-    MultipartForm form("B",
-                       {{"image", HttpBodyContent::data([] { return Data("JPG"); }), "a\"b.jpg", "image/jpeg"},
-                        MultipartForm::Part::text("na\"me", "v")},
-                       MultipartForm::ContentUploadType::forceData);
-    EXPECT_EQ(produce(form), "--B\r\n"
-                             "Content-Disposition: form-data; name=\"image\"; filename=\"a_b.jpg\"\r\n"
-                             "Content-Type: image/jpeg\r\n"
-                             "\r\n"
-                             "JPG\r\n"
-                             "--B\r\n"
-                             "Content-Disposition: form-data; name=\"na\"me\"\r\n"
-                             "\r\n"
-                             "v\r\n"
-                             "--B--\r\n");
+    MultipartForm form(
+        "B",
+        {{"image", HttpBodyContent::data([] { return Data("JPG"); }), "a\"b.jpg", "image/jpeg"},
+         MultipartForm::Part::text("na\"me", "v")},
+        MultipartForm::ContentUploadType::forceData);
+    EXPECT_EQ(produce(form),
+              "--B\r\n"
+              "Content-Disposition: form-data; name=\"image\"; filename=\"a_b.jpg\"\r\n"
+              "Content-Type: image/jpeg\r\n"
+              "\r\n"
+              "JPG\r\n"
+              "--B\r\n"
+              "Content-Disposition: form-data; name=\"na\"me\"\r\n"
+              "\r\n"
+              "v\r\n"
+              "--B--\r\n");
 }
 
 TEST(MultipartFormTests, AFilePartSwitchesToAStreamWithTheSameBytes) {
@@ -72,17 +74,20 @@ TEST(MultipartFormTests, AFilePartSwitchesToAStreamWithTheSameBytes) {
     MultipartForm blob("B", parts, MultipartForm::ContentUploadType::inferredFromParts);
     ASSERT_TRUE(blob.content().asData());
 
-    parts.push_back({"f", HttpBodyContent::file([path] { return platform::URL::fileURL(path); }), "f.bin", std::nullopt});
+    parts.push_back(
+        {"f", HttpBodyContent::file([path] { return platform::URL::fileURL(path); }), "f.bin", std::nullopt});
     MultipartForm streamed("B", parts, MultipartForm::ContentUploadType::inferredFromParts);
     ASSERT_TRUE(streamed.content().asStream());
-    EXPECT_EQ(produce(streamed), "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
-                                 "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n\r\nfile bytes\r\n"
-                                 "--B--\r\n");
+    EXPECT_EQ(produce(streamed),
+              "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
+              "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n\r\nfile bytes\r\n"
+              "--B--\r\n");
     std::filesystem::remove(path);
 }
 
 TEST(SerialInputStreamTests, ReadsAcrossMembersAndClosesAtTheEnd) {
-    detail::SerialInputStream stream({InputStream::withData(Data("abc")), InputStream::withData(Data("defgh"))});
+    detail::SerialInputStream stream(
+        {InputStream::withData(Data("abc")), InputStream::withData(Data("defgh"))});
     stream.open();
     std::uint8_t buffer[6];
     EXPECT_EQ(stream.read(buffer, 0), 0);

@@ -15,12 +15,15 @@ namespace {
 class Recorder final : public WebSocketConnectionDelegate {
 public:
     void webSocketDidConnect(WebSocketConnection&) override { add("connected"); }
-    void webSocketDidDisconnect(WebSocketConnection&, std::uint16_t code, std::optional<platform::Data> reason) override {
+    void webSocketDidDisconnect(WebSocketConnection&, std::uint16_t code,
+                                std::optional<platform::Data> reason) override {
         add("disconnected " + std::to_string(code) + (reason ? " " + reason->toString() : ""));
     }
     void webSocketViabilityDidChange(WebSocketConnection&, bool) override {}
     void webSocketDidMigrateToBetterPath(WebSocketConnection&) override { add("migrated"); }
-    void webSocketDidFailToMigrateToBetterPath(WebSocketConnection&, std::exception_ptr) override { add("migration failed"); }
+    void webSocketDidFailToMigrateToBetterPath(WebSocketConnection&, std::exception_ptr) override {
+        add("migration failed");
+    }
     void webSocketDidReceiveError(WebSocketConnection&, std::exception_ptr error) override {
         try {
             std::rethrow_exception(error);
@@ -31,8 +34,12 @@ public:
         }
     }
     void webSocketDidReceivePong(WebSocketConnection&) override { add("pong"); }
-    void webSocketDidReceiveMessage(WebSocketConnection&, const std::string& text) override { add("text " + text); }
-    void webSocketDidReceiveMessage(WebSocketConnection&, const platform::Data& data) override { add("data " + data.toString()); }
+    void webSocketDidReceiveMessage(WebSocketConnection&, const std::string& text) override {
+        add("text " + text);
+    }
+    void webSocketDidReceiveMessage(WebSocketConnection&, const platform::Data& data) override {
+        add("data " + data.toString());
+    }
 
     std::vector<std::string> all() {
         std::lock_guard lock(mutex_);
@@ -55,22 +62,29 @@ private:
 class WebSocketConnectionTests : public BackendFixture {
 protected:
     WebSocketConnectionTests() {
-        server.setWebSocketHandler([](backend::WebSocketPeer& peer, const backend::WebSocketMessage& message) {
-            if (message.payload == "drop") peer.drop();
-            else peer.send(message);
-        });
+        server.setWebSocketHandler(
+            [](backend::WebSocketPeer& peer, const backend::WebSocketMessage& message) {
+                if (message.payload == "drop")
+                    peer.drop();
+                else
+                    peer.send(message);
+            });
         connection->setDelegate(recorder);
     }
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-    std::shared_ptr<WebSocketConnection> connection = WebSocketConnection::make(*platform::URL::parse(server.webSocketURL()));
+    std::shared_ptr<WebSocketConnection> connection =
+        WebSocketConnection::make(*platform::URL::parse(server.webSocketURL()));
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WebSocketConnectionTests, SchemeChoosesTcpOrTls) {
-    EXPECT_FALSE(WebSocketConnection::make(*platform::URL::parse("ws://127.0.0.1:1/x"))->parameters().usesTLS);
-    EXPECT_TRUE(WebSocketConnection::make(*platform::URL::parse("wss://127.0.0.1:1/x"))->parameters().usesTLS);
-    EXPECT_TRUE(WebSocketConnection::make(*platform::URL::parse("other://127.0.0.1:1/x"))->parameters().usesTLS);
+    EXPECT_FALSE(
+        WebSocketConnection::make(*platform::URL::parse("ws://127.0.0.1:1/x"))->parameters().usesTLS);
+    EXPECT_TRUE(
+        WebSocketConnection::make(*platform::URL::parse("wss://127.0.0.1:1/x"))->parameters().usesTLS);
+    EXPECT_TRUE(
+        WebSocketConnection::make(*platform::URL::parse("other://127.0.0.1:1/x"))->parameters().usesTLS);
 }
 
 TEST_F(WebSocketConnectionTests, MessagesFlowBothWaysAndNormalClosureIsReported) {
@@ -99,7 +113,8 @@ TEST_F(WebSocketConnectionTests, ANewConnectionStartsCleanAfterAnIntentionalDisc
     ASSERT_TRUE(waitFor([&] { return recorder->all().back() == "connected"; }));
     run(connection->send(std::string("drop"))).result();
     ASSERT_TRUE(waitFor([&] { return !connection->isConnected(); }));
-    ASSERT_TRUE(waitFor([&] { return recorder->has("disconnected 1001 The websocket disconnected unexpectedly"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return recorder->has("disconnected 1001 The websocket disconnected unexpectedly"); }));
     EXPECT_TRUE(recorder->has("error " + std::to_string(platform::POSIXErrorCode::socketNotConnected)));
 }
 
@@ -116,6 +131,7 @@ TEST_F(WebSocketConnectionTests, ABetterPathMigratesAndTheReplacedConnectionStay
     run(connection->send(std::string("after"))).result();
     ASSERT_TRUE(waitFor([&] { return recorder->has("text after"); }));
     clock->settle();
-    for (const auto& event : recorder->all()) EXPECT_EQ(event.rfind("disconnected", 0), std::string::npos) << event;
+    for (const auto& event : recorder->all())
+        EXPECT_EQ(event.rfind("disconnected", 0), std::string::npos) << event;
     EXPECT_TRUE(connection->isConnected());
 }

@@ -125,11 +125,13 @@ Task<int> afterDelay(int value, double seconds, bool fails) {
 }
 
 TEST_F(AsyncPlumbingTest, ConcurrentMapKeepsElementOrderAndReportsTheFirstFailingElement) {
-    auto mapped = started(concurrentMap<int, int>({1, 2, 3}, [](int v) { return afterDelay(v, 4.0 - v, false); }));
+    auto mapped =
+        started(concurrentMap<int, int>({1, 2, 3}, [](int v) { return afterDelay(v, 4.0 - v, false); }));
     clock->advance(3);
     EXPECT_EQ(mapped.result(), (std::vector<int>{10, 20, 30}));
 
-    auto failing = started(concurrentMap<int, int>({1, 2, 3}, [](int v) { return afterDelay(v, v == 1 ? 2 : 1, v < 3); }));
+    auto failing = started(
+        concurrentMap<int, int>({1, 2, 3}, [](int v) { return afterDelay(v, v == 1 ? 2 : 1, v < 3); }));
     clock->advance(3);
     try {
         failing.result();

@@ -15,8 +15,9 @@ TEST(ExceptionCatcherTest, RuntimeExceptionsBecomeErrorsNamedAfterThem) {
     EXPECT_TRUE(ran);
 
     try {
-        ExceptionCatcher::catchException(
-            [] { throw platform::Exception("com.audio.InvalidGraph", "no output node", {{"node", "mixer"}}); });
+        ExceptionCatcher::catchException([] {
+            throw platform::Exception("com.audio.InvalidGraph", "no output node", {{"node", "mixer"}});
+        });
         ADD_FAILURE() << "no error";
     } catch (const platform::ErrorObject& error) {
         EXPECT_EQ(error.domain(), "com.audio.InvalidGraph");

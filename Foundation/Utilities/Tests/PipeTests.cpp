@@ -22,7 +22,9 @@ public:
         received.push_back(item.isSuccess());
         subject_.send(step_(std::move(item)));
     }
-    platform::AnyPublisher<PipeResult<Out>, platform::Never> output() const { return platform::eraseToAnyPublisher(subject_); }
+    platform::AnyPublisher<PipeResult<Out>, platform::Never> output() const {
+        return platform::eraseToAnyPublisher(subject_);
+    }
 
     std::vector<bool> received;  // success per item
 
@@ -33,7 +35,9 @@ private:
 
 using IntPipe = StepPipe<int, int>;
 
-AnyError failure(const std::string& text) { return std::make_exception_ptr(std::runtime_error(text)); }
+AnyError failure(const std::string& text) {
+    return std::make_exception_ptr(std::runtime_error(text));
+}
 
 template <class T>
 std::vector<std::string> describe(const std::vector<PipeResult<T>>& items) {
@@ -44,14 +48,15 @@ std::vector<std::string> describe(const std::vector<PipeResult<T>>& items) {
 
 template <class P>
 auto record(const P& pipe, std::shared_ptr<std::vector<PipeResult<typename P::Output>>> items) {
-    return pipe.output() | platform::sink([items](PipeResult<typename P::Output> item) { items->push_back(item); });
+    return pipe.output() |
+           platform::sink([items](PipeResult<typename P::Output> item) { items->push_back(item); });
 }
 
 TEST(PipeTest, ErrorsTravelDownTheChainAsItems) {
-    auto failing = std::make_shared<IntPipe>([](PipeResult<int>) { return PipeResult<int>::failure(failure("bad")); });
-    auto second = std::make_shared<IntPipe>([](PipeResult<int> item) {
-        return item.isSuccess() ? item : PipeResult<int>::success(-1);
-    });
+    auto failing =
+        std::make_shared<IntPipe>([](PipeResult<int>) { return PipeResult<int>::failure(failure("bad")); });
+    auto second = std::make_shared<IntPipe>(
+        [](PipeResult<int> item) { return item.isSuccess() ? item : PipeResult<int>::success(-1); });
     auto chain = connect(failing, second);
     auto items = std::make_shared<std::vector<PipeResult<int>>>();
     auto cancellable = record(chain, items);

@@ -71,7 +71,8 @@ TEST(FutureAsyncTest, RunsOncePerSubscriptionAndNeverWithoutOne) {
     EXPECT_EQ(platform::blockingWait(singleValue(publisher)), 7);
     EXPECT_EQ(platform::blockingWait(singleValue(publisher)), 7);
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(platform::blockingWait(singleValue(futureAsyncNonFailing<int>([] { return countedValue(8); }))), 8);
+    EXPECT_EQ(platform::blockingWait(singleValue(futureAsyncNonFailing<int>([] { return countedValue(8); }))),
+              8);
 }
 
 TEST(FutureAsyncTest, TheOperationsErrorIsTheFailure) {
@@ -97,7 +98,8 @@ TEST(SingleValueTest, FirstValueFailureOrNoValue) {
         EXPECT_EQ(error, "no");
     }
     EXPECT_NO_THROW(platform::blockingWait(singleValue(platform::Empty<platform::Never, std::string>())));
-    EXPECT_THROW(platform::blockingWait(singleValue(platform::Fail<platform::Never, std::string>("no"))), std::string);
+    EXPECT_THROW(platform::blockingWait(singleValue(platform::Fail<platform::Never, std::string>("no"))),
+                 std::string);
 }
 
 TEST(SingleValueTest, CancellingTheWaitEndsTheSubscription) {
@@ -137,7 +139,8 @@ struct Gates {
 };
 
 Task<int> gated(std::shared_ptr<Gates> gates, int value) {
-    std::function<void(platform::Continuation<void>)> body = [gates, value](platform::Continuation<void> gate) {
+    std::function<void(platform::Continuation<void>)> body = [gates,
+                                                              value](platform::Continuation<void> gate) {
         std::lock_guard lock(gates->mutex);
         gates->waiting.emplace(value, gate);
     };

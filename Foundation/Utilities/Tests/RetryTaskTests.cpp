@@ -35,21 +35,21 @@ TEST(RetryBackoffTest, DelayTables) {
         double delay;
     };
     const Case cases[] = {
-        {fibonacci, 0, 0},      {fibonacci, -3, 0},  {exponential, 1, 2},  {exponential, 10, 1024},
-        {exponential, 0, 1},    {exponential, -1, 0.5}, {constant, 0, 0},  {constant, 1, 3},
-        {constant, 7, 3},       {perAttempt, 1, 0.5}, {perAttempt, 2, 2}, {perAttempt, 9, 2},
-        {perAttempt, 0, 0},     {empty, 3, 0},
+        {fibonacci, 0, 0},   {fibonacci, -3, 0},     {exponential, 1, 2}, {exponential, 10, 1024},
+        {exponential, 0, 1}, {exponential, -1, 0.5}, {constant, 0, 0},    {constant, 1, 3},
+        {constant, 7, 3},    {perAttempt, 1, 0.5},   {perAttempt, 2, 2},  {perAttempt, 9, 2},
+        {perAttempt, 0, 0},  {empty, 3, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.strategy.delay(c.attempt), c.delay) << c.attempt;
 }
 
 TEST(RetryConditionTest, ListStopsAtTheFirstYes) {
     int secondAsked = 0;
-    const RetryConditionList list({RetryCondition::always(),
-                                   std::make_shared<BlockRetryCondition>([&](const std::exception_ptr&) {
-                                       ++secondAsked;
-                                       return false;
-                                   })});
+    const RetryConditionList list(
+        {RetryCondition::always(), std::make_shared<BlockRetryCondition>([&](const std::exception_ptr&) {
+             ++secondAsked;
+             return false;
+         })});
     EXPECT_TRUE(list.shouldRetry(nullptr));
     EXPECT_EQ(secondAsked, 0);
     EXPECT_FALSE(RetryConditionList({}).shouldRetry(nullptr));
@@ -81,7 +81,8 @@ protected:
 
 TEST_F(RetryTaskTest, SucceedingAtOnceRunsOnceAndAsksNothing) {
     int asked = 0;
-    auto condition = std::make_shared<BlockRetryCondition>([&](const std::exception_ptr&) { return ++asked, true; });
+    auto condition =
+        std::make_shared<BlockRetryCondition>([&](const std::exception_ptr&) { return ++asked, true; });
     auto task = start({3, RetryBackoffStrategy::fibonacci()}, condition, 1);
     ASSERT_TRUE(task.isDone());
     EXPECT_EQ(task.result(), 1);
@@ -103,7 +104,8 @@ TEST_F(RetryTaskTest, RetriesWithFibonacciPausesThenFailsWithTheLastError) {
 
 TEST_F(RetryTaskTest, NoRetriesOrARefusingConditionEndAtOnceWithTheError) {
     int asked = 0;
-    auto refusing = std::make_shared<BlockRetryCondition>([&](const std::exception_ptr&) { return ++asked, false; });
+    auto refusing =
+        std::make_shared<BlockRetryCondition>([&](const std::exception_ptr&) { return ++asked, false; });
     auto noRetries = start({0, RetryBackoffStrategy::fibonacci()}, refusing);
     ASSERT_TRUE(noRetries.isDone());
     EXPECT_THROW(noRetries.result(), Failure);

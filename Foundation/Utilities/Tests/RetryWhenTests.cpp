@@ -1,7 +1,7 @@
 #include <Utilities/RetryWhen.h>
 
-#include <Reactive/Sink.h>
 #include <Reactive/SequencePublisher.h>
+#include <Reactive/Sink.h>
 
 #include <Runtime/ManualClock.h>
 
@@ -29,11 +29,12 @@ protected:
     }
 
     void subscribe(AnyPublisher<int, std::string> publisher) {
-        cancellable = std::move(publisher) | platform::sink([this](int v) { values.push_back(v); },
-                                                            [this](platform::Completion<std::string> completion) {
-                                                                endedAt = clock->uptime();
-                                                                error = completion.isFailure() ? completion.error() : "";
-                                                            });
+        cancellable = std::move(publisher) |
+                      platform::sink([this](int v) { values.push_back(v); },
+                                     [this](platform::Completion<std::string> completion) {
+                                         endedAt = clock->uptime();
+                                         error = completion.isFailure() ? completion.error() : "";
+                                     });
     }
 
     platform::ManualClockScope clock;

@@ -83,14 +83,17 @@ auto collect(P publisher) {
     };
     auto outcome = std::make_shared<Outcome>();
     auto cancellable = std::move(publisher) | platform::sink([outcome](T v) { outcome->values.push_back(v); },
-                                                             [outcome](auto completion) { outcome->failed = completion.isFailure(); });
+                                                             [outcome](auto completion) {
+                                                                 outcome->failed = completion.isFailure();
+                                                             });
     return std::pair(outcome, std::move(cancellable));
 }
 
 TEST(PublisherOperatorsTest, ErrorHandling) {
     platform::PassthroughSubject<int, std::string> subject;
     std::vector<std::string> seenErrors;
-    auto [outcome, cancellable] = collect(subject | onError([&](const std::string& e) { seenErrors.push_back(e); }) | ignoreErrors());
+    auto [outcome, cancellable] =
+        collect(subject | onError([&](const std::string& e) { seenErrors.push_back(e); }) | ignoreErrors());
     subject.send(1);
     subject.send(2);
     sendError(subject, std::string("boom"));
@@ -103,7 +106,8 @@ TEST(PublisherOperatorsTest, OptionalValues) {
     platform::PassthroughSubject<std::optional<int>, std::string> subject;
     auto [skipped, c1] = collect(subject | skipNil());
     auto [unwrapped, c2] = collect(subject | unwrap(std::string("E")));
-    for (auto v : {std::optional<int>(), std::optional<int>(1), std::optional<int>(), std::optional<int>(2)}) {
+    for (auto v :
+         {std::optional<int>(), std::optional<int>(1), std::optional<int>(), std::optional<int>(2)}) {
         subject.send(v);
     }
     EXPECT_EQ(skipped->values, (std::vector<int>{1, 2}));
@@ -140,7 +144,7 @@ TEST(PublisherOperatorsTest, DelayForHoldsBackOnlyMatchingValuesAndDropsSupersed
     auto [outcome, cancellable] =
         collect(subject | delayFor(1.0, platform::Scheduler::main(), [](int v) { return v > 10; }));
     subject.send(50);
-    subject.send(1);   // drops the held-back 50
+    subject.send(1);  // drops the held-back 50
     subject.send(60);
     clock->advance(1);
     EXPECT_EQ(outcome->values, (std::vector<int>{1, 60}));
@@ -200,8 +204,8 @@ TEST(PublisherOperatorsTest, DeferredPublishersAreMadeAtEachSubscription) {
 
 TEST(PublisherOperatorsTest, CombineLatestOfFive) {
     platform::PassthroughSubject<int, platform::Never> s[5];
-    auto [sum, c] = collect(combineLatest5(s[0], s[1], s[2], s[3], s[4],
-                                           [](int a, int b, int c, int d, int e) { return a + b + c + d + e; }));
+    auto [sum, c] = collect(combineLatest5(
+        s[0], s[1], s[2], s[3], s[4], [](int a, int b, int c, int d, int e) { return a + b + c + d + e; }));
     for (int i = 0; i < 5; ++i) s[i].send(i + 1);
     s[0].send(10);
     EXPECT_EQ(sum->values, (std::vector<int>{15, 24}));

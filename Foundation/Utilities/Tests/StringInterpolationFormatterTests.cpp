@@ -37,10 +37,11 @@ std::string format(const Formatter& formatter, std::string text) {
 
 TEST(StringInterpolationFormatterTest, ResolvesEachPlaceholderOnceAndRemembersIt) {
     Calls calls;
-    const Formatter formatter(kBraces, {
-        {"{a}", [&] { return answer(&calls.a, "A" + std::to_string(calls.a)); }},
-        {"{b}", [&] { return answer(&calls.b, "B"); }},
-    });
+    const Formatter formatter(kBraces,
+                              {
+                                  {"{a}", [&] { return answer(&calls.a, "A" + std::to_string(calls.a)); }},
+                                  {"{b}", [&] { return answer(&calls.b, "B"); }},
+                              });
     EXPECT_EQ(format(formatter, "{a} {b} {a}"), "A0 B A0");
     EXPECT_EQ(format(formatter, "again {a}"), "again A0");
     EXPECT_EQ(calls.a, 1);

@@ -28,14 +28,16 @@ TEST(ValueWrappersTest, IgnoredFieldsTakeNoPartInEquality) {
 
 TEST(ValueWrappersTest, FailableElementsKeepTheRestOfAList) {
     const platform::JSONDecoder decoder;
-    const auto cards = decoder.decode<std::vector<FailableDecodable<Card>>>(R"([{"id":"a"},{"name":"x"},{"id":"c"}])");
+    const auto cards =
+        decoder.decode<std::vector<FailableDecodable<Card>>>(R"([{"id":"a"},{"name":"x"},{"id":"c"}])");
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_EQ(cards[0].value()->id, "a");
     EXPECT_EQ(cards[1].value(), std::nullopt);
     EXPECT_TRUE(cards[1].error());
     EXPECT_EQ(cards[2].value()->id, "c");
 
-    EXPECT_EQ(platform::JSONEncoder().encodeToString(std::vector<FailableDecodable<Card>>{cards[1]}), "[null]");
+    EXPECT_EQ(platform::JSONEncoder().encodeToString(std::vector<FailableDecodable<Card>>{cards[1]}),
+              "[null]");
 }
 
 struct SignUpInfo {
@@ -71,7 +73,8 @@ TEST(ValueWrappersTest, WeakBoxesOfReleasedObjectsReadNothingAndAreEqual) {
 }
 
 TEST(ValueWrappersTest, DirectoryExists) {
-    const auto folder = std::filesystem::temp_directory_path() / ("mirevan-dir-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("mirevan-dir-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "file").close();
     std::filesystem::create_directory_symlink(folder, folder.string() + "-link");

@@ -6,8 +6,7 @@ namespace mirevan::Chat::DialogMessage {
 
 RippleLayers makeRippleLayers() {
     RippleLayers layers;
-    for (auto& layer : layers)
-        layer = platform::ui::CAShapeLayer::layer();
+    for (auto& layer : layers) layer = platform::ui::CAShapeLayer::layer();
     return layers;
 }
 

@@ -16,8 +16,9 @@ class QZWidgetEntity;
 
 // Stored content types of a message.
 struct QZMessageContentType {
-    static constexpr std::int64_t text = 0, map = 1, images = 2, menu = 3, forwardedMessage = 4, serviceMessage = 5,
-                                  voiceRecognized = 6, voiceRecord = 7, achievement = 8, voiceMessage = 9;
+    static constexpr std::int64_t text = 0, map = 1, images = 2, menu = 3, forwardedMessage = 4,
+                                  serviceMessage = 5, voiceRecognized = 6, voiceRecord = 7, achievement = 8,
+                                  voiceMessage = 9;
 };
 
 // Stored blur types of a message.

@@ -7,8 +7,8 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 
-#include <nlohmann/json.hpp>
 #include <ObjectStore/DatabaseInstance.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +24,8 @@ MessageMediaPreviewService::MessageMediaPreviewService(std::shared_ptr<QZHTTPCli
 
 bool MessageMediaPreviewService::mayPreview(const platform::URL& url) {
     auto scheme = url.scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return scheme == "http" || scheme == "https";
 }
 
@@ -33,35 +34,38 @@ KeyProducer MessageMediaPreviewService::loadPreview(const platform::URL& url) co
     auto storage = storageService_;
     const std::string key = url.absoluteString();
     const bool allowed = mayPreview(url);
-    return KeyProducer([httpClient, storage, key, allowed](platform::Observer<std::string, platform::ErrorObject> observer,
-                                                            platform::Lifetime lifetime) {
-        if (!allowed || lifetime.hasEnded())
-            return observer.sendCompleted();
+    return KeyProducer([httpClient, storage, key, allowed](
+                           platform::Observer<std::string, platform::ErrorObject> observer,
+                           platform::Lifetime lifetime) {
+        if (!allowed || lifetime.hasEnded()) return observer.sendCompleted();
         auto database = db::DatabaseInstance::defaultInstance();
         database->refresh();
         if (database->object<QZMediaPreviewEntity>(key)) {
             observer.send(key);
             return observer.sendCompleted();
         }
-        auto fetch = responseJSON(httpClient->getMediaPreviewForUrlString(key))
-                         .flatMap(platform::FlattenStrategy::latest, [storage, key](const platform::JSONValue& answer) {
-                             if (!answer.is_object())
-                                 return KeyProducer::empty();
-                             QZEntities entities;
-                             try {
-                                 entities = QZEntityMapperService::mapEntities(QZMediaPreviewEntity::schema(), answer);
-                             } catch (const platform::ErrorObject& error) {
-                                 return KeyProducer::error(error);
-                             }
-                             if (entities.empty())
-                                 return KeyProducer::empty();
-                             auto preview = std::static_pointer_cast<QZMediaPreviewEntity>(entities.front());
-                             // Stored under the asked link, whatever the server calls it, so the next
-                             // load finds it.
-                             preview->mediaURL = key;
-                             return storage->write([preview](db::DatabaseInstance& writing) { writing.add(preview, db::UpdatePolicy::update); })
-                                 .map([key](platform::Void) { return key; });
-                         });
+        auto fetch =
+            responseJSON(httpClient->getMediaPreviewForUrlString(key))
+                .flatMap(platform::FlattenStrategy::latest, [storage,
+                                                             key](const platform::JSONValue& answer) {
+                    if (!answer.is_object()) return KeyProducer::empty();
+                    QZEntities entities;
+                    try {
+                        entities = QZEntityMapperService::mapEntities(QZMediaPreviewEntity::schema(), answer);
+                    } catch (const platform::ErrorObject& error) {
+                        return KeyProducer::error(error);
+                    }
+                    if (entities.empty()) return KeyProducer::empty();
+                    auto preview = std::static_pointer_cast<QZMediaPreviewEntity>(entities.front());
+                    // Stored under the asked link, whatever the server calls it, so the next
+                    // load finds it.
+                    preview->mediaURL = key;
+                    return storage
+                        ->write([preview](db::DatabaseInstance& writing) {
+                            writing.add(preview, db::UpdatePolicy::update);
+                        })
+                        .map([key](platform::Void) { return key; });
+                });
         lifetime += fetch.start(observer);
     });
 }
@@ -71,8 +75,7 @@ KeyProducer MessageMediaPreviewService::attachPreview(const std::string& key, co
     return storageService_
         ->write([key, clientID](db::DatabaseInstance& database) {
             auto preview = database.object<QZMediaPreviewEntity>(key);
-            if (!preview)
-                return;
+            if (!preview) return;
             if (auto message = database.object<QZMessageEntity>(clientID)) {
                 message->mediaPreview = preview;
                 database.add(message, db::UpdatePolicy::update);

@@ -19,7 +19,8 @@ namespace mirevan::Chat {
 // https links get a preview. Main thread only.
 class MessageMediaPreviewService {
 public:
-    MessageMediaPreviewService(std::shared_ptr<QZHTTPClient> httpClient, std::shared_ptr<QZEntityStorageService> storageService);
+    MessageMediaPreviewService(std::shared_ptr<QZHTTPClient> httpClient,
+                               std::shared_ptr<QZEntityStorageService> storageService);
 
     // Sends the stored preview's key (the link's absolute string) and completes; completes without a
     // value when the server has no usable preview or the link is not http(s); fails with the
@@ -27,9 +28,8 @@ public:
     platform::SignalProducer<std::string, platform::ErrorObject> loadPreview(const platform::URL& url) const;
     // Links the stored preview `key` to the message `clientID` (either missing: nothing changes),
     // then sends the link's absolute string on the main thread.
-    platform::SignalProducer<std::string, platform::ErrorObject> attachPreview(const std::string& key,
-                                                                              const std::string& clientID,
-                                                                              const platform::URL& url) const;
+    platform::SignalProducer<std::string, platform::ErrorObject> attachPreview(
+        const std::string& key, const std::string& clientID, const platform::URL& url) const;
 
     static bool mayPreview(const platform::URL& url);
 

@@ -11,7 +11,6 @@ namespace mirevan::Chat {
 
 namespace {
 
-
 // Web links only: the chat opens http and https links and nothing else.
 const platform::Regex& linkDetector() {
     static const platform::Regex detector(R"((?:\bhttps?://|\bwww\.)[^\s<>"]+)", {.caseInsensitive = true});
@@ -27,7 +26,8 @@ std::size_t scalarIndex(const std::string& text, std::size_t byteOffset) {
 
 // Drops the sentence punctuation that ends a link written in running text.
 std::string_view trimTrailingPunctuation(std::string_view link) {
-    while (!link.empty() && std::string_view(".,;:!?)]}'").find(link.back()) != std::string_view::npos) link.remove_suffix(1);
+    while (!link.empty() && std::string_view(".,;:!?)]}'").find(link.back()) != std::string_view::npos)
+        link.remove_suffix(1);
     return link;
 }
 
@@ -44,23 +44,34 @@ std::optional<platform::URL> webURL(std::string_view link) {
 
 std::optional<DialogMessage::Reaction> reaction(std::int64_t performed) {
     switch (performed) {
-        case QZMessageActions::downvote: return DialogMessage::Reaction::downvote;
-        case QZMessageActions::upvote: return DialogMessage::Reaction::upvote;
-        case QZMessageActions::love: return DialogMessage::Reaction::love;
-        case QZMessageActions::funny: return DialogMessage::Reaction::funny;
-        case QZMessageActions::meaningless: return DialogMessage::Reaction::meaningless;
-        case QZMessageActions::offensive: return DialogMessage::Reaction::offensive;
-        default: return std::nullopt;
+        case QZMessageActions::downvote:
+            return DialogMessage::Reaction::downvote;
+        case QZMessageActions::upvote:
+            return DialogMessage::Reaction::upvote;
+        case QZMessageActions::love:
+            return DialogMessage::Reaction::love;
+        case QZMessageActions::funny:
+            return DialogMessage::Reaction::funny;
+        case QZMessageActions::meaningless:
+            return DialogMessage::Reaction::meaningless;
+        case QZMessageActions::offensive:
+            return DialogMessage::Reaction::offensive;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<DialogMessage::Model::RerollState> rerollState(const MessageEntity& entity) {
     if (!entity.isRerollAvailable()) return std::nullopt;
     switch (entity.rerollType()) {
-        case 0: return DialogMessage::Model::RerollState::initial;
-        case 1: return DialogMessage::Model::RerollState::reroll;
-        case 2: return DialogMessage::Model::RerollState::lastReroll;
-        default: return std::nullopt;
+        case 0:
+            return DialogMessage::Model::RerollState::initial;
+        case 1:
+            return DialogMessage::Model::RerollState::reroll;
+        case 2:
+            return DialogMessage::Model::RerollState::lastReroll;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -74,17 +85,19 @@ std::optional<DialogMessage::ImageContentModel> imageContent(const MessageEntity
 std::optional<DialogMessage::VoiceContentModel> voiceContent(const MessageEntity& entity) {
     const auto duration = entity.duration();
     if (!duration) return std::nullopt;
-    if (auto local = entity.localVoiceMessageURL(); local && local->isFileURL() &&
-                                                    platform::FileManager::defaultManager().fileExists(local->path()))
+    if (auto local = entity.localVoiceMessageURL();
+        local && local->isFileURL() && platform::FileManager::defaultManager().fileExists(local->path()))
         return DialogMessage::VoiceContentModel{DialogMessage::VoiceContentModel::Local{*local}, *duration};
     auto remote = entity.voiceMessageURL();
     if (!remote) return std::nullopt;
-    return DialogMessage::VoiceContentModel{DialogMessage::VoiceContentModel::Remote{*remote, entity.incoming()}, *duration};
+    return DialogMessage::VoiceContentModel{
+        DialogMessage::VoiceContentModel::Remote{*remote, entity.incoming()}, *duration};
 }
 
 }  // namespace
 
-MessageModelBuilder::MessageModelBuilder(std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService)
+MessageModelBuilder::MessageModelBuilder(
+    std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService)
     : featureAvailabilityService_(std::move(featureAvailabilityService)) {}
 
 DialogMessage::AttributedText MessageModelBuilder::attributedText(const std::string& text) {
@@ -102,7 +115,8 @@ DialogMessage::AttributedText MessageModelBuilder::attributedText(const std::str
     return result;
 }
 
-std::optional<DialogMessage::MediaPreviewModel> MessageModelBuilder::previewModel(const MessageMediaPreviewEntity& preview) {
+std::optional<DialogMessage::MediaPreviewModel> MessageModelBuilder::previewModel(
+    const MessageMediaPreviewEntity& preview) {
     const auto type = preview.mediaType();
     if (type == QZMediaType::undefined) return std::nullopt;
     const auto mediaText = preview.mediaURL();
@@ -125,27 +139,37 @@ std::optional<DialogMessage::MediaPreviewModel> MessageModelBuilder::previewMode
                                             preview.siteName().value_or("")};
 }
 
-bool MessageModelBuilder::isBlurred(const MessageEntity& entity, const MessagesDataSource::SensitiveContentParams& params) {
+bool MessageModelBuilder::isBlurred(const MessageEntity& entity,
+                                    const MessagesDataSource::SensitiveContentParams& params) {
     if (!entity.blurred()) return false;
     const auto& states = params.blurStates;
     if (states.empty()) return true;
     BlurredMessageContentType category;
     switch (entity.blurredType()) {
-        case QZMessageBlurredType::advancedAI: category = BlurredMessageContentType::advancedAI; break;
-        case QZMessageBlurredType::selfie: category = BlurredMessageContentType::selfie; break;
-        case QZMessageBlurredType::sdImage: category = BlurredMessageContentType::stableDiffusionImage; break;
+        case QZMessageBlurredType::advancedAI:
+            category = BlurredMessageContentType::advancedAI;
+            break;
+        case QZMessageBlurredType::selfie:
+            category = BlurredMessageContentType::selfie;
+            break;
+        case QZMessageBlurredType::sdImage:
+            category = BlurredMessageContentType::stableDiffusionImage;
+            break;
         default:
-            category = entity.contentType() == QZMessageContentType::images ? BlurredMessageContentType::photo
-                                                                           : BlurredMessageContentType::common;
+            category = entity.contentType() == QZMessageContentType::images
+                           ? BlurredMessageContentType::photo
+                           : BlurredMessageContentType::common;
     }
     const auto it = states.find(category);
     return it == states.end() || it->second.isBlocked();
 }
 
-std::optional<ChatMessageItem> MessageModelBuilder::buildItem(const MessageEntity& entity, const BuildContext& context) const {
+std::optional<ChatMessageItem> MessageModelBuilder::buildItem(const MessageEntity& entity,
+                                                              const BuildContext& context) const {
     const auto contentType = entity.contentType();
     if (contentType == QZMessageContentType::serviceMessage) {
-        if (auto text = entity.text()) return ServiceMessage::Model{entity.clientID(), std::move(*text), entity.date()};
+        if (auto text = entity.text())
+            return ServiceMessage::Model{entity.clientID(), std::move(*text), entity.date()};
     }
     const auto serverId = entity.serverID();
     if (entity.incoming() && serverId.empty()) return std::nullopt;
@@ -155,7 +179,8 @@ std::optional<ChatMessageItem> MessageModelBuilder::buildItem(const MessageEntit
         model.isMemoryUsed = entity.isMemoryUsed();
         if (entity.rerollType() == 0) model.rememberedMemoryItemId = entity.rememberedMemoryItemId();
     }
-    model.isAdvancedAIUsed = featureAvailabilityService_ && featureAvailabilityService_->isAvailable(AppFeature::advancedAI) &&
+    model.isAdvancedAIUsed = featureAvailabilityService_ &&
+                             featureAvailabilityService_->isAvailable(AppFeature::advancedAI) &&
                              entity.isAdvancedAIUsed();
 
     if (contentType == QZMessageContentType::text) {
@@ -180,9 +205,10 @@ std::optional<ChatMessageItem> MessageModelBuilder::buildItem(const MessageEntit
     model.id = entity.clientID();
     model.serverId = serverId;
     model.author = entity.incoming() ? DialogMessage::Model::Author::bot : DialogMessage::Model::Author::user;
-    model.sensitiveContentState = isBlurred(entity, context.sensitiveContentParams)
-                                      ? SensitiveContentState::blocked(SensitiveContentState::BlockMode::popupUnlock)
-                                      : SensitiveContentState::allowed();
+    model.sensitiveContentState =
+        isBlurred(entity, context.sensitiveContentParams)
+            ? SensitiveContentState::blocked(SensitiveContentState::BlockMode::popupUnlock)
+            : SensitiveContentState::allowed();
     model.reaction = reaction(entity.performedMessageActions());
     model.availableReactions = entity.messageActions();
     model.score = entity.grantedScore();

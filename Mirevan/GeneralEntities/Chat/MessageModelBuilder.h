@@ -34,20 +34,25 @@ public:
     };
     virtual ~ChatMessageViewModelBuilder() = default;
     // Nothing for a message the chat does not show.
-    virtual std::optional<ChatMessageItem> buildItem(const MessageEntity& entity, const BuildContext& context) const = 0;
+    virtual std::optional<ChatMessageItem> buildItem(const MessageEntity& entity,
+                                                     const BuildContext& context) const = 0;
 };
 
 // Keeps no mutable state: safe on any thread, in the block that fetched the entity.
 class MessageModelBuilder : public ChatMessageViewModelBuilder {
 public:
-    explicit MessageModelBuilder(std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService);
+    explicit MessageModelBuilder(
+        std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService);
 
-    std::optional<ChatMessageItem> buildItem(const MessageEntity& entity, const BuildContext& context) const override;
+    std::optional<ChatMessageItem> buildItem(const MessageEntity& entity,
+                                             const BuildContext& context) const override;
 
     // The text with every web link marked and underlined, in the message font.
     static DialogMessage::AttributedText attributedText(const std::string& text);
-    static std::optional<DialogMessage::MediaPreviewModel> previewModel(const MessageMediaPreviewEntity& preview);
-    static bool isBlurred(const MessageEntity& entity, const MessagesDataSource::SensitiveContentParams& params);
+    static std::optional<DialogMessage::MediaPreviewModel> previewModel(
+        const MessageMediaPreviewEntity& preview);
+    static bool isBlurred(const MessageEntity& entity,
+                          const MessagesDataSource::SensitiveContentParams& params);
 
 private:
     std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService_;

@@ -13,14 +13,16 @@ namespace {
 
 constexpr std::int64_t uploadFailedStatus = 6;
 
-platform::db::Results<QZMessageEntity> messagesOfChat(platform::db::DatabaseInstance& database, const std::string& chatId) {
-    return database.objects<QZMessageEntity>().where("%K = %@ AND %K != %d", "parentChat.id", chatId, "status",
-                                                     uploadFailedStatus);
+platform::db::Results<QZMessageEntity> messagesOfChat(platform::db::DatabaseInstance& database,
+                                                      const std::string& chatId) {
+    return database.objects<QZMessageEntity>().where("%K = %@ AND %K != %d", "parentChat.id", chatId,
+                                                     "status", uploadFailedStatus);
 }
 
 bool isShown(std::int64_t contentType) {
     return contentType == QZMessageContentType::text || contentType == QZMessageContentType::images ||
-           contentType == QZMessageContentType::serviceMessage || contentType == QZMessageContentType::voiceMessage;
+           contentType == QZMessageContentType::serviceMessage ||
+           contentType == QZMessageContentType::voiceMessage;
 }
 
 }  // namespace
@@ -29,22 +31,22 @@ std::shared_ptr<MessagesEntitiesFetcher> MessagesEntitiesFetcher::make(std::stri
     auto fetcher = std::make_shared<MessagesEntitiesFetcher>(std::move(chatId));
     std::weak_ptr<MessagesEntitiesFetcher> weak = fetcher;
     auto database = platform::db::DatabaseInstance::defaultInstance();
-    fetcher->notificationToken_ = messagesOfChat(*database, fetcher->chatId_)
-                                      .observe([weak](const auto&, const auto&) {
-                                          auto notify = [weak] {
-                                              auto self = weak.lock();
-                                              if (self && self->onStorageChanged) self->onStorageChanged();
-                                          };
-                                          if (platform::RunLoop::isMainThread())
-                                              notify();
-                                          else
-                                              platform::DispatchQueue::main()->async(notify);
-                                      });
+    fetcher->notificationToken_ =
+        messagesOfChat(*database, fetcher->chatId_).observe([weak](const auto&, const auto&) {
+            auto notify = [weak] {
+                auto self = weak.lock();
+                if (self && self->onStorageChanged) self->onStorageChanged();
+            };
+            if (platform::RunLoop::isMainThread())
+                notify();
+            else
+                platform::DispatchQueue::main()->async(notify);
+        });
     return fetcher;
 }
 
-std::vector<std::shared_ptr<const MessageEntity>> MessagesEntitiesFetcher::fetch(std::size_t limit,
-                                                                                 std::optional<platform::Date> since) {
+std::vector<std::shared_ptr<const MessageEntity>> MessagesEntitiesFetcher::fetch(
+    std::size_t limit, std::optional<platform::Date> since) {
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
     const auto results = messagesOfChat(*database, chatId_).sorted({{"date", false}, {"dateOrder", false}});

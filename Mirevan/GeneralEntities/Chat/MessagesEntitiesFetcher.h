@@ -20,7 +20,8 @@ public:
     virtual std::size_t totalEnititiesCount() const = 0;
     virtual std::optional<std::string> earliestMessageId() const = 0;
     // At least the `limit` newest shown messages, and every older one back to `since`; oldest first.
-    virtual std::vector<std::shared_ptr<const MessageEntity>> fetch(std::size_t limit, std::optional<platform::Date> since) = 0;
+    virtual std::vector<std::shared_ptr<const MessageEntity>> fetch(std::size_t limit,
+                                                                    std::optional<platform::Date> since) = 0;
 };
 
 // Reads the calling thread's default database; the entities it returns stay on that thread.
@@ -33,7 +34,8 @@ public:
 
     std::size_t totalEnititiesCount() const override { return totalEnititiesCount_; }
     std::optional<std::string> earliestMessageId() const override { return earliestMessageId_; }
-    std::vector<std::shared_ptr<const MessageEntity>> fetch(std::size_t limit, std::optional<platform::Date> since) override;
+    std::vector<std::shared_ptr<const MessageEntity>> fetch(std::size_t limit,
+                                                            std::optional<platform::Date> since) override;
 
 private:
     std::size_t totalEnititiesCount_ = 0;

@@ -16,7 +16,8 @@ class SensitiveContentModerator {
 public:
     virtual ~SensitiveContentModerator() = default;
     // The current state of the category, then every change.
-    virtual platform::AnyPublisher<SensitiveContentState> contentState(BlurredMessageContentType type) const = 0;
+    virtual platform::AnyPublisher<SensitiveContentState> contentState(
+        BlurredMessageContentType type) const = 0;
 };
 
 // Common content and photos are allowed while the bot's relationship status is an intimate one

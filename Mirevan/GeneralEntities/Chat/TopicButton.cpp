@@ -14,10 +14,11 @@ namespace {
 const gfx::Color kBackground = gfx::Color::hex(0xAF99FF);
 const gfx::Color kGradientTop = gfx::Color::hex(0xD6A5FD);
 const gfx::Color kGradientBottom = gfx::Color::hex(0x8963F5);
-} // namespace
+}  // namespace
 
 TopicButton::TopicButton(gfx::Rect frame)
-    : UIButton(frame), verticalGradientLayer_(ui::CAGradientLayer::layer()),
+    : UIButton(frame),
+      verticalGradientLayer_(ui::CAGradientLayer::layer()),
       lightInnerShadow_(std::make_shared<BagelLayer>()) {
     setup();
 }
@@ -80,4 +81,4 @@ void TopicButton::setHighlighted(bool highlighted) {
     verticalGradientLayer_->setOpacity(highlighted ? 0 : 1);
 }
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

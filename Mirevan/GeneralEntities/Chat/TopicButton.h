@@ -24,7 +24,9 @@ public:
     explicit TopicButton(platform::gfx::Rect frame = {});
     ~TopicButton() override;
 
-    const std::shared_ptr<platform::ui::CAGradientLayer>& verticalGradientLayer() const { return verticalGradientLayer_; }
+    const std::shared_ptr<platform::ui::CAGradientLayer>& verticalGradientLayer() const {
+        return verticalGradientLayer_;
+    }
     const std::shared_ptr<BagelLayer>& lightInnerShadow() const { return lightInnerShadow_; }
 
     void setHighlighted(bool highlighted) override;
@@ -37,4 +39,4 @@ private:
     std::shared_ptr<BagelLayer> lightInnerShadow_;
 };
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

@@ -2,10 +2,10 @@
 
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 
-#include <nlohmann/json.hpp>
 #include <Reactive/Scheduler.h>
 #include <Reactive/Sink.h>
 #include <Reactive/TimerPublisher.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan::Chat {
 
@@ -15,12 +15,15 @@ VoiceInputDetectController::VoiceInputDetectController(std::shared_ptr<QZSocketC
 void VoiceInputDetectController::start() {
     std::weak_ptr<VoiceInputDetectController> weakSelf = weak_from_this();
     timer_.reset();
-    timer_ = platform::timerPublisher(kInterval, platform::Scheduler::main()) | platform::sink([weakSelf](double) {
-                 if (auto self = weakSelf.lock())
-                     self->socketClient_->sendEvent("voice_input_detected", platform::JSONValue::object());
-             });
+    timer_ =
+        platform::timerPublisher(kInterval, platform::Scheduler::main()) | platform::sink([weakSelf](double) {
+            if (auto self = weakSelf.lock())
+                self->socketClient_->sendEvent("voice_input_detected", platform::JSONValue::object());
+        });
 }
 
-void VoiceInputDetectController::stop() { timer_.reset(); }
+void VoiceInputDetectController::stop() {
+    timer_.reset();
+}
 
 }  // namespace mirevan::Chat

@@ -22,8 +22,7 @@ RewardExplainPopup decodePopup(const KeyedDecodingContainer& reward) {
 // A decimal text with an optional sign; anything else, or a number beyond 64 bits, is 0.
 std::int64_t levelFromText(const std::string& text) {
     std::string_view digits = text;
-    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
-        digits.remove_prefix(1);
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
     std::int64_t level = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
     return error == std::errc() && end == digits.data() + digits.size() && !digits.empty() ? level : 0;
@@ -32,19 +31,19 @@ std::int64_t levelFromText(const std::string& text) {
 RewardNotificationType decodeRewardType(const KeyedDecodingContainer& reward) {
     using T = RewardNotificationType;
     const auto type = reward.decode<std::string>("type");
-    if (type == "explain_popup")
-        return {T::ExplainPopup{decodePopup(reward)}};
+    if (type == "explain_popup") return {T::ExplainPopup{decodePopup(reward)}};
     if (type == "virtual_currency") {
         const auto earn = reward.nestedContainer("currency_earn");
-        CurrencyEarn currency{earn.decode<std::int64_t>("coins_count"), earn.decode<std::int64_t>("gems_count")};
+        CurrencyEarn currency{earn.decode<std::int64_t>("coins_count"),
+                              earn.decode<std::int64_t>("gems_count")};
         return {T::VirtualCurrency{currency, decodePopup(reward)}};
     }
     if (type == "personality_card") {
         const auto cardReward = reward.nestedContainer("personality_card_reward");
-        RewardPersonalityCard card{cardReward.nestedContainer("default_variant").decoder().value().dump(), {}};
+        RewardPersonalityCard card{cardReward.nestedContainer("default_variant").decoder().value().dump(),
+                                   {}};
         auto exchanges = cardReward.nestedUnkeyedContainer("possible_exchanges");
-        for (const auto& element : exchanges.decoder().value())
-            card.cards.push_back(element.dump());
+        for (const auto& element : exchanges.decoder().value()) card.cards.push_back(element.dump());
         return {T::PersonalityCards{std::move(card), levelFromText(reward.decode<std::string>("levels"))}};
     }
     if (type == "send_photo") return {T::SendPhoto{}};
@@ -58,7 +57,9 @@ RewardNotificationType decodeRewardType(const KeyedDecodingContainer& reward) {
 }  // namespace
 
 BotNotificationDecodeError::BotNotificationDecodeError(Kind kind, std::string type)
-    : platform::Error((kind == Kind::unknownNotificationType ? "Unknown notification type: " : "Unknown reward type: ") + type),
+    : platform::Error(
+          (kind == Kind::unknownNotificationType ? "Unknown notification type: " : "Unknown reward type: ") +
+          type),
       kind_(kind),
       type_(std::move(type)) {}
 
@@ -68,7 +69,8 @@ BotNotification BotNotification::decode(const platform::JSONValue& element) {
     const auto container = decoder.container();
     const auto type = container.decode<std::string>("type");
     if (type == "level_up")
-        return {LevelUpNotification{container.decode<std::int64_t>("level"), container.decode<std::int64_t>("next_level_xp")}};
+        return {LevelUpNotification{container.decode<std::int64_t>("level"),
+                                    container.decode<std::int64_t>("next_level_xp")}};
     if (type != "reward")
         throw BotNotificationDecodeError(BotNotificationDecodeError::Kind::unknownNotificationType, type);
     const auto reward = container.nestedContainer("reward");

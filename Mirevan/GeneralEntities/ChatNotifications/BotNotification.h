@@ -38,15 +38,25 @@ struct RewardPersonalityCard {
 };
 
 struct RewardNotificationType {
-    struct ExplainPopup { RewardExplainPopup popup; };
-    struct VirtualCurrency { CurrencyEarn earn; RewardExplainPopup popup; };
-    struct PersonalityCards { RewardPersonalityCard reward; std::int64_t level = 0; };
+    struct ExplainPopup {
+        RewardExplainPopup popup;
+    };
+    struct VirtualCurrency {
+        CurrencyEarn earn;
+        RewardExplainPopup popup;
+    };
+    struct PersonalityCards {
+        RewardPersonalityCard reward;
+        std::int64_t level = 0;
+    };
     struct SendPhoto {};
     struct Info {};
     struct Background {};
     struct MirevanSkill {};
     struct MirevanTrait {};
-    std::variant<ExplainPopup, VirtualCurrency, PersonalityCards, SendPhoto, Info, Background, MirevanSkill, MirevanTrait> kind;
+    std::variant<ExplainPopup, VirtualCurrency, PersonalityCards, SendPhoto, Info, Background, MirevanSkill,
+                 MirevanTrait>
+        kind;
 };
 
 struct RewardNotification {

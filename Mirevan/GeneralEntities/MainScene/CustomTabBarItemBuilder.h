@@ -13,18 +13,18 @@ namespace mirevan {
 // styles it once it is in the bar, and tells where the underscore of a selected tab goes, relative
 // to the tab.
 template <class Builder>
-concept CustomTabBarItemBuilder =
-    std::derived_from<typename Builder::TabView, platform::ui::UIControl> &&
+concept CustomTabBarItemBuilder = std::derived_from<typename Builder::TabView, platform::ui::UIControl> &&
     requires(Builder& builder, const typename Builder::TabModel& model, typename Builder::TabView& view,
              bool animated) {
-        { builder.underscoreInsets(model) } -> std::same_as<platform::gfx::EdgeInsets>;
-        { builder.makeItem() } -> std::same_as<std::shared_ptr<typename Builder::TabView>>;
-        builder.configure(view, model, animated);
-        builder.style(view);
-    };
+    { builder.underscoreInsets(model) } -> std::same_as<platform::gfx::EdgeInsets>;
+    { builder.makeItem() } -> std::same_as<std::shared_ptr<typename Builder::TabView>>;
+    builder.configure(view, model, animated);
+    builder.style(view);
+};
 
 // A builder that the tab bar's owner can make without arguments.
 template <class Builder>
-concept CustomTabBarConstructableItemBuilder = CustomTabBarItemBuilder<Builder> && std::default_initializable<Builder>;
+concept CustomTabBarConstructableItemBuilder =
+    CustomTabBarItemBuilder<Builder> && std::default_initializable<Builder>;
 
-} // namespace mirevan
+}  // namespace mirevan

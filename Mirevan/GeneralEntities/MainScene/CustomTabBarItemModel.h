@@ -12,4 +12,4 @@ concept CustomTabBarItemModel = std::equality_comparable<Model> && requires(cons
     { tabTitle(model) } -> std::convertible_to<std::string>;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

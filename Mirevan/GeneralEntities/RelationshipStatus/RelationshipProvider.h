@@ -18,7 +18,8 @@ struct RelationshipStatusID {
 class RelationshipProvider {
 public:
     virtual ~RelationshipProvider() = default;
-    virtual platform::AnyPublisher<std::optional<RelationshipStatusID>> relationshipStatusPublisher() const = 0;
+    virtual platform::AnyPublisher<std::optional<RelationshipStatusID>> relationshipStatusPublisher()
+        const = 0;
 };
 
 }  // namespace mirevan

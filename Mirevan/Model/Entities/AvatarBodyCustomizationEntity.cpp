@@ -5,9 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& AvatarBodyCustomizationEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<AvatarBodyCustomizationEntity>("AvatarBodyCustomizationEntity", {
-         {"rawId", &AvatarBodyCustomizationEntity::rawId},
-         {"value", &AvatarBodyCustomizationEntity::value}});
+    static const auto schema = platform::db::ObjectSchema::of<AvatarBodyCustomizationEntity>(
+        "AvatarBodyCustomizationEntity",
+        {{"rawId", &AvatarBodyCustomizationEntity::rawId}, {"value", &AvatarBodyCustomizationEntity::value}});
     return schema;
 }
 

@@ -13,7 +13,8 @@
 namespace mirevan {
 
 // One adjusted body part of an avatar: its name and a percentage.
-class AvatarBodyCustomizationEntity : public platform::db::Model<AvatarBodyCustomizationEntity, QZBaseEntity> {
+class AvatarBodyCustomizationEntity
+    : public platform::db::Model<AvatarBodyCustomizationEntity, QZBaseEntity> {
 public:
     std::optional<std::string> rawId;
     std::int64_t value = 0;

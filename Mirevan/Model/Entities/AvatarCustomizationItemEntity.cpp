@@ -5,8 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& AvatarCustomizationItemEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<AvatarCustomizationItemEntity>("AvatarCustomizationItemEntity", {
-         {"rawId", &AvatarCustomizationItemEntity::rawId},
+    static const auto schema = platform::db::ObjectSchema::of<AvatarCustomizationItemEntity>(
+        "AvatarCustomizationItemEntity",
+        {{"rawId", &AvatarCustomizationItemEntity::rawId},
          {"rawUnityId", &AvatarCustomizationItemEntity::rawUnityId},
          {"rawStoreProductId", &AvatarCustomizationItemEntity::rawStoreProductId},
          {"bundles", &AvatarCustomizationItemEntity::bundles},

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
 #include <Mirevan/Model/Entities/BundleInfoEntity.h>
+#include <Mirevan/Services/Entities/QZBaseEntity.h>
 
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
@@ -14,7 +14,8 @@
 namespace mirevan {
 
 // An item an avatar wears.
-class AvatarCustomizationItemEntity : public platform::db::Model<AvatarCustomizationItemEntity, QZBaseEntity> {
+class AvatarCustomizationItemEntity
+    : public platform::db::Model<AvatarCustomizationItemEntity, QZBaseEntity> {
 public:
     std::optional<std::string> rawId;
     std::optional<std::string> rawUnityId;

@@ -66,17 +66,21 @@ std::vector<platform::db::Property> AvatarEntity::properties() {
 }
 
 const platform::db::ObjectSchema& AvatarEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<AvatarEntity>("AvatarEntity", properties(), "id");
+    static const auto schema =
+        platform::db::ObjectSchema::of<AvatarEntity>("AvatarEntity", properties(), "id");
     return schema;
 }
 
-const JSONKeyPathTable& AvatarEntity::JSONKeyPathsByPropertyKey() const { return avatarKeyPaths(); }
+const JSONKeyPathTable& AvatarEntity::JSONKeyPathsByPropertyKey() const {
+    return avatarKeyPaths();
+}
 
 const platform::db::ObjectSchema& SelectedAvatarEntity::schema() {
     static const auto schema = [] {
         auto all = properties();
         all.push_back({"type", &SelectedAvatarEntity::type});
-        return platform::db::ObjectSchema::of<SelectedAvatarEntity>("SelectedAvatarEntity", std::move(all), "id");
+        return platform::db::ObjectSchema::of<SelectedAvatarEntity>("SelectedAvatarEntity", std::move(all),
+                                                                    "id");
     }();
     return schema;
 }

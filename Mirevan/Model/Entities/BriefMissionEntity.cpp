@@ -5,8 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& BriefMissionEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<BriefMissionEntity>("BriefMissionEntity", {
-         {"duration", &BriefMissionEntity::duration},
+    static const auto schema = platform::db::ObjectSchema::of<BriefMissionEntity>(
+        "BriefMissionEntity",
+        {{"duration", &BriefMissionEntity::duration},
          {"descriptionText", &BriefMissionEntity::descriptionText},
          {"givesPersonality", &BriefMissionEntity::givesPersonality},
          {"givesSkill", &BriefMissionEntity::givesSkill},
@@ -14,7 +15,8 @@ const platform::db::ObjectSchema& BriefMissionEntity::schema() {
          {"id_", &BriefMissionEntity::id_},
          {"progress", &BriefMissionEntity::progress},
          {"title", &BriefMissionEntity::title},
-         {"trackId", &BriefMissionEntity::trackId}}, "id_");
+         {"trackId", &BriefMissionEntity::trackId}},
+        "id_");
     return schema;
 }
 

@@ -5,10 +5,12 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& BundleInfoEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<BundleInfoEntity>("BundleInfoEntity", {
-         {"id", &BundleInfoEntity::id},
-         {"url", &BundleInfoEntity::url},
-         {"hashStr", &BundleInfoEntity::hashStr}}, "id");
+    static const auto schema =
+        platform::db::ObjectSchema::of<BundleInfoEntity>("BundleInfoEntity",
+                                                         {{"id", &BundleInfoEntity::id},
+                                                          {"url", &BundleInfoEntity::url},
+                                                          {"hashStr", &BundleInfoEntity::hashStr}},
+                                                         "id");
     return schema;
 }
 

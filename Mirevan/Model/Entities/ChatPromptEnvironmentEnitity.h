@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
-#include <Mirevan/Model/Entities/UnityItemEntity.h>
 #include <Mirevan/Model/Entities/QZStringEntity.h>
+#include <Mirevan/Model/Entities/UnityItemEntity.h>
+#include <Mirevan/Services/Entities/QZBaseEntity.h>
 
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
@@ -14,7 +14,8 @@
 
 namespace mirevan {
 
-// The environment of the prompt running in a chat: the 3D scene mode, the avatar items per gender and the music.
+// The environment of the prompt running in a chat: the 3D scene mode, the avatar items per gender and the
+// music.
 class ChatPromptEnvironmentEnitity : public platform::db::Model<ChatPromptEnvironmentEnitity, QZBaseEntity> {
 public:
     std::optional<std::string> unityMode;

@@ -5,9 +5,12 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZBadgeEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZBadgeEntity>(
-        "QZBadgeEntity",
-        {{"id", &QZBadgeEntity::id}, {"title", &QZBadgeEntity::title}, {"imageURL", &QZBadgeEntity::imageURL}}, "id");
+    static const auto schema =
+        platform::db::ObjectSchema::of<QZBadgeEntity>("QZBadgeEntity",
+                                                      {{"id", &QZBadgeEntity::id},
+                                                       {"title", &QZBadgeEntity::title},
+                                                       {"imageURL", &QZBadgeEntity::imageURL}},
+                                                      "id");
     return schema;
 }
 

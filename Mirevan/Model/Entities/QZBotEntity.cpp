@@ -7,8 +7,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZBotEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZBotEntity>("QZBotEntity", {
-         {"id", &QZBotEntity::id},
+    static const auto schema = platform::db::ObjectSchema::of<QZBotEntity>(
+        "QZBotEntity",
+        {{"id", &QZBotEntity::id},
          {"name", &QZBotEntity::name},
          {"avatarURL", &QZBotEntity::avatarURL},
          {"gender", &QZBotEntity::gender},
@@ -24,7 +25,8 @@ const platform::db::ObjectSchema& QZBotEntity::schema() {
          {"exhaustion", &QZBotEntity::exhaustion},
          {"avatar", &QZBotEntity::avatar},
          {"roomItems", &QZBotEntity::roomItems},
-         {"tavelPromoAvailable", &QZBotEntity::tavelPromoAvailable}}, "id");
+         {"tavelPromoAvailable", &QZBotEntity::tavelPromoAvailable}},
+        "id");
     return schema;
 }
 
@@ -40,7 +42,8 @@ const JSONKeyPathTable& QZBotEntity::JSONKeyPathsByPropertyKey() const {
         key("stats", "stats", &QZBotEntity::stats),
         key("dialogVersionId", "dialog_version.id", &QZBotEntity::dialogVersionId),
         key("dialogVersionName", "dialog_version.name", &QZBotEntity::dialogVersionName),
-        key("dialogVersionSetupAvailable", "dialog_version_setup_enabled", &QZBotEntity::dialogVersionSetupAvailable),
+        key("dialogVersionSetupAvailable", "dialog_version_setup_enabled",
+            &QZBotEntity::dialogVersionSetupAvailable),
         key("voiceId", "voice_id", &QZBotEntity::voiceId),
         key("arSessionsCount", "ar_sessions_count", &QZBotEntity::arSessionsCount),
         key("exhaustion", "exhaustion", &QZBotEntity::exhaustion),

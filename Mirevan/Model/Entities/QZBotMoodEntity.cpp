@@ -5,13 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZBotMoodEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<QZBotMoodEntity>("QZBotMoodEntity", {
-         {"hapinness", &QZBotMoodEntity::hapinness},
-         {"moodDescription", &QZBotMoodEntity::moodDescription},
-         {"moodTitle", &QZBotMoodEntity::moodTitle},
-         {"namedMoodTitle", &QZBotMoodEntity::namedMoodTitle},
-         {"animationId", &QZBotMoodEntity::animationId},
-         {"dayCounter", &QZBotMoodEntity::dayCounter}});
+    static const auto schema = platform::db::ObjectSchema::embedded<QZBotMoodEntity>(
+        "QZBotMoodEntity", {{"hapinness", &QZBotMoodEntity::hapinness},
+                            {"moodDescription", &QZBotMoodEntity::moodDescription},
+                            {"moodTitle", &QZBotMoodEntity::moodTitle},
+                            {"namedMoodTitle", &QZBotMoodEntity::namedMoodTitle},
+                            {"animationId", &QZBotMoodEntity::animationId},
+                            {"dayCounter", &QZBotMoodEntity::dayCounter}});
     return schema;
 }
 

@@ -5,13 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZBotStatsEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<QZBotStatsEntity>("QZBotStatsEntity", {
-         {"score", &QZBotStatsEntity::score},
-         {"level", &QZBotStatsEntity::level},
-         {"currentLevelScore", &QZBotStatsEntity::currentLevelScore},
-         {"nextLevelScore", &QZBotStatsEntity::nextLevelScore},
-         {"achievements", &QZBotStatsEntity::achievements},
-         {"dayCounter", &QZBotStatsEntity::dayCounter}});
+    static const auto schema = platform::db::ObjectSchema::embedded<QZBotStatsEntity>(
+        "QZBotStatsEntity", {{"score", &QZBotStatsEntity::score},
+                             {"level", &QZBotStatsEntity::level},
+                             {"currentLevelScore", &QZBotStatsEntity::currentLevelScore},
+                             {"nextLevelScore", &QZBotStatsEntity::nextLevelScore},
+                             {"achievements", &QZBotStatsEntity::achievements},
+                             {"dayCounter", &QZBotStatsEntity::dayCounter}});
     return schema;
 }
 

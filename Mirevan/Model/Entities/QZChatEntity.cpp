@@ -48,11 +48,11 @@ std::shared_ptr<QZMessageEntity> QZChatEntity::lastMessage() const {
 }
 
 void QZChatEntity::updateUnreadCountFromDatabase() {
-    const auto count = static_cast<std::int64_t>(database()
-                                                     ->objects<QZMessageEntity>()
-                                                     .where("parentChat.id = %@ AND date > %@", id,
-                                                            ownReadCursor.timeIntervalSince1970())
-                                                     .count());
+    const auto count = static_cast<std::int64_t>(
+        database()
+            ->objects<QZMessageEntity>()
+            .where("parentChat.id = %@ AND date > %@", id, ownReadCursor.timeIntervalSince1970())
+            .count());
     if (count == unreadCount) return;
     unreadCount = count;
     if (auto stored = database()->object<QZChatEntity>(id)) {
@@ -63,8 +63,10 @@ void QZChatEntity::updateUnreadCountFromDatabase() {
 }
 
 void QZChatEntity::updateChatMessagesStatusFromDatabase() {
-    for (const auto& message :
-         database()->objects<QZMessageEntity>().where("parentChat.id = %@ AND status = %@", id, 3).toVector()) {
+    for (const auto& message : database()
+                                   ->objects<QZMessageEntity>()
+                                   .where("parentChat.id = %@ AND status = %@", id, 3)
+                                   .toVector()) {
         message->status = 5;
         database()->add(message, platform::db::UpdatePolicy::update);
     }

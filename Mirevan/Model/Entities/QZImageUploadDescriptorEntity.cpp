@@ -5,10 +5,12 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZImageUploadDescriptorEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZImageUploadDescriptorEntity>("QZImageUploadDescriptorEntity", {
-         {"localIdentifier", &QZImageUploadDescriptorEntity::localIdentifier},
+    static const auto schema = platform::db::ObjectSchema::of<QZImageUploadDescriptorEntity>(
+        "QZImageUploadDescriptorEntity",
+        {{"localIdentifier", &QZImageUploadDescriptorEntity::localIdentifier},
          {"uploadedURL", &QZImageUploadDescriptorEntity::uploadedURL},
-         {"uploadingStage", &QZImageUploadDescriptorEntity::uploadingStage}}, "localIdentifier");
+         {"uploadingStage", &QZImageUploadDescriptorEntity::uploadingStage}},
+        "localIdentifier");
     return schema;
 }
 

@@ -12,7 +12,8 @@
 
 namespace mirevan {
 
-class QZImageUploadDescriptorEntity : public platform::db::Model<QZImageUploadDescriptorEntity, QZBaseEntity> {
+class QZImageUploadDescriptorEntity
+    : public platform::db::Model<QZImageUploadDescriptorEntity, QZBaseEntity> {
 public:
     std::string localIdentifier;
     std::optional<std::string> uploadedURL;
@@ -20,7 +21,6 @@ public:
 
     static const platform::db::ObjectSchema& schema();
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;
-
 };
 
 }  // namespace mirevan

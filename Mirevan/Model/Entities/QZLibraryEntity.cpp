@@ -5,11 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZLibraryEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZLibraryEntity>("QZLibraryEntity", {
-         {"id_", &QZLibraryEntity::id_},
-         {"lastUpdated", &QZLibraryEntity::lastUpdated},
-         {"categories", &QZLibraryEntity::categories},
-         {"tracks", &QZLibraryEntity::tracks}}, "id_");
+    static const auto schema =
+        platform::db::ObjectSchema::of<QZLibraryEntity>("QZLibraryEntity",
+                                                        {{"id_", &QZLibraryEntity::id_},
+                                                         {"lastUpdated", &QZLibraryEntity::lastUpdated},
+                                                         {"categories", &QZLibraryEntity::categories},
+                                                         {"tracks", &QZLibraryEntity::tracks}},
+                                                        "id_");
     return schema;
 }
 

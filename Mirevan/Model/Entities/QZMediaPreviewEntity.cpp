@@ -5,13 +5,15 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZMediaPreviewEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZMediaPreviewEntity>("QZMediaPreviewEntity", {
-         {"mediaType", &QZMediaPreviewEntity::mediaType},
+    static const auto schema = platform::db::ObjectSchema::of<QZMediaPreviewEntity>(
+        "QZMediaPreviewEntity",
+        {{"mediaType", &QZMediaPreviewEntity::mediaType},
          {"mediaURL", &QZMediaPreviewEntity::mediaURL},
          {"title", &QZMediaPreviewEntity::title},
          {"previewDescription", &QZMediaPreviewEntity::previewDescription},
          {"previewImageURL", &QZMediaPreviewEntity::previewImageURL},
-         {"siteName", &QZMediaPreviewEntity::siteName}}, "mediaURL");
+         {"siteName", &QZMediaPreviewEntity::siteName}},
+        "mediaURL");
     return schema;
 }
 

@@ -5,13 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZMessageContentEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<QZMessageContentEntity>("QZMessageContentEntity", {
-         {"type", &QZMessageContentEntity::type},
-         {"text", &QZMessageContentEntity::text},
-         {"duration", &QZMessageContentEntity::duration},
-         {"images", &QZMessageContentEntity::images},
-         {"voiceMessageLink", &QZMessageContentEntity::voiceMessageLink},
-         {"recordLink", &QZMessageContentEntity::recordLink}});
+    static const auto schema = platform::db::ObjectSchema::embedded<QZMessageContentEntity>(
+        "QZMessageContentEntity", {{"type", &QZMessageContentEntity::type},
+                                   {"text", &QZMessageContentEntity::text},
+                                   {"duration", &QZMessageContentEntity::duration},
+                                   {"images", &QZMessageContentEntity::images},
+                                   {"voiceMessageLink", &QZMessageContentEntity::voiceMessageLink},
+                                   {"recordLink", &QZMessageContentEntity::recordLink}});
     return schema;
 }
 

@@ -10,9 +10,9 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::pair<const char*, std::int64_t> kActionNames[] = {
-    {"Like", QZMessageActions::like},   {"Downvote", QZMessageActions::downvote},
-    {"Upvote", QZMessageActions::upvote}, {"Love", QZMessageActions::love},
-    {"Funny", QZMessageActions::funny}, {"Meaningless", QZMessageActions::meaningless},
+    {"Like", QZMessageActions::like},           {"Downvote", QZMessageActions::downvote},
+    {"Upvote", QZMessageActions::upvote},       {"Love", QZMessageActions::love},
+    {"Funny", QZMessageActions::funny},         {"Meaningless", QZMessageActions::meaningless},
     {"Offensive", QZMessageActions::offensive},
 };
 
@@ -44,7 +44,9 @@ JSONKeyMapping actions(std::string property, std::string keyPath, std::int64_t Q
             [member](QZBaseEntity& entity, const json& value) {
                 static_cast<QZMessageEntity&>(entity).*member = actionBits(value);
             },
-            [member](const QZBaseEntity& entity) { return actionNames(static_cast<const QZMessageEntity&>(entity).*member); }};
+            [member](const QZBaseEntity& entity) {
+                return actionNames(static_cast<const QZMessageEntity&>(entity).*member);
+            }};
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ struct QZMessageActions {
 // A stored chat message, keyed by the client's id.
 class QZMessageEntity : public platform::db::Model<QZMessageEntity, QZBaseEntity> {
 public:
-    static constexpr std::int64_t authorshipUnset = -1, authorshipOwn = 0, authorshipCustomer = 1, authorshipBot = 2;
+    static constexpr std::int64_t authorshipUnset = -1, authorshipOwn = 0, authorshipCustomer = 1,
+                                  authorshipBot = 2;
 
     std::string clientID;
     std::optional<std::string> serverID;
@@ -63,7 +64,8 @@ public:
     // A new random client id: a UUID in its upper-case text form.
     static std::string generateClientId();
     // The authorship of a message by `authorId` with `nature`, as seen by the signed-in user.
-    static std::int64_t authorshipFor(const std::optional<std::string>& authorId, const std::optional<std::string>& nature,
+    static std::int64_t authorshipFor(const std::optional<std::string>& authorId,
+                                      const std::optional<std::string>& nature,
                                       const std::optional<std::string>& signedInUserId);
 
     static const platform::db::ObjectSchema& schema();

@@ -11,16 +11,23 @@ namespace {
 
 class StoredMediaPreview final : public MessageMediaPreviewEntity {
 public:
-    explicit StoredMediaPreview(std::shared_ptr<const QZMediaPreviewEntity> preview) : preview_(std::move(preview)) {}
+    explicit StoredMediaPreview(std::shared_ptr<const QZMediaPreviewEntity> preview)
+        : preview_(std::move(preview)) {}
 
-    std::int64_t mediaType() const override { return preview_ ? preview_->mediaType : QZMediaType::undefined; }
+    std::int64_t mediaType() const override {
+        return preview_ ? preview_->mediaType : QZMediaType::undefined;
+    }
     std::optional<std::string> mediaURL() const override {
         if (!preview_) return std::nullopt;
         return preview_->mediaURL;
     }
-    std::optional<std::string> previewImageURL() const override { return field(&QZMediaPreviewEntity::previewImageURL); }
+    std::optional<std::string> previewImageURL() const override {
+        return field(&QZMediaPreviewEntity::previewImageURL);
+    }
     std::optional<std::string> title() const override { return field(&QZMediaPreviewEntity::title); }
-    std::optional<std::string> previewDescription() const override { return field(&QZMediaPreviewEntity::previewDescription); }
+    std::optional<std::string> previewDescription() const override {
+        return field(&QZMediaPreviewEntity::previewDescription);
+    }
     std::optional<std::string> siteName() const override { return field(&QZMediaPreviewEntity::siteName); }
 
 private:
@@ -67,7 +74,8 @@ public:
     std::optional<MemoryItemID> rememberedMemoryItemId() const override {
         const auto& bytes = m_->rememberedMemoryItemData;
         if (!bytes || bytes->empty()) return std::nullopt;
-        return MemoryItemID::decodeJSON(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        return MemoryItemID::decodeJSON(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
     platform::Date date() const override { return m_->date; }
     std::int64_t performedMessageActions() const override { return m_->performedMessageActions; }
@@ -82,7 +90,8 @@ public:
     std::optional<platform::URL> voiceMessageURL() const override {
         const auto content = m_->content.get();
         if (!content || !content->voiceMessageLink) return std::nullopt;
-        return platform::URL::parse(platform::addingPercentEncoding(*content->voiceMessageLink, platform::URLCharacterSet::query));
+        return platform::URL::parse(
+            platform::addingPercentEncoding(*content->voiceMessageLink, platform::URLCharacterSet::query));
     }
     std::optional<platform::URL> localVoiceMessageURL() const override {
         const auto descriptor = m_->voiceMessageUploadingDescriptor.get();
@@ -109,7 +118,8 @@ std::shared_ptr<const MessageEntity> asMessageEntity(std::shared_ptr<const QZMes
     return std::make_shared<StoredMessage>(std::move(message));
 }
 
-std::shared_ptr<const MessageMediaPreviewEntity> asMediaPreviewEntity(std::shared_ptr<const QZMediaPreviewEntity> preview) {
+std::shared_ptr<const MessageMediaPreviewEntity> asMediaPreviewEntity(
+    std::shared_ptr<const QZMediaPreviewEntity> preview) {
     return std::make_shared<StoredMediaPreview>(std::move(preview));
 }
 

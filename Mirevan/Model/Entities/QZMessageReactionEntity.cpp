@@ -5,9 +5,11 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZMessageReactionEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZMessageReactionEntity>("QZMessageReactionEntity", {
-         {"messageId", &QZMessageReactionEntity::messageId},
-         {"reaction", &QZMessageReactionEntity::reaction}}, "messageId");
+    static const auto schema = platform::db::ObjectSchema::of<QZMessageReactionEntity>(
+        "QZMessageReactionEntity",
+        {{"messageId", &QZMessageReactionEntity::messageId},
+         {"reaction", &QZMessageReactionEntity::reaction}},
+        "messageId");
     return schema;
 }
 

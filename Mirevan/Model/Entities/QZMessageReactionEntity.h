@@ -19,7 +19,6 @@ public:
 
     static const platform::db::ObjectSchema& schema();
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;
-
 };
 
 }  // namespace mirevan

@@ -5,8 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZMissionEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZMissionEntity>("QZMissionEntity", {
-         {"awardedPersonalities", &QZMissionEntity::awardedPersonalities},
+    static const auto schema = platform::db::ObjectSchema::of<QZMissionEntity>(
+        "QZMissionEntity",
+        {{"awardedPersonalities", &QZMissionEntity::awardedPersonalities},
          {"awardedSkills", &QZMissionEntity::awardedSkills},
          {"duration", &QZMissionEntity::duration},
          {"descriptionText", &QZMissionEntity::descriptionText},
@@ -17,7 +18,8 @@ const platform::db::ObjectSchema& QZMissionEntity::schema() {
          {"progress", &QZMissionEntity::progress},
          {"title", &QZMissionEntity::title},
          {"trackId", &QZMissionEntity::trackId},
-         {"type", &QZMissionEntity::type}}, "id");
+         {"type", &QZMissionEntity::type}},
+        "id");
     return schema;
 }
 

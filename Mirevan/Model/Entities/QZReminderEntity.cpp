@@ -5,11 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZReminderEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZReminderEntity>("QZReminderEntity", {
-         {"id", &QZReminderEntity::id},
-         {"startTime", &QZReminderEntity::startTime},
-         {"endTime", &QZReminderEntity::endTime},
-         {"type", &QZReminderEntity::type}}, "id");
+    static const auto schema =
+        platform::db::ObjectSchema::of<QZReminderEntity>("QZReminderEntity",
+                                                         {{"id", &QZReminderEntity::id},
+                                                          {"startTime", &QZReminderEntity::startTime},
+                                                          {"endTime", &QZReminderEntity::endTime},
+                                                          {"type", &QZReminderEntity::type}},
+                                                         "id");
     return schema;
 }
 

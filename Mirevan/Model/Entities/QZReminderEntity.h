@@ -24,7 +24,8 @@ public:
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;
 
     bool operator==(const QZReminderEntity& other) const {
-        return id == other.id && startTime == other.startTime && endTime == other.endTime && type == other.type;
+        return id == other.id && startTime == other.startTime && endTime == other.endTime &&
+               type == other.type;
     }
 };
 

@@ -5,13 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZSelectItemEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<QZSelectItemEntity>("QZSelectItemEntity", {
-         {"id", &QZSelectItemEntity::id},
-         {"title", &QZSelectItemEntity::title},
-         {"sticky", &QZSelectItemEntity::sticky},
-         {"imageURL", &QZSelectItemEntity::imageURL},
-         {"score", &QZSelectItemEntity::score},
-         {"action", &QZSelectItemEntity::action}});
+    static const auto schema = platform::db::ObjectSchema::embedded<QZSelectItemEntity>(
+        "QZSelectItemEntity", {{"id", &QZSelectItemEntity::id},
+                               {"title", &QZSelectItemEntity::title},
+                               {"sticky", &QZSelectItemEntity::sticky},
+                               {"imageURL", &QZSelectItemEntity::imageURL},
+                               {"score", &QZSelectItemEntity::score},
+                               {"action", &QZSelectItemEntity::action}});
     return schema;
 }
 
@@ -23,7 +23,8 @@ const JSONKeyPathTable& QZSelectItemEntity::JSONKeyPathsByPropertyKey() const {
         key("sticky", "sticky", &QZSelectItemEntity::sticky),
         key("imageURL", "image_url", &QZSelectItemEntity::imageURL),
         key("score", "score", &QZSelectItemEntity::score),
-        named("action", "action.type", &QZSelectItemEntity::action, QZStringToSelectItemActionTransformerName),
+        named("action", "action.type", &QZSelectItemEntity::action,
+              QZStringToSelectItemActionTransformerName),
     };
     return table;
 }

@@ -23,7 +23,6 @@ public:
 
     static const platform::db::ObjectSchema& schema();
     const JSONKeyPathTable& JSONKeyPathsByPropertyKey() const override;
-
 };
 
 }  // namespace mirevan

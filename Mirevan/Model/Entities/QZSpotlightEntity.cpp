@@ -5,11 +5,13 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZSpotlightEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZSpotlightEntity>("QZSpotlightEntity", {
-         {"currentMission", &QZSpotlightEntity::currentMission},
+    static const auto schema = platform::db::ObjectSchema::of<QZSpotlightEntity>(
+        "QZSpotlightEntity",
+        {{"currentMission", &QZSpotlightEntity::currentMission},
          {"type", &QZSpotlightEntity::type},
          {"lastUpdated", &QZSpotlightEntity::lastUpdated},
-         {"id", &QZSpotlightEntity::id}}, "id");
+         {"id", &QZSpotlightEntity::id}},
+        "id");
     return schema;
 }
 

@@ -9,8 +9,8 @@ std::shared_ptr<QZStringEntity> QZStringEntity::withValue(std::string value) {
 }
 
 const platform::db::ObjectSchema& QZStringEntity::schema() {
-    static const auto schema =
-        platform::db::ObjectSchema::embedded<QZStringEntity>("QZStringEntity", {{"value", &QZStringEntity::value}});
+    static const auto schema = platform::db::ObjectSchema::embedded<QZStringEntity>(
+        "QZStringEntity", {{"value", &QZStringEntity::value}});
     return schema;
 }
 

@@ -10,7 +10,8 @@ namespace {
 using json = nlohmann::json;
 
 // A JSON list kept as its text.
-JSONKeyMapping listAsText(std::string property, std::string keyPath, std::optional<std::string> QZUserProfileEntity::*member) {
+JSONKeyMapping listAsText(std::string property, std::string keyPath,
+                          std::optional<std::string> QZUserProfileEntity::*member) {
     return {std::move(property), std::move(keyPath),
             [member](QZBaseEntity& entity, const json& value) {
                 if (!value.is_array()) mapping::mismatch("an array", value);
@@ -26,26 +27,26 @@ JSONKeyMapping listAsText(std::string property, std::string keyPath, std::option
 
 const platform::db::ObjectSchema& QZUserProfileEntity::schema() {
     using P = QZUserProfileEntity;
-    static const auto schema = platform::db::ObjectSchema::of<P>(
-        "QZUserProfileEntity",
-        {{"id", &P::id},
-         {"lastUpdated", &P::lastUpdated},
-         {"email", &P::email},
-         {"emailVerified", &P::emailVerified},
-         {"phoneNumber", &P::phoneNumber},
-         {"firstName", &P::firstName},
-         {"lastName", &P::lastName},
-         {"voiceId", &P::voiceId},
-         {"birthday", &P::birthday},
-         {"ageGateStatus", &P::ageGateStatus},
-         {"birthdayUpdateTimeout", &P::birthdayUpdateTimeout},
-         {"onboardingState", &P::onboardingState},
-         {"relationshipStatus", &P::relationshipStatus},
-         {"pushNotificationsEnabled", &P::pushNotificationsEnabled},
-         {"pronoun", &P::pronoun},
-         {"goals", &P::goals},
-         {"dailyRoutines", &P::dailyRoutines}},
-        "id");
+    static const auto schema =
+        platform::db::ObjectSchema::of<P>("QZUserProfileEntity",
+                                          {{"id", &P::id},
+                                           {"lastUpdated", &P::lastUpdated},
+                                           {"email", &P::email},
+                                           {"emailVerified", &P::emailVerified},
+                                           {"phoneNumber", &P::phoneNumber},
+                                           {"firstName", &P::firstName},
+                                           {"lastName", &P::lastName},
+                                           {"voiceId", &P::voiceId},
+                                           {"birthday", &P::birthday},
+                                           {"ageGateStatus", &P::ageGateStatus},
+                                           {"birthdayUpdateTimeout", &P::birthdayUpdateTimeout},
+                                           {"onboardingState", &P::onboardingState},
+                                           {"relationshipStatus", &P::relationshipStatus},
+                                           {"pushNotificationsEnabled", &P::pushNotificationsEnabled},
+                                           {"pronoun", &P::pronoun},
+                                           {"goals", &P::goals},
+                                           {"dailyRoutines", &P::dailyRoutines}},
+                                          "id");
     return schema;
 }
 
@@ -78,7 +79,9 @@ bool QZUserProfileEntity::isLoggedIn() const {
     return (email && !email->empty()) || (phoneNumber && !phoneNumber->empty());
 }
 
-bool QZUserProfileEntity::canShowProfile() const { return isLoggedIn() || onboardingState == 3 || onboardingState == 4; }
+bool QZUserProfileEntity::canShowProfile() const {
+    return isLoggedIn() || onboardingState == 3 || onboardingState == 4;
+}
 
 bool QZUserProfileEntity::wantsEmailAndPassword() const {
     return (!email || email->empty()) && phoneNumber && !phoneNumber->empty();

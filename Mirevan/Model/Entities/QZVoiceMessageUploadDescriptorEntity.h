@@ -14,7 +14,8 @@ namespace mirevan {
 class QZMessageEntity;
 
 // The recording of one voice message on its way to the server.
-class QZVoiceMessageUploadDescriptorEntity : public platform::db::Model<QZVoiceMessageUploadDescriptorEntity, QZBaseEntity> {
+class QZVoiceMessageUploadDescriptorEntity
+    : public platform::db::Model<QZVoiceMessageUploadDescriptorEntity, QZBaseEntity> {
 public:
     std::string identifier;
     std::optional<std::string> localURLLastPathComponent;

@@ -5,19 +5,19 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZWidgetEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<QZWidgetEntity>("QZWidgetEntity", {
-         {"id", &QZWidgetEntity::id},
-         {"type", &QZWidgetEntity::type},
-         {"title", &QZWidgetEntity::title},
-         {"items", &QZWidgetEntity::items},
-         {"shuffle", &QZWidgetEntity::shuffle},
-         {"maximumPartySize", &QZWidgetEntity::maximumPartySize},
-         {"multipleSelection", &QZWidgetEntity::multipleSelection},
-         {"minItemSelected", &QZWidgetEntity::minItemSelected},
-         {"maxItemSelected", &QZWidgetEntity::maxItemSelected},
-         {"skipEnabled", &QZWidgetEntity::skipEnabled},
-         {"skipButtonName", &QZWidgetEntity::skipButtonName},
-         {"briefMission", &QZWidgetEntity::briefMission}});
+    static const auto schema = platform::db::ObjectSchema::embedded<QZWidgetEntity>(
+        "QZWidgetEntity", {{"id", &QZWidgetEntity::id},
+                           {"type", &QZWidgetEntity::type},
+                           {"title", &QZWidgetEntity::title},
+                           {"items", &QZWidgetEntity::items},
+                           {"shuffle", &QZWidgetEntity::shuffle},
+                           {"maximumPartySize", &QZWidgetEntity::maximumPartySize},
+                           {"multipleSelection", &QZWidgetEntity::multipleSelection},
+                           {"minItemSelected", &QZWidgetEntity::minItemSelected},
+                           {"maxItemSelected", &QZWidgetEntity::maxItemSelected},
+                           {"skipEnabled", &QZWidgetEntity::skipEnabled},
+                           {"skipButtonName", &QZWidgetEntity::skipButtonName},
+                           {"briefMission", &QZWidgetEntity::briefMission}});
     return schema;
 }
 

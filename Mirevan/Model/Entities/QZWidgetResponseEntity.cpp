@@ -5,12 +5,14 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& QZWidgetResponseEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<QZWidgetResponseEntity>("QZWidgetResponseEntity", {
-         {"id", &QZWidgetResponseEntity::id},
+    static const auto schema = platform::db::ObjectSchema::of<QZWidgetResponseEntity>(
+        "QZWidgetResponseEntity",
+        {{"id", &QZWidgetResponseEntity::id},
          {"widgetID", &QZWidgetResponseEntity::widgetID},
          {"pickedSelectItemID", &QZWidgetResponseEntity::pickedSelectItemID},
          {"selectedIds", &QZWidgetResponseEntity::selectedIds},
-         {"skipped", &QZWidgetResponseEntity::skipped}}, "id");
+         {"skipped", &QZWidgetResponseEntity::skipped}},
+        "id");
     return schema;
 }
 

@@ -5,12 +5,14 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& RoomItemVariationEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<RoomItemVariationEntity>("RoomItemVariationEntity", {
-         {"rawId", &RoomItemVariationEntity::rawId},
+    static const auto schema = platform::db::ObjectSchema::of<RoomItemVariationEntity>(
+        "RoomItemVariationEntity",
+        {{"rawId", &RoomItemVariationEntity::rawId},
          {"rawStoreProductId", &RoomItemVariationEntity::rawStoreProductId},
          {"rawUnityId", &RoomItemVariationEntity::rawUnityId},
          {"bundles", &RoomItemVariationEntity::bundles},
-         {"rawSlotId", &RoomItemVariationEntity::rawSlotId}}, "rawId");
+         {"rawSlotId", &RoomItemVariationEntity::rawSlotId}},
+        "rawId");
     return schema;
 }
 

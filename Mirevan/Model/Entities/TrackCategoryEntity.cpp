@@ -5,9 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& TrackCategoryEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<TrackCategoryEntity>("TrackCategoryEntity", {
-         {"id", &TrackCategoryEntity::id},
-         {"title", &TrackCategoryEntity::title}}, "id");
+    static const auto schema = platform::db::ObjectSchema::of<TrackCategoryEntity>(
+        "TrackCategoryEntity", {{"id", &TrackCategoryEntity::id}, {"title", &TrackCategoryEntity::title}},
+        "id");
     return schema;
 }
 

@@ -5,8 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& TrackEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<TrackEntity>("TrackEntity", {
-         {"id", &TrackEntity::id},
+    static const auto schema = platform::db::ObjectSchema::of<TrackEntity>(
+        "TrackEntity",
+        {{"id", &TrackEntity::id},
          {"order", &TrackEntity::order},
          {"title", &TrackEntity::title},
          {"trackDescription", &TrackEntity::trackDescription},
@@ -14,7 +15,8 @@ const platform::db::ObjectSchema& TrackEntity::schema() {
          {"backgroundUrl", &TrackEntity::backgroundUrl},
          {"totalMissionsCount", &TrackEntity::totalMissionsCount},
          {"categoriesIds", &TrackEntity::categoriesIds},
-         {"lastMissionsUpdate", &TrackEntity::lastMissionsUpdate}}, "id");
+         {"lastMissionsUpdate", &TrackEntity::lastMissionsUpdate}},
+        "id");
     return schema;
 }
 

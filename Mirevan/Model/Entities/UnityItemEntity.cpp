@@ -5,9 +5,9 @@
 namespace mirevan {
 
 const platform::db::ObjectSchema& UnityItemEntity::schema() {
-    static const auto schema = platform::db::ObjectSchema::of<UnityItemEntity>("UnityItemEntity", {
-         {"rawUnityId", &UnityItemEntity::rawUnityId},
-         {"bundles", &UnityItemEntity::bundles}}, "rawUnityId");
+    static const auto schema = platform::db::ObjectSchema::of<UnityItemEntity>(
+        "UnityItemEntity",
+        {{"rawUnityId", &UnityItemEntity::rawUnityId}, {"bundles", &UnityItemEntity::bundles}}, "rawUnityId");
     return schema;
 }
 

@@ -13,8 +13,8 @@ namespace mirevan {
 // reads as `defaultValue`; a value outside it writes as `defaultName` (nothing when that is empty).
 class QZValueMappingTransformer {
 public:
-    QZValueMappingTransformer(std::initializer_list<std::pair<std::string, std::int64_t>> table, std::int64_t defaultValue,
-                              std::string defaultName = {})
+    QZValueMappingTransformer(std::initializer_list<std::pair<std::string, std::int64_t>> table,
+                              std::int64_t defaultValue, std::string defaultName = {})
         : table_(table), defaultValue_(defaultValue), defaultName_(std::move(defaultName)) {}
 
     std::int64_t transformedValue(const std::string& name) const {

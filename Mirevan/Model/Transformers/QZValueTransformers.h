@@ -8,12 +8,16 @@ namespace mirevan {
 
 inline constexpr std::string_view QZStringToWidgetTypeTransformerName = "QZStringToWidgetTypeTransformerName";
 inline constexpr std::string_view QZStringToGenderTransformerName = "QZStringToGenderTransformerName";
-inline constexpr std::string_view QZStringToContentTypeTransformerName = "QZStringToContentTypeTransformerName";
+inline constexpr std::string_view QZStringToContentTypeTransformerName =
+    "QZStringToContentTypeTransformerName";
 inline constexpr std::string_view QZStringToMediaTypeTransformerName = "QZStringToMediaTypeTransformerName";
-inline constexpr std::string_view QZStringToBlurredTypeTransformerName = "QZStringToBlurredTypeTransformerName";
+inline constexpr std::string_view QZStringToBlurredTypeTransformerName =
+    "QZStringToBlurredTypeTransformerName";
 inline constexpr std::string_view QZStringToRerollTypeTransformerName = "QZStringToRerollTypeTransformerName";
-inline constexpr std::string_view QZStringToSelectItemActionTransformerName = "QZStringToSelectItemActionTransformerName";
-inline constexpr std::string_view QZStringToAgeGateStatusTransformerName = "QZStringToAgeGateStatusTransformerName";
+inline constexpr std::string_view QZStringToSelectItemActionTransformerName =
+    "QZStringToSelectItemActionTransformerName";
+inline constexpr std::string_view QZStringToAgeGateStatusTransformerName =
+    "QZStringToAgeGateStatusTransformerName";
 
 // The app's named value transformers, looked up by the entities' key-path tables.
 class QZValueTransformers {

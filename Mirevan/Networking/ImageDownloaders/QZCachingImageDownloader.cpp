@@ -23,21 +23,19 @@ QZCachingImageDownloader::QZCachingImageDownloader(std::shared_ptr<QZImagesCache
     : imageCache_(std::move(cache)), reachability_(std::move(reachability)) {}
 
 QZCachingImageDownloader::~QZCachingImageDownloader() {
-    for (auto& [load, waiting] : waitingForNetwork_)
-        waiting->dispose();
+    for (auto& [load, waiting] : waitingForNetwork_) waiting->dispose();
 }
 
 void QZCachingImageDownloader::loadImageWithIdentity(Identity identity, StartedBlock onImageLoadingStarted,
                                                      FailedBlock onImageLoadingFailed, FinishBlock onFinish) {
-    auto load = std::make_shared<Load>(Load{std::move(identity), std::nullopt, {onImageLoadingFailed, onFinish}, 0});
+    auto load =
+        std::make_shared<Load>(Load{std::move(identity), std::nullopt, {onImageLoadingFailed, onFinish}, 0});
     load->key = cacheKeyForIdentity(load->identity);
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
     auto onMiss = [weakSelf, load, started = std::move(onImageLoadingStarted)] {
         auto self = weakSelf.lock();
-        if (!self)
-            return;
-        if (started)
-            started();
+        if (!self) return;
+        if (started) started();
         if (load->key) {
             auto& waiting = self->imageKeyToCompletions_[*load->key];
             waiting.push_back(load->ownCaller);
@@ -51,18 +49,17 @@ void QZCachingImageDownloader::loadImageWithIdentity(Identity identity, StartedB
         platform::DispatchQueue::main()->async(onMiss);
         return;
     }
-    imageCache_->queryCacheForKey(*load->key, [onMiss, onFinish](std::optional<platform::gfx::Image> image, std::optional<platform::Data>) {
-        if (!image)
-            return onMiss();
-        if (onFinish)
-            onFinish(*image);
+    imageCache_->queryCacheForKey(*load->key, [onMiss, onFinish](std::optional<platform::gfx::Image> image,
+                                                                 std::optional<platform::Data>) {
+        if (!image) return onMiss();
+        if (onFinish) onFinish(*image);
     });
 }
 
-std::vector<QZCompletionContext> QZCachingImageDownloader::getAndDropCompletionsForKey(const std::string& key) {
+std::vector<QZCompletionContext> QZCachingImageDownloader::getAndDropCompletionsForKey(
+    const std::string& key) {
     auto found = imageKeyToCompletions_.find(key);
-    if (found == imageKeyToCompletions_.end())
-        return {};
+    if (found == imageKeyToCompletions_.end()) return {};
     auto contexts = std::move(found->second);
     imageKeyToCompletions_.erase(found);
     return contexts;
@@ -70,61 +67,55 @@ std::vector<QZCompletionContext> QZCachingImageDownloader::getAndDropCompletions
 
 void QZCachingImageDownloader::attempt(std::shared_ptr<Load> load) {
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
-    performLoadImageWithIdentity(load->identity).subscribeNext(
-        [weakSelf, load](QZHTTPResult answer) {
-            if (auto self = weakSelf.lock())
-                self->deliver(load, answer);
-        },
-        [weakSelf, load](platform::ErrorObject error) {
-            if (auto self = weakSelf.lock())
-                self->retryOrFail(load, std::move(error));
-        },
-        nullptr);
+    performLoadImageWithIdentity(load->identity)
+        .subscribeNext(
+            [weakSelf, load](QZHTTPResult answer) {
+                if (auto self = weakSelf.lock()) self->deliver(load, answer);
+            },
+            [weakSelf, load](platform::ErrorObject error) {
+                if (auto self = weakSelf.lock()) self->retryOrFail(load, std::move(error));
+            },
+            nullptr);
 }
 
 void QZCachingImageDownloader::retryOrFail(std::shared_ptr<Load> load, platform::ErrorObject error) {
     ++failedAttempts_;
-    if (load->attempt >= std::size(kRetryDelays))
-        return finish(load, std::nullopt, std::move(error));
+    if (load->attempt >= std::size(kRetryDelays)) return finish(load, std::nullopt, std::move(error));
     const double delay = kRetryDelays[load->attempt++];
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
     platform::DispatchQueue::main()->asyncAfter(delay, [weakSelf, load] {
         auto self = weakSelf.lock();
-        if (!self)
-            return;
-        if (!self->reachability_ || self->reachability_->isReachableValue())
-            return self->attempt(load);
+        if (!self) return;
+        if (!self->reachability_ || self->reachability_->isReachableValue()) return self->attempt(load);
         // Offline: the retry waits for the network to come back.
-        self->waitingForNetwork_[load.get()] = self->reachability_->reachabilitySignal()
-                                                   .filter([](bool reachable) { return reachable; })
-                                                   .take(1)
-                                                   .observeValues([weakSelf, load](bool) {
-                                                       auto again = weakSelf.lock();
-                                                       if (!again)
-                                                           return;
-                                                       platform::DispatchQueue::main()->async([weakSelf, load] {
-                                                           if (auto owner = weakSelf.lock()) {
-                                                               owner->waitingForNetwork_.erase(load.get());
-                                                               owner->attempt(load);
-                                                           }
-                                                       });
-                                                   });
+        self->waitingForNetwork_[load.get()] =
+            self->reachability_->reachabilitySignal()
+                .filter([](bool reachable) { return reachable; })
+                .take(1)
+                .observeValues([weakSelf, load](bool) {
+                    auto again = weakSelf.lock();
+                    if (!again) return;
+                    platform::DispatchQueue::main()->async([weakSelf, load] {
+                        if (auto owner = weakSelf.lock()) {
+                            owner->waitingForNetwork_.erase(load.get());
+                            owner->attempt(load);
+                        }
+                    });
+                });
     });
 }
 
 void QZCachingImageDownloader::deliver(const std::shared_ptr<Load>& load, const QZHTTPResult& answer) {
     const auto* bytes = answer ? std::get_if<platform::Data>(&*answer) : nullptr;
-    if (!bytes)
-        return finish(load, std::nullopt, std::nullopt);
+    if (!bytes) return finish(load, std::nullopt, std::nullopt);
     auto image = platform::gfx::Image::decode(bytes->bytes());
-    if (!image)
-        return finish(load, std::nullopt, std::nullopt);
-    if (load->key)
-        imageCache_->storeImageData(*bytes, *load->key);
+    if (!image) return finish(load, std::nullopt, std::nullopt);
+    if (load->key) imageCache_->storeImageData(*bytes, *load->key);
     finish(load, std::move(image), std::nullopt);
 }
 
-void QZCachingImageDownloader::finish(const std::shared_ptr<Load>& load, std::optional<platform::gfx::Image> image,
+void QZCachingImageDownloader::finish(const std::shared_ptr<Load>& load,
+                                      std::optional<platform::gfx::Image> image,
                                       std::optional<platform::ErrorObject> error) {
     std::vector<QZCompletionContext> callers;
     if (load->key)

@@ -43,12 +43,13 @@ public:
 
     static constexpr double kRetryDelays[] = {1, 2, 4};
 
-    QZCachingImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache, std::shared_ptr<Reachability> reachability);
+    QZCachingImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache,
+                             std::shared_ptr<Reachability> reachability);
     virtual ~QZCachingImageDownloader();
 
     // Every block may be empty.
-    void loadImageWithIdentity(Identity identity, StartedBlock onImageLoadingStarted, FailedBlock onImageLoadingFailed,
-                               FinishBlock onFinish);
+    void loadImageWithIdentity(Identity identity, StartedBlock onImageLoadingStarted,
+                               FailedBlock onImageLoadingFailed, FinishBlock onFinish);
 
     // Takes the callers waiting for `key` and forgets them.
     std::vector<QZCompletionContext> getAndDropCompletionsForKey(const std::string& key);

@@ -12,17 +12,21 @@ namespace mirevan {
 
 std::shared_ptr<QZImageDownloader> QZImageDownloader::make(std::shared_ptr<QZImagesCacheProtocol> cache,
                                                            std::shared_ptr<Reachability> reachability,
-                                                           std::shared_ptr<QZHTTPClient> httpClient, bool privateImages) {
-    return std::make_shared<QZImageDownloader>(std::move(cache), std::move(reachability), std::move(httpClient), privateImages);
+                                                           std::shared_ptr<QZHTTPClient> httpClient,
+                                                           bool privateImages) {
+    return std::make_shared<QZImageDownloader>(std::move(cache), std::move(reachability),
+                                               std::move(httpClient), privateImages);
 }
 
-QZImageDownloader::QZImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache, std::shared_ptr<Reachability> reachability,
+QZImageDownloader::QZImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache,
+                                     std::shared_ptr<Reachability> reachability,
                                      std::shared_ptr<QZHTTPClient> httpClient, bool privateImages)
     : QZCachingImageDownloader(std::move(cache), std::move(reachability)),
       httpClient_(std::move(httpClient)),
       privateImages_(privateImages) {
     if (!privateImages_)
-        publicDownloadSession_ = platform::net::URLSession::make(platform::net::URLSessionConfiguration::ephemeral());
+        publicDownloadSession_ =
+            platform::net::URLSession::make(platform::net::URLSessionConfiguration::ephemeral());
 }
 
 void QZImageDownloader::loadImageFromURL(std::optional<platform::URL> url, FinishBlock onFinish) {
@@ -43,36 +47,38 @@ void QZImageDownloader::loadImageFromURL(std::optional<platform::URL> url, Start
                           std::move(onFinish));
 }
 
-std::string QZImageDownloader::cacheKeyForURL(const platform::URL& url) const { return url.absoluteString(); }
+std::string QZImageDownloader::cacheKeyForURL(const platform::URL& url) const {
+    return url.absoluteString();
+}
 
 std::optional<std::string> QZImageDownloader::cacheKeyForIdentity(const Identity& identity) const {
-    if (const auto* url = std::get_if<platform::URL>(&identity))
-        return cacheKeyForURL(*url);
+    if (const auto* url = std::get_if<platform::URL>(&identity)) return cacheKeyForURL(*url);
     return std::nullopt;
 }
 
 QZHTTPSignal QZImageDownloader::performLoadImageWithIdentity(const Identity& identity) {
     const auto* url = std::get_if<platform::URL>(&identity);
-    if (!url)
-        return QZHTTPSignal::error(platform::ErrorObject::urlError(platform::URLError::badURL));
-    if (privateImages_)
-        return httpClient_->downloadImageWithS3ImageURL(url->absoluteString());
+    if (!url) return QZHTTPSignal::error(platform::ErrorObject::urlError(platform::URLError::badURL));
+    if (privateImages_) return httpClient_->downloadImageWithS3ImageURL(url->absoluteString());
     return downloadPublicImageWithURL(*url);
 }
 
 QZHTTPSignal QZImageDownloader::downloadPublicImageWithURL(const platform::URL& url) const {
     auto session = publicDownloadSession_;
-    return QZHTTPSignal([session, url](platform::Observer<QZHTTPResult, platform::ErrorObject> observer, platform::Lifetime lifetime) {
-        auto task = session->dataTask(platform::net::URLRequest(url), [observer](platform::net::URLSessionTaskResult result) {
-            platform::DispatchQueue::main()->async([observer, result = std::move(result)] {
-                if (result.error)
-                    return observer.sendFailed(*result.error);
-                if (result.response && (result.response->statusCode < 200 || result.response->statusCode > 299))
-                    return observer.sendFailed(platform::ErrorObject::urlError(platform::URLError::badServerResponse));
-                observer.send(QZHTTPResult(result.data));
-                observer.sendCompleted();
+    return QZHTTPSignal([session, url](platform::Observer<QZHTTPResult, platform::ErrorObject> observer,
+                                       platform::Lifetime lifetime) {
+        auto task = session->dataTask(
+            platform::net::URLRequest(url), [observer](platform::net::URLSessionTaskResult result) {
+                platform::DispatchQueue::main()->async([observer, result = std::move(result)] {
+                    if (result.error) return observer.sendFailed(*result.error);
+                    if (result.response &&
+                        (result.response->statusCode < 200 || result.response->statusCode > 299))
+                        return observer.sendFailed(
+                            platform::ErrorObject::urlError(platform::URLError::badServerResponse));
+                    observer.send(QZHTTPResult(result.data));
+                    observer.sendCompleted();
+                });
             });
-        });
         lifetime += platform::AnyDisposable::make([task] { task->cancel(); });
         task->resume();
     });
@@ -81,11 +87,13 @@ QZHTTPSignal QZImageDownloader::downloadPublicImageWithURL(const platform::URL& 
 QZLevelImageDownloader::QZLevelImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache,
                                                std::shared_ptr<Reachability> reachability,
                                                std::shared_ptr<QZHTTPClient> httpClient)
-    : QZCachingImageDownloader(std::move(cache), std::move(reachability)), httpClient_(std::move(httpClient)) {}
+    : QZCachingImageDownloader(std::move(cache), std::move(reachability)),
+      httpClient_(std::move(httpClient)) {}
 
 void QZLevelImageDownloader::loadImageForLevel(std::int64_t level, StartedBlock onImageLoadingStarted,
                                                FailedBlock onImageLoadingFailed, FinishBlock onFinish) {
-    loadImageWithIdentity(level, std::move(onImageLoadingStarted), std::move(onImageLoadingFailed), std::move(onFinish));
+    loadImageWithIdentity(level, std::move(onImageLoadingStarted), std::move(onImageLoadingFailed),
+                          std::move(onFinish));
 }
 
 std::optional<std::string> QZLevelImageDownloader::cacheKeyForIdentity(const Identity& identity) const {
@@ -96,8 +104,7 @@ std::optional<std::string> QZLevelImageDownloader::cacheKeyForIdentity(const Ide
 
 QZHTTPSignal QZLevelImageDownloader::performLoadImageWithIdentity(const Identity& identity) {
     const auto* level = std::get_if<std::int64_t>(&identity);
-    if (!level)
-        return QZHTTPSignal::error(platform::ErrorObject::urlError(platform::URLError::badURL));
+    if (!level) return QZHTTPSignal::error(platform::ErrorObject::urlError(platform::URLError::badURL));
     return httpClient_->downloadLevelImage(std::to_string(*level));
 }
 

@@ -18,10 +18,12 @@ public:
     // `httpClient` serves private images; public ones need none.
     static std::shared_ptr<QZImageDownloader> make(std::shared_ptr<QZImagesCacheProtocol> cache,
                                                    std::shared_ptr<Reachability> reachability,
-                                                   std::shared_ptr<QZHTTPClient> httpClient, bool privateImages);
+                                                   std::shared_ptr<QZHTTPClient> httpClient,
+                                                   bool privateImages);
 
-    QZImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache, std::shared_ptr<Reachability> reachability,
-                      std::shared_ptr<QZHTTPClient> httpClient, bool privateImages);
+    QZImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache,
+                      std::shared_ptr<Reachability> reachability, std::shared_ptr<QZHTTPClient> httpClient,
+                      bool privateImages);
 
     bool privateImages() const { return privateImages_; }
 
@@ -45,11 +47,12 @@ private:
 // Loads the icon of a relationship level by its number.
 class QZLevelImageDownloader final : public QZCachingImageDownloader {
 public:
-    QZLevelImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache, std::shared_ptr<Reachability> reachability,
+    QZLevelImageDownloader(std::shared_ptr<QZImagesCacheProtocol> cache,
+                           std::shared_ptr<Reachability> reachability,
                            std::shared_ptr<QZHTTPClient> httpClient);
 
-    void loadImageForLevel(std::int64_t level, StartedBlock onImageLoadingStarted, FailedBlock onImageLoadingFailed,
-                           FinishBlock onFinish);
+    void loadImageForLevel(std::int64_t level, StartedBlock onImageLoadingStarted,
+                           FailedBlock onImageLoadingFailed, FinishBlock onFinish);
 
 protected:
     std::optional<std::string> cacheKeyForIdentity(const Identity& identity) const override;

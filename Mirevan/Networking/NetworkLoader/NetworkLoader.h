@@ -51,7 +51,8 @@ public:
     platform::SignalProducer<T, std::exception_ptr> producer(const Request& request, Parse<T> parse) const {
         auto signal = request(*httpClient_)
                           .mapError([](platform::ErrorObject error) {
-                              return std::make_exception_ptr(ServiceError::networkError(std::make_exception_ptr(std::move(error))));
+                              return std::make_exception_ptr(
+                                  ServiceError::networkError(std::make_exception_ptr(std::move(error))));
                           })
                           .observeOn(loadScheduler());
         return signal.flatMap(platform::FlattenStrategy::concat, [parse](const QZHTTPResult& result) {
@@ -75,7 +76,8 @@ public:
 
 private:
     static std::shared_ptr<platform::Scheduler> loadScheduler() {
-        return platform::Scheduler::queue(std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader"));
+        return platform::Scheduler::queue(
+            std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader"));
     }
 
     std::shared_ptr<QZHTTPClient> httpClient_;

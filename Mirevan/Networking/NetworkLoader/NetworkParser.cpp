@@ -11,12 +11,18 @@ namespace {
 
 std::string kindName(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::object: return "Dictionary";
-        case nlohmann::json::value_t::array: return "Array";
-        case nlohmann::json::value_t::string: return "String";
-        case nlohmann::json::value_t::boolean: return "Bool";
-        case nlohmann::json::value_t::null: return "NSNull";
-        default: return "Number";
+        case nlohmann::json::value_t::object:
+            return "Dictionary";
+        case nlohmann::json::value_t::array:
+            return "Array";
+        case nlohmann::json::value_t::string:
+            return "String";
+        case nlohmann::json::value_t::boolean:
+            return "Bool";
+        case nlohmann::json::value_t::null:
+            return "NSNull";
+        default:
+            return "Number";
     }
 }
 
@@ -53,7 +59,8 @@ NetworkParser::ParserError NetworkParser::ParserError::invalidResponse() {
 }
 
 const nlohmann::json& NetworkParser::jsonToParse(const std::optional<QZResponseObject>& json,
-                                                 std::optional<std::string_view> key, std::string_view recordType) {
+                                                 std::optional<std::string_view> key,
+                                                 std::string_view recordType) {
     if (!json) throw ParserError::emptyData();
     const auto* document = std::get_if<std::shared_ptr<const platform::JSONDocument>>(&*json);
     if (key) {

@@ -39,7 +39,8 @@ public:
     // there is no answer or no such member, and invalidResponse (after logging the type names)
     // when the value is not a JSON object or array.
     static const nlohmann::json& jsonToParse(const std::optional<QZResponseObject>& json,
-                                             std::optional<std::string_view> key, std::string_view recordType);
+                                             std::optional<std::string_view> key,
+                                             std::string_view recordType);
 
     // Accepts exactly the bytes of "OK"; anything else is invalidResponse, nothing is emptyData.
     static void parseAcknowledgement(const std::optional<QZResponseObject>& response);

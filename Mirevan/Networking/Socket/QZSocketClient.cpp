@@ -22,7 +22,8 @@ namespace {
 
 std::string newToken() {
     std::string token = platform::UUID().uuidString();
-    std::transform(token.begin(), token.end(), token.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(token.begin(), token.end(), token.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return token;
 }
 
@@ -31,7 +32,9 @@ bool isTimeout(const ErrorObject& error) {
            error.is(platform::kPOSIXErrorDomain, platform::POSIXErrorCode::timedOut);
 }
 
-std::string valueOf(const std::function<std::string()>& source) { return source ? source() : std::string(); }
+std::string valueOf(const std::function<std::string()>& source) {
+    return source ? source() : std::string();
+}
 
 }  // namespace
 
@@ -40,7 +43,8 @@ std::shared_ptr<QZSocketClient> QZSocketClient::make(QZSocketClientDependencies 
     client->socketQueue_.setDelegate(client);
     std::weak_ptr<QZSocketClient> weak = client;
     client->becameActive_ = platform::NotificationCenter::defaultCenter().addObserver(
-        std::string(kQZApplicationDidBecomeActiveNotification), nullptr, [weak](const platform::Notification&) {
+        std::string(kQZApplicationDidBecomeActiveNotification), nullptr,
+        [weak](const platform::Notification&) {
             platform::DispatchQueue::main()->async([weak] {
                 if (auto self = weak.lock()) self->applicationDidBecomeActive();
             });
@@ -48,7 +52,8 @@ std::shared_ptr<QZSocketClient> QZSocketClient::make(QZSocketClientDependencies 
     return client;
 }
 
-QZSocketClient::QZSocketClient(QZSocketClientDependencies dependencies) : dependencies_(std::move(dependencies)) {}
+QZSocketClient::QZSocketClient(QZSocketClientDependencies dependencies)
+    : dependencies_(std::move(dependencies)) {}
 
 QZSocketClient::~QZSocketClient() {
     if (socket_) socket_->setDelegate({});
@@ -63,9 +68,13 @@ void QZSocketClient::sessionStateDidChange(bool started) {
     if (started) socketQueue_.startOperationIfPossible();
 }
 
-void QZSocketClient::dropQueuedSends() { socketQueue_.dropAll(ErrorObject::urlError(platform::URLError::cancelled)); }
+void QZSocketClient::dropQueuedSends() {
+    socketQueue_.dropAll(ErrorObject::urlError(platform::URLError::cancelled));
+}
 
-bool QZSocketClient::maySocketQueueResume() { return session_.isStarted && session_.isStarted(); }
+bool QZSocketClient::maySocketQueueResume() {
+    return session_.isStarted && session_.isStarted();
+}
 
 platform::Property<QZSocketClientState> QZSocketClient::stateProperty() const {
     return platform::Property<QZSocketClientState>(state_);
@@ -136,16 +145,19 @@ void QZSocketClient::connectionFailed(const ErrorObject& error) {
     if (dependencies_.webSocketDidFail) dependencies_.webSocketDidFail(error);
 }
 
-void QZSocketClient::webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason, bool) {
+void QZSocketClient::webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason,
+                                       bool) {
     if (&socket != socket_.get() || socketEnded_) return;
     socketEnded_ = true;
-    LogInfo("Socket did disconnect with error: " + reason + " (" + std::to_string(code) + ")", LogCategoryFlag::network);
+    LogInfo("Socket did disconnect with error: " + reason + " (" + std::to_string(code) + ")",
+            LogCategoryFlag::network);
     setState(QZSocketClientState::disconnected);
 }
 
 // MARK: Sending
 
-void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& payload, Completion completion, Rewrite onPayloadSave) {
+void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& payload, Completion completion,
+                               Rewrite onPayloadSave) {
     if (eventName == "init") {
         transmit(eventName, payload, onPayloadSave, completion);
         return;
@@ -155,11 +167,13 @@ void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& pa
     std::weak_ptr<QZSocketClient> weak = weak_from_this();
     auto held = std::make_shared<const JSONValue>(payload);
     QZSocketQueue::Operation operation;
-    operation.run = [weak, eventName, held, onPayloadSave, completion, userId = valueOf(dependencies_.userId)] {
+    operation.run = [weak, eventName, held, onPayloadSave, completion,
+                     userId = valueOf(dependencies_.userId)] {
         auto self = weak.lock();
         if (!self) return;
         if (valueOf(self->dependencies_.userId) != userId) {
-            LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out", LogCategoryFlag::network);
+            LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
+                    LogCategoryFlag::network);
             if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled)});
             return;
         }
@@ -179,7 +193,10 @@ void QZSocketClient::transmit(const std::string& eventName, const JSONValue& pay
     JSONValue auth = {{"device_id", valueOf(dependencies_.deviceId)}};
     if (!userId.empty()) auth["user_id"] = userId;
     if (!authToken.empty()) auth["auth_token"] = authToken;
-    JSONValue envelope = {{"event_name", eventName}, {"payload", rewrite ? rewrite(payload) : payload}, {"token", token}, {"auth", std::move(auth)}};
+    JSONValue envelope = {{"event_name", eventName},
+                          {"payload", rewrite ? rewrite(payload) : payload},
+                          {"token", token},
+                          {"auth", std::move(auth)}};
 
     if (completion) {
         completionByToken_[token] = {completion, userId};
@@ -202,9 +219,8 @@ void QZSocketClient::expireRequest(const std::string& token) {
     completion({nullptr, ErrorObject::urlError(platform::URLError::timedOut)});
 }
 
-platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::sendEventSignal(const std::string& eventName,
-                                                                                               const JSONValue& payload,
-                                                                                               Rewrite onPayloadSave) {
+platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::sendEventSignal(
+    const std::string& eventName, const JSONValue& payload, Rewrite onPayloadSave) {
     using Producer = platform::SignalProducer<Payload, ErrorObject>;
     auto [signal, observer] = platform::Signal<Payload, ErrorObject>::pipe();
     auto replayed = Producer(signal).replay();
@@ -221,9 +237,11 @@ platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::s
 
 platform::Task<void> QZSocketClient::send(std::string eventName, JSONValue payload) {
     auto self = shared_from_this();
-    std::function<void(platform::Continuation<QZSocketAnswer>)> body = [self, eventName, payload](platform::Continuation<QZSocketAnswer> continuation) {
-        self->sendEvent(eventName, payload, [continuation](const QZSocketAnswer& answer) { continuation.resume(answer); });
-    };
+    std::function<void(platform::Continuation<QZSocketAnswer>)> body =
+        [self, eventName, payload](platform::Continuation<QZSocketAnswer> continuation) {
+            self->sendEvent(eventName, payload,
+                            [continuation](const QZSocketAnswer& answer) { continuation.resume(answer); });
+        };
     auto waiting = platform::withContinuation<QZSocketAnswer>(std::move(body));
     QZSocketAnswer answer = co_await std::move(waiting);
     if (answer.error) throw *answer.error;
@@ -231,9 +249,12 @@ platform::Task<void> QZSocketClient::send(std::string eventName, JSONValue paylo
 
 // MARK: Receiving
 
-void QZSocketClient::addHandlerToEventNamed(const std::string& eventName, const std::shared_ptr<const void>& owner, Handler body) {
+void QZSocketClient::addHandlerToEventNamed(const std::string& eventName,
+                                            const std::shared_ptr<const void>& owner, Handler body) {
     auto& listeners = eventHandlers_[eventName];
-    std::erase_if(listeners, [&](const Listener& listener) { return listener.key == owner.get() || listener.owner.expired(); });
+    std::erase_if(listeners, [&](const Listener& listener) {
+        return listener.key == owner.get() || listener.owner.expired();
+    });
     listeners.push_back({owner, owner.get(), std::move(body)});
 }
 
@@ -242,8 +263,8 @@ void QZSocketClient::removeHandlers(const void* owner) {
         std::erase_if(listeners, [&](const Listener& listener) { return listener.key == owner; });
 }
 
-platform::Signal<QZSocketClient::Payload, platform::Never> QZSocketClient::bodySignalForEventName(const std::string& eventName,
-                                                                                                 const std::shared_ptr<const void>& owner) {
+platform::Signal<QZSocketClient::Payload, platform::Never> QZSocketClient::bodySignalForEventName(
+    const std::string& eventName, const std::shared_ptr<const void>& owner) {
     auto [signal, observer] = platform::Signal<Payload, platform::Never>::pipe();
     addHandlerToEventNamed(eventName, owner, [observer](const JSONValue& payload) {
         observer.send(std::make_shared<const JSONValue>(payload));
@@ -269,7 +290,8 @@ void QZSocketClient::webSocketDidReceiveMessage(QZWebSocket& socket, const platf
     try {
         message = JSONValue::parse(bytes.view());
     } catch (const std::exception& error) {
-        LogError(std::string("Error during event payload parsing: ") + error.what(), LogCategoryFlag::network);
+        LogError(std::string("Error during event payload parsing: ") + error.what(),
+                 LogCategoryFlag::network);
         return;
     }
     handleMessage(message);
@@ -277,7 +299,8 @@ void QZSocketClient::webSocketDidReceiveMessage(QZWebSocket& socket, const platf
 
 void QZSocketClient::handleMessage(const JSONValue& message) {
     const auto nameField = message.is_object() ? message.find("event_name") : message.end();
-    if (!message.is_object() || nameField == message.end() || !nameField->is_string() || nameField->get_ref<const std::string&>().empty()) {
+    if (!message.is_object() || nameField == message.end() || !nameField->is_string() ||
+        nameField->get_ref<const std::string&>().empty()) {
         LogError("Malformed message (no event_name): " + loggableJSON(message), LogCategoryFlag::network);
         return;
     }
@@ -285,21 +308,26 @@ void QZSocketClient::handleMessage(const JSONValue& message) {
     LogInfo("<- \"" + eventName + "\"", LogCategoryFlag::network);
 
     const auto payloadField = message.find("payload");
-    const Payload payload = payloadField != message.end() ? std::make_shared<const JSONValue>(*payloadField) : nullptr;
+    const Payload payload =
+        payloadField != message.end() ? std::make_shared<const JSONValue>(*payloadField) : nullptr;
     const auto tokenField = message.find("token");
-    const std::string token = tokenField != message.end() && tokenField->is_string() ? tokenField->get<std::string>() : std::string();
+    const std::string token = tokenField != message.end() && tokenField->is_string()
+                                  ? tokenField->get<std::string>()
+                                  : std::string();
     const bool isErrorEvent = eventName == "error";
 
     if (isErrorEvent && payload && payload->is_object()) {
         const auto code = payload->find("error_code");
-        if (code != payload->end() && code->is_number_integer() && code->get<std::int64_t>() == kQZSocketUnauthorizedErrorCode) {
+        if (code != payload->end() && code->is_number_integer() &&
+            code->get<std::int64_t>() == kQZSocketUnauthorizedErrorCode) {
             // Only a refusal of the user signed in now logs out: a late answer to a request of an
             // earlier user must not end the next user's session.
             if (answersCurrentLogin(token)) {
                 LogWarn("Unauthorized socket error: logging out", LogCategoryFlag::network);
                 if (session_.logout) session_.logout();
             } else {
-                LogWarn("Ignoring an unauthorized error that does not concern the signed-in user", LogCategoryFlag::network);
+                LogWarn("Ignoring an unauthorized error that does not concern the signed-in user",
+                        LogCategoryFlag::network);
             }
         }
     }
@@ -342,10 +370,12 @@ ErrorObject QZSocketClient::serverError(const JSONValue* payload) {
         if (code != payload->end() && code->is_number_integer())
             userInfo[std::string(kQZSocketServerErrorCodeKey)] = std::to_string(code->get<std::int64_t>());
     }
-    return ErrorObject(std::string(kQZSocketClientErrorDomain), kQZSocketServerErrorCode, std::move(userInfo));
+    return ErrorObject(std::string(kQZSocketClientErrorDomain), kQZSocketServerErrorCode,
+                       std::move(userInfo));
 }
 
-void QZSocketClient::processResponse(const Payload& payload, const Completion& completion, bool isErrorEvent) {
+void QZSocketClient::processResponse(const Payload& payload, const Completion& completion,
+                                     bool isErrorEvent) {
     if (!completion) return;
     // An error event always fails its request, with or without a payload.
     if (isErrorEvent) {

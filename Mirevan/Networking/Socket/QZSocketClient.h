@@ -37,7 +37,8 @@ inline constexpr std::string_view kQZSocketServerErrorCodeKey = "code";
 // The "error_code" of an error event that means the user is not authorized.
 inline constexpr std::int64_t kQZSocketUnauthorizedErrorCode = 1;
 // The notification after which the next connection attempt starts without delay.
-inline constexpr std::string_view kQZApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
+inline constexpr std::string_view kQZApplicationDidBecomeActiveNotification =
+    "ApplicationDidBecomeActiveNotification";
 
 // What the client reads from the services around it, each time at the moment it needs it.
 struct QZSocketClientDependencies {
@@ -101,23 +102,23 @@ public:
 
     // Sending. None of these checks the connection: a frame sent while closed is lost, and its
     // request fails when its time limit ends.
-    void sendEvent(const std::string& eventName, const platform::JSONValue& payload, Completion completion = {},
-                   Rewrite onPayloadSave = {});
+    void sendEvent(const std::string& eventName, const platform::JSONValue& payload,
+                   Completion completion = {}, Rewrite onPayloadSave = {});
     // Starts at once; delivers the answer's payload (null when absent) or fails with its error,
     // and replays that outcome to every start.
-    platform::SignalProducer<Payload, platform::ErrorObject> sendEventSignal(const std::string& eventName,
-                                                                            const platform::JSONValue& payload,
-                                                                            Rewrite onPayloadSave = {});
+    platform::SignalProducer<Payload, platform::ErrorObject> sendEventSignal(
+        const std::string& eventName, const platform::JSONValue& payload, Rewrite onPayloadSave = {});
     // Throws the answer's error; the payload is dropped.
     platform::Task<void> send(std::string eventName, platform::JSONValue payload);
 
     // Receiving. Several owners may listen to one event name; a listener lives as long as its
     // owner, and registering again for the same owner and name replaces that owner's handler.
-    void addHandlerToEventNamed(const std::string& eventName, const std::shared_ptr<const void>& owner, Handler body);
+    void addHandlerToEventNamed(const std::string& eventName, const std::shared_ptr<const void>& owner,
+                                Handler body);
     void removeHandlers(const void* owner);
     // A signal of the event's payloads for as long as `owner` lives.
-    platform::Signal<Payload, platform::Never> bodySignalForEventName(const std::string& eventName,
-                                                                     const std::shared_ptr<const void>& owner);
+    platform::Signal<Payload, platform::Never> bodySignalForEventName(
+        const std::string& eventName, const std::shared_ptr<const void>& owner);
 
     // How long a request waits for its answer before it fails as timed out.
     void setRequestTimeLimit(double seconds) { requestTimeLimit_ = seconds; }
@@ -134,7 +135,8 @@ public:
     // QZWebSocketDelegate
     void webSocketDidOpen(QZWebSocket& socket) override;
     void webSocketDidFail(QZWebSocket& socket, const platform::ErrorObject& error) override;
-    void webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason, bool wasClean) override;
+    void webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason,
+                           bool wasClean) override;
     void webSocketDidReceiveMessage(QZWebSocket& socket, const platform::Data& bytes, bool isText) override;
 
 private:
@@ -145,7 +147,7 @@ private:
     };
     struct PendingRequest {
         Completion completion;
-        std::string userId; // whose auth the request carried
+        std::string userId;  // whose auth the request carried
     };
 
     void setState(QZSocketClientState state);

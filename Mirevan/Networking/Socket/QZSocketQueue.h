@@ -23,7 +23,8 @@ public:
         std::function<void(const platform::ErrorObject&)> drop;
     };
 
-    explicit QZSocketQueue(std::weak_ptr<QZSocketQueueDelegate> delegate = {}) : delegate_(std::move(delegate)) {}
+    explicit QZSocketQueue(std::weak_ptr<QZSocketQueueDelegate> delegate = {})
+        : delegate_(std::move(delegate)) {}
     void setDelegate(std::weak_ptr<QZSocketQueueDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void enqueueOperation(Operation operation);

@@ -7,7 +7,8 @@
 
 namespace mirevan {
 
-std::shared_ptr<QZSyncService> QZSyncService::make(std::shared_ptr<QZSocketClient> socketClient, QZSyncServiceInputs inputs) {
+std::shared_ptr<QZSyncService> QZSyncService::make(std::shared_ptr<QZSocketClient> socketClient,
+                                                   QZSyncServiceInputs inputs) {
     auto service = std::make_shared<QZSyncService>(std::move(socketClient), std::move(inputs));
     service->wakeUp();
     return service;
@@ -22,30 +23,39 @@ QZSyncService::~QZSyncService() {
 
 std::string QZSyncService::stringFromQZSyncState(QZSyncState state) const {
     switch (state) {
-    case QZSyncState::idle: return inputs_.noReconnect && inputs_.noReconnect() ? "Idling" : "Waiting for connection";
-    case QZSyncState::connecting: return "Connecting";
-    case QZSyncState::notLoggedIn: return "Not logged in";
-    case QZSyncState::connected: return "Connected";
+        case QZSyncState::idle:
+            return inputs_.noReconnect && inputs_.noReconnect() ? "Idling" : "Waiting for connection";
+        case QZSyncState::connecting:
+            return "Connecting";
+        case QZSyncState::notLoggedIn:
+            return "Not logged in";
+        case QZSyncState::connected:
+            return "Connected";
     }
     throw std::logic_error("Not all cases are handled");
 }
 
 platform::SignalProducer<bool, platform::Never> QZSyncService::appStateChangeSignal() {
-    return platform::SignalProducer<bool, platform::Never>([](platform::Observer<bool, platform::Never> observer, platform::Lifetime lifetime) {
-        auto& center = platform::NotificationCenter::defaultCenter();
-        auto active = std::make_shared<platform::NotificationObservation>(center.addObserver(
-            std::string(kQZApplicationDidBecomeActiveNotification), nullptr, [observer](const platform::Notification&) { observer.send(true); }));
-        auto background = std::make_shared<platform::NotificationObservation>(center.addObserver(
-            std::string(kQZApplicationDidEnterBackgroundNotification), nullptr, [observer](const platform::Notification&) { observer.send(false); }));
-        lifetime += platform::AnyDisposable::make([active, background] {
-            active->cancel();
-            background->cancel();
+    return platform::SignalProducer<bool, platform::Never>(
+        [](platform::Observer<bool, platform::Never> observer, platform::Lifetime lifetime) {
+            auto& center = platform::NotificationCenter::defaultCenter();
+            auto active = std::make_shared<platform::NotificationObservation>(
+                center.addObserver(std::string(kQZApplicationDidBecomeActiveNotification), nullptr,
+                                   [observer](const platform::Notification&) { observer.send(true); }));
+            auto background = std::make_shared<platform::NotificationObservation>(
+                center.addObserver(std::string(kQZApplicationDidEnterBackgroundNotification), nullptr,
+                                   [observer](const platform::Notification&) { observer.send(false); }));
+            lifetime += platform::AnyDisposable::make([active, background] {
+                active->cancel();
+                background->cancel();
+            });
         });
-    });
 }
 
 platform::SignalProducer<bool, platform::Never> QZSyncService::connectedEvents() const {
-    return syncState_.producer().filter([](QZSyncState state) { return state == QZSyncState::connected; }).map([](QZSyncState) { return true; });
+    return syncState_.producer()
+        .filter([](QZSyncState state) { return state == QZSyncState::connected; })
+        .map([](QZSyncState) { return true; });
 }
 
 void QZSyncService::setSyncState(QZSyncState state) {
@@ -67,7 +77,8 @@ void QZSyncService::wakeUp() {
             if (state == QZSocketClientState::disconnected) self.setSyncState(QZSyncState::idle);
             self.evaluate();
         })));
-    observations_.push_back(inputs_.reachability.startWithValues(with([](QZSyncService& self, bool reachable) {
+    observations_.push_back(
+        inputs_.reachability.startWithValues(with([](QZSyncService& self, bool reachable) {
             self.reachable_ = reachable;
             self.evaluate();
         })));
@@ -75,23 +86,27 @@ void QZSyncService::wakeUp() {
         self.appStateSeen_ = true;
         self.evaluate();
     })));
-    observations_.push_back(inputs_.userId.startWithValues(with([](QZSyncService& self, std::optional<std::string> userId) {
+    observations_.push_back(
+        inputs_.userId.startWithValues(with([](QZSyncService& self, std::optional<std::string> userId) {
             self.userId_ = std::move(userId);
             self.userSeen_ = true;
             self.evaluate();
         })));
-    observations_.push_back(inputs_.connectionForbidden.startWithValues(with([](QZSyncService& self, bool forbidden) {
+    observations_.push_back(
+        inputs_.connectionForbidden.startWithValues(with([](QZSyncService& self, bool forbidden) {
             self.forbidden_ = forbidden;
             self.banSeen_ = true;
             self.evaluate();
         })));
-    observations_.push_back(inputs_.sessionStarted.startWithValues(with([](QZSyncService& self, bool started) {
+    observations_.push_back(
+        inputs_.sessionStarted.startWithValues(with([](QZSyncService& self, bool started) {
             if (started) self.setSyncState(QZSyncState::connected);
         })));
 
     // Entering the background does not disconnect; the end of the background time does.
     backgroundObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-        std::string(kQZApplicationDidEnterBackgroundNotification), nullptr, [weak](const platform::Notification&) {
+        std::string(kQZApplicationDidEnterBackgroundNotification), nullptr,
+        [weak](const platform::Notification&) {
             auto self = weak.lock();
             if (!self || !self->inputs_.beginBackgroundTask) return;
             auto task = std::make_shared<int>(0);

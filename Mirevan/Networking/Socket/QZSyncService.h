@@ -20,19 +20,23 @@ namespace mirevan {
 
 enum class QZSyncState : unsigned { idle = 0, connecting = 1, notLoggedIn = 2, connected = 3 };
 
-inline constexpr std::string_view kQZApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+inline constexpr std::string_view kQZApplicationDidEnterBackgroundNotification =
+    "ApplicationDidEnterBackgroundNotification";
 
 // What decides whether the chat channel may be open, as the services around it publish it.
 struct QZSyncServiceInputs {
     // Whether the network is reachable, on each change (nothing is replayed at start).
-    platform::SignalProducer<bool, platform::Never> reachability = platform::SignalProducer<bool, platform::Never>::never();
+    platform::SignalProducer<bool, platform::Never> reachability =
+        platform::SignalProducer<bool, platform::Never>::never();
     // The signed-in user id, current value first.
     platform::SignalProducer<std::optional<std::string>, platform::Never> userId =
         platform::SignalProducer<std::optional<std::string>, platform::Never>::value(std::nullopt);
     // The forced-update ban, current value first.
-    platform::SignalProducer<bool, platform::Never> connectionForbidden = platform::SignalProducer<bool, platform::Never>::value(false);
+    platform::SignalProducer<bool, platform::Never> connectionForbidden =
+        platform::SignalProducer<bool, platform::Never>::value(false);
     // Whether the session has started, current value first.
-    platform::SignalProducer<bool, platform::Never> sessionStarted = platform::SignalProducer<bool, platform::Never>::value(false);
+    platform::SignalProducer<bool, platform::Never> sessionStarted =
+        platform::SignalProducer<bool, platform::Never>::value(false);
     // Read at each evaluation.
     std::function<bool()> isApplicationActive;
     std::function<bool()> noReconnect;
@@ -47,7 +51,8 @@ struct QZSyncServiceInputs {
 // is no user or the ban is on, and when the system ends the application's background time.
 class QZSyncService : public std::enable_shared_from_this<QZSyncService> {
 public:
-    static std::shared_ptr<QZSyncService> make(std::shared_ptr<QZSocketClient> socketClient, QZSyncServiceInputs inputs);
+    static std::shared_ptr<QZSyncService> make(std::shared_ptr<QZSocketClient> socketClient,
+                                               QZSyncServiceInputs inputs);
     QZSyncService(std::shared_ptr<QZSocketClient> socketClient, QZSyncServiceInputs inputs);
     ~QZSyncService();
 

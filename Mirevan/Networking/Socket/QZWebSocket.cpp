@@ -12,7 +12,9 @@ using platform::net::ConnectionState;
 using platform::net::NetworkConnection;
 using platform::net::WebSocketOpcode;
 
-std::shared_ptr<QZWebSocket> QZWebSocket::make(platform::URL url) { return std::make_shared<QZWebSocket>(std::move(url)); }
+std::shared_ptr<QZWebSocket> QZWebSocket::make(platform::URL url) {
+    return std::make_shared<QZWebSocket>(std::move(url));
+}
 
 QZWebSocket::QZWebSocket(platform::URL url) : url_(std::move(url)) {}
 
@@ -31,24 +33,27 @@ void QZWebSocket::open() {
         if (!self || self->hasEnded_) return;
         auto delegate = self->delegate_.lock();
         switch (state.kind) {
-        case ConnectionState::Kind::ready:
-            self->isOpen_ = true;
-            self->receiveNext();
-            if (delegate) delegate->webSocketDidOpen(*self);
-            break;
-        case ConnectionState::Kind::waiting:
-        case ConnectionState::Kind::failed: {
-            const auto error = state.error.value_or(platform::ErrorObject::posixError(platform::POSIXErrorCode::socketNotConnected));
-            self->finish();
-            if (delegate) delegate->webSocketDidFail(*self, error);
-            break;
-        }
-        case ConnectionState::Kind::cancelled:
-            self->finish();
-            if (delegate) delegate->webSocketDidClose(*self, self->closeCode_, self->closeReason_, self->receivedClose_);
-            break;
-        default:
-            break;
+            case ConnectionState::Kind::ready:
+                self->isOpen_ = true;
+                self->receiveNext();
+                if (delegate) delegate->webSocketDidOpen(*self);
+                break;
+            case ConnectionState::Kind::waiting:
+            case ConnectionState::Kind::failed: {
+                const auto error = state.error.value_or(
+                    platform::ErrorObject::posixError(platform::POSIXErrorCode::socketNotConnected));
+                self->finish();
+                if (delegate) delegate->webSocketDidFail(*self, error);
+                break;
+            }
+            case ConnectionState::Kind::cancelled:
+                self->finish();
+                if (delegate)
+                    delegate->webSocketDidClose(*self, self->closeCode_, self->closeReason_,
+                                                self->receivedClose_);
+                break;
+            default:
+                break;
         }
     });
     connection_->start(platform::DispatchQueue::main());
@@ -62,8 +67,9 @@ void QZWebSocket::finish() {
 
 void QZWebSocket::receiveNext() {
     std::weak_ptr<QZWebSocket> weak = weak_from_this();
-    connection_->receiveMessage([weak](std::optional<platform::Data> content, std::optional<platform::net::ContentContext> context,
-                                       bool, std::optional<platform::ErrorObject> error) {
+    connection_->receiveMessage([weak](std::optional<platform::Data> content,
+                                       std::optional<platform::net::ContentContext> context, bool,
+                                       std::optional<platform::ErrorObject> error) {
         auto self = weak.lock();
         if (!self || self->hasEnded_) return;
         const auto* metadata = context ? context->webSocketMetadata() : nullptr;
@@ -72,9 +78,11 @@ void QZWebSocket::receiveNext() {
                 self->receivedClose_ = true;
                 self->closeCode_ = metadata->closeCode;
                 self->closeReason_ = content->toString();
-            } else if (metadata->opcode == WebSocketOpcode::text || metadata->opcode == WebSocketOpcode::binary) {
+            } else if (metadata->opcode == WebSocketOpcode::text ||
+                       metadata->opcode == WebSocketOpcode::binary) {
                 if (auto delegate = self->delegate_.lock())
-                    delegate->webSocketDidReceiveMessage(*self, *content, metadata->opcode == WebSocketOpcode::text);
+                    delegate->webSocketDidReceiveMessage(*self, *content,
+                                                         metadata->opcode == WebSocketOpcode::text);
             }
         }
         if (!error && !self->hasEnded_ && self->connection_) self->receiveNext();

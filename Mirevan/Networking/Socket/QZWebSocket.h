@@ -22,8 +22,10 @@ public:
     virtual ~QZWebSocketDelegate() = default;
     virtual void webSocketDidOpen(QZWebSocket& socket) = 0;
     virtual void webSocketDidFail(QZWebSocket& socket, const platform::ErrorObject& error) = 0;
-    virtual void webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason, bool wasClean) = 0;
-    virtual void webSocketDidReceiveMessage(QZWebSocket& socket, const platform::Data& bytes, bool isText) = 0;
+    virtual void webSocketDidClose(QZWebSocket& socket, std::int64_t code, const std::string& reason,
+                                   bool wasClean) = 0;
+    virtual void webSocketDidReceiveMessage(QZWebSocket& socket, const platform::Data& bytes,
+                                            bool isText) = 0;
 };
 
 // The object layer's WebSocket client: one connection attempt to one URL on the platform's

@@ -5,7 +5,8 @@
 
 namespace mirevan {
 
-std::shared_ptr<BackgroundTask> BackgroundTask::begin(std::string name, std::shared_ptr<BackgroundTaskApplication> application) {
+std::shared_ptr<BackgroundTask> BackgroundTask::begin(
+    std::string name, std::shared_ptr<BackgroundTaskApplication> application) {
     if (!application) application = BackgroundTaskApplication::shared();
     std::shared_ptr<BackgroundTask> task(new BackgroundTask(std::move(name), application));
     if (!application) return task;

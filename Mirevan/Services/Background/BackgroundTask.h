@@ -13,8 +13,8 @@ namespace mirevan {
 class BackgroundTask : public std::enable_shared_from_this<BackgroundTask> {
 public:
     // Begins the background task on the shared application.
-    static std::shared_ptr<BackgroundTask> begin(std::string name,
-                                                 std::shared_ptr<BackgroundTaskApplication> application = nullptr);
+    static std::shared_ptr<BackgroundTask> begin(
+        std::string name, std::shared_ptr<BackgroundTaskApplication> application = nullptr);
 
     // From any thread; the task ends on the main thread.
     void end();

@@ -6,7 +6,8 @@
 
 namespace mirevan {
 
-QZBackgroundService::QZBackgroundService(std::shared_ptr<QZSocketClient> socketClient) : socketClient_(std::move(socketClient)) {}
+QZBackgroundService::QZBackgroundService(std::shared_ptr<QZSocketClient> socketClient)
+    : socketClient_(std::move(socketClient)) {}
 
 QZBackgroundService::~QZBackgroundService() {
     if (observation_) observation_->dispose();

@@ -5,7 +5,8 @@
 
 namespace mirevan {
 
-std::shared_ptr<TaskScheduler> TaskScheduler::make(platform::SignalProducer<QZSyncState, platform::Never> syncState) {
+std::shared_ptr<TaskScheduler> TaskScheduler::make(
+    platform::SignalProducer<QZSyncState, platform::Never> syncState) {
     std::shared_ptr<TaskScheduler> scheduler(new TaskScheduler());
     std::weak_ptr<TaskScheduler> weak = scheduler;
     scheduler->syncStateObserveToken_ = syncState.skipRepeats().startWithValues([weak](QZSyncState state) {
@@ -73,15 +74,19 @@ void TaskScheduler::runTask(const std::string& name) {
         auto self = weak.lock();
         if (!self || !self->taskDict_.count(name)) return;
         switch (outcome.kind) {
-        case ScheduledTaskOutcome::Kind::retryAfter: self->schedule(name, outcome.delay); break;
-        case ScheduledTaskOutcome::Kind::postponed: self->unschedule(name); break;
-        case ScheduledTaskOutcome::Kind::finished: {
-            auto completion = self->taskDict_.at(name).completion;
-            self->taskDict_.at(name).isScheduled = false;
-            self->remove(name);
-            if (completion) completion();
-            break;
-        }
+            case ScheduledTaskOutcome::Kind::retryAfter:
+                self->schedule(name, outcome.delay);
+                break;
+            case ScheduledTaskOutcome::Kind::postponed:
+                self->unschedule(name);
+                break;
+            case ScheduledTaskOutcome::Kind::finished: {
+                auto completion = self->taskDict_.at(name).completion;
+                self->taskDict_.at(name).isScheduled = false;
+                self->remove(name);
+                if (completion) completion();
+                break;
+            }
         }
     });
 }

@@ -42,7 +42,8 @@ public:
 class TaskScheduler : public std::enable_shared_from_this<TaskScheduler> {
 public:
     // `syncState`: the current sync state, then every change.
-    static std::shared_ptr<TaskScheduler> make(platform::SignalProducer<QZSyncState, platform::Never> syncState);
+    static std::shared_ptr<TaskScheduler> make(
+        platform::SignalProducer<QZSyncState, platform::Never> syncState);
     ~TaskScheduler();
 
     // Registers the task unless one of its name is registered already.

@@ -15,4 +15,4 @@ platform::Task<std::vector<MediaApi::MusicTrackDTO>> DefaultRoomMusicPlaylistSou
                                        networkDefaultRetryCondition());
 }
 
-} // namespace mirevan
+}  // namespace mirevan

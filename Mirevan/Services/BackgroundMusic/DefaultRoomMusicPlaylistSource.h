@@ -23,4 +23,4 @@ private:
     std::shared_ptr<ApiClientProtocol> apiClient_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

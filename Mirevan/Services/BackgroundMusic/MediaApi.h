@@ -24,7 +24,8 @@ struct MediaApi {
                     c.decode<platform::URL>("url"), c.decode<bool>("enabled"),
                     c.decode<std::int64_t>("order")};
         }
-        template <class Coder> void coding(Coder& c) {
+        template <class Coder>
+        void coding(Coder& c) {
             c("id", id);
             c("name", name);
             c("url", url);
@@ -38,4 +39,4 @@ struct MediaApi {
     };
 };
 
-} // namespace mirevan
+}  // namespace mirevan

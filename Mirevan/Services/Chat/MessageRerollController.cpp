@@ -20,7 +20,7 @@ bool isLastReroll(const std::optional<DialogMessage::Model>& message) {
     return message && message->rerollState == DialogMessage::Model::RerollState::lastReroll;
 }
 
-} // namespace
+}  // namespace
 
 MessageRerollController::MessageRerollController(std::shared_ptr<QZSocketClient> socketClient,
                                                  std::string chatId)
@@ -39,7 +39,7 @@ void MessageRerollController::update(const std::vector<ChatMessageItem>& items) 
     }
     if (messageToReroll_ && messageToReroll_->serverId == last->serverId) {
         if (!(messageToReroll_->content == last->content))
-            isRollingMessageId_.reset(); // the new answer is here
+            isRollingMessageId_.reset();  // the new answer is here
     } else {
         isRollingMessageId_.reset();
         isHidden_ = false;
@@ -62,8 +62,7 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
     Analytics::track("Re-roll button tapped",
                      {{"direction", isLastReroll(messageToReroll_) ? "backward" : "forward"}});
     isRollingMessageId_ = messageId;
-    if (needItemsUpdate)
-        needItemsUpdate(nullptr);
+    if (needItemsUpdate) needItemsUpdate(nullptr);
 
     const std::uint64_t request = ++lastRequest_;
     runningRequest_ = request;
@@ -71,9 +70,9 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
     socketClient_->sendEvent("reroll", {{"message_id", messageId}, {"chat_id", chatId_}},
                              [weakSelf, request, messageId](const QZSocketAnswer& answer) {
                                  if (auto self = weakSelf.lock())
-                                     self->finishRequest(request, messageId,
-                                                         answer.error ? std::make_exception_ptr(*answer.error)
-                                                                      : nullptr);
+                                     self->finishRequest(
+                                         request, messageId,
+                                         answer.error ? std::make_exception_ptr(*answer.error) : nullptr);
                              });
     platform::DispatchQueue::main()->asyncAfter(kTimeout, [weakSelf, request, messageId] {
         if (auto self = weakSelf.lock())
@@ -84,14 +83,11 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
 void MessageRerollController::finishRequest(std::uint64_t request, const std::string& messageId,
                                             std::exception_ptr error) {
     // Whichever comes first, the answer or the time-out, ends the request.
-    if (request != runningRequest_)
-        return;
+    if (request != runningRequest_) return;
     runningRequest_ = 0;
-    if (!error || isRollingMessageId_ != messageId)
-        return;
+    if (!error || isRollingMessageId_ != messageId) return;
     isRollingMessageId_.reset();
-    if (needItemsUpdate)
-        needItemsUpdate(error);
+    if (needItemsUpdate) needItemsUpdate(error);
 }
 
-} // namespace mirevan::Chat
+}  // namespace mirevan::Chat

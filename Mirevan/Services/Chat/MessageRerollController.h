@@ -67,4 +67,4 @@ private:
     std::uint64_t lastRequest_ = 0;
 };
 
-} // namespace mirevan::Chat
+}  // namespace mirevan::Chat

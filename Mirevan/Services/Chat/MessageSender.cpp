@@ -1,7 +1,7 @@
 #include <Mirevan/Services/Chat/MessageSender.h>
 
-#include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
 
 #include <Logger/Logger.h>
@@ -17,8 +17,7 @@ constexpr std::int64_t kAwaitingUpload = 2;
 std::string trimmed(const std::string& text) {
     constexpr const char* blanks = " \t\n\r\f\v";
     auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
+    if (first == std::string::npos) return {};
     auto last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
 }
@@ -59,27 +58,29 @@ void MessageSender::sendText(const std::string& text) {
 }
 
 void MessageSender::sendPhoto(const PhotoAsset& asset) {
-    auto message = launchpad_
-                       .launchpadWithBlockStage([identifier = asset.localIdentifier.value_or(""), botId = botId_,
-                                                 advancedAI = requestAdvancedAI](QZMessageEntity& message) {
-                           message.content = content(kImages, "Photo");
-                           message.status = kAwaitingUpload;
-                           message.botID = botId;
-                           auto descriptor = std::make_shared<QZImageUploadDescriptorEntity>();
-                           descriptor->localIdentifier = identifier;
-                           auto batch = std::make_shared<QZImagesUploadingBatchEntity>();
-                           batch->images.append(descriptor);
-                           message.imagesUploadingDescriptor = batch;
-                           message.isAdvancedAIRequested = advancedAI;
-                       })
-                       .produceMessageForLaunch();
+    auto message =
+        launchpad_
+            .launchpadWithBlockStage([identifier = asset.localIdentifier.value_or(""), botId = botId_,
+                                      advancedAI = requestAdvancedAI](QZMessageEntity& message) {
+                message.content = content(kImages, "Photo");
+                message.status = kAwaitingUpload;
+                message.botID = botId;
+                auto descriptor = std::make_shared<QZImageUploadDescriptorEntity>();
+                descriptor->localIdentifier = identifier;
+                auto batch = std::make_shared<QZImagesUploadingBatchEntity>();
+                batch->images.append(descriptor);
+                message.imagesUploadingDescriptor = batch;
+                message.isAdvancedAIRequested = advancedAI;
+            })
+            .produceMessageForLaunch();
     store(std::move(message));
 }
 
 void MessageSender::sendVoiceMessage(const VoiceMessage& voice) {
     auto message = launchpad_
-                       .launchpadWithBlockStage([fileName = voice.url.lastPathComponent(), duration = voice.duration,
-                                                 botId = botId_, advancedAI = requestAdvancedAI](QZMessageEntity& message) {
+                       .launchpadWithBlockStage([fileName = voice.url.lastPathComponent(),
+                                                 duration = voice.duration, botId = botId_,
+                                                 advancedAI = requestAdvancedAI](QZMessageEntity& message) {
                            auto entity = content(kVoiceMessage, "Voice message");
                            entity->duration = duration;
                            message.content = entity;
@@ -113,8 +114,7 @@ void MessageSender::sendWidgetResponse(const ChatInputWidgetResponseProtocol& re
 
 void MessageSender::attachSkippedWidgetResponse(QZMessageEntity& message) {
     auto skippedId = settings_->lastSkippedWidgetId();
-    if (!skippedId)
-        return;
+    if (!skippedId) return;
     auto response = std::make_shared<QZWidgetResponseEntity>();
     response->widgetID = *skippedId;
     response->skipped = true;
@@ -123,9 +123,11 @@ void MessageSender::attachSkippedWidgetResponse(QZMessageEntity& message) {
 }
 
 void MessageSender::store(std::shared_ptr<QZMessageEntity> message) {
-    persistence_->persistMessageEntities({std::move(message)}).subscribeNextError(nullptr, [](platform::ErrorObject error) {
-        LogError("Could not store an outgoing message: " + error.localizedDescription(), LogCategoryFlag::database);
-    });
+    persistence_->persistMessageEntities({std::move(message)})
+        .subscribeNextError(nullptr, [](platform::ErrorObject error) {
+            LogError("Could not store an outgoing message: " + error.localizedDescription(),
+                     LogCategoryFlag::database);
+        });
 }
 
 }  // namespace mirevan::Chat

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <Core/Date.h>
-#include <Runtime/Error.h>
 #include <Core/ErrorObject.h>
 #include <Core/JSONValue.h>
 #include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
 #include <Reactive/SignalProducer.h>
+#include <Runtime/Error.h>
 #include <Runtime/Task.h>
 
 #include <functional>
@@ -40,7 +40,8 @@ public:
         Code code;
     };
 
-    QZBotOperationsService(std::shared_ptr<QZHTTPClient> httpClient, std::shared_ptr<QZPersistenceService> persistence,
+    QZBotOperationsService(std::shared_ptr<QZHTTPClient> httpClient,
+                           std::shared_ptr<QZPersistenceService> persistence,
                            std::function<std::string()> contentVersion);
 
     // Always fetches the personal bot (the id is not used) and stores it.

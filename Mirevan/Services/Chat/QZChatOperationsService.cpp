@@ -8,9 +8,9 @@
 #include <Mirevan/Services/Entities/QZMessageImport.h>
 
 #include <Logger/Logger.h>
-#include <nlohmann/json.hpp>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan {
 
@@ -25,8 +25,7 @@ QZChatOperationsService::QZChatOperationsService(std::shared_ptr<QZHTTPClient> h
 ChatSignal QZChatOperationsService::getChat() {
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
-    if (auto stored = QZChatEntity::myChat())
-        return ChatSignal::value(stored);
+    if (auto stored = QZChatEntity::myChat()) return ChatSignal::value(stored);
     return storeChatFromNotMappedSignal(responseJSON(httpClient_->getChat()));
 }
 
@@ -34,30 +33,32 @@ ChatSignal QZChatOperationsService::storeChatFromNotMappedSignal(
     platform::SignalProducer<platform::JSONValue, platform::ErrorObject> chatJSON) {
     auto storage = storage_;
     return chatJSON
-        .flatMap(platform::FlattenStrategy::latest,
-                 [storage](const platform::JSONValue& value) -> ChatSignal {
-                     auto chatId = std::make_shared<std::optional<std::string>>();
-                     auto write = storage->storageOperation()
-                                      .beginWriteTransaction()
-                                      .appendBlock([value, chatId](platform::db::DatabaseInstance& database) {
-                                          auto entities = QZEntityMapperService::mapEntities(QZChatEntity::schema(), value);
-                                          if (entities.empty())
-                                              return;
-                                          *chatId = std::static_pointer_cast<QZChatEntity>(entities.front())->id;
-                                          importEntities(database, {entities.front()});
-                                      })
-                                      .commitWriteTransaction()
-                                      .execute();
-                     return write.flatMap(platform::FlattenStrategy::concat, [chatId](platform::Void) -> ChatSignal {
-                         if (!*chatId) {
-                             LogError("nil mapped chat", LogCategoryFlag::chat);
-                             return ChatSignal::error(platform::ErrorObject("QZChatOperationsService", -1));
-                         }
-                         auto database = platform::db::DatabaseInstance::defaultInstance();
-                         database->refresh();
-                         return ChatSignal::value(database->object<QZChatEntity>(**chatId));
-                     });
-                 })
+        .flatMap(
+            platform::FlattenStrategy::latest,
+            [storage](const platform::JSONValue& value) -> ChatSignal {
+                auto chatId = std::make_shared<std::optional<std::string>>();
+                auto write = storage->storageOperation()
+                                 .beginWriteTransaction()
+                                 .appendBlock([value, chatId](platform::db::DatabaseInstance& database) {
+                                     auto entities =
+                                         QZEntityMapperService::mapEntities(QZChatEntity::schema(), value);
+                                     if (entities.empty()) return;
+                                     *chatId = std::static_pointer_cast<QZChatEntity>(entities.front())->id;
+                                     importEntities(database, {entities.front()});
+                                 })
+                                 .commitWriteTransaction()
+                                 .execute();
+                return write.flatMap(
+                    platform::FlattenStrategy::concat, [chatId](platform::Void) -> ChatSignal {
+                        if (!*chatId) {
+                            LogError("nil mapped chat", LogCategoryFlag::chat);
+                            return ChatSignal::error(platform::ErrorObject("QZChatOperationsService", -1));
+                        }
+                        auto database = platform::db::DatabaseInstance::defaultInstance();
+                        database->refresh();
+                        return ChatSignal::value(database->object<QZChatEntity>(**chatId));
+                    });
+            })
         .replay();
 }
 
@@ -66,19 +67,16 @@ void QZChatOperationsService::updateBadgeWithAllChatsCounters() {
     std::weak_ptr<QZChatOperationsService> weakSelf = weak_from_this();
     platform::DispatchQueue::main()->asyncAfter(kBadgeRecountDelay, [weakSelf, request] {
         auto self = weakSelf.lock();
-        if (self && self->recountRequest_ == request)
-            self->performUpdateBadgeWithAllChatsCounters();
+        if (self && self->recountRequest_ == request) self->performUpdateBadgeWithAllChatsCounters();
     });
 }
 
 void QZChatOperationsService::performUpdateBadgeWithAllChatsCounters() {
-    if (badgeAllowed_ && !badgeAllowed_())
-        return;
+    if (badgeAllowed_ && !badgeAllowed_()) return;
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
     std::int64_t total = 0;
-    for (const auto& chat : database->objects<QZChatEntity>().toVector())
-        total += chat->unreadCount;
+    for (const auto& chat : database->objects<QZChatEntity>().toVector()) total += chat->unreadCount;
     totalUnreadCount_.setValue(total);
 }
 

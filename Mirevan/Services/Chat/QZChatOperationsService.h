@@ -22,20 +22,24 @@ class QZChatOperationsService : public std::enable_shared_from_this<QZChatOperat
 public:
     static constexpr double kBadgeRecountDelay = 0.1;
 
-    QZChatOperationsService(std::shared_ptr<QZHTTPClient> httpClient, std::shared_ptr<QZEntityStorageService> storage);
+    QZChatOperationsService(std::shared_ptr<QZHTTPClient> httpClient,
+                            std::shared_ptr<QZEntityStorageService> storage);
 
     // Whether the user lets the app show a badge; asked before each recount.
     void setBadgeAllowed(std::function<bool()> badgeAllowed) { badgeAllowed_ = std::move(badgeAllowed); }
 
     platform::SignalProducer<std::shared_ptr<QZChatEntity>, platform::ErrorObject> getChat();
-    platform::SignalProducer<std::shared_ptr<QZChatEntity>, platform::ErrorObject> storeChatFromNotMappedSignal(
+    platform::SignalProducer<std::shared_ptr<QZChatEntity>, platform::ErrorObject>
+    storeChatFromNotMappedSignal(
         platform::SignalProducer<platform::JSONValue, platform::ErrorObject> chatJSON);
 
     // Asks for a recount; a burst of requests gives one recount.
     void updateBadgeWithAllChatsCounters();
     void performUpdateBadgeWithAllChatsCounters();
     std::int64_t totalUnreadCount() const { return totalUnreadCount_.value(); }
-    const platform::MutableProperty<std::int64_t>& totalUnreadCountProperty() const { return totalUnreadCount_; }
+    const platform::MutableProperty<std::int64_t>& totalUnreadCountProperty() const {
+        return totalUnreadCount_;
+    }
 
 private:
     std::shared_ptr<QZHTTPClient> httpClient_;

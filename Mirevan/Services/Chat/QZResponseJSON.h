@@ -10,7 +10,8 @@
 namespace mirevan {
 
 // The JSON of a REST answer; null for an answer without a body or with a body that is not JSON.
-inline platform::SignalProducer<platform::JSONValue, platform::ErrorObject> responseJSON(QZHTTPSignal answer) {
+inline platform::SignalProducer<platform::JSONValue, platform::ErrorObject> responseJSON(
+    QZHTTPSignal answer) {
     return answer.map([](const QZHTTPResult& result) {
         if (result)
             if (const auto* document = std::get_if<std::shared_ptr<const platform::JSONDocument>>(&*result);

@@ -30,7 +30,8 @@ namespace Chat {
 // Typing signals in both directions of the chat: tells the server at most once a second that the user
 // is typing ("text_input_detected"), and shows the bot's typing indicator on each "start_typing" until
 // 5 s after the last one. Main thread only.
-class TypingController final : public ChatTypingController, public std::enable_shared_from_this<TypingController> {
+class TypingController final : public ChatTypingController,
+                               public std::enable_shared_from_this<TypingController> {
 public:
     static constexpr double kUserTypingInterval = 1;
     static constexpr double kBotTypingDuration = 5;
@@ -46,7 +47,9 @@ public:
     bool showTyping() const override { return showTyping_; }
     void setShowTyping(bool show) { showTyping_ = show; }
     // Called whenever the indicator changes through this controller.
-    void setOnBotTypingChanged(std::function<void()> callback) override { onBotTypingChanged = std::move(callback); }
+    void setOnBotTypingChanged(std::function<void()> callback) override {
+        onBotTypingChanged = std::move(callback);
+    }
     std::function<void()> onBotTypingChanged;
     // The one-shot timer that switches the indicator off; the chat screen cancels and clears it when
     // the bot's message arrives.
@@ -55,7 +58,8 @@ public:
     std::optional<platform::Date> userTypingLastUpdate() const { return userTypingLastUpdate_; }
 
 private:
-    explicit TypingController(std::shared_ptr<QZSocketClient> socketClient) : socketClient_(std::move(socketClient)) {}
+    explicit TypingController(std::shared_ptr<QZSocketClient> socketClient)
+        : socketClient_(std::move(socketClient)) {}
     void botDidStartTyping();
     void notifyBotTypingChanged() const;
 

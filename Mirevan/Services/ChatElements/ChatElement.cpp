@@ -14,4 +14,4 @@ ChatElement ChatElement::decode(const platform::JSONValue& json) {
     return decoder.decodeValue<ChatElement>(json);
 }
 
-} // namespace mirevan::ChatElementsService
+}  // namespace mirevan::ChatElementsService

@@ -11,11 +11,12 @@ namespace mirevan::ChatElementsService {
 struct ChatElement {
     std::string id;
     std::string chatId;
-    std::string type; // the kind of saved item
+    std::string type;  // the kind of saved item
     std::string name;
     platform::Date timestamp;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("id", id);
         c("chat_id", chatId);
         c("type", type);
@@ -30,4 +31,4 @@ struct ChatElement {
     friend bool operator==(const ChatElement&, const ChatElement&) = default;
 };
 
-} // namespace mirevan::ChatElementsService
+}  // namespace mirevan::ChatElementsService

@@ -27,4 +27,4 @@ void ItemBuilder::configure(TopicButton& button, const SuggestionModel& model, b
     button.setTitle(model.name, platform::ui::UIControlState::normal);
 }
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

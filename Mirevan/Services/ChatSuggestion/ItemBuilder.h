@@ -27,4 +27,4 @@ public:
     }
 };
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

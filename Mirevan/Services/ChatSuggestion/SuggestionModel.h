@@ -12,7 +12,8 @@ struct SuggestionModel {
     std::string scenarioId;
     std::string name;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("id", suggestionId);
         c("scenario_id", scenarioId);
         c("name", name);
@@ -22,8 +23,10 @@ struct SuggestionModel {
 };
 
 // A topic's tab in the suggestions bar is titled with its name.
-inline const std::string& tabTitle(const SuggestionModel& model) { return model.name; }
+inline const std::string& tabTitle(const SuggestionModel& model) {
+    return model.name;
+}
 
 static_assert(CustomTabBarItemModel<SuggestionModel>);
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

@@ -15,10 +15,9 @@ namespace {
 constexpr const char* kListEvent = "chat_suggestions_list";
 }
 
-std::shared_ptr<SuggestionService>
-SuggestionService::make(std::shared_ptr<QZSocketClient> socketClient,
-                        platform::Property<QZSyncState> syncState,
-                        std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage) {
+std::shared_ptr<SuggestionService> SuggestionService::make(
+    std::shared_ptr<QZSocketClient> socketClient, platform::Property<QZSyncState> syncState,
+    std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage) {
     auto service =
         std::make_shared<SuggestionService>(std::move(socketClient), std::move(personalDefaultsStorage));
     service->observe(std::move(syncState));
@@ -30,21 +29,17 @@ SuggestionService::SuggestionService(std::shared_ptr<QZSocketClient> socketClien
     : socketClient_(std::move(socketClient)), personalDefaultsStorage_(std::move(personalDefaultsStorage)) {}
 
 SuggestionService::~SuggestionService() {
-    if (syncToken_)
-        syncToken_->dispose();
+    if (syncToken_) syncToken_->dispose();
 }
 
 void SuggestionService::observe(platform::Property<QZSyncState> syncState) {
     std::weak_ptr<SuggestionService> weakSelf = weak_from_this();
     auto last = std::make_shared<std::optional<QZSyncState>>();
     syncToken_ = syncState.producer().startWithValues([weakSelf, last](QZSyncState state) {
-        if (*last == state)
-            return;
+        if (*last == state) return;
         *last = state;
-        if (state != QZSyncState::connected)
-            return;
-        if (auto self = weakSelf.lock())
-            self->requestSuggestions();
+        if (state != QZSyncState::connected) return;
+        if (auto self = weakSelf.lock()) self->requestSuggestions();
     });
     socketClient_->addHandlerToEventNamed(kListEvent, shared_from_this(),
                                           [weakSelf](const platform::JSONValue& payload) {
@@ -85,8 +80,7 @@ void SuggestionService::startSuggestion(const std::string& id, const std::string
                                         const std::string& name) {
     platform::db::DatabaseInstance::defaultInstance()->refresh();
     const auto chat = QZChatEntity::myChat();
-    if (!chat)
-        return;
+    if (!chat) return;
     socketClient_->sendEvent("start_chat_suggestion",
                              {{"id", id}, {"scenario_id", scenario}, {"chat_id", chat->id}, {"name", name}});
     personalDefaultsStorage_->completedSuggestionIds.modify(
@@ -98,12 +92,10 @@ void SuggestionService::startSuggestion(const std::string& id, const std::string
 
 void SuggestionService::markAllAsRead() {
     const auto current = suggestions_.value();
-    if (current.empty())
-        return;
+    if (current.empty()) return;
     personalDefaultsStorage_->readSuggestionIds.modify([&](std::set<std::string>& ids) {
-        for (const auto& model : current)
-            ids.insert(model.suggestionId);
+        for (const auto& model : current) ids.insert(model.suggestionId);
     });
 }
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

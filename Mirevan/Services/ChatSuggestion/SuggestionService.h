@@ -14,7 +14,7 @@ namespace mirevan {
 class PersonalDefaultsStorage;
 class QZSocketClient;
 enum class QZSyncState : unsigned;
-} // namespace mirevan
+}  // namespace mirevan
 
 namespace mirevan::ChatSuggestion {
 
@@ -24,9 +24,9 @@ namespace mirevan::ChatSuggestion {
 class SuggestionService : public std::enable_shared_from_this<SuggestionService> {
 public:
     // `syncState` is the sync service's state: its current value, then every change.
-    static std::shared_ptr<SuggestionService>
-    make(std::shared_ptr<QZSocketClient> socketClient, platform::Property<QZSyncState> syncState,
-         std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
+    static std::shared_ptr<SuggestionService> make(
+        std::shared_ptr<QZSocketClient> socketClient, platform::Property<QZSyncState> syncState,
+        std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
     SuggestionService(std::shared_ptr<QZSocketClient> socketClient,
                       std::shared_ptr<PersonalDefaultsStorage> personalDefaultsStorage);
     ~SuggestionService();
@@ -52,4 +52,4 @@ private:
     platform::DisposablePtr syncToken_;
 };
 
-} // namespace mirevan::ChatSuggestion
+}  // namespace mirevan::ChatSuggestion

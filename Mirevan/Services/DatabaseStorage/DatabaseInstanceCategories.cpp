@@ -14,7 +14,8 @@ platform::DisposablePtr qz_addMainThreadNotificationBlock(std::function<void()> 
     return platform::AnyDisposable::make([token] { token->invalidate(); });
 }
 
-platform::DisposablePtr qz_addNotificationBlock(std::function<void()> block, platform::SchedulerPtr scheduler) {
+platform::DisposablePtr qz_addNotificationBlock(std::function<void()> block,
+                                                platform::SchedulerPtr scheduler) {
     // The registration belongs to the scheduler's thread: made and ended there, in that order. It keeps
     // that thread's instance open while it lasts.
     struct Registration {
@@ -34,12 +35,15 @@ platform::DisposablePtr qz_addNotificationBlock(std::function<void()> block, pla
     });
 }
 
-platform::SignalProducer<platform::Void, platform::Never> qz_changesSignalOnScheduler(platform::SchedulerPtr scheduler) {
-    return platform::SignalProducer<platform::Void, platform::Never>([scheduler](auto observer, platform::Lifetime lifetime) {
-        // Registered first, on the scheduler's serial thread: whoever saw the first value sees every later change.
-        lifetime += qz_addNotificationBlock([observer] { observer.send(platform::Void{}); }, scheduler);
-        scheduler->schedule([observer] { observer.send(platform::Void{}); });
-    });
+platform::SignalProducer<platform::Void, platform::Never> qz_changesSignalOnScheduler(
+    platform::SchedulerPtr scheduler) {
+    return platform::SignalProducer<platform::Void, platform::Never>(
+        [scheduler](auto observer, platform::Lifetime lifetime) {
+            // Registered first, on the scheduler's serial thread: whoever saw the first value sees every
+            // later change.
+            lifetime += qz_addNotificationBlock([observer] { observer.send(platform::Void{}); }, scheduler);
+            scheduler->schedule([observer] { observer.send(platform::Void{}); });
+        });
 }
 
 void qz_cascadeDeleteEntity(db::DatabaseInstance& database, const db::Object& entity, bool totalDelete) {

@@ -22,7 +22,8 @@ struct Storage::WorkerState {
 };
 
 db::Results<db::Object> Query::results(db::DatabaseInstance& database) const {
-    auto results = db::Results<db::Object>(database.objects(*table.schema)).where(db::Predicate::all(predicates));
+    auto results =
+        db::Results<db::Object>(database.objects(*table.schema)).where(db::Predicate::all(predicates));
     if (!sort.empty()) results = results.sorted(sort);
     if (limit) results = results.limit(*limit);
     return results;
@@ -33,7 +34,8 @@ std::shared_ptr<Storage> Storage::shared() {
     return storage;
 }
 
-Storage::Storage() : worker_(std::make_shared<BackgroundWorker>()), workerState_(std::make_shared<WorkerState>()) {
+Storage::Storage()
+    : worker_(std::make_shared<BackgroundWorker>()), workerState_(std::make_shared<WorkerState>()) {
     worker_->start();
 }
 
@@ -43,51 +45,56 @@ Storage::~Storage() {
     worker_->perform([state = workerState_] { state->database.reset(); });
 }
 
-std::shared_ptr<db::DatabaseInstance> Storage::database() const { return db::DatabaseInstance::defaultInstance(); }
+std::shared_ptr<db::DatabaseInstance> Storage::database() const {
+    return db::DatabaseInstance::defaultInstance();
+}
 
 void Storage::perform(std::function<void(db::DatabaseInstance&)> block) const {
     worker_->perform([state = workerState_, block = std::move(block)] { block(state->open()); });
 }
 
-platform::SignalProducer<platform::Void, platform::Never> Storage::observeQuery(Query query, ChangeBlock onChange) const {
+platform::SignalProducer<platform::Void, platform::Never> Storage::observeQuery(Query query,
+                                                                                ChangeBlock onChange) const {
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<platform::Void, platform::Never>([weak, query = std::move(query), onChange](
-                                                                          auto, platform::Lifetime lifetime) {
-        const auto storage = weak.lock();
-        if (!storage) return;
-        // The token lives and dies on the worker thread; the registration is queued before the removal,
-        // so a disposal that comes first still finds it.
-        auto token = std::make_shared<db::NotificationToken>();
-        auto state = storage->workerState_;
-        storage->worker_->perform([state, query, onChange, token] {
-            if (!state->alive) return;
-            *token = query.results(state->open()).observeChanges(
-                [state, onChange](const db::ResultsBase& results, const db::CollectionChange& change) {
-                    if (state->alive) onChange(results, change);
-                });
+    return platform::SignalProducer<platform::Void, platform::Never>(
+        [weak, query = std::move(query), onChange](auto, platform::Lifetime lifetime) {
+            const auto storage = weak.lock();
+            if (!storage) return;
+            // The token lives and dies on the worker thread; the registration is queued before the removal,
+            // so a disposal that comes first still finds it.
+            auto token = std::make_shared<db::NotificationToken>();
+            auto state = storage->workerState_;
+            storage->worker_->perform([state, query, onChange, token] {
+                if (!state->alive) return;
+                *token = query.results(state->open())
+                             .observeChanges([state, onChange](const db::ResultsBase& results,
+                                                               const db::CollectionChange& change) {
+                                 if (state->alive) onChange(results, change);
+                             });
+            });
+            lifetime += platform::AnyDisposable::make(
+                [worker = storage->worker_, token] { worker->perform([token] { token->invalidate(); }); });
         });
-        lifetime += platform::AnyDisposable::make([worker = storage->worker_, token] {
-            worker->perform([token] { token->invalidate(); });
-        });
-    });
 }
 
-platform::SignalProducer<int, platform::Never> Storage::observeCount(TablePointer table,
-                                                                     std::vector<db::Predicate> predicates) const {
+platform::SignalProducer<int, platform::Never> Storage::observeCount(
+    TablePointer table, std::vector<db::Predicate> predicates) const {
     Query query{table, std::move(predicates), {}, {}};
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<int, platform::Never>([weak, query](auto observer, platform::Lifetime lifetime) {
+    return platform::SignalProducer<int, platform::Never>([weak, query](auto observer,
+                                                                        platform::Lifetime lifetime) {
         const auto storage = weak.lock();
         if (!storage) return;
         storage->perform([observer, query](db::DatabaseInstance& database) {
             observer.send(static_cast<int>(query.results(database).count()));
         });
         lifetime += storage
-                        ->observeQuery(query,
-                                       [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
-                                           if (change.initial || !change.insertions.empty() || !change.deletions.empty())
-                                               observer.send(static_cast<int>(results.count()));
-                                       })
+                        ->observeQuery(
+                            query,
+                            [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
+                                if (change.initial || !change.insertions.empty() || !change.deletions.empty())
+                                    observer.send(static_cast<int>(results.count()));
+                            })
                         .start();
     });
 }

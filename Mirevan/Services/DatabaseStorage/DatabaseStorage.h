@@ -63,15 +63,18 @@ public:
     // Observes the query on the worker thread: `onChange` is called there with the results, first with
     // `change.initial` set, then after every change of them. Nothing runs before the result is started;
     // disposing it ends the observation on the worker thread.
-    using ChangeBlock = std::function<void(const platform::db::ResultsBase&, const platform::db::CollectionChange&)>;
-    platform::SignalProducer<platform::Void, platform::Never> observeQuery(Query query, ChangeBlock onChange) const;
+    using ChangeBlock =
+        std::function<void(const platform::db::ResultsBase&, const platform::db::CollectionChange&)>;
+    platform::SignalProducer<platform::Void, platform::Never> observeQuery(Query query,
+                                                                           ChangeBlock onChange) const;
 
     // The entities of the mapper's class matching `predicates`, in `sort` order, at most `limit`,
     // mapped: an initial event, then one update per change, on the worker thread. Entities the
     // mapper leaves out (or deleted meanwhile) are kept in place as absent values.
     template <class Mapper>
     auto observe(std::shared_ptr<Mapper> mapper, std::vector<platform::db::Predicate> predicates = {},
-                 std::vector<platform::db::SortDescriptor> sort = {}, std::optional<std::size_t> limit = {}) const;
+                 std::vector<platform::db::SortDescriptor> sort = {},
+                 std::optional<std::size_t> limit = {}) const;
 
     // Every stored entity of the mapper's class.
     template <class Mapper>
@@ -80,15 +83,16 @@ public:
     }
     // Every stored entity of the mapper's class in the given (key path, ascending) order.
     template <class Mapper>
-    auto observeCollection(std::shared_ptr<Mapper> mapper, std::vector<platform::db::SortDescriptor> sortedBy) const {
+    auto observeCollection(std::shared_ptr<Mapper> mapper,
+                           std::vector<platform::db::SortDescriptor> sortedBy) const {
         return observe(std::move(mapper), {}, std::move(sortedBy));
     }
 
     // The number of objects of `table` matching all `predicates`: at once, again with the initial
     // notification, then after every change that inserts or deletes matching objects. Delivered on
     // the worker thread.
-    platform::SignalProducer<int, platform::Never> observeCount(TablePointer table,
-                                                                std::vector<platform::db::Predicate> predicates) const;
+    platform::SignalProducer<int, platform::Never> observeCount(
+        TablePointer table, std::vector<platform::db::Predicate> predicates) const;
 
     // The mapped entities whose primary key is in `ids` (when given) and not in `excludedIds` (when
     // given), newest "creationDate" first when `sortedByCreationDate`: on subscription, then after
@@ -109,21 +113,21 @@ private:
     struct WorkerState;
 
     template <class Mapper>
-    static std::vector<std::optional<typename Mapper::ModelType>> mapAll(const Mapper& mapper,
-                                                                         const platform::db::ResultsBase& results);
+    static std::vector<std::optional<typename Mapper::ModelType>> mapAll(
+        const Mapper& mapper, const platform::db::ResultsBase& results);
     template <class Model>
     static std::vector<Model> present(std::vector<std::optional<Model>> models);
-    static std::vector<platform::db::Predicate> idPredicates(const platform::db::ObjectSchema& schema,
-                                                             const std::optional<std::vector<std::string>>& ids,
-                                                             const std::optional<std::vector<std::string>>& excludedIds);
+    static std::vector<platform::db::Predicate> idPredicates(
+        const platform::db::ObjectSchema& schema, const std::optional<std::vector<std::string>>& ids,
+        const std::optional<std::vector<std::string>>& excludedIds);
 
     std::shared_ptr<BackgroundWorker> worker_;
     std::shared_ptr<WorkerState> workerState_;  // used on the worker thread only
 };
 
 template <class Mapper>
-std::vector<std::optional<typename Mapper::ModelType>> Storage::mapAll(const Mapper& mapper,
-                                                                      const platform::db::ResultsBase& results) {
+std::vector<std::optional<typename Mapper::ModelType>> Storage::mapAll(
+    const Mapper& mapper, const platform::db::ResultsBase& results) {
     using Entity = typename Mapper::EntityType;
     std::vector<std::optional<typename Mapper::ModelType>> models;
     const auto count = results.count();
@@ -146,27 +150,34 @@ std::vector<Model> Storage::present(std::vector<std::optional<Model>> models) {
 
 template <class Mapper>
 auto Storage::observe(std::shared_ptr<Mapper> mapper, std::vector<platform::db::Predicate> predicates,
-                      std::vector<platform::db::SortDescriptor> sort, std::optional<std::size_t> limit) const {
+                      std::vector<platform::db::SortDescriptor> sort,
+                      std::optional<std::size_t> limit) const {
     using Models = std::vector<std::optional<typename Mapper::ModelType>>;
     using Event = ReactiveCollectionEvent<std::optional<typename Mapper::ModelType>>;
-    Query query{TablePointer::of<typename Mapper::EntityType>(), std::move(predicates), std::move(sort), limit};
+    Query query{TablePointer::of<typename Mapper::EntityType>(), std::move(predicates), std::move(sort),
+                limit};
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<Event, platform::Never>([weak, query, mapper](auto observer, platform::Lifetime lifetime) {
+    return platform::SignalProducer<Event, platform::Never>([weak, query, mapper](
+                                                                auto observer, platform::Lifetime lifetime) {
         const auto storage = weak.lock();
         if (!storage) return;
-        lifetime += storage
-                        ->observeQuery(query,
-                                  [observer, mapper](const platform::db::ResultsBase& results,
-                                                     const platform::db::CollectionChange& change) {
-                                      Models models = mapAll(*mapper, results);
-                                      if (change.initial) {
-                                          observer.send(Event(CollectionInitial<std::optional<typename Mapper::ModelType>>{std::move(models)}));
-                                      } else {
-                                          observer.send(Event(CollectionUpdate<std::optional<typename Mapper::ModelType>>{
-                                              std::move(models), change.deletions, change.insertions, change.modifications}));
-                                      }
-                                  })
-                        .start();
+        lifetime +=
+            storage
+                ->observeQuery(
+                    query,
+                    [observer, mapper](const platform::db::ResultsBase& results,
+                                       const platform::db::CollectionChange& change) {
+                        Models models = mapAll(*mapper, results);
+                        if (change.initial) {
+                            observer.send(Event(CollectionInitial<std::optional<typename Mapper::ModelType>>{
+                                std::move(models)}));
+                        } else {
+                            observer.send(Event(CollectionUpdate<std::optional<typename Mapper::ModelType>>{
+                                std::move(models), change.deletions, change.insertions,
+                                change.modifications}));
+                        }
+                    })
+                .start();
     });
 }
 
@@ -177,13 +188,19 @@ platform::AnyPublisher<std::vector<typename Mapper::ModelType>, platform::Never>
     using Models = std::vector<typename Mapper::ModelType>;
     std::vector<platform::db::SortDescriptor> sort;
     if (sortedByCreationDate) sort.push_back({"creationDate", false});
-    auto producer = observe(std::move(mapper), idPredicates(Mapper::EntityType::schema(), ids, excludedIds), std::move(sort))
-                        .map([](auto event) { return present(std::visit([](auto&& e) { return std::move(e.items); }, std::move(event))); });
+    auto producer =
+        observe(std::move(mapper), idPredicates(Mapper::EntityType::schema(), ids, excludedIds),
+                std::move(sort))
+            .map([](auto event) {
+                return present(std::visit([](auto&& e) { return std::move(e.items); }, std::move(event)));
+            });
     using Effect = Publishers::SideEffect<Models, platform::Never>;
-    return Effect::erasedPublisher([producer](typename Effect::Observer observer, std::shared_ptr<typename Effect::Lifetime> lifetime) {
-        auto run = producer.startWithValues([observer](Models models) { observer.sendNext(std::move(models)); });
-        lifetime->setOnCancel([run] { run->dispose(); });
-    });
+    return Effect::erasedPublisher(
+        [producer](typename Effect::Observer observer, std::shared_ptr<typename Effect::Lifetime> lifetime) {
+            auto run =
+                producer.startWithValues([observer](Models models) { observer.sendNext(std::move(models)); });
+            lifetime->setOnCancel([run] { run->dispose(); });
+        });
 }
 
 template <class Mapper>
@@ -192,10 +209,14 @@ platform::Property<std::vector<typename Mapper::ModelType>> Storage::observedMod
     platform::db::Predicate predicate, std::optional<std::size_t> limit) const {
     Query query{TablePointer::of<typename Mapper::EntityType>(), {predicate}, sortDescriptors, limit};
     auto initial = present(mapAll(*mapper, query.results(*database())));
-    auto updates = observe(mapper, {std::move(predicate)}, std::move(sortDescriptors), limit)
-                       .map([](auto event) { return present(std::visit([](auto&& e) { return std::move(e.items); }, std::move(event))); })
-                       .observeOn(platform::Scheduler::main());
-    return platform::Property<std::vector<typename Mapper::ModelType>>(std::move(initial), std::move(updates));
+    auto updates =
+        observe(mapper, {std::move(predicate)}, std::move(sortDescriptors), limit)
+            .map([](auto event) {
+                return present(std::visit([](auto&& e) { return std::move(e.items); }, std::move(event)));
+            })
+            .observeOn(platform::Scheduler::main());
+    return platform::Property<std::vector<typename Mapper::ModelType>>(std::move(initial),
+                                                                       std::move(updates));
 }
 
 }  // namespace mirevan::Database

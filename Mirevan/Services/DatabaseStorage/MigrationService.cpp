@@ -34,9 +34,12 @@ std::optional<std::string> jsonText(const platform::UserDefaults::Value& value) 
     return std::visit(
         [](const auto& v) -> std::optional<std::string> {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, platform::Data>) return std::nullopt;
-            else if constexpr (std::is_same_v<V, platform::Date>) return nlohmann::json(v.timeIntervalSinceReferenceDate()).dump();
-            else return nlohmann::json(v).dump();
+            if constexpr (std::is_same_v<V, platform::Data>)
+                return std::nullopt;
+            else if constexpr (std::is_same_v<V, platform::Date>)
+                return nlohmann::json(v.timeIntervalSinceReferenceDate()).dump();
+            else
+                return nlohmann::json(v).dump();
         },
         value);
 }
@@ -46,16 +49,19 @@ std::optional<std::string> jsonText(const platform::UserDefaults::Value& value) 
 MigrationService& MigrationService::shared() {
     static MigrationService service(
         Mirevan::DefaultsStorage::shared(),
-        standardSteps(platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches), clearStoredLibrary));
+        standardSteps(platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches),
+                      clearStoredLibrary));
     return service;
 }
 
 MigrationService::MigrationService(std::shared_ptr<platform::UserDefaults> appDefaults, Steps steps)
     : appDefaults_(std::move(appDefaults)), steps_(std::move(steps)) {}
 
-MigrationService::Steps MigrationService::standardSteps(std::filesystem::path caches, std::function<void()> clearLibrary) {
+MigrationService::Steps MigrationService::standardSteps(std::filesystem::path caches,
+                                                        std::function<void()> clearLibrary) {
     return {
-        {3, [] {
+        {3,
+         [] {
              for (const auto* suite : {"qzDefaultsStorage", "DevConfig", "PersonalDefaultsStorage"})
                  rewriteDefaultsAsJSON(*platform::UserDefaults::suite(suite));
          }},
@@ -75,13 +81,15 @@ void MigrationService::migrateNow() {
             try {
                 step->second();
             } catch (const std::exception& error) {
-                Logger::logError("Migration to version " + std::to_string(version) + " failed: " + error.what(), __FILE__,
-                                 __func__, __LINE__);
+                Logger::logError(
+                    "Migration to version " + std::to_string(version) + " failed: " + error.what(), __FILE__,
+                    __func__, __LINE__);
                 return;
             }
         }
         TypedDefaults::save(*appDefaults_, version, kMigrationVersionKey);
-        Logger::logDatabaseInfo("Migrated stored data to version " + std::to_string(version), __FILE__, __func__, __LINE__);
+        Logger::logDatabaseInfo("Migrated stored data to version " + std::to_string(version), __FILE__,
+                                __func__, __LINE__);
     }
 }
 
@@ -106,7 +114,8 @@ void MigrationService::removeLegacyScreenshots(const std::filesystem::path& cach
 }
 
 void MigrationService::removeBotImageStates(platform::UserDefaults& personalDefaults) {
-    for (const auto* key : {"botScreenshotState", "botImagesState"}) personalDefaults.removeObject(TypedDefaults::storedKey(key));
+    for (const auto* key : {"botScreenshotState", "botImagesState"})
+        personalDefaults.removeObject(TypedDefaults::storedKey(key));
 }
 
 void MigrationService::clearStoredLibrary() {

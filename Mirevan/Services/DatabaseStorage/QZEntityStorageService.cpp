@@ -4,9 +4,9 @@
 #include <Mirevan/Model/Entities/MemoryUnstructuredFactEntity.h>
 #include <Mirevan/Model/Entities/QZLibraryEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Model/Entities/QZReminderEntity.h>
 #include <Mirevan/Model/Entities/QZSpotlightEntity.h>
-#include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
 
@@ -27,15 +27,26 @@ QZWriteStorageOperation QZEntityStorageService::storageOperation() const {
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::write(
     QZWriteStorageOperation::Step block) const {
-    return storageOperation().beginWriteTransaction().appendBlock(std::move(block)).commitWriteTransaction().execute();
+    return storageOperation()
+        .beginWriteTransaction()
+        .appendBlock(std::move(block))
+        .commitWriteTransaction()
+        .execute();
 }
 
-platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::markUnfinishedProcessesAsFailed() const {
-    return storageOperation().beginWriteTransaction().markUnfinishedProcessesAsFailed().commitWriteTransaction().execute();
+platform::SignalProducer<platform::Void, platform::ErrorObject>
+QZEntityStorageService::markUnfinishedProcessesAsFailed() const {
+    return storageOperation()
+        .beginWriteTransaction()
+        .markUnfinishedProcessesAsFailed()
+        .commitWriteTransaction()
+        .execute();
 }
 
-platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::importEntitiesWithSignal(
-    platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const {
+platform::SignalProducer<platform::Void, platform::ErrorObject>
+QZEntityStorageService::importEntitiesWithSignal(
+    platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities)
+    const {
     auto operation = storageOperation();
     return entities
         .flatMap(platform::FlattenStrategy::concat,
@@ -48,8 +59,10 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageS
         .replay();
 }
 
-platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::overwriteEntitiesWithSignal(
-    platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const {
+platform::SignalProducer<platform::Void, platform::ErrorObject>
+QZEntityStorageService::overwriteEntitiesWithSignal(
+    platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities)
+    const {
     auto service = *this;
     return entities
         .flatMap(platform::FlattenStrategy::concat,

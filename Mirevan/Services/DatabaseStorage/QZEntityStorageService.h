@@ -16,10 +16,12 @@ public:
     // A new empty operation bound to the write thread and its database instance.
     QZWriteStorageOperation storageOperation() const;
     // Runs `block` in one write transaction on the write thread; sends one value when committed.
-    platform::SignalProducer<platform::Void, platform::ErrorObject> write(QZWriteStorageOperation::Step block) const;
+    platform::SignalProducer<platform::Void, platform::ErrorObject> write(
+        QZWriteStorageOperation::Step block) const;
     // Imports every list of entities the signal sends, each in its own write; completes after the last.
     platform::SignalProducer<platform::Void, platform::ErrorObject> importEntitiesWithSignal(
-        platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const;
+        platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities)
+        const;
 
     // At launch: in one write, messages left being sent become failed and image uploads left running
     // go back to waiting.
@@ -27,7 +29,8 @@ public:
     // For every list the signal sends, one write that adds each entity or updates it by primary key.
     // Started at once, replayed.
     platform::SignalProducer<platform::Void, platform::ErrorObject> overwriteEntitiesWithSignal(
-        platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities) const;
+        platform::SignalProducer<std::vector<std::shared_ptr<QZBaseEntity>>, platform::ErrorObject> entities)
+        const;
 
     const std::shared_ptr<QZPrivateThreadScheduler>& scheduler() const { return scheduler_; }
 

@@ -16,7 +16,8 @@ public:
     static std::shared_ptr<QZPrivateThreadScheduler> defaultScheduler();
 
     void schedule(std::function<void()> work) override { thread_->schedule(std::move(work)); }
-    std::shared_ptr<platform::Cancellable> scheduleAfter(double seconds, std::function<void()> work) override {
+    std::shared_ptr<platform::Cancellable> scheduleAfter(double seconds,
+                                                         std::function<void()> work) override {
         return thread_->scheduleAfter(seconds, std::move(work));
     }
     bool isCurrent() const override { return thread_->isCurrent(); }

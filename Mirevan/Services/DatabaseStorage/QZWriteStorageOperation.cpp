@@ -18,38 +18,46 @@ std::vector<std::shared_ptr<QZMessageEntity>> collect(const QZMessagesSignal& si
     std::vector<std::shared_ptr<QZMessageEntity>> all;
     std::optional<platform::ErrorObject> failure;
     bool finished = false;
-    signal.subscribeNext([&](std::vector<std::shared_ptr<QZMessageEntity>> page) {
-        for (auto& message : page) all.push_back(std::move(message));
-    },
-                         [&](platform::ErrorObject error) {
-                             failure = std::move(error);
-                             finished = true;
-                         },
-                         [&] { finished = true; });
+    signal.subscribeNext(
+        [&](std::vector<std::shared_ptr<QZMessageEntity>> page) {
+            for (auto& message : page) all.push_back(std::move(message));
+        },
+        [&](platform::ErrorObject error) {
+            failure = std::move(error);
+            finished = true;
+        },
+        [&] { finished = true; });
     if (failure) throw *failure;
-    if (!finished) throw platform::ErrorObject("QZStorageErrorDomain", 2, {{std::string(platform::kLocalizedDescriptionKey), "the page of messages did not complete"}});
+    if (!finished)
+        throw platform::ErrorObject(
+            "QZStorageErrorDomain", 2,
+            {{std::string(platform::kLocalizedDescriptionKey), "the page of messages did not complete"}});
     return all;
 }
 
-void deleteStaleMessages(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZMessageEntity>>& page,
+void deleteStaleMessages(db::DatabaseInstance& database,
+                         const std::vector<std::shared_ptr<QZMessageEntity>>& page,
                          std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate) {
     if (page.empty()) return;
-    const auto [earliest, latest] = std::minmax_element(page.begin(), page.end(), [](const auto& a, const auto& b) {
-        return a->date.timeIntervalSince1970() < b->date.timeIntervalSince1970();
-    });
+    const auto [earliest, latest] =
+        std::minmax_element(page.begin(), page.end(), [](const auto& a, const auto& b) {
+            return a->date.timeIntervalSince1970() < b->date.timeIntervalSince1970();
+        });
     const double from = (fromDate ? *fromDate : (*earliest)->date).timeIntervalSince1970();
     const double to = (toDate ? *toDate : (*latest)->date).timeIntervalSince1970();
     const auto chatId = page.front()->parentChatId.value_or("");
     std::set<std::string> kept;
     for (const auto& message : page) kept.insert(message->clientID);
 
-    const auto inRange = database.objects<QZMessageEntity>().where("parentChat.id = %@ AND date >= %@ AND date <= %@",
-                                                                    chatId, from, to);
+    const auto inRange = database.objects<QZMessageEntity>().where(
+        "parentChat.id = %@ AND date >= %@ AND date <= %@", chatId, from, to);
     for (const auto& stored : inRange.toVector()) {
         if (kept.contains(stored->clientID)) continue;
-        if (!stored->imagesUploadingDescriptor.isNull() || !stored->voiceMessageUploadingDescriptor.isNull()) continue;
+        if (!stored->imagesUploadingDescriptor.isNull() || !stored->voiceMessageUploadingDescriptor.isNull())
+            continue;
         // An own message the server has not acknowledged is not in any page yet: keep it.
-        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored)) continue;
+        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored))
+            continue;
         database.cascadeDelete(*stored, false);
     }
 }
@@ -70,14 +78,20 @@ QZWriteStorageOperation QZWriteStorageOperation::beginWriteTransaction() const {
     return with([](db::DatabaseInstance& database) { database.beginWrite(); });
 }
 
-QZWriteStorageOperation QZWriteStorageOperation::appendBlock(Step block) const { return with(std::move(block)); }
+QZWriteStorageOperation QZWriteStorageOperation::appendBlock(Step block) const {
+    return with(std::move(block));
+}
 
-QZWriteStorageOperation QZWriteStorageOperation::importObjects(std::vector<std::shared_ptr<QZBaseEntity>> objects) const {
-    return with([objects = std::move(objects)](db::DatabaseInstance& database) { importEntities(database, objects); });
+QZWriteStorageOperation QZWriteStorageOperation::importObjects(
+    std::vector<std::shared_ptr<QZBaseEntity>> objects) const {
+    return with([objects = std::move(objects)](db::DatabaseInstance& database) {
+        importEntities(database, objects);
+    });
 }
 
 QZWriteStorageOperation QZWriteStorageOperation::importHistoryChunkArrayFromMessagesSignal(
-    QZMessagesSignal messages, std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate) const {
+    QZMessagesSignal messages, std::optional<platform::Date> fromDate,
+    std::optional<platform::Date> toDate) const {
     return with([messages = std::move(messages), fromDate, toDate](db::DatabaseInstance& database) {
         const auto page = collect(messages);
         importMessages(database, page);

@@ -14,14 +14,15 @@
 namespace platform::db {
 class DatabaseInstance;
 struct Configuration;
-}
+}  // namespace platform::db
 
 namespace mirevan {
 
 class QZBaseEntity;
 class QZMessageEntity;
 
-using QZMessagesSignal = platform::SignalProducer<std::vector<std::shared_ptr<QZMessageEntity>>, platform::ErrorObject>;
+using QZMessagesSignal =
+    platform::SignalProducer<std::vector<std::shared_ptr<QZMessageEntity>>, platform::ErrorObject>;
 
 // One write on the store's private write thread, built as an immutable chain of steps: every builder
 // returns a new operation with one more step, the receiver is left as it was.
@@ -38,9 +39,9 @@ public:
     QZWriteStorageOperation importObjects(std::vector<std::shared_ptr<QZBaseEntity>> objects) const;
     // Imports a page of the chat history and deletes the stored messages of the page's chat and date
     // range that the page no longer holds.
-    QZWriteStorageOperation importHistoryChunkArrayFromMessagesSignal(QZMessagesSignal messages,
-                                                                      std::optional<platform::Date> fromDate,
-                                                                      std::optional<platform::Date> toDate) const;
+    QZWriteStorageOperation importHistoryChunkArrayFromMessagesSignal(
+        QZMessagesSignal messages, std::optional<platform::Date> fromDate,
+        std::optional<platform::Date> toDate) const;
     // Messages left being sent (status 1) become failed (4); image batches left uploading go back to 0.
     QZWriteStorageOperation markUnfinishedProcessesAsFailed() const;
     QZWriteStorageOperation commitWriteTransaction() const;

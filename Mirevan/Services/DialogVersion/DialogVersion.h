@@ -13,4 +13,4 @@ struct DialogVersion {
     friend bool operator==(const DialogVersion&, const DialogVersion&) = default;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -12,7 +12,8 @@ struct DialogVersionApi {
         std::string id;
         std::string name;
 
-        template <class Coder> void coding(Coder& c) {
+        template <class Coder>
+        void coding(Coder& c) {
             c("id", id);
             c("name", name);
         }
@@ -25,7 +26,10 @@ struct DialogVersionApi {
     struct SetVersionBody {
         std::string dialogVersionId;
 
-        template <class Coder> void coding(Coder& c) { c("dialog_version_id", dialogVersionId); }
+        template <class Coder>
+        void coding(Coder& c) {
+            c("dialog_version_id", dialogVersionId);
+        }
     };
 
     struct SetVersion final : MirevanApiRequest<EmptyResponse> {
@@ -38,4 +42,4 @@ struct DialogVersionApi {
     };
 };
 
-} // namespace mirevan
+}  // namespace mirevan

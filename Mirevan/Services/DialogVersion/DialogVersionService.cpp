@@ -11,8 +11,7 @@ DialogVersionService::DialogVersionService(std::shared_ptr<ApiClientProtocol> ap
 platform::Task<std::vector<DialogVersion>> DialogVersionService::versions() {
     auto self = shared_from_this();
     co_await isolated();
-    if (versionsCache_)
-        co_return *versionsCache_;
+    if (versionsCache_) co_return *versionsCache_;
 
     std::vector<DialogVersionApi::VersionDTO> dtos =
         co_await apiClient_->send(DialogVersionApi::GetVersionsList{}, RetryTask::Strategy::defaultStrategy(),
@@ -33,4 +32,4 @@ platform::Task<void> DialogVersionService::setVersion(std::string id) {
                               RetryTask::Strategy::defaultStrategy(), networkDefaultRetryCondition());
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -36,4 +36,4 @@ private:
     std::optional<std::vector<DialogVersion>> versionsCache_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

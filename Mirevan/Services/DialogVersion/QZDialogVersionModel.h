@@ -27,4 +27,4 @@ private:
     bool setupAvailable_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -20,12 +20,17 @@ json dateToJSON(platform::Date date) {
     static const platform::ISO8601DateFormatter plain;
     static const platform::ISO8601DateFormatter fractional{.withFractionalSeconds = true};
     const auto seconds = date.timeIntervalSince1970();
-    return seconds == static_cast<double>(static_cast<std::int64_t>(seconds)) ? plain.string(date) : fractional.string(date);
+    return seconds == static_cast<double>(static_cast<std::int64_t>(seconds)) ? plain.string(date)
+                                                                              : fractional.string(date);
 }
 
-std::shared_ptr<QZStringEntity> stringEntity(const std::string& value) { return QZStringEntity::withValue(value); }
+std::shared_ptr<QZStringEntity> stringEntity(const std::string& value) {
+    return QZStringEntity::withValue(value);
+}
 
-const std::string& stringEntityValue(const QZStringEntity& entity) { return entity.value; }
+const std::string& stringEntityValue(const QZStringEntity& entity) {
+    return entity.value;
+}
 
 JSONKeyPathTable extend(const JSONKeyPathTable& base, JSONKeyPathTable own) {
     JSONKeyPathTable result;

@@ -52,13 +52,19 @@ void read(const json& value, M& out) {
         if (!value.is_string()) mismatch("a string", value);
         out = value.get<std::string>();
     } else if constexpr (std::is_same_v<M, bool>) {
-        if (value.is_boolean()) out = value.get<bool>();
-        else if (value.is_number()) out = value.get<double>() != 0;
-        else mismatch("a Boolean", value);
+        if (value.is_boolean())
+            out = value.get<bool>();
+        else if (value.is_number())
+            out = value.get<double>() != 0;
+        else
+            mismatch("a Boolean", value);
     } else if constexpr (std::is_integral_v<M>) {
-        if (value.is_number_integer()) out = static_cast<M>(value.get<std::int64_t>());
-        else if (value.is_number() || value.is_boolean()) out = static_cast<M>(value.get<double>());
-        else mismatch("a number", value);
+        if (value.is_number_integer())
+            out = static_cast<M>(value.get<std::int64_t>());
+        else if (value.is_number() || value.is_boolean())
+            out = static_cast<M>(value.get<double>());
+        else
+            mismatch("a number", value);
     } else if constexpr (std::is_floating_point_v<M>) {
         if (!value.is_number()) mismatch("a number", value);
         out = value.get<double>();
@@ -105,8 +111,10 @@ json write(const M& value) {
         auto array = json::array();
         for (const auto& element : value) {
             if (!element) continue;
-            if constexpr (std::is_same_v<typename M::Target, QZStringEntity>) array.push_back(stringEntityValue(*element));
-            else array.push_back(element->toJSON());
+            if constexpr (std::is_same_v<typename M::Target, QZStringEntity>)
+                array.push_back(stringEntityValue(*element));
+            else
+                array.push_back(element->toJSON());
         }
         return array;
     }
@@ -115,23 +123,25 @@ json write(const M& value) {
 // A property read and written as its JSON value.
 template <class E, class M>
 JSONKeyMapping key(std::string property, std::string keyPath, M E::*member) {
-    return {std::move(property), std::move(keyPath),
-            [member](QZBaseEntity& entity, const json& value) { read(value, static_cast<E&>(entity).*member); },
-            [member](const QZBaseEntity& entity) { return write(static_cast<const E&>(entity).*member); }};
+    return {
+        std::move(property), std::move(keyPath),
+        [member](QZBaseEntity& entity, const json& value) { read(value, static_cast<E&>(entity).*member); },
+        [member](const QZBaseEntity& entity) { return write(static_cast<const E&>(entity).*member); }};
 }
 
 // An integer property read from a wire name through a named value transformer.
 template <class E, class M>
-JSONKeyMapping named(std::string property, std::string keyPath, M E::*member, std::string_view transformerName) {
+JSONKeyMapping named(std::string property, std::string keyPath, M E::*member,
+                     std::string_view transformerName) {
     const auto* transformer = &QZValueTransformers::transformer(transformerName);
     return {std::move(property), std::move(keyPath),
             [member, transformer](QZBaseEntity& entity, const json& value) {
-                static_cast<E&>(entity).*member =
-                    static_cast<M>(transformer->transformedValue(value.is_string() ? value.get<std::string>() : ""));
+                static_cast<E&>(entity).*member = static_cast<M>(
+                    transformer->transformedValue(value.is_string() ? value.get<std::string>() : ""));
             },
             [member, transformer](const QZBaseEntity& entity) {
-                const auto name =
-                    transformer->reverseTransformedValue(static_cast<std::int64_t>(static_cast<const E&>(entity).*member));
+                const auto name = transformer->reverseTransformedValue(
+                    static_cast<std::int64_t>(static_cast<const E&>(entity).*member));
                 return name ? json(*name) : json();
             }};
 }
@@ -139,12 +149,13 @@ JSONKeyMapping named(std::string property, std::string keyPath, M E::*member, st
 // A property that keeps any JSON value as its text.
 template <class E>
 JSONKeyMapping jsonText(std::string property, std::string keyPath, std::optional<std::string> E::*member) {
-    return {std::move(property), std::move(keyPath),
-            [member](QZBaseEntity& entity, const json& value) { static_cast<E&>(entity).*member = value.dump(); },
-            [member](const QZBaseEntity& entity) {
-                const auto& text = static_cast<const E&>(entity).*member;
-                return text ? json::parse(*text, nullptr, false) : json();
-            }};
+    return {
+        std::move(property), std::move(keyPath),
+        [member](QZBaseEntity& entity, const json& value) { static_cast<E&>(entity).*member = value.dump(); },
+        [member](const QZBaseEntity& entity) {
+            const auto& text = static_cast<const E&>(entity).*member;
+            return text ? json::parse(*text, nullptr, false) : json();
+        }};
 }
 
 // A key-path table: the base class's rows, then the class's own (a row for the same property replaces

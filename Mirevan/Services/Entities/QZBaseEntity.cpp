@@ -52,8 +52,10 @@ json plain(const db::Value& value) {
     return std::visit(
         [](const auto& v) -> json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate> || std::is_same_v<V, db::Value::List>) return json();
-            else return json(v);
+            if constexpr (std::is_same_v<V, std::monostate> || std::is_same_v<V, db::Value::List>)
+                return json();
+            else
+                return json(v);
         },
         value.storage());
 }
@@ -140,8 +142,10 @@ void QZBaseEntity::mergeValueForKey(std::string_view key, const QZBaseEntity& mo
         const auto current = UntypedLink::target(property->link(*this), *property->target());
         auto* into = dynamic_cast<QZBaseEntity*>(current.get());
         const auto* from = dynamic_cast<const QZBaseEntity*>(incoming.get());
-        if (into && from) into->mergeValuesForKeysFromModel(*from);
-        else UntypedLink::set(property->link(*this), incoming);
+        if (into && from)
+            into->mergeValuesForKeysFromModel(*from);
+        else
+            UntypedLink::set(property->link(*this), incoming);
         return;
     }
     auto value = property->get(model);

@@ -11,7 +11,8 @@
 namespace mirevan {
 namespace {
 
-std::shared_ptr<QZBaseEntity> mapOne(const platform::db::ObjectSchema& entityClass, const nlohmann::json& json) {
+std::shared_ptr<QZBaseEntity> mapOne(const platform::db::ObjectSchema& entityClass,
+                                     const nlohmann::json& json) {
     auto entity = std::dynamic_pointer_cast<QZBaseEntity>(entityClass.makeObject());
     if (!entity) throw QZMappingError(entityClass.className() + " is not mapped from JSON");
     entity->fillFromJSON(json);
@@ -20,7 +21,8 @@ std::shared_ptr<QZBaseEntity> mapOne(const platform::db::ObjectSchema& entityCla
 
 }  // namespace
 
-QZEntities QZEntityMapperService::mapEntities(const platform::db::ObjectSchema& entityClass, const platform::JSONValue& json) {
+QZEntities QZEntityMapperService::mapEntities(const platform::db::ObjectSchema& entityClass,
+                                              const platform::JSONValue& json) {
     QZEntities entities;
     if (json.is_object()) entities.push_back(mapOne(entityClass, json));
     if (json.is_array())
@@ -31,7 +33,8 @@ QZEntities QZEntityMapperService::mapEntities(const platform::db::ObjectSchema& 
 platform::SignalProducer<QZEntities, platform::ErrorObject> QZEntityMapperService::mapEntitiesofClass(
     const platform::db::ObjectSchema& entityClass, const platform::JSONValue& json) const {
     try {
-        return platform::SignalProducer<QZEntities, platform::ErrorObject>::value(mapEntities(entityClass, json));
+        return platform::SignalProducer<QZEntities, platform::ErrorObject>::value(
+            mapEntities(entityClass, json));
     } catch (const QZMappingError& error) {
         return platform::SignalProducer<QZEntities, platform::ErrorObject>::error(error);
     }
@@ -55,11 +58,13 @@ platform::SignalProducer<QZEntities, platform::ErrorObject> inBackground(std::fu
 
 }  // namespace
 
-platform::SignalProducer<QZEntities, platform::ErrorObject> QZEntityMapperService::mapEntitiesOfClass_fromJSONArray(
-    const platform::db::ObjectSchema& entityClass, platform::JSONValue jsonArray) const {
+platform::SignalProducer<QZEntities, platform::ErrorObject>
+QZEntityMapperService::mapEntitiesOfClass_fromJSONArray(const platform::db::ObjectSchema& entityClass,
+                                                        platform::JSONValue jsonArray) const {
     const auto* schema = &entityClass;
     return inBackground([schema, json = std::move(jsonArray)] {
-        if (!json.is_array()) throw QZMappingError("expected an array, found " + std::string(json.type_name()));
+        if (!json.is_array())
+            throw QZMappingError("expected an array, found " + std::string(json.type_name()));
         return mapEntities(*schema, json);
     });
 }
@@ -67,7 +72,8 @@ platform::SignalProducer<QZEntities, platform::ErrorObject> QZEntityMapperServic
 platform::SignalProducer<QZEntities, platform::ErrorObject> QZEntityMapperService::mapEntityOfClass(
     const platform::db::ObjectSchema& entityClass, platform::JSONValue jsonDictionary) const {
     const auto* schema = &entityClass;
-    return inBackground([schema, json = std::move(jsonDictionary)] { return QZEntities{mapOne(*schema, json)}; });
+    return inBackground(
+        [schema, json = std::move(jsonDictionary)] { return QZEntities{mapOne(*schema, json)}; });
 }
 
 platform::SignalProducer<QZEntities, platform::ErrorObject> QZEntityMapperService::mapEntitiesFromJSONArray(

@@ -22,7 +22,8 @@ class QZEntityMapperService {
 public:
     // A JSON object gives one entity, an array one per element, any other value none. Throws
     // QZMappingError when some element does not map.
-    static QZEntities mapEntities(const platform::db::ObjectSchema& entityClass, const platform::JSONValue& json);
+    static QZEntities mapEntities(const platform::db::ObjectSchema& entityClass,
+                                  const platform::JSONValue& json);
 
     // The same as a signal: sends the list and completes, or fails with the mapping error.
     platform::SignalProducer<QZEntities, platform::ErrorObject> mapEntitiesofClass(
@@ -34,13 +35,13 @@ public:
     platform::SignalProducer<QZEntities, platform::ErrorObject> mapEntitiesOfClass_fromJSONArray(
         const platform::db::ObjectSchema& entityClass, platform::JSONValue jsonArray) const;
     // One JSON object: a one-element list, or the mapping error.
-    platform::SignalProducer<QZEntities, platform::ErrorObject> mapEntityOfClass(const platform::db::ObjectSchema& entityClass,
-                                                                                 platform::JSONValue jsonDictionary) const;
+    platform::SignalProducer<QZEntities, platform::ErrorObject> mapEntityOfClass(
+        const platform::db::ObjectSchema& entityClass, platform::JSONValue jsonDictionary) const;
     // Each object of a JSON array as the class `classFor` names for it; elements it names none for are
     // skipped.
     using ClassDetermination = std::function<const platform::db::ObjectSchema*(const platform::JSONValue&)>;
-    platform::SignalProducer<QZEntities, platform::ErrorObject> mapEntitiesFromJSONArray(platform::JSONValue jsonArray,
-                                                                                         ClassDetermination classFor) const;
+    platform::SignalProducer<QZEntities, platform::ErrorObject> mapEntitiesFromJSONArray(
+        platform::JSONValue jsonArray, ClassDetermination classFor) const;
 };
 
 }  // namespace mirevan

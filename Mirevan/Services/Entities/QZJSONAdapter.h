@@ -21,8 +21,8 @@ struct QZJSONAdapter {
     // The entity's JSON object without absent values.
     static platform::JSONValue JSONDictionaryFromModel(const QZBaseEntity& model);
     // The same as a signal that sends the object and completes.
-    static platform::SignalProducer<platform::JSONValue, platform::ErrorObject> qz_JSONDictionarySignalFromModel(
-        std::shared_ptr<const QZBaseEntity> model);
+    static platform::SignalProducer<platform::JSONValue, platform::ErrorObject>
+    qz_JSONDictionarySignalFromModel(std::shared_ptr<const QZBaseEntity> model);
 };
 
 }  // namespace mirevan

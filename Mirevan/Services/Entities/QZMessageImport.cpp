@@ -12,17 +12,21 @@ namespace {
 
 namespace db = platform::db;
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool hasText(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
 
 // A select widget (single or multiple) must offer something to select.
 void checkWidget(const QZMessageEntity& message) {
     const auto widget = message.widget.get();
     if (widget && (widget->type == 1 || widget->type == 2) && widget->items.empty())
-        throw platform::ErrorObject("widget validity", 1,
-                                    {{std::string(platform::kLocalizedDescriptionKey), "Malformed select widget"}});
+        throw platform::ErrorObject(
+            "widget validity", 1,
+            {{std::string(platform::kLocalizedDescriptionKey), "Malformed select widget"}});
 }
 
-void prepare(db::DatabaseInstance& database, QZMessageEntity& message, const std::optional<std::string>& userId) {
+void prepare(db::DatabaseInstance& database, QZMessageEntity& message,
+             const std::optional<std::string>& userId) {
     checkWidget(message);
     if (message.clientID.empty()) message.clientID = QZMessageEntity::generateClientId();
     if (message.authorship == QZMessageEntity::authorshipUnset && (message.authorID || message.nature))
@@ -54,9 +58,11 @@ void prepare(db::DatabaseInstance& database, QZMessageEntity& message, const std
 
     std::int64_t kept = 0;
     if (hasText(message.serverID))
-        if (auto reaction = database.object<QZMessageReactionEntity>(*message.serverID)) kept = reaction->reaction;
+        if (auto reaction = database.object<QZMessageReactionEntity>(*message.serverID))
+            kept = reaction->reaction;
     if (kept == 0)
-        if (auto stored = database.object<QZMessageEntity>(message.clientID)) kept = stored->performedMessageActions;
+        if (auto stored = database.object<QZMessageEntity>(message.clientID))
+            kept = stored->performedMessageActions;
     if (kept != 0) message.performedMessageActions = kept;
 }
 
@@ -66,7 +72,8 @@ bool isAcknowledgedByServer(const QZMessageEntity& message) {
     return hasText(message.serverID) && (message.status == 3 || message.status == 5);
 }
 
-void importMessages(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZMessageEntity>>& messages) {
+void importMessages(db::DatabaseInstance& database,
+                    const std::vector<std::shared_ptr<QZMessageEntity>>& messages) {
     std::optional<std::string> userId;
     if (auto profile = database.objects<QZUserProfileEntity>().first()) userId = profile->id;
     for (const auto& message : messages) {
@@ -86,11 +93,15 @@ void importMessages(db::DatabaseInstance& database, const std::vector<std::share
     }
 }
 
-void importEntities(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZBaseEntity>>& entities) {
+void importEntities(db::DatabaseInstance& database,
+                    const std::vector<std::shared_ptr<QZBaseEntity>>& entities) {
     std::vector<std::shared_ptr<QZMessageEntity>> messages;
     for (const auto& entity : entities) {
-        if (auto message = std::dynamic_pointer_cast<QZMessageEntity>(entity)) messages.push_back(message);
-        else database.add(entity, entity->objectSchema().primaryKey() ? db::UpdatePolicy::update : db::UpdatePolicy::error);
+        if (auto message = std::dynamic_pointer_cast<QZMessageEntity>(entity))
+            messages.push_back(message);
+        else
+            database.add(entity, entity->objectSchema().primaryKey() ? db::UpdatePolicy::update
+                                                                     : db::UpdatePolicy::error);
     }
     importMessages(database, messages);
 }

@@ -17,11 +17,13 @@ class QZMessageEntity;
 // last message; the upload and widget-response children are keyed "m-<client id>"; a stored reaction
 // (or the stored message's) is kept. After storing, status 3 becomes 5 and the message is linked to its
 // chat and bot.
-void importMessages(platform::db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZMessageEntity>>& messages);
+void importMessages(platform::db::DatabaseInstance& database,
+                    const std::vector<std::shared_ptr<QZMessageEntity>>& messages);
 
 // Stores entities of any class inside the current write transaction: messages by the rules above,
 // others added or updated by primary key.
-void importEntities(platform::db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZBaseEntity>>& entities);
+void importEntities(platform::db::DatabaseInstance& database,
+                    const std::vector<std::shared_ptr<QZBaseEntity>>& entities);
 
 // Whether the server has acknowledged the message; an own message it has not must never be dropped.
 bool isAcknowledgedByServer(const QZMessageEntity& message);

@@ -11,8 +11,10 @@ namespace mirevan {
 
 namespace db = platform::db;
 
-QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal json, const db::ObjectSchema& entityClass,
-                                                                   WriteStageBlock writeStage, bool cleaning) const {
+QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal json,
+                                                                   const db::ObjectSchema& entityClass,
+                                                                   WriteStageBlock writeStage,
+                                                                   bool cleaning) const {
     auto storage = storage_;
     const auto* schema = &entityClass;
     // One write per JSON value, in order; a failure of the source or of any write ends the result with
@@ -24,12 +26,13 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal js
                      // Mapped inside the write: JSON that does not map fails it before anything is stored.
                      return storage->storageOperation()
                          .beginWriteTransaction()
-                         .appendBlock([entities, schema, value, writeStage, cleaning](db::DatabaseInstance& database) {
-                             *entities = QZEntityMapperService::mapEntities(*schema, value);
-                             if (cleaning) database.remove(database.objects(*schema));
-                             if (writeStage && !entities->empty()) writeStage(database, *entities);
-                             importEntities(database, *entities);
-                         })
+                         .appendBlock(
+                             [entities, schema, value, writeStage, cleaning](db::DatabaseInstance& database) {
+                                 *entities = QZEntityMapperService::mapEntities(*schema, value);
+                                 if (cleaning) database.remove(database.objects(*schema));
+                                 if (writeStage && !entities->empty()) writeStage(database, *entities);
+                                 importEntities(database, *entities);
+                             })
                          .commitWriteTransaction()
                          .execute()
                          .map([entities](platform::Void) { return *entities; });
@@ -37,14 +40,13 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal js
         .replay();
 }
 
-QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(JSONSignal json,
-                                                                                 const db::ObjectSchema& entityClass) const {
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(
+    JSONSignal json, const db::ObjectSchema& entityClass) const {
     return persist(std::move(json), entityClass, nullptr, false);
 }
 
-QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(JSONSignal json,
-                                                                                 const db::ObjectSchema& entityClass,
-                                                                                 WriteStageBlock writeStage) const {
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONFromSignal(
+    JSONSignal json, const db::ObjectSchema& entityClass, WriteStageBlock writeStage) const {
     return persist(std::move(json), entityClass, std::move(writeStage), false);
 }
 
@@ -53,7 +55,8 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persistJSONWithCleani
     return persist(std::move(json), entityClass, nullptr, true);
 }
 
-QZPersistenceService::EntitiesSignal QZPersistenceService::persistEntitiesFromSignal(EntitiesSignal entities) const {
+QZPersistenceService::EntitiesSignal QZPersistenceService::persistEntitiesFromSignal(
+    EntitiesSignal entities) const {
     auto storage = storage_;
     return entities
         .flatMap(platform::FlattenStrategy::concat,
@@ -80,7 +83,8 @@ QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSO
                 messages->push_back(std::static_pointer_cast<QZMessageEntity>(entity));
             for (const auto& message : *messages) {
                 if (!message->serverID || message->serverID->empty()) continue;
-                const auto stored = database.objects<QZMessageEntity>().where("serverID = %@", *message->serverID).first();
+                const auto stored =
+                    database.objects<QZMessageEntity>().where("serverID = %@", *message->serverID).first();
                 if (!stored || stored->authorship == QZMessageEntity::authorshipOwn) continue;
                 if (stored->clientID == message->clientID) continue;
                 message->clientID = stored->clientID;
@@ -102,7 +106,9 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceSer
     auto service = *this;
     return storage_->storageOperation()
         .beginWriteTransaction()
-        .appendBlock([messages = std::move(messages)](db::DatabaseInstance& database) { importMessages(database, messages); })
+        .appendBlock([messages = std::move(messages)](db::DatabaseInstance& database) {
+            importMessages(database, messages);
+        })
         .commitWriteTransaction()
         .execute()
         .on({.value = [service](platform::Void) { service.notifyMessagesStored(); }})

@@ -4,7 +4,8 @@ namespace mirevan {
 
 FeatureState::LaunchState FeatureState::LaunchState::decode(const platform::Decoder& decoder) {
     auto container = decoder.container();
-    return {container.decode<std::int64_t>("num_used"), container.decodeIfPresent<platform::Date>("last_used")};
+    return {container.decode<std::int64_t>("num_used"),
+            container.decodeIfPresent<platform::Date>("last_used")};
 }
 
 void FeatureState::LaunchState::encode(platform::Encoder& encoder) const {
@@ -25,7 +26,8 @@ FeatureState FeatureState::decode(const platform::Decoder& decoder) {
     if (auto features = container.nestedDecoderIfPresent("features")) {
         auto entries = features->container();
         for (const auto& [feature, key] : codingRawValues(LaunchStateFeature{}).cases) {
-            if (auto launch = entries.decodeIfPresent<LaunchState>(key)) state.launchStates[feature] = *launch;
+            if (auto launch = entries.decodeIfPresent<LaunchState>(key))
+                state.launchStates[feature] = *launch;
         }
     }
     return state;

@@ -45,7 +45,10 @@ struct FeatureState {
         enum class Step { newUser, meetMirevanPassed };
         Step step = Step::newUser;
 
-        template <class Coder> void coding(Coder& c) { c("onboarding_state", step); }
+        template <class Coder>
+        void coding(Coder& c) {
+            c("onboarding_state", step);
+        }
         friend bool operator==(const OnboardingState&, const OnboardingState&) = default;
     };
 
@@ -87,7 +90,8 @@ constexpr auto codingRawValues(FeatureState::LaunchStateFeature) {
 
 constexpr auto codingRawValues(FeatureState::OnboardingState::Step) {
     using S = FeatureState::OnboardingState::Step;
-    return platform::rawValues<S>({{S::newUser, "new_user"}, {S::meetMirevanPassed, "meet_mirevan_button_passed"}});
+    return platform::rawValues<S>(
+        {{S::newUser, "new_user"}, {S::meetMirevanPassed, "meet_mirevan_button_passed"}});
 }
 
 }  // namespace mirevan

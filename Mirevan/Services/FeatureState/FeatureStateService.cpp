@@ -11,7 +11,10 @@ namespace {
 
 struct SessionFeatureState {
     std::optional<FeatureState> featureState;
-    template <class Coder> void coding(Coder& c) { c("feature_state", featureState); }
+    template <class Coder>
+    void coding(Coder& c) {
+        c("feature_state", featureState);
+    }
 };
 
 std::shared_ptr<FeatureStateSyncing>& sharedSync() {
@@ -33,9 +36,12 @@ std::shared_ptr<FeatureStateService> FeatureStateService::shared() {
     return service;
 }
 
-void FeatureStateService::setSharedSync(std::shared_ptr<FeatureStateSyncing> sync) { sharedSync() = std::move(sync); }
+void FeatureStateService::setSharedSync(std::shared_ptr<FeatureStateSyncing> sync) {
+    sharedSync() = std::move(sync);
+}
 
-FeatureStateService::FeatureStateService(std::shared_ptr<FeatureStateSyncing> sync) : sync_(std::move(sync)) {}
+FeatureStateService::FeatureStateService(std::shared_ptr<FeatureStateSyncing> sync)
+    : sync_(std::move(sync)) {}
 
 void FeatureStateService::onSessionStartedWith(const platform::Data& sessionAnswer) {
     FeatureState loaded;

@@ -45,7 +45,8 @@ public:
     void setFeatureUsedCount(std::int64_t count, Feature feature);
 
     // The feature's launch state now (the empty one while nothing is loaded), then after every change.
-    platform::AnyPublisher<FeatureState::LaunchState, platform::Never> launchStatePublisher(Feature feature) const;
+    platform::AnyPublisher<FeatureState::LaunchState, platform::Never> launchStatePublisher(
+        Feature feature) const;
 
 private:
     using Change = std::function<void(FeatureState::LaunchState&)>;

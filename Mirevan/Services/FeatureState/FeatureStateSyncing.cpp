@@ -26,8 +26,11 @@ platform::Task<void> sendState(std::shared_ptr<ApiClientProtocol> apiClient, Fea
 
 }  // namespace
 
-ApiFeatureStateSync::ApiFeatureStateSync(std::shared_ptr<ApiClientProtocol> apiClient) : apiClient_(std::move(apiClient)) {}
+ApiFeatureStateSync::ApiFeatureStateSync(std::shared_ptr<ApiClientProtocol> apiClient)
+    : apiClient_(std::move(apiClient)) {}
 
-void ApiFeatureStateSync::send(const FeatureState& state) { sendState(apiClient_, state).detach(); }
+void ApiFeatureStateSync::send(const FeatureState& state) {
+    sendState(apiClient_, state).detach();
+}
 
 }  // namespace mirevan

@@ -6,12 +6,16 @@ const std::map<AppFeature, FeatureAvailabilityService::Rule>& FeatureAvailabilit
     using L = Language;
     using F = MirevanFeatureFlags;
     static const std::map<AppFeature, Rule> rules{
-        {AppFeature::onboardingPersonalization, {{L::english}, F::onboardingPersonalization, std::nullopt, {}}},
-        {AppFeature::onboardingPersonalizationV2, {{L::english}, F::onboardingPersonalizationV2, std::nullopt, {}}},
+        {AppFeature::onboardingPersonalization,
+         {{L::english}, F::onboardingPersonalization, std::nullopt, {}}},
+        {AppFeature::onboardingPersonalizationV2,
+         {{L::english}, F::onboardingPersonalizationV2, std::nullopt, {}}},
         {AppFeature::onboardingInterestsAblation,
          {{L::english, L::japanese}, F::onboardingInterestsAblation, std::nullopt, {}}},
-        {AppFeature::onboardingDisclaimer, {{L::english, L::japanese}, F::onboardingDisclaimer, std::nullopt, {}}},
-        {AppFeature::voiceCallRemoteASR, {{L::english, L::japanese}, F::voiceCallRemoteASR, std::nullopt, {}}},
+        {AppFeature::onboardingDisclaimer,
+         {{L::english, L::japanese}, F::onboardingDisclaimer, std::nullopt, {}}},
+        {AppFeature::voiceCallRemoteASR,
+         {{L::english, L::japanese}, F::voiceCallRemoteASR, std::nullopt, {}}},
         {AppFeature::eoqVoiceActivityDetector,
          {{L::english, L::japanese}, F::eoqVoiceActivityDetector, std::nullopt, {}}},
         {AppFeature::localization,
@@ -21,15 +25,17 @@ const std::map<AppFeature, FeatureAvailabilityService::Rule>& FeatureAvailabilit
 }
 
 std::shared_ptr<FeatureAvailabilityService> FeatureAvailabilityService::shared() {
-    static auto service =
-        std::make_shared<FeatureAvailabilityService>(ExperimentsService::shared(), [] { return Language::english; });
+    static auto service = std::make_shared<FeatureAvailabilityService>(ExperimentsService::shared(),
+                                                                       [] { return Language::english; });
     return service;
 }
 
 FeatureAvailabilityService::FeatureAvailabilityService(std::shared_ptr<const ExperimentsService> experiments,
                                                        std::function<Language()> currentLanguage,
                                                        std::map<AppFeature, Rule> rules)
-    : experiments_(std::move(experiments)), currentLanguage_(std::move(currentLanguage)), rules_(std::move(rules)) {}
+    : experiments_(std::move(experiments)),
+      currentLanguage_(std::move(currentLanguage)),
+      rules_(std::move(rules)) {}
 
 bool FeatureAvailabilityService::isAvailable(AppFeature feature) const {
     std::set<AppFeature> visiting;
@@ -44,7 +50,8 @@ bool FeatureAvailabilityService::isAvailable(AppFeature feature, std::set<AppFea
     const Rule& rule = it->second;
     if (currentLanguage_ && !rule.languages.contains(currentLanguage_())) return false;
     if (rule.flag) {
-        const bool on = featureFlagsService ? featureFlagsService->isEnabled(*rule.flag) : rule.flag->defaultValue;
+        const bool on =
+            featureFlagsService ? featureFlagsService->isEnabled(*rule.flag) : rule.flag->defaultValue;
         if (!on) return false;
     }
     if (rule.experiment && !(experiments_ && experiments_->isEnabled(*rule.experiment))) return false;

@@ -9,7 +9,8 @@ namespace mirevan {
 
 FeatureFlagsService::ForcedValue FeatureFlagsService::developerForcedValue() {
     return [](const MirevanFeatureFlag& flag) -> std::optional<bool> {
-        const DevStorage<std::map<std::string, bool>> storage{std::string(DevConfiguration::Keys::featureFlags), {}};
+        const DevStorage<std::map<std::string, bool>> storage{
+            std::string(DevConfiguration::Keys::featureFlags), {}};
         const auto forced = storage.value();
         auto it = forced.find(flag.featureName);
         return it == forced.end() ? std::nullopt : std::optional(it->second);
@@ -27,7 +28,8 @@ FeatureFlagsService::FeatureFlagsService(std::shared_ptr<ApiClientProtocol> apiC
 platform::Task<void> FeatureFlagsService::loadInitialConfiguration() {
     if (store_ && cacheLifetime_) {
         if (auto stored = store_->load()) {
-            const double age = platform::Date::now().timeIntervalSince1970() - stored->lastUpdate.timeIntervalSince1970();
+            const double age =
+                platform::Date::now().timeIntervalSince1970() - stored->lastUpdate.timeIntervalSince1970();
             // A date in the future (clock set back) does not count as fresh.
             if (age >= 0 && age < *cacheLifetime_) {
                 use(*stored);
@@ -43,7 +45,8 @@ platform::Task<void> FeatureFlagsService::loadInitialConfiguration() {
     }
 }
 
-void FeatureFlagsService::apply(const GetFeatureFlagsResponse& response, Experiments::ConfigLoadSource source) {
+void FeatureFlagsService::apply(const GetFeatureFlagsResponse& response,
+                                Experiments::ConfigLoadSource source) {
     auto config = ExperimentsConfig::make(response, source);
     use(config);
     store(config);

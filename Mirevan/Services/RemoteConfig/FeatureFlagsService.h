@@ -28,8 +28,9 @@ public:
 
     // A stored configuration younger than `cacheLifetime` seconds is used without asking the server;
     // without a lifetime the server is always asked.
-    FeatureFlagsService(std::shared_ptr<ApiClientProtocol> apiClient, std::shared_ptr<ExperimentsConfigStoring> store,
-                        std::optional<double> cacheLifetime, ForcedValue forcedValue = {});
+    FeatureFlagsService(std::shared_ptr<ApiClientProtocol> apiClient,
+                        std::shared_ptr<ExperimentsConfigStoring> store, std::optional<double> cacheLifetime,
+                        ForcedValue forcedValue = {});
 
     // Loads the flags: from the store when fresh enough, else from the server (storing the answer).
     // When the server fails the defaults stay in force. Never throws.

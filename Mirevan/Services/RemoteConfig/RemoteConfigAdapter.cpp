@@ -16,7 +16,8 @@ const std::string& RemoteConfigAdapter::avatarThemeKey() {
     return key;
 }
 
-RemoteConfigAdapter::RemoteConfigAdapter(RemoteConfig* config) : config_(config ? *config : RemoteConfig::shared()) {}
+RemoteConfigAdapter::RemoteConfigAdapter(RemoteConfig* config)
+    : config_(config ? *config : RemoteConfig::shared()) {}
 
 std::optional<std::string> RemoteConfigAdapter::stringValue(const std::string& key) const {
     auto value = config_.value(key);

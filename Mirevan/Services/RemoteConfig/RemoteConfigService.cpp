@@ -14,7 +14,8 @@ std::shared_ptr<RemoteConfigService> RemoteConfigService::shared() {
 }
 
 RemoteConfigService::RemoteConfigService(RemoteConfig* remote)
-    : remote_(remote ? *remote : RemoteConfig::shared()), adapter_(std::make_shared<RemoteConfigAdapter>(&remote_)) {}
+    : remote_(remote ? *remote : RemoteConfig::shared()),
+      adapter_(std::make_shared<RemoteConfigAdapter>(&remote_)) {}
 
 platform::Task<void> RemoteConfigService::fetch() {
     // Read through DevStorage rather than DevConfiguration::shared(): the app target has a
@@ -31,6 +32,8 @@ platform::Task<void> RemoteConfigService::fetch() {
     co_return;
 }
 
-std::map<std::string, std::string> RemoteConfigService::currentValues() const { return remote_.remoteValues(); }
+std::map<std::string, std::string> RemoteConfigService::currentValues() const {
+    return remote_.remoteValues();
+}
 
 }  // namespace mirevan

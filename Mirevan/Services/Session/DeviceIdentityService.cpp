@@ -1,5 +1,5 @@
-#include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <KeyValueStorage/KeychainStorage.h>
+#include <Mirevan/Services/Session/DeviceIdentityService.h>
 
 #include <Core/UUID.h>
 #include <Core/UserDefaults.h>
@@ -10,7 +10,8 @@ DeviceIdentityService::DeviceIdentityService(std::shared_ptr<KeychainStorage> ke
     : keychain_(std::move(keychain)) {}
 
 std::shared_ptr<DeviceIdentityService> DeviceIdentityService::shared() {
-    static const auto instance = std::make_shared<DeviceIdentityService>(std::shared_ptr<KeychainStorage>(std::shared_ptr<void>(), &KeychainStorage::shared()));
+    static const auto instance = std::make_shared<DeviceIdentityService>(
+        std::shared_ptr<KeychainStorage>(std::shared_ptr<void>(), &KeychainStorage::shared()));
     return instance;
 }
 
@@ -20,8 +21,7 @@ std::string DeviceIdentityService::deviceId() const {
 }
 
 std::string DeviceIdentityService::computeDeviceId() const {
-    if (auto stored = keychain_->deviceId.value(); stored && !stored->empty())
-        return *stored;
+    if (auto stored = keychain_->deviceId.value(); stored && !stored->empty()) return *stored;
     auto defaults = platform::UserDefaults::standard();
     std::string id;
     if (auto legacy = defaults->stringForKey(legacyDeviceIdKey); legacy && !legacy->empty()) {

@@ -1,7 +1,7 @@
-#include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <KeyValueStorage/KeychainStorage.h>
-#include <Mirevan/Services/Session/QZIdentityService.h>
 #include <KeyValueStorage/QZSettingsStorageService.h>
+#include <Mirevan/Model/Entities/QZUserProfileEntity.h>
+#include <Mirevan/Services/Session/QZIdentityService.h>
 
 #include <Analytics/Analytics.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
@@ -12,7 +12,8 @@
 
 namespace mirevan {
 
-QZIdentityService::QZIdentityService(std::shared_ptr<KeychainStorage> keychain, std::shared_ptr<QZSettingsService> settings)
+QZIdentityService::QZIdentityService(std::shared_ptr<KeychainStorage> keychain,
+                                     std::shared_ptr<QZSettingsService> settings)
     : keychain_(std::move(keychain)), settings_(std::move(settings)) {
     userId_.setValue(userId());
     userIdSubject_.send(userId());
@@ -26,8 +27,7 @@ void QZIdentityService::wakeUp() {
     std::weak_ptr<QZIdentityService> weakSelf = weak_from_this();
     databaseObservation_ = platform::db::DatabaseInstance::observeCommits(
         platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(), [weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->updateProfileFlags();
+            if (auto self = weakSelf.lock()) self->updateProfileFlags();
         });
     updateProfileFlags();
 }
@@ -39,17 +39,18 @@ void QZIdentityService::updateProfileFlags() {
     bool loggedIn = profile && profile->isLoggedIn();
     std::int64_t onboarding = profile ? profile->onboardingState : 0;
     bool canShow = profile && profile->canShowProfile();
-    if (loggedIn_.value() != loggedIn)
-        loggedIn_.setValue(loggedIn);
-    if (onboardingState_.value() != onboarding)
-        onboardingState_.setValue(onboarding);
-    if (canShowProfile_.value() != canShow)
-        canShowProfile_.setValue(canShow);
+    if (loggedIn_.value() != loggedIn) loggedIn_.setValue(loggedIn);
+    if (onboardingState_.value() != onboarding) onboardingState_.setValue(onboarding);
+    if (canShowProfile_.value() != canShow) canShowProfile_.setValue(canShow);
 }
 
-std::optional<std::string> QZIdentityService::userId() const { return keychain_->userID(); }
+std::optional<std::string> QZIdentityService::userId() const {
+    return keychain_->userID();
+}
 
-std::optional<std::string> QZIdentityService::authToken() const { return keychain_->accessToken(); }
+std::optional<std::string> QZIdentityService::authToken() const {
+    return keychain_->accessToken();
+}
 
 bool QZIdentityService::userHasPassword() const {
     auto stored = keychain_->userAuthentication.value();
@@ -58,13 +59,11 @@ bool QZIdentityService::userHasPassword() const {
 
 std::shared_ptr<QZUserProfileEntity> QZIdentityService::currentUserProfile() {
     auto id = userId();
-    if (!id)
-        return nullptr;
+    if (!id) return nullptr;
     if (cachedProfile_ && !cachedProfile_->isInvalidated() && cachedProfile_->id == *id)
         return cachedProfile_;
     cachedProfile_ = QZUserProfileEntity::objectForPrimaryKey(*id);
-    if (cachedProfile_)
-        return cachedProfile_;
+    if (cachedProfile_) return cachedProfile_;
     auto profile = std::make_shared<QZUserProfileEntity>();
     profile->id = *id;
     auto database = platform::db::DatabaseInstance::defaultInstance();
@@ -82,14 +81,13 @@ bool QZIdentityService::askedForRemoteNotifications() const {
 }
 
 void QZIdentityService::setAskedForRemoteNotifications(bool asked) {
-    QZSettingsStorageService::setValue(asked ? std::optional<platform::UserDefaults::Value>(true) : std::nullopt,
-                                       askedForNotificationsKey);
+    QZSettingsStorageService::setValue(
+        asked ? std::optional<platform::UserDefaults::Value>(true) : std::nullopt, askedForNotificationsKey);
 }
 
 bool QZIdentityService::setUser(const std::optional<UserAuthenticationData>& authData) {
     auto stored = keychain_->userAuthentication.value();
-    if (stored == authData)
-        return false;
+    if (stored == authData) return false;
     if (stored) {
         LogDebug("Deleting user id " + stored->userID.rawValue, LogCategoryFlag::other);
         try {
@@ -99,11 +97,13 @@ bool QZIdentityService::setUser(const std::optional<UserAuthenticationData>& aut
                     database->cascadeDelete(*profile, true);
             });
         } catch (const std::exception& error) {
-            LogWarn("Could not delete the previous user's profile: " + std::string(error.what()), LogCategoryFlag::other);
+            LogWarn("Could not delete the previous user's profile: " + std::string(error.what()),
+                    LogCategoryFlag::other);
         }
     }
     cachedProfile_.reset();
-    LogDebug("Saving user id: " + (authData ? authData->userID.rawValue : std::string("none")), LogCategoryFlag::other);
+    LogDebug("Saving user id: " + (authData ? authData->userID.rawValue : std::string("none")),
+             LogCategoryFlag::other);
     keychain_->userAuthentication.set(authData);
     auto current = userId();
     Analytics::identify(current);
@@ -112,7 +112,8 @@ bool QZIdentityService::setUser(const std::optional<UserAuthenticationData>& aut
     return true;
 }
 
-platform::SignalProducer<std::optional<std::string>, platform::Never> QZIdentityService::userIdProducer() const {
+platform::SignalProducer<std::optional<std::string>, platform::Never> QZIdentityService::userIdProducer()
+    const {
     return userId_.producer().skipRepeats();
 }
 

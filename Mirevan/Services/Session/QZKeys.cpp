@@ -7,8 +7,7 @@ namespace mirevan {
 
 std::string QZKeys::analyticsToken() {
     auto token = AppInfo::infoValue(analyticsTokenInfoKey);
-    if (!token)
-        LogWarn("The analytics token is not configured", LogCategoryFlag::analytics);
+    if (!token) LogWarn("The analytics token is not configured", LogCategoryFlag::analytics);
     return token.value_or("");
 }
 

@@ -3,9 +3,9 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
+#include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
@@ -17,10 +17,10 @@
 #include <Core/ISO8601DateFormatter.h>
 #include <Core/TimeZone.h>
 #include <Logger/Logger.h>
-#include <nlohmann/json.hpp>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
 #include <Utilities/RetryBackoffStrategy.h>
+#include <nlohmann/json.hpp>
 
 #include <openssl/sha.h>
 
@@ -41,42 +41,35 @@ const platform::ISO8601DateFormatter& serverDates() {
 
 std::optional<platform::Date> readDate(const platform::JSONValue& object, const char* key) {
     auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return std::nullopt;
-    if (!found->is_string())
-        throw std::invalid_argument(std::string("\"") + key + "\" is not a date text");
+    if (found == object.end() || found->is_null()) return std::nullopt;
+    if (!found->is_string()) throw std::invalid_argument(std::string("\"") + key + "\" is not a date text");
     auto date = serverDates().date(found->get<std::string>());
-    if (!date)
-        date = platform::ISO8601DateFormatter().date(found->get<std::string>());
-    if (!date)
-        throw std::invalid_argument(std::string("\"") + key + "\" is not an ISO 8601 date");
+    if (!date) date = platform::ISO8601DateFormatter().date(found->get<std::string>());
+    if (!date) throw std::invalid_argument(std::string("\"") + key + "\" is not an ISO 8601 date");
     return date;
 }
 
 std::optional<QZIdWithTimestamp> readIdWithTimestamp(const platform::JSONValue& object, const char* key) {
     auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return std::nullopt;
+    if (found == object.end() || found->is_null()) return std::nullopt;
     if (!found->is_object() || !found->contains("id") || !(*found)["id"].is_string())
         throw std::invalid_argument(std::string("\"") + key + "\" is not an id with a date");
-    return QZIdWithTimestamp{(*found)["id"].get<std::string>(), readDate(*found, "last_updated").value_or(platform::Date())};
+    return QZIdWithTimestamp{(*found)["id"].get<std::string>(),
+                             readDate(*found, "last_updated").value_or(platform::Date())};
 }
-
 
 }  // namespace
 
 QZSessionInitResponse QZSessionInitResponse::fromJSON(const platform::JSONValue& payload) {
-    if (!payload.is_object())
-        throw std::invalid_argument("The init answer is not an object");
+    if (!payload.is_object()) throw std::invalid_argument("The init answer is not an object");
     QZSessionInitResponse response;
     if (auto token = payload.find("auth_token"); token != payload.end() && token->is_string())
         response.authToken = token->get<std::string>();
-    if (auto capabilities = payload.find("capabilities"); capabilities != payload.end() && !capabilities->is_null()) {
-        if (!capabilities->is_array())
-            throw std::invalid_argument("\"capabilities\" is not a list");
+    if (auto capabilities = payload.find("capabilities");
+        capabilities != payload.end() && !capabilities->is_null()) {
+        if (!capabilities->is_array()) throw std::invalid_argument("\"capabilities\" is not a list");
         for (const auto& name : *capabilities)
-            if (name.is_string())
-                response.capabilities.push_back(name.get<std::string>());
+            if (name.is_string()) response.capabilities.push_back(name.get<std::string>());
     }
     response.botIdWithTimestamp = readIdWithTimestamp(payload, "personal_bot_id");
     response.profileIdWithTimestamp = readIdWithTimestamp(payload, "user_id");
@@ -99,32 +92,32 @@ QZSessionService::QZSessionService(Dependencies dependencies)
 void QZSessionService::start() {
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
     deps_.socketClient->setSession({
-        .isStarted = [weakSelf] {
+        .isStarted =
+            [weakSelf] {
+                auto self = weakSelf.lock();
+                return self && self->state() == QZSessionState::started;
+            },
+        .logout =
+            [weakSelf] {
+                if (auto self = weakSelf.lock()) self->logout();
+            },
+    });
+    deps_.socketClient->addHandlerToEventNamed(
+        "voice_mode", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
             auto self = weakSelf.lock();
-            return self && self->state() == QZSessionState::started;
-        },
-        .logout = [weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->logout();
-        },
-    });
-    deps_.socketClient->addHandlerToEventNamed("voice_mode", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
-        auto self = weakSelf.lock();
-        if (!self || !payload.is_object())
-            return;
-        auto state = payload.find("state");
-        if (state != payload.end() && *state == "enabled")
-            self->conversationMode_.setValue(QZConversationMode::voice);
-        else if (state != payload.end() && *state == "disabled")
-            self->conversationMode_.setValue(QZConversationMode::text);
-        else
-            LogWarn("Unknown voice mode state", LogCategoryFlag::chat);
-    });
+            if (!self || !payload.is_object()) return;
+            auto state = payload.find("state");
+            if (state != payload.end() && *state == "enabled")
+                self->conversationMode_.setValue(QZConversationMode::voice);
+            else if (state != payload.end() && *state == "disabled")
+                self->conversationMode_.setValue(QZConversationMode::text);
+            else
+                LogWarn("Unknown voice mode state", LogCategoryFlag::chat);
+        });
     socketStateObservation_ = deps_.socketClient->stateProperty().producer().skipRepeats().startWithValues(
         [weakSelf](QZSocketClientState socketState) {
             auto self = weakSelf.lock();
-            if (!self)
-                return;
+            if (!self) return;
             if (socketState == QZSocketClientState::disconnected)
                 self->setClosedState();
             else if (socketState == QZSocketClientState::connected)
@@ -133,8 +126,7 @@ void QZSessionService::start() {
     // Closing the session closes the socket; the connection state machine reconnects it.
     ownStateObservation_ = state_.producer().startWithValues([weakSelf](QZSessionState sessionState) {
         auto self = weakSelf.lock();
-        if (!self)
-            return;
+        if (!self) return;
         self->deps_.socketClient->sessionStateDidChange(sessionState == QZSessionState::started);
         if (sessionState == QZSessionState::closed &&
             self->deps_.socketClient->state() != QZSocketClientState::disconnected)
@@ -143,16 +135,45 @@ void QZSessionService::start() {
 }
 
 std::vector<std::string> QZSessionService::generateCapabilities(const QZCapabilityConditions& conditions) {
-    std::vector<std::string> names{
-        "3d_customization_v2", "3d_customization_v3", "appearance_category", "ar.mirevan_initiative", "avatar",
-        "blurred_messages", "bot_profile.mood", "chat_suggestions", "claim_daily_reward", "diaries.images",
-        "diary_generation_by_session", "extended_data_push", "hot_photos_v2", "item_daily_reward",
-        "journey2.daily_mission_activity", "journey2.new_sign_up", "journey2.mirevan_phrases", "journey2.tracks_library",
-        "message.achievement", "multiple_bot_selfies", "navigation.relationship_settings", "new_mood_titles",
-        "reply_suggestion", "romantic_photos", "save_chat_items", "store_age_and_body_type", "store_customization",
-        "store.dialog_items", "store_voice", "unblur_message", "voice.incoming_calls", "wallet", "wallet_v2",
-        "widget.app_navigation", "widget.mission_recommendation", "widget.multiselect", "widget.new_onboarding",
-        "widget.scale", "widget.titled_text_field"};
+    std::vector<std::string> names{"3d_customization_v2",
+                                   "3d_customization_v3",
+                                   "appearance_category",
+                                   "ar.mirevan_initiative",
+                                   "avatar",
+                                   "blurred_messages",
+                                   "bot_profile.mood",
+                                   "chat_suggestions",
+                                   "claim_daily_reward",
+                                   "diaries.images",
+                                   "diary_generation_by_session",
+                                   "extended_data_push",
+                                   "hot_photos_v2",
+                                   "item_daily_reward",
+                                   "journey2.daily_mission_activity",
+                                   "journey2.new_sign_up",
+                                   "journey2.mirevan_phrases",
+                                   "journey2.tracks_library",
+                                   "message.achievement",
+                                   "multiple_bot_selfies",
+                                   "navigation.relationship_settings",
+                                   "new_mood_titles",
+                                   "reply_suggestion",
+                                   "romantic_photos",
+                                   "save_chat_items",
+                                   "store_age_and_body_type",
+                                   "store_customization",
+                                   "store.dialog_items",
+                                   "store_voice",
+                                   "unblur_message",
+                                   "voice.incoming_calls",
+                                   "wallet",
+                                   "wallet_v2",
+                                   "widget.app_navigation",
+                                   "widget.mission_recommendation",
+                                   "widget.multiselect",
+                                   "widget.new_onboarding",
+                                   "widget.scale",
+                                   "widget.titled_text_field"};
     const std::pair<bool, const char*> optional[] = {
         {conditions.wheelOfFortune, "wheel_of_fortune"},
         {conditions.voiceCallRoleplay, "pfp_in_voice"},
@@ -165,8 +186,7 @@ std::vector<std::string> QZSessionService::generateCapabilities(const QZCapabili
         {conditions.stableDiffusionImage, "stable_diffusion2"},
     };
     for (const auto& [on, name] : optional)
-        if (on)
-            names.emplace_back(name);
+        if (on) names.emplace_back(name);
     return names;
 }
 
@@ -174,11 +194,11 @@ std::string QZSessionService::securityToken(const std::string& prefix, const std
     const std::string text = prefix + deviceId;
     unsigned char digest[SHA512_DIGEST_LENGTH];
     SHA512(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    std::string base64 = platform::Data(std::vector<std::uint8_t>(digest, digest + sizeof digest)).base64EncodedString();
+    std::string base64 =
+        platform::Data(std::vector<std::uint8_t>(digest, digest + sizeof digest)).base64EncodedString();
     std::string lines;
     for (std::size_t i = 0; i < base64.size(); i += 64) {
-        if (i > 0)
-            lines += "\r\n";
+        if (i > 0) lines += "\r\n";
         lines += base64.substr(i, 64);
     }
     return lines;
@@ -198,14 +218,15 @@ platform::JSONValue QZSessionService::initPayload() const {
         {"platform_version", platform::DeviceInfo::systemVersion()},
         {"device_id", deviceId},
         {"security_token", securityToken(deps_.securityTokenPrefix, deviceId)},
-        {"capabilities", generateCapabilities(deps_.capabilityConditions ? deps_.capabilityConditions() : QZCapabilityConditions{})},
+        {"capabilities", generateCapabilities(deps_.capabilityConditions ? deps_.capabilityConditions()
+                                                                         : QZCapabilityConditions{})},
     };
     auto add = [&payload](const char* key, const std::optional<std::string>& value) {
-        if (value)
-            payload[key] = *value;
+        if (value) payload[key] = *value;
     };
     add("app_bundle_id", bundle.bundleIdentifier());
-    add("unity_bundle_version", deps_.unityContentVersion ? std::optional(deps_.unityContentVersion()) : std::nullopt);
+    add("unity_bundle_version",
+        deps_.unityContentVersion ? std::optional(deps_.unityContentVersion()) : std::nullopt);
     add("app_version", bundle.infoValue(platform::kBundleVersionKey));
     add("app_version_short", bundle.infoValue(platform::kBundleShortVersionStringKey));
     add("user_id", deps_.identity->userId());
@@ -215,8 +236,7 @@ platform::JSONValue QZSessionService::initPayload() const {
 
 void QZSessionService::initSession() {
     auto userId = deps_.identity->userId();
-    if (!userId || userId->empty())
-        return;
+    if (!userId || userId->empty()) return;
     const auto handshake = ++handshake_;
     closedSinceInit_ = false;
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
@@ -228,11 +248,11 @@ void QZSessionService::initSession() {
 
 void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform::JSONValue* payload,
                                         const std::optional<platform::ErrorObject>& error) {
-    if (!isCurrent(handshake))
-        return;
+    if (!isCurrent(handshake)) return;
     if (error) {
         if (error->code() == kServerErrorCode) {
-            LogWarn("server error (status isn't ok, logout) init error: " + error->localizedDescription(), LogCategoryFlag::network);
+            LogWarn("server error (status isn't ok, logout) init error: " + error->localizedDescription(),
+                    LogCategoryFlag::network);
             innerLogout();
         }
         setClosedState();
@@ -246,8 +266,7 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
         setClosedState();
         return;
     }
-    if (!response.botIdWithTimestamp)
-        deleteStoredBot();
+    if (!response.botIdWithTimestamp) deleteStoredBot();
     deps_.settings->updateTogglesWithCapabilities(response.capabilities);
     LogInfo("Starting session", LogCategoryFlag::network);
 
@@ -255,10 +274,13 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
     auto bots = deps_.botOperations;
     if (response.botIdWithTimestamp) {
         auto botId = *response.botIdWithTimestamp;
-        loads.push_back([bots, botId] { return bots->getBotWithIdTimestamp(botId).map([](auto) { return platform::Void{}; }); });
+        loads.push_back([bots, botId] {
+            return bots->getBotWithIdTimestamp(botId).map([](auto) { return platform::Void{}; });
+        });
     }
     std::weak_ptr<const QZSessionService> weakSelf = weak_from_this();
-    auto profileId = response.profileIdWithTimestamp.value_or(QZIdWithTimestamp{deps_.identity->userId().value_or(""), platform::Date()});
+    auto profileId = response.profileIdWithTimestamp.value_or(
+        QZIdWithTimestamp{deps_.identity->userId().value_or(""), platform::Date()});
     loads.push_back([weakSelf, profileId] {
         auto self = weakSelf.lock();
         return self ? self->loadProfile(profileId) : VoidProducer::empty();
@@ -267,12 +289,10 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
     loads.push_back([chats] { return chats->getChat().map([](auto) { return platform::Void{}; }); });
 
     deps_.identity->isDevUser = response.isDevUser;
-    if (deps_.onSessionStarted && payload)
-        deps_.onSessionStarted(*payload);
+    if (deps_.onSessionStarted && payload) deps_.onSessionStarted(*payload);
 
     auto remaining = std::make_shared<int>(static_cast<int>(loads.size()));
-    for (auto& load : loads)
-        runLoad(handshake, 0, std::move(load), remaining, response.conversationMode);
+    for (auto& load : loads) runLoad(handshake, 0, std::move(load), remaining, response.conversationMode);
 }
 
 void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::function<VoidProducer()> load,
@@ -282,24 +302,24 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
         nullptr,
         [weakSelf, handshake, attempt, load, remaining, mode](platform::ErrorObject error) {
             auto self = weakSelf.lock();
-            if (!self || !self->isCurrent(handshake))
-                return;
+            if (!self || !self->isCurrent(handshake)) return;
             if (attempt + 1 < kLoadAttempts) {
                 auto delay = RetryBackoffStrategy::fibonacci()->delay(attempt + 1);
-                platform::DispatchQueue::main()->asyncAfter(delay, [weakSelf, handshake, attempt, load, remaining, mode] {
-                    if (auto again = weakSelf.lock(); again && again->isCurrent(handshake))
-                        again->runLoad(handshake, attempt + 1, load, remaining, mode);
-                });
+                platform::DispatchQueue::main()->asyncAfter(
+                    delay, [weakSelf, handshake, attempt, load, remaining, mode] {
+                        if (auto again = weakSelf.lock(); again && again->isCurrent(handshake))
+                            again->runLoad(handshake, attempt + 1, load, remaining, mode);
+                    });
                 return;
             }
-            LogError("The session could not start: " + error.localizedDescription(), LogCategoryFlag::network);
+            LogError("The session could not start: " + error.localizedDescription(),
+                     LogCategoryFlag::network);
             self->startFailures_.second.send(error);
             self->setClosedState();
         },
         [weakSelf, handshake, remaining, mode] {
             auto self = weakSelf.lock();
-            if (!self || !self->isCurrent(handshake) || --*remaining > 0)
-                return;
+            if (!self || !self->isCurrent(handshake) || --*remaining > 0) return;
             self->setState(QZSessionState::started);
             self->conversationMode_.setValue(mode);
         });
@@ -307,10 +327,11 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
 
 VoidProducer QZSessionService::loadProfile(const QZIdWithTimestamp& profileId) const {
     auto stored = QZUserProfileEntity::objectForPrimaryKey(profileId.id);
-    if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 && profileId.lastUpdated.timeIntervalSince1970() != 0 &&
-        !(stored->lastUpdated < profileId.lastUpdated))
+    if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 &&
+        profileId.lastUpdated.timeIntervalSince1970() != 0 && !(stored->lastUpdated < profileId.lastUpdated))
         return VoidProducer::value(platform::Void{});
-    return deps_.persistence->persistJSONFromSignal(responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema())
+    return deps_.persistence
+        ->persistJSONFromSignal(responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema())
         .map([](const QZEntities&) { return platform::Void{}; });
 }
 
@@ -318,12 +339,13 @@ void QZSessionService::deleteStoredBot() {
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
     auto bot = QZBotEntity::myPersonalBot();
-    if (!bot)
-        return;
+    if (!bot) return;
     database->write([&] { database->cascadeDelete(*bot, true); });
 }
 
-void QZSessionService::setState(QZSessionState state) { state_.setValue(state); }
+void QZSessionService::setState(QZSessionState state) {
+    state_.setValue(state);
+}
 
 void QZSessionService::setClosedState() {
     closedSinceInit_ = true;
@@ -369,12 +391,10 @@ void QZSessionService::innerLogout() {
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
     database->write([&] { database->removeAll(); });
-    if (deps_.chatOperations)
-        deps_.chatOperations->updateBadgeWithAllChatsCounters();
+    if (deps_.chatOperations) deps_.chatOperations->updateBadgeWithAllChatsCounters();
     deps_.settings->resetLoginInfo();
     deps_.identity->resetUserInfo();
-    if (deps_.resetFeatureState)
-        deps_.resetFeatureState();
+    if (deps_.resetFeatureState) deps_.resetFeatureState();
     setClosedState();
 }
 

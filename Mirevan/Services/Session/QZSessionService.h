@@ -107,11 +107,15 @@ public:
     QZSessionState state() const { return state_.value(); }
     platform::SignalProducer<QZSessionState, platform::Never> stateProducer() const;
     QZConversationMode conversationMode() const { return conversationMode_.value(); }
-    const platform::MutableProperty<QZConversationMode>& conversationModeProperty() const { return conversationMode_; }
+    const platform::MutableProperty<QZConversationMode>& conversationModeProperty() const {
+        return conversationMode_;
+    }
     bool noReconnect = false;
 
     // Every start that was given up after the loads kept failing.
-    platform::Signal<platform::ErrorObject, platform::Never> startFailures() const { return startFailures_.first; }
+    platform::Signal<platform::ErrorObject, platform::Never> startFailures() const {
+        return startFailures_.first;
+    }
 
 private:
     void setState(QZSessionState state);
@@ -120,7 +124,8 @@ private:
     void runLoad(std::uint64_t handshake, int attempt,
                  std::function<platform::SignalProducer<platform::Void, platform::ErrorObject>()> load,
                  std::shared_ptr<int> remaining, QZConversationMode mode);
-    platform::SignalProducer<platform::Void, platform::ErrorObject> loadProfile(const QZIdWithTimestamp& profileId) const;
+    platform::SignalProducer<platform::Void, platform::ErrorObject> loadProfile(
+        const QZIdWithTimestamp& profileId) const;
     void deleteStoredBot();
     bool isCurrent(std::uint64_t handshake) const { return handshake == handshake_ && !closedSinceInit_; }
 
@@ -131,7 +136,8 @@ private:
     bool closedSinceInit_ = true;
     platform::DisposablePtr socketStateObservation_;
     platform::DisposablePtr ownStateObservation_;
-    std::pair<platform::Signal<platform::ErrorObject, platform::Never>, platform::Observer<platform::ErrorObject, platform::Never>>
+    std::pair<platform::Signal<platform::ErrorObject, platform::Never>,
+              platform::Observer<platform::ErrorObject, platform::Never>>
         startFailures_;
 };
 

@@ -1,6 +1,6 @@
+#include <KeyValueStorage/QZSettingsStorageService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
-#include <KeyValueStorage/QZSettingsStorageService.h>
 
 #include <Core/JSONDecoder.h>
 #include <Core/JSONEncoder.h>
@@ -20,10 +20,8 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 
 std::optional<std::string> storedString(std::string_view key) {
     auto value = Storage::valueForKey(key);
-    if (!value)
-        return std::nullopt;
-    if (const auto* text = std::get_if<std::string>(&*value))
-        return *text;
+    if (!value) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&*value)) return *text;
     return std::nullopt;
 }
 
@@ -31,7 +29,9 @@ std::optional<std::string> storedString(std::string_view key) {
 
 QZSettingsService::QZSettingsService() : changes_(platform::Signal<std::string, platform::Never>::pipe()) {}
 
-void QZSettingsService::announce(std::string property) const { changes_.second.send(std::move(property)); }
+void QZSettingsService::announce(std::string property) const {
+    changes_.second.send(std::move(property));
+}
 
 void QZSettingsService::updateTogglesWithCapabilities(const std::vector<std::string>& capabilities) {
     setIsVoiceEnabled(contains(capabilities, "voice_mode"));
@@ -41,16 +41,19 @@ void QZSettingsService::updateTogglesWithCapabilities(const std::vector<std::str
     isPersonalityCardsEnabled = contains(capabilities, "personality_cards");
 }
 
-bool QZSettingsService::isVoiceEnabled() const { return Storage::boolForKey(Keys::isVoiceEnabled); }
+bool QZSettingsService::isVoiceEnabled() const {
+    return Storage::boolForKey(Keys::isVoiceEnabled);
+}
 
 void QZSettingsService::setIsVoiceEnabled(bool enabled) {
-    if (Storage::valueForKey(Keys::isVoiceEnabled) && isVoiceEnabled() == enabled)
-        return;
+    if (Storage::valueForKey(Keys::isVoiceEnabled) && isVoiceEnabled() == enabled) return;
     Storage::setValue(enabled, Keys::isVoiceEnabled);
     announce("isVoiceEnabled");
 }
 
-std::int64_t QZSettingsService::launchCount() const { return Storage::integerForKey(Keys::launchCount); }
+std::int64_t QZSettingsService::launchCount() const {
+    return Storage::integerForKey(Keys::launchCount);
+}
 
 void QZSettingsService::increaseLaunchCount() {
     Storage::setValue(launchCount() + 1, Keys::launchCount);
@@ -59,11 +62,12 @@ void QZSettingsService::increaseLaunchCount() {
 
 void QZSettingsService::increaseLaunchCountIfAuthorized() {
     auto identity = identity_.lock();
-    if (identity && identity->loggedIn())
-        increaseLaunchCount();
+    if (identity && identity->loggedIn()) increaseLaunchCount();
 }
 
-bool QZSettingsService::isFirstAppLaunch() const { return !Storage::boolForKey(Keys::firstAppLaunch); }
+bool QZSettingsService::isFirstAppLaunch() const {
+    return !Storage::boolForKey(Keys::firstAppLaunch);
+}
 
 void QZSettingsService::appLaunchedFirstTime() {
     Storage::setValue(true, Keys::firstAppLaunch);
@@ -78,11 +82,19 @@ void QZSettingsService::setIsRelationshipStatusChangedOnce(bool value) {
     Storage::setValue(value, Keys::relationshipStatusChangedOnce);
 }
 
-bool QZSettingsService::rateUsShown() const { return Storage::boolForKey(Keys::rateUsShown); }
-void QZSettingsService::setRateUsShown() { Storage::setValue(true, Keys::rateUsShown); }
+bool QZSettingsService::rateUsShown() const {
+    return Storage::boolForKey(Keys::rateUsShown);
+}
+void QZSettingsService::setRateUsShown() {
+    Storage::setValue(true, Keys::rateUsShown);
+}
 
-bool QZSettingsService::isFeedbackHintNeeded() const { return !Storage::boolForKey(Keys::feedbackHintShown); }
-void QZSettingsService::setFeedbackHintShown() { Storage::setValue(true, Keys::feedbackHintShown); }
+bool QZSettingsService::isFeedbackHintNeeded() const {
+    return !Storage::boolForKey(Keys::feedbackHintShown);
+}
+void QZSettingsService::setFeedbackHintShown() {
+    Storage::setValue(true, Keys::feedbackHintShown);
+}
 
 bool QZSettingsService::hasUserGoneToAppstoreForReview() const {
     return Storage::boolForKey(Keys::hasUserGoneToAppstoreForReview);
@@ -92,7 +104,9 @@ void QZSettingsService::setHasUserGoneToAppstoreForReview(bool value) {
     Storage::setValue(value, Keys::hasUserGoneToAppstoreForReview);
 }
 
-bool QZSettingsService::avatarNotificationShown() const { return Storage::boolForKey(Keys::avatarNotificationShown); }
+bool QZSettingsService::avatarNotificationShown() const {
+    return Storage::boolForKey(Keys::avatarNotificationShown);
+}
 
 void QZSettingsService::setAvatarNotificationShown(bool value) {
     Storage::setValue(value, Keys::avatarNotificationShown);
@@ -102,8 +116,7 @@ void QZSettingsService::setAvatarNotificationShown(bool value) {
 std::map<std::string, platform::Date> QZSettingsService::tracksLastSeenDates() const {
     auto value = Storage::valueForKey(Keys::tracksLastSeenDates);
     const auto* data = value ? std::get_if<platform::Data>(&*value) : nullptr;
-    if (!data)
-        return {};
+    if (!data) return {};
     try {
         return platform::JSONDecoder().decode<std::map<std::string, platform::Date>>(*data);
     } catch (const std::exception& error) {
@@ -116,10 +129,13 @@ void QZSettingsService::setTracksLastSeenDates(const std::map<std::string, platf
     Storage::setValue(platform::JSONEncoder().encode(dates), Keys::tracksLastSeenDates);
 }
 
-std::optional<std::string> QZSettingsService::lastHiddenWidgetId() const { return storedString(Keys::lastHiddenWidgetId); }
+std::optional<std::string> QZSettingsService::lastHiddenWidgetId() const {
+    return storedString(Keys::lastHiddenWidgetId);
+}
 
 void QZSettingsService::setLastHiddenWidgetId(const std::optional<std::string>& id) {
-    Storage::setValue(id ? std::optional<platform::UserDefaults::Value>(*id) : std::nullopt, Keys::lastHiddenWidgetId);
+    Storage::setValue(id ? std::optional<platform::UserDefaults::Value>(*id) : std::nullopt,
+                      Keys::lastHiddenWidgetId);
 }
 
 std::optional<std::string> QZSettingsService::lastSkippedWidgetId() const {
@@ -127,7 +143,8 @@ std::optional<std::string> QZSettingsService::lastSkippedWidgetId() const {
 }
 
 void QZSettingsService::setLastSkippedWidgetId(const std::optional<std::string>& id) {
-    Storage::setValue(id ? std::optional<platform::UserDefaults::Value>(*id) : std::nullopt, Keys::lastSkippedWidgetId);
+    Storage::setValue(id ? std::optional<platform::UserDefaults::Value>(*id) : std::nullopt,
+                      Keys::lastSkippedWidgetId);
 }
 
 void QZSettingsService::resetWidgetIds() {

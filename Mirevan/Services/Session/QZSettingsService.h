@@ -90,7 +90,9 @@ private:
     void announce(std::string property) const;
 
     std::weak_ptr<QZIdentityService> identity_;
-    std::pair<platform::Signal<std::string, platform::Never>, platform::Observer<std::string, platform::Never>> changes_;
+    std::pair<platform::Signal<std::string, platform::Never>,
+              platform::Observer<std::string, platform::Never>>
+        changes_;
 };
 
 }  // namespace mirevan

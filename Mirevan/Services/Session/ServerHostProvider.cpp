@@ -12,19 +12,16 @@ namespace {
 
 platform::URL makeURL(const std::string& scheme, const std::string& host, std::string_view path) {
     auto url = platform::URL::parse(scheme + "://" + host + std::string(path));
-    if (!url)
-        throw std::invalid_argument("Not a usable server host: " + host);
+    if (!url) throw std::invalid_argument("Not a usable server host: " + host);
     return *url;
 }
 
 }  // namespace
 
 ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig) : devConfig_(devConfig) {
-    if (AppInfo::infoValue(receiptNameInfoKey) != "sandboxReceipt" || devConfig_.customHost.value())
-        return;
+    if (AppInfo::infoValue(receiptNameInfoKey) != "sandboxReceipt" || devConfig_.customHost.value()) return;
     auto bundled = AppInfo::infoValue(customHostInfoKey);
-    if (bundled && *bundled != MirevanApiEnvironment::production().hostName)
-        setCustomHost(bundled);
+    if (bundled && *bundled != MirevanApiEnvironment::production().hostName) setCustomHost(bundled);
 }
 
 std::shared_ptr<ServerHostProvider> ServerHostProvider::shared() {
@@ -38,9 +35,13 @@ MirevanApiEnvironment ServerHostProvider::currentEnvironment() const {
     return MirevanApiEnvironment::production();
 }
 
-std::string ServerHostProvider::host() const { return currentEnvironment().hostName; }
+std::string ServerHostProvider::host() const {
+    return currentEnvironment().hostName;
+}
 
-platform::URL ServerHostProvider::httpHost() const { return makeURL("https", host(), apiPath); }
+platform::URL ServerHostProvider::httpHost() const {
+    return makeURL("https", host(), apiPath);
+}
 
 platform::URL ServerHostProvider::socketHost() const {
     auto environment = currentEnvironment();

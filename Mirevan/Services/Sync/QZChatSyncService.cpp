@@ -25,14 +25,14 @@ void logFailure(const platform::ErrorObject& error) {
 void QZChatSyncService::wakeUp() {
     std::weak_ptr<QZChatSyncService> weakSelf = weak_from_this();
     if (auto& socketClient = dependencies_.socketClient) {
-        socketClient->addHandlerToEventNamed("personal_bot_chat", shared_from_this(),
-                                             [weakSelf](const platform::JSONValue& payload) {
-                                                 auto self = weakSelf.lock();
-                                                 if (!self || !self->dependencies_.persistence) return;
-                                                 self->dependencies_.persistence
-                                                     ->persistJSONFromSignal(JSONSignal::value(payload), QZChatEntity::schema())
-                                                     .startWithFailed(logFailure);
-                                             });
+        socketClient->addHandlerToEventNamed(
+            "personal_bot_chat", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
+                auto self = weakSelf.lock();
+                if (!self || !self->dependencies_.persistence) return;
+                self->dependencies_.persistence
+                    ->persistJSONFromSignal(JSONSignal::value(payload), QZChatEntity::schema())
+                    .startWithFailed(logFailure);
+            });
     }
     if (auto& syncService = dependencies_.syncService) {
         connectedObservation_ = syncService->syncStateProperty()
@@ -47,14 +47,17 @@ void QZChatSyncService::wakeUp() {
 
 void QZChatSyncService::fetchChat() {
     if (!dependencies_.httpClient || !dependencies_.persistence) return;
-    dependencies_.persistence->persistJSONFromSignal(responseJSON(dependencies_.httpClient->getChat()), QZChatEntity::schema())
+    dependencies_.persistence
+        ->persistJSONFromSignal(responseJSON(dependencies_.httpClient->getChat()), QZChatEntity::schema())
         .startWithFailed(logFailure);
 }
 
 void logRelationshipStatusChange(int statusIndex) {
-    static constexpr std::array<const char*, 6> kStatusNames = {"romantic", "spouse", "friend", "mentor", "sibling", "organic"};
+    static constexpr std::array<const char*, 6> kStatusNames = {"romantic", "spouse",  "friend",
+                                                                "mentor",   "sibling", "organic"};
     if (statusIndex < 0 || statusIndex >= static_cast<int>(kStatusNames.size())) return;
-    Analytics::track("Relationship status changed", {{"relationship status", kStatusNames[static_cast<std::size_t>(statusIndex)]}});
+    Analytics::track("Relationship status changed",
+                     {{"relationship status", kStatusNames[static_cast<std::size_t>(statusIndex)]}});
 }
 
 }  // namespace mirevan

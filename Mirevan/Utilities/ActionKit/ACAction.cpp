@@ -7,6 +7,8 @@ const std::shared_ptr<ACAction>& ACAction::shared() {
     return action;
 }
 
-void sendAction() { ACAction::shared(); }
+void sendAction() {
+    ACAction::shared();
+}
 
 }  // namespace mirevan

@@ -41,7 +41,8 @@ void ClosureStorage::add(const std::shared_ptr<UIControl>& control, ControlEvent
 
 void ClosureStorage::remove(UIControl& control, ControlEvents events) {
     const Key key{&control, Trigger::control, events};
-    if (const auto* existing = entry(key, control); existing && existing->target) control.removeTarget(*existing->target);
+    if (const auto* existing = entry(key, control); existing && existing->target)
+        control.removeTarget(*existing->target);
     countAndPrune();
     closures_.erase(key);
 }
@@ -57,14 +58,15 @@ void ClosureStorage::clear(UIControl& control) {
     });
 }
 
-void ClosureStorage::addGesture(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIGestureRecognizer>& recognizer,
-                                Closure closure) {
+void ClosureStorage::addGesture(const std::shared_ptr<UIView>& view,
+                                const std::shared_ptr<UIGestureRecognizer>& recognizer, Closure closure) {
     recognizer->addTarget([storage = lifetime()](UIGestureRecognizer& sender) {
         if (const auto self = storage.lock()) (*self)->runGesture(sender);
     });
     view->addGestureRecognizer(recognizer);
     countAndPrune();
-    closures_.insert_or_assign(Key{view.get(), Trigger::gestureRecognizer, 0}, Entry{view, std::move(closure), std::nullopt});
+    closures_.insert_or_assign(Key{view.get(), Trigger::gestureRecognizer, 0},
+                               Entry{view, std::move(closure), std::nullopt});
 }
 
 void ClosureStorage::run(UIControl& sender, ControlEvents events) {
@@ -78,7 +80,8 @@ void ClosureStorage::run(UIControl& sender, ControlEvents events) {
     const Closure closure = found->closure;  // the callback may change the storage
     if (const auto* plain = std::get_if<NoParameters>(&closure); plain && plain->callback) {
         plain->callback();
-    } else if (const auto* withControl = std::get_if<WithControlParameter>(&closure); withControl && withControl->callback) {
+    } else if (const auto* withControl = std::get_if<WithControlParameter>(&closure);
+               withControl && withControl->callback) {
         withControl->callback(sender);
     }
 }
@@ -91,12 +94,14 @@ void ClosureStorage::runGesture(UIGestureRecognizer& recognizer) {
     const Closure closure = found->closure;
     if (const auto* plain = std::get_if<NoParameters>(&closure); plain && plain->callback) {
         plain->callback();
-    } else if (const auto* withGesture = std::get_if<WithGestureParameter>(&closure); withGesture && withGesture->callback) {
+    } else if (const auto* withGesture = std::get_if<WithGestureParameter>(&closure);
+               withGesture && withGesture->callback) {
         withGesture->callback(recognizer);
     }
 }
 
-std::shared_ptr<UIControl> addTapHandler(const std::shared_ptr<UIControl>& control, std::function<void()> callback) {
+std::shared_ptr<UIControl> addTapHandler(const std::shared_ptr<UIControl>& control,
+                                         std::function<void()> callback) {
     ClosureStorage::shared().add(control, ControlEvent::touchUpInside, NoParameters{std::move(callback)});
     return control;
 }
@@ -107,11 +112,16 @@ std::shared_ptr<UIControl> addControlEvent(const std::shared_ptr<UIControl>& con
     return control;
 }
 
-void removeControlEvent(UIControl& control, ControlEvents events) { ClosureStorage::shared().remove(control, events); }
+void removeControlEvent(UIControl& control, ControlEvents events) {
+    ClosureStorage::shared().remove(control, events);
+}
 
-void clearActionKit(UIControl& control) { ClosureStorage::shared().clear(control); }
+void clearActionKit(UIControl& control) {
+    ClosureStorage::shared().clear(control);
+}
 
-void addGestureClosure(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIGestureRecognizer>& recognizer,
+void addGestureClosure(const std::shared_ptr<UIView>& view,
+                       const std::shared_ptr<UIGestureRecognizer>& recognizer,
                        std::function<void(UIGestureRecognizer&)> callback) {
     ClosureStorage::shared().addGesture(view, recognizer, WithGestureParameter{std::move(callback)});
 }

@@ -78,8 +78,8 @@ public:
     void clear(UIControl& control);
     // Adds `recognizer` to `view` and registers `closure` for the view's recognizers, replacing an
     // earlier one of the view.
-    void addGesture(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIGestureRecognizer>& recognizer,
-                    Closure closure);
+    void addGesture(const std::shared_ptr<UIView>& view,
+                    const std::shared_ptr<UIGestureRecognizer>& recognizer, Closure closure);
 
     // Called when registered events of `sender` happen.
     void run(UIControl& sender, ControlEvents events);
@@ -116,14 +116,16 @@ private:
 };
 
 // Runs `callback` on every touch up inside. Returns the control.
-std::shared_ptr<UIControl> addTapHandler(const std::shared_ptr<UIControl>& control, std::function<void()> callback);
+std::shared_ptr<UIControl> addTapHandler(const std::shared_ptr<UIControl>& control,
+                                         std::function<void()> callback);
 // Runs `callback` with the control when one of `events` happens; any mask, also combined ones.
 std::shared_ptr<UIControl> addControlEvent(const std::shared_ptr<UIControl>& control, ControlEvents events,
                                            std::function<void(UIControl&)> callback);
 void removeControlEvent(UIControl& control, ControlEvents events);
 void clearActionKit(UIControl& control);
 // Adds `recognizer` to `view`; `callback` runs with it whenever it fires.
-void addGestureClosure(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIGestureRecognizer>& recognizer,
+void addGestureClosure(const std::shared_ptr<UIView>& view,
+                       const std::shared_ptr<UIGestureRecognizer>& recognizer,
                        std::function<void(UIGestureRecognizer&)> callback);
 
 // The registering calls return the control with its own type, to chain on.

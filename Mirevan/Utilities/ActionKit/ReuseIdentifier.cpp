@@ -7,7 +7,8 @@ std::string reuseIdentifier(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const auto dot = name.find('.', start);
-        const auto piece = name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const auto piece =
+            name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (!piece.empty()) last = piece;
         if (dot == std::string_view::npos) break;
         start = dot + 1;

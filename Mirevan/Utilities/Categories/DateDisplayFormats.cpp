@@ -9,7 +9,8 @@ namespace mirevan {
 
 namespace {
 
-std::string format(platform::Date date, std::string_view fieldTemplate, const std::optional<platform::Locale>& locale) {
+std::string format(platform::Date date, std::string_view fieldTemplate,
+                   const std::optional<platform::Locale>& locale) {
     const auto effective = locale.value_or(platform::Locale::current());
     platform::DateFormatter formatter;
     formatter.setLocale(effective);
@@ -36,7 +37,8 @@ std::string dayMonthYearString(platform::Date date, std::optional<platform::Loca
 }
 
 std::optional<std::string> iso8601String(platform::Date date) {
-    const auto transformer = platform::ValueTransformer::valueTransformer(platform::ISO8601DateValueTransformerName);
+    const auto transformer =
+        platform::ValueTransformer::valueTransformer(platform::ISO8601DateValueTransformerName);
     if (!transformer) return std::nullopt;
     const auto value = transformer->transformedValue(date);
     if (const auto* text = std::any_cast<std::string>(&value)) return *text;

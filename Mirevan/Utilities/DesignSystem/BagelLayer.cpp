@@ -7,7 +7,9 @@ namespace mirevan {
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 
-BagelLayer::BagelLayer() { setMask(maskLayer_); }
+BagelLayer::BagelLayer() {
+    setMask(maskLayer_);
+}
 
 BagelLayer::BagelLayer(const BagelLayer& other) : CAShapeLayer(other) {}
 
@@ -41,9 +43,10 @@ void BagelLayer::updatePath() {
         setFillColor(gfx::Color::clear());
         auto path = outline();
         setPath(path);
-        setShadowPath(path.stroked(shadowRadius(), gfx::StrokeStyle::Cap::butt, gfx::StrokeStyle::Join::round, 0));
+        setShadowPath(
+            path.stroked(shadowRadius(), gfx::StrokeStyle::Cap::butt, gfx::StrokeStyle::Join::round, 0));
         maskLayer_->setPath(std::move(path));
     });
 }
 
-} // namespace mirevan
+}  // namespace mirevan

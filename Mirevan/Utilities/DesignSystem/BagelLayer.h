@@ -41,7 +41,9 @@ public:
     virtual void updatePath();
 
 protected:
-    std::shared_ptr<platform::ui::CALayer> clone() const override { return std::make_shared<BagelLayer>(*this); }
+    std::shared_ptr<platform::ui::CALayer> clone() const override {
+        return std::make_shared<BagelLayer>(*this);
+    }
 
 private:
     platform::gfx::Path outline() const;
@@ -50,4 +52,4 @@ private:
     std::shared_ptr<platform::ui::CAShapeLayer> maskLayer_ = platform::ui::CAShapeLayer::layer();
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -4,4 +4,4 @@ namespace mirevan {
 
 BagelView::BagelView(platform::gfx::Rect frame) : UIView(std::make_shared<BagelLayer>(), frame) {}
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -14,7 +14,9 @@ public:
     BagelLayer& layer() const { return static_cast<BagelLayer&>(UIView::layer()); }
     // None while the layer has no stroke colour.
     std::optional<platform::gfx::Color> backgroundColor() const override { return layer().strokeColor(); }
-    void setBackgroundColor(std::optional<platform::gfx::Color> color) override { layer().setStrokeColor(color); }
+    void setBackgroundColor(std::optional<platform::gfx::Color> color) override {
+        layer().setStrokeColor(color);
+    }
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -22,9 +22,12 @@ std::shared_ptr<ImagesCache> ImagesCache::make(std::filesystem::path folder) {
 }
 
 ImagesCache::ImagesCache(std::filesystem::path folder)
-    : folder_(std::move(folder)), queue_(std::make_shared<platform::DispatchQueue>("ai.mirevan.ImagesCache")) {}
+    : folder_(std::move(folder)),
+      queue_(std::make_shared<platform::DispatchQueue>("ai.mirevan.ImagesCache")) {}
 
-std::filesystem::path ImagesCache::fileForKey(const std::string& key) const { return folder_ / platform::md5Hex(key); }
+std::filesystem::path ImagesCache::fileForKey(const std::string& key) const {
+    return folder_ / platform::md5Hex(key);
+}
 
 void ImagesCache::remember(const std::string& key, const platform::gfx::Image& image) {
     if (auto found = memoryIndex_.find(key); found != memoryIndex_.end()) {
@@ -49,19 +52,17 @@ std::function<void()> ImagesCache::queryCacheForKey(const std::string& key, Quer
     std::weak_ptr<ImagesCache> weakSelf = weak_from_this();
     const auto file = fileForKey(key);
     queue_->async([weakSelf, key, file, done, cancelled] {
-        if (cancelled->load())
-            return;
+        if (cancelled->load()) return;
         std::optional<platform::Data> bytes;
         if (std::ifstream in(file, std::ios::binary); in)
             bytes = platform::Data(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
         auto image = bytes ? platform::gfx::Image::decode(bytes->bytes()) : std::nullopt;
-        if (!image)
-            bytes.reset();
-        platform::DispatchQueue::main()->async([weakSelf, key, done, image = std::move(image), bytes = std::move(bytes)] {
-            if (auto self = weakSelf.lock(); self && image)
-                self->remember(key, *image);
-            done(image, bytes);
-        });
+        if (!image) bytes.reset();
+        platform::DispatchQueue::main()->async(
+            [weakSelf, key, done, image = std::move(image), bytes = std::move(bytes)] {
+                if (auto self = weakSelf.lock(); self && image) self->remember(key, *image);
+                done(image, bytes);
+            });
     });
     return [cancelled] { cancelled->store(true); };
 }
@@ -75,7 +76,8 @@ void ImagesCache::write(const std::string& key, platform::Data bytes) {
         const auto partial = file.string() + ".partial";
         {
             std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.bytes().data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.bytes().data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out) {
                 LogWarn("Image cache could not write " + file.string());
                 return;
@@ -89,6 +91,8 @@ void ImagesCache::storeImage(const platform::gfx::Image& image, const std::strin
     write(key, platform::Data(image.pngData()));
 }
 
-void ImagesCache::storeImageData(const platform::Data& data, const std::string& key) { write(key, data); }
+void ImagesCache::storeImageData(const platform::Data& data, const std::string& key) {
+    write(key, data);
+}
 
 }  // namespace mirevan

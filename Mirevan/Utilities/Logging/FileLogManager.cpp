@@ -23,7 +23,9 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-double nowSeconds() { return platform::Clock::shared()->now(); }
+double nowSeconds() {
+    return platform::Clock::shared()->now();
+}
 
 // The files of `directory` whose names pass `keep`, each with the time its name carries (files
 // whose name has no readable time are left out), newest first.
@@ -61,7 +63,9 @@ FileLogManager::FileLogManager(std::optional<std::filesystem::path> logsDirector
     std::filesystem::create_directories(logsDirectory_, error);
 }
 
-std::string FileLogManager::defaultApplicationName() { return "Mirevan"; }
+std::string FileLogManager::defaultApplicationName() {
+    return "Mirevan";
+}
 
 std::filesystem::path FileLogManager::defaultLogsDirectory() {
     return platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "Logs";
@@ -87,7 +91,9 @@ std::optional<double> FileLogManager::parseTimestamp(std::string_view text) {
     return static_cast<double>(seconds);
 }
 
-std::string FileLogManager::newLogFileName() const { return logFileName(nowSeconds()); }
+std::string FileLogManager::newLogFileName() const {
+    return logFileName(nowSeconds());
+}
 
 std::string FileLogManager::logFileName(double secondsSince1970) const {
     return applicationName_ + " " + timestamp(secondsSince1970) + std::string(kLogSuffix);
@@ -111,8 +117,8 @@ std::vector<std::filesystem::path> FileLogManager::sortedLogFilePaths() const {
 }
 
 std::filesystem::path FileLogManager::makeEngineLogFile() const {
-    auto path = logsDirectory_ /
-                (std::string(kEngineLogPrefix) + timestamp(nowSeconds()) + std::string(kLogSuffix));
+    auto path =
+        logsDirectory_ / (std::string(kEngineLogPrefix) + timestamp(nowSeconds()) + std::string(kLogSuffix));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) std::ofstream(path).close();
     return path;

@@ -16,11 +16,15 @@ namespace {
 
 LogSeverity severity(LogLevelFlag level) {
     switch (level) {
-        case LogLevelFlag::error: return LogSeverity::error;
-        case LogLevelFlag::warning: return LogSeverity::warning;
-        case LogLevelFlag::info: return LogSeverity::info;
+        case LogLevelFlag::error:
+            return LogSeverity::error;
+        case LogLevelFlag::warning:
+            return LogSeverity::warning;
+        case LogLevelFlag::info:
+            return LogSeverity::info;
         case LogLevelFlag::debug:
-        case LogLevelFlag::trace: return LogSeverity::debug;
+        case LogLevelFlag::trace:
+            return LogSeverity::debug;
     }
     return LogSeverity::debug;
 }
@@ -40,7 +44,9 @@ std::string callStackSymbols() {
 
 }  // namespace
 
-LogFramework& FrameworkLogHandler::defaultFramework() { return LogFramework::shared(); }
+LogFramework& FrameworkLogHandler::defaultFramework() {
+    return LogFramework::shared();
+}
 
 FrameworkLogHandler::FrameworkLogHandler(Logger::Level logLevels, Logger::Categories logCategories,
                                          const DevConfiguration& devConfig, LogFramework& framework)

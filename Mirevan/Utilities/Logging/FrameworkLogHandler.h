@@ -17,8 +17,7 @@ class LogFramework;
 class FrameworkLogHandler final : public LogHandler {
 public:
     FrameworkLogHandler(Logger::Level logLevels, Logger::Categories logCategories,
-                        const DevConfiguration& devConfig,
-                        LogFramework& framework = defaultFramework());
+                        const DevConfiguration& devConfig, LogFramework& framework = defaultFramework());
 
     // Registers the framework's console output and, when the developer configuration enables
     // file logging, the rolling log files (48 hours each, at most 7 kept) named by `fileManager`

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <variant>
 
@@ -18,10 +18,14 @@ namespace {
 
 spdlog::level::level_enum spdlogLevel(LogSeverity severity) {
     switch (severity) {
-        case LogSeverity::error: return spdlog::level::err;
-        case LogSeverity::warning: return spdlog::level::warn;
-        case LogSeverity::info: return spdlog::level::info;
-        case LogSeverity::debug: return spdlog::level::debug;
+        case LogSeverity::error:
+            return spdlog::level::err;
+        case LogSeverity::warning:
+            return spdlog::level::warn;
+        case LogSeverity::info:
+            return spdlog::level::info;
+        case LogSeverity::debug:
+            return spdlog::level::debug;
     }
     return spdlog::level::info;
 }

@@ -4,11 +4,16 @@ namespace mirevan {
 
 std::string_view logLevelMarker(LogLevelFlag level) {
     switch (level) {
-        case LogLevelFlag::error: return "\U0001F534";
-        case LogLevelFlag::warning: return "\u26A0\uFE0F";
-        case LogLevelFlag::info: return "\u2139\uFE0F";
-        case LogLevelFlag::debug: return "\U0001F52C";
-        case LogLevelFlag::trace: return "\U0001F440";
+        case LogLevelFlag::error:
+            return "\U0001F534";
+        case LogLevelFlag::warning:
+            return "\u26A0\uFE0F";
+        case LogLevelFlag::info:
+            return "\u2139\uFE0F";
+        case LogLevelFlag::debug:
+            return "\U0001F52C";
+        case LogLevelFlag::trace:
+            return "\U0001F440";
     }
     return "";
 }

@@ -13,7 +13,6 @@ namespace mirevan {
 std::string_view logLevelMarker(LogLevelFlag level);
 
 // "<marker> [<category>] <text>", the category part only when there is one.
-std::string formatLogLine(LogLevelFlag level, std::optional<LogCategoryFlag> category,
-                          std::string_view text);
+std::string formatLogLine(LogLevelFlag level, std::optional<LogCategoryFlag> category, std::string_view text);
 
 }  // namespace mirevan

@@ -22,12 +22,11 @@ void mask(platform::JSONValue& value) {
                 mask(member);
         }
     } else if (value.is_array()) {
-        for (auto& element : value)
-            mask(element);
+        for (auto& element : value) mask(element);
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string loggableJSON(const platform::JSONValue& value) {
     platform::JSONValue copy = value;
@@ -35,4 +34,4 @@ std::string loggableJSON(const platform::JSONValue& value) {
     return copy.dump(-1, ' ', false, platform::JSONValue::error_handler_t::replace);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -10,4 +10,4 @@ namespace mirevan {
 // "email", "birthday", "security_token") masked at any depth.
 std::string loggableJSON(const platform::JSONValue& value);
 
-} // namespace mirevan
+}  // namespace mirevan

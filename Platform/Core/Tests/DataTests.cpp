@@ -17,8 +17,14 @@ TEST(DataTests, AppendsAndSlicesBytes) {
 }
 
 TEST(DataTests, Base64RoundTripsAndRejectsMalformedText) {
-    struct Case { std::string plain; std::string encoded; };
-    for (const auto& c : std::vector<Case>{{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
+    struct Case {
+        std::string plain;
+        std::string encoded;
+    };
+    for (const auto& c : std::vector<Case>{{"", ""},
+                                           {"f", "Zg=="},
+                                           {"fo", "Zm8="},
+                                           {"foo", "Zm9v"},
                                            {std::string("\xff\x00\x10", 3), "/wAQ"}}) {
         EXPECT_EQ(Data(c.plain).base64EncodedString(), c.encoded);
         auto decoded = Data::fromBase64(c.encoded);

@@ -11,7 +11,9 @@ namespace {
 // Pins the device time zone for one test.
 class DeviceTimeZone {
 public:
-    explicit DeviceTimeZone(std::string_view identifier) { TimeZone::setCurrent(TimeZone::named(identifier)); }
+    explicit DeviceTimeZone(std::string_view identifier) {
+        TimeZone::setCurrent(TimeZone::named(identifier));
+    }
     ~DeviceTimeZone() { TimeZone::setCurrent(std::nullopt); }
 };
 
@@ -21,10 +23,11 @@ Date utc(std::string_view text) {
     return *formatter.date(text);
 }
 
-} // namespace
+}  // namespace
 
 TEST(DateFormatterTests, ZonedPatternWritesTheDeviceOffsetAndReadsBackTheInstant) {
-    auto formatter = DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSSZ", Locale("en_US_POSIX"), Calendar::Identifier::iso8601);
+    auto formatter = DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSSZ", Locale("en_US_POSIX"),
+                                         Calendar::Identifier::iso8601);
     const Date instant = utc("2024-03-05T13:07:09.123Z");
     {
         DeviceTimeZone zone("Europe/Berlin");
@@ -35,17 +38,19 @@ TEST(DateFormatterTests, ZonedPatternWritesTheDeviceOffsetAndReadsBackTheInstant
     auto parsed = formatter->date("2024-03-05T14:07:09.123+0100");
     ASSERT_TRUE(parsed);
     EXPECT_NEAR(parsed->timeIntervalSince1970(), instant.timeIntervalSince1970(), 1e-6);
-    for (std::string_view bad : {"2024-03-05T14:07:09+0100", "2024-03-05T14:07:09.123", "2024-03-05 14:07:09.123+0100",
-                                 "2024-03-05T14:07:09.123+0100 ", ""})
+    for (std::string_view bad : {"2024-03-05T14:07:09+0100", "2024-03-05T14:07:09.123",
+                                 "2024-03-05 14:07:09.123+0100", "2024-03-05T14:07:09.123+0100 ", ""})
         EXPECT_FALSE(formatter->date(bad)) << bad;
 }
 
 TEST(DateFormatterTests, QuotedZIsALiteralReadInTheDeviceTimeZone) {
     DeviceTimeZone zone("Europe/Berlin");
-    auto formatter = DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", Locale("en_US_POSIX"), Calendar::Identifier::iso8601);
+    auto formatter = DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", Locale("en_US_POSIX"),
+                                         Calendar::Identifier::iso8601);
     auto parsed = formatter->date("2024-05-06T07:08:09.123Z");
     ASSERT_TRUE(parsed);
-    EXPECT_NEAR(parsed->timeIntervalSince1970(), utc("2024-05-06T05:08:09.123Z").timeIntervalSince1970(), 1e-6);
+    EXPECT_NEAR(parsed->timeIntervalSince1970(), utc("2024-05-06T05:08:09.123Z").timeIntervalSince1970(),
+                1e-6);
     EXPECT_FALSE(formatter->date("2024-05-06T07:08:09Z"));
     EXPECT_FALSE(formatter->date("2024-05-06T07:08:09.123+0200"));
     EXPECT_EQ(DateFormatter::make("yyyy-MM-dd")->string(*parsed), "2024-05-06");
@@ -56,7 +61,8 @@ TEST(DateFormatterTests, ISO8601FormatterRoundTripsInternetDates) {
     EXPECT_EQ(plain.string(Date(0)), "1970-01-01T00:00:00Z");
     EXPECT_EQ(plain.date("2023-11-14T23:13:20+01:00"), Date(1'700'000'000));
     EXPECT_EQ(plain.date("1969-12-31T23:59:59Z"), Date(-1));
-    for (std::string_view bad : {"2023-02-30T00:00:00Z", "2023-11-14T22:13:20", "2023-11-14T22:13:20.5Z", "x"})
+    for (std::string_view bad :
+         {"2023-02-30T00:00:00Z", "2023-11-14T22:13:20", "2023-11-14T22:13:20.5Z", "x"})
         EXPECT_FALSE(plain.date(bad)) << bad;
     ISO8601DateFormatter fractional;
     fractional.withFractionalSeconds = true;
@@ -81,8 +87,10 @@ TEST(CalendarTests, CountsWholeYearsBetweenDates) {
 
 TEST(DateFormatterTests, NumericPatternsGiveWhatICUGivesInEveryZone) {
     // German formatters take ICU's general path; English ones the quick one for these patterns.
-    const char* patterns[] = {"yyyy-MM-dd'T'HH:mm:ss.SSSZ", "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", "yyyy-MM-dd", "yyyyMMdd HHmmss"};
-    const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Kolkata", "Pacific/Chatham", "GMT", "Etc/GMT+5"};
+    const char* patterns[] = {"yyyy-MM-dd'T'HH:mm:ss.SSSZ", "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", "yyyy-MM-dd",
+                              "yyyyMMdd HHmmss"};
+    const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Kolkata", "Pacific/Chatham",
+                           "GMT",           "Etc/GMT+5"};
     std::uint64_t seed = 12345;
     auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
     for (const char* zoneName : zones) {
@@ -96,14 +104,15 @@ TEST(DateFormatterTests, NumericPatternsGiveWhatICUGivesInEveryZone) {
                           static_cast<double>(next() % 1000) / 1e6);
                 std::string text = reference->string(date);
                 ASSERT_EQ(quick->string(date), text) << zoneName << " " << pattern;
-                ASSERT_EQ(quick->date(text), reference->date(text)) << zoneName << " " << pattern << " " << text;
+                ASSERT_EQ(quick->date(text), reference->date(text))
+                    << zoneName << " " << pattern << " " << text;
             }
         }
         auto quick = DateFormatter::make(patterns[0], Locale("en_US_POSIX"));
         auto reference = DateFormatter::make(patterns[0], Locale("de_DE"));
-        for (std::string_view text : {"2024-02-30T10:00:00.000+0100", "2024-13-01T10:00:00.000+0100",
-                                      "2024-01-01T24:00:00.000+0100", "12024-01-01T10:00:00.000+0100",
-                                      "2024-01-01T10:00:00.000Z", "2024-01-01T10:00:00.000+01:00"})
+        for (std::string_view text :
+             {"2024-02-30T10:00:00.000+0100", "2024-13-01T10:00:00.000+0100", "2024-01-01T24:00:00.000+0100",
+              "12024-01-01T10:00:00.000+0100", "2024-01-01T10:00:00.000Z", "2024-01-01T10:00:00.000+01:00"})
             EXPECT_EQ(quick->date(text), reference->date(text)) << text;
     }
 }

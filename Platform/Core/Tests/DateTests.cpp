@@ -20,7 +20,7 @@ private:
     double now_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(DateTests, ConvertsBetweenTheTwoEpochs) {
     Date date = Date::fromTimeIntervalSinceReferenceDate(0);

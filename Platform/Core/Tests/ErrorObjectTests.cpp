@@ -29,7 +29,10 @@ TEST(ErrorObjectTests, DescribesItselfFromUserInfoThenDomainThenCode) {
 }
 
 TEST(ErrorObjectTests, MapsLinuxErrnoToThePlatformNumbering) {
-    struct Case { int errnoValue; std::int64_t code; };
+    struct Case {
+        int errnoValue;
+        std::int64_t code;
+    };
     for (auto c : {Case{ENOTCONN, 57}, Case{ECANCELED, 89}, Case{ETIMEDOUT, 60}, Case{ECONNRESET, 54},
                    Case{ENETUNREACH, 51}, Case{ECONNREFUSED, 61}, Case{ENOENT, 2}}) {
         auto error = ErrorObject::fromErrno(c.errnoValue);
@@ -42,7 +45,8 @@ TEST(ErrorObjectTests, BridgesOtherErrorsToErrorObjects) {
     auto timeout = ErrorObject::bridging(ErrorObject::urlError(URLError::timedOut));
     EXPECT_TRUE(timeout.is(platform::kURLErrorDomain, URLError::timedOut));
 
-    auto missing = ErrorObject::bridging(platform::DecodingError::keyNotFound(platform::CodingKey::key("id"), {}));
+    auto missing =
+        ErrorObject::bridging(platform::DecodingError::keyNotFound(platform::CodingKey::key("id"), {}));
     EXPECT_TRUE(missing.is(platform::kCocoaErrorDomain, platform::CocoaError::coderValueNotFound));
     auto corrupt = ErrorObject::bridging(platform::DecodingError::dataCorrupted({{}, "bad", {}}));
     EXPECT_EQ(corrupt.code(), platform::CocoaError::coderReadCorrupt);

@@ -22,7 +22,7 @@ ErrorObject errorOf(const std::function<void()>& action) {
     return ErrorObject("none", 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(FileManagerTests, SandboxFoldersLiveUnderTheHomeRoot) {
     TemporaryHome home;
@@ -30,7 +30,8 @@ TEST(FileManagerTests, SandboxFoldersLiveUnderTheHomeRoot) {
     EXPECT_EQ(files.homeDirectory(), home.path());
     EXPECT_EQ(files.path(SearchPathDirectory::documents), home.path() / "Documents");
     EXPECT_EQ(files.path(SearchPathDirectory::caches), home.path() / "Library" / "Caches");
-    EXPECT_EQ(files.path(SearchPathDirectory::applicationSupport), home.path() / "Library" / "Application Support");
+    EXPECT_EQ(files.path(SearchPathDirectory::applicationSupport),
+              home.path() / "Library" / "Application Support");
     EXPECT_TRUE(files.directoryExists(home.path() / "Library" / "Application Support"));
     EXPECT_EQ(files.temporaryDirectory(), home.path() / "tmp");
     EXPECT_EQ(files.url(SearchPathDirectory::documents).filePath(), home.path() / "Documents");
@@ -43,7 +44,8 @@ TEST(FileManagerTests, WritesMovesListsAndRemoves) {
     files.write(Data("first"), docs / "a.txt");
     files.write(Data("second"), docs / "a.txt");
     EXPECT_EQ(files.contents(docs / "a.txt").toString(), "second");
-    EXPECT_EQ(files.contentsOfDirectory(docs), std::vector<std::string>{"a.txt"}); // no temporary left behind
+    EXPECT_EQ(files.contentsOfDirectory(docs),
+              std::vector<std::string>{"a.txt"});  // no temporary left behind
     EXPECT_EQ(files.attributesOfItem(docs / "a.txt").size, 6u);
 
     files.createDirectory(docs / "x" / "y");
@@ -73,9 +75,10 @@ TEST(FileManagerTests, FailuresAreErrorObjectsAndLeaveNoPartialFile) {
     EXPECT_EQ(noFolder.domain(), kCocoaErrorDomain);
     EXPECT_FALSE(files.fileExists(docs / "none"));
 
-    if (::geteuid() != 0) { // root writes anywhere
+    if (::geteuid() != 0) {  // root writes anywhere
         ::chmod(docs.c_str(), 0500);
-        EXPECT_EQ(errorOf([&] { files.write(Data("d"), docs / "a"); }).code(), CocoaError::fileWriteNoPermission);
+        EXPECT_EQ(errorOf([&] { files.write(Data("d"), docs / "a"); }).code(),
+                  CocoaError::fileWriteNoPermission);
         ::chmod(docs.c_str(), 0700);
         EXPECT_EQ(files.contents(docs / "a").toString(), "a");
     }

@@ -21,16 +21,21 @@ constexpr auto codingRawValues(Mood) {
 }
 
 enum class Action { add, remove };
-constexpr auto codingRawValues(Action) { return rawValues<Action>({{Action::add, "add"}, {Action::remove, "remove"}}); }
+constexpr auto codingRawValues(Action) {
+    return rawValues<Action>({{Action::add, "add"}, {Action::remove, "remove"}});
+}
 
 enum class Level { low = 1, high = 2 };
-constexpr auto codingRawValues(Level) { return intRawValues<Level>({{Level::low, 10}, {Level::high, 20}}); }
+constexpr auto codingRawValues(Level) {
+    return intRawValues<Level>({{Level::low, 10}, {Level::high, 20}});
+}
 
 struct Author {
     std::string id;
     std::optional<std::string> name;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("id", id);
         c("name", name);
     }
@@ -47,7 +52,8 @@ struct Message {
     Date createdAt;
     std::string city;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("id", id);
         c("count", count);
         c("author", author);
@@ -65,10 +71,14 @@ struct ErrorBody {
     std::optional<std::string> message;
     struct Payload {
         int code = 0;
-        template <class Coder> void coding(Coder& c) { c("error_code", code); }
+        template <class Coder>
+        void coding(Coder& c) {
+            c("error_code", code);
+        }
     } payload;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("error_message", message);
         c.inlined(payload);
     }
@@ -96,7 +106,8 @@ struct Hex {
     }
 };
 
-template <class T> DecodingError decodingError(std::string_view json, const JSONDecoder& decoder = {}) {
+template <class T>
+DecodingError decodingError(std::string_view json, const JSONDecoder& decoder = {}) {
     try {
         decoder.decode<T>(json);
     } catch (const DecodingError& error) {
@@ -106,7 +117,7 @@ template <class T> DecodingError decodingError(std::string_view json, const JSON
     return DecodingError::dataCorrupted({});
 }
 
-} // namespace
+}  // namespace
 
 TEST(JSONCodingTests, DecodesAndEncodesADeclaredRecord) {
     const std::string json = R"({"author":{"id":"u1"},"count":3,"created_at":0,"id":"m1",)"
@@ -137,7 +148,8 @@ TEST(JSONCodingTests, ReportsTheKindPathAndTextOfEachFailure) {
     };
     const std::string base = R"("id":"m","count":1,"created_at":0,"location":{"city":"x"})";
     const std::vector<Case> cases = {
-        {R"({"count":1,"created_at":0,"author":{"id":"a"},"location":{"city":"x"}})", DecodingError::Kind::keyNotFound, "",
+        {R"({"count":1,"created_at":0,"author":{"id":"a"},"location":{"city":"x"}})",
+         DecodingError::Kind::keyNotFound, "",
          R"(No value associated with key CodingKeys(stringValue: "id", intValue: nil) ("id").)"},
         {"{" + base + R"(,"author":{"id":5}})", DecodingError::Kind::typeMismatch, "author.id",
          "Expected to decode String but found a number instead."},
@@ -147,11 +159,13 @@ TEST(JSONCodingTests, ReportsTheKindPathAndTextOfEachFailure) {
          "Expected to decode String but found a number instead."},
         {R"({"id":"m","count":1.5,"created_at":0,"author":{"id":"a"},"location":{"city":"x"}})",
          DecodingError::Kind::dataCorrupted, "count", "Parsed JSON number <1.5> does not fit in Int32."},
-        {R"({"id":"m","count":1,"created_at":0,"author":{"id":"a"},"location":{}})", DecodingError::Kind::keyNotFound,
-         "location", R"(No value associated with key CodingKeys(stringValue: "city", intValue: nil) ("city").)"},
+        {R"({"id":"m","count":1,"created_at":0,"author":{"id":"a"},"location":{}})",
+         DecodingError::Kind::keyNotFound, "location",
+         R"(No value associated with key CodingKeys(stringValue: "city", intValue: nil) ("city").)"},
         {R"({"id":"m","count":1,"created_at":0,"author":{"id":"a"}})", DecodingError::Kind::keyNotFound, "",
          R"(No value associated with key CodingKeys(stringValue: "location", intValue: nil) ("location").)"},
-        {"[1]", DecodingError::Kind::typeMismatch, "", "Expected to decode Dictionary<String, Any> but found an array instead."},
+        {"[1]", DecodingError::Kind::typeMismatch, "",
+         "Expected to decode Dictionary<String, Any> but found an array instead."},
         {"{\"id\":", DecodingError::Kind::dataCorrupted, "", "The given data was not valid JSON."},
     };
     for (const auto& c : cases) {
@@ -162,7 +176,8 @@ TEST(JSONCodingTests, ReportsTheKindPathAndTextOfEachFailure) {
     }
     EXPECT_EQ(decodingError<Message>("{\"id\":").localizedDescription(),
               "The data couldn’t be read because it isn’t in the correct format.");
-    EXPECT_EQ(decodingError<Message>("{}").localizedDescription(), "The data couldn’t be read because it is missing.");
+    EXPECT_EQ(decodingError<Message>("{}").localizedDescription(),
+              "The data couldn’t be read because it is missing.");
 }
 
 TEST(JSONCodingTests, EnumsUseRawValuesAndTheirFallback) {
@@ -186,7 +201,8 @@ TEST(JSONCodingTests, InlinedValuesShareTheRecordsObject) {
     EXPECT_EQ(body.message, "Bad");
     EXPECT_EQ(body.payload.code, 7);
     EXPECT_EQ(JSONEncoder().encodeToString(body), R"({"error_code":7,"error_message":"Bad"})");
-    EXPECT_EQ(decodingError<ErrorBody>(R"({"error_message":"Bad"})").kind(), DecodingError::Kind::keyNotFound);
+    EXPECT_EQ(decodingError<ErrorBody>(R"({"error_message":"Bad"})").kind(),
+              DecodingError::Kind::keyNotFound);
 }
 
 TEST(JSONCodingTests, CustomDecodingErrorsCarryTheValuesPath) {
@@ -203,7 +219,8 @@ TEST(JSONCodingTests, MapsWithoutTextKeysAreFlatArrays) {
     EXPECT_EQ(JSONEncoder().encodeToString(flags), "[1,true,2,false]");
     EXPECT_EQ(JSONDecoder().decode<decltype(flags)>("[1,true,2,false]"), flags);
     EXPECT_EQ(decodingError<decltype(flags)>("[1,true,2]").kind(), DecodingError::Kind::dataCorrupted);
-    EXPECT_EQ(JSONEncoder().encodeToString(std::map<std::string, int>{{"b", 2}, {"a", 1}}), R"({"a":1,"b":2})");
+    EXPECT_EQ(JSONEncoder().encodeToString(std::map<std::string, int>{{"b", 2}, {"a", 1}}),
+              R"({"a":1,"b":2})");
 }
 
 TEST(JSONCodingTests, NumbersKeepTheirRangeAndBoolsStayBools) {
@@ -233,7 +250,8 @@ TEST(JSONCodingTests, DatesFollowTheChosenStrategy) {
     const std::vector<Case> cases = {
         {DateEncodingStrategy::deferredToDate(), DateDecodingStrategy::deferredToDate(), "721692800.5"},
         {DateEncodingStrategy::secondsSince1970(), DateDecodingStrategy::secondsSince1970(), "1700000000.5"},
-        {DateEncodingStrategy::millisecondsSince1970(), DateDecodingStrategy::millisecondsSince1970(), "1700000000500.0"},
+        {DateEncodingStrategy::millisecondsSince1970(), DateDecodingStrategy::millisecondsSince1970(),
+         "1700000000500.0"},
     };
     for (const auto& c : cases) {
         JSONEncoder encoder;

@@ -14,13 +14,14 @@ namespace {
 struct Suggestion {
     std::string id;
     std::optional<std::string> text;
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("id", id);
         c("text", text);
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(JSONTreeTests, DecodesFromAndEncodesIntoParsedTrees) {
     nlohmann::json payload = {{"suggestions", {{{"id", "a"}, {"text", "hi"}}, {{"id", "b"}}}}};

@@ -8,10 +8,13 @@ TEST(NotificationCenterTests, DeliversByNameAndSenderUntilTheObservationEnds) {
     NotificationCenter center;
     int sender = 0, other = 0;
     std::vector<std::string> seen;
-    auto byName = center.addObserver("ping", nullptr, [&](const Notification& n) { seen.push_back("name:" + n.name); });
-    auto bySender = center.addObserver("ping", &sender, [&](const Notification&) { seen.push_back("sender"); });
+    auto byName =
+        center.addObserver("ping", nullptr, [&](const Notification& n) { seen.push_back("name:" + n.name); });
+    auto bySender =
+        center.addObserver("ping", &sender, [&](const Notification&) { seen.push_back("sender"); });
     {
-        auto everything = center.addObserver("", nullptr, [&](const Notification& n) { seen.push_back("all:" + n.name); });
+        auto everything =
+            center.addObserver("", nullptr, [&](const Notification& n) { seen.push_back("all:" + n.name); });
         center.post("ping", &sender);
         center.post("pong", &other);
     }

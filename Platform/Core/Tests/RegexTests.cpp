@@ -12,7 +12,7 @@ TEST(RegexTests, LazyBracePatternFindsEachPlaceholder) {
     ASSERT_EQ(matches.size(), 2u);
     EXPECT_EQ(matches[0].range().text, "{botname}");
     EXPECT_EQ(matches[1].range().text, "{day}");
-    EXPECT_EQ(matches[1].range().offset, 17u); // bytes: "é" is two
+    EXPECT_EQ(matches[1].range().offset, 17u);  // bytes: "é" is two
     EXPECT_FALSE(regex.firstMatch("no placeholders"));
 }
 
@@ -36,6 +36,6 @@ TEST(RegexTests, CapturesReplacementsAndInvalidPatterns) {
 TEST(DigestTests, MD5HexOfBytes) {
     EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_NE(md5Hex("\xc3\xa9"), md5Hex("e\xcc\x81")); // composed and decomposed é
+    EXPECT_NE(md5Hex("\xc3\xa9"), md5Hex("e\xcc\x81"));  // composed and decomposed é
     EXPECT_EQ(md5(Data("abc")).size(), 16u);
 }

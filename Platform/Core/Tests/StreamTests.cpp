@@ -21,7 +21,7 @@ std::string readAll(InputStream& stream, std::ptrdiff_t chunk) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StreamTests, DataStreamReadsInPiecesThenEnds) {
     auto stream = InputStream::withData(Data("hello world"));
@@ -40,7 +40,8 @@ TEST(StreamTests, FileStreamsRoundTripAndReportMissingFiles) {
     auto out = OutputStream::toFile(path);
     out->open();
     const std::string text(100'000, 'x');
-    EXPECT_EQ(out->write(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::ptrdiff_t>(text.size())),
+    EXPECT_EQ(out->write(reinterpret_cast<const std::uint8_t*>(text.data()),
+                         static_cast<std::ptrdiff_t>(text.size())),
               static_cast<std::ptrdiff_t>(text.size()));
     out->close();
 

@@ -43,12 +43,15 @@ TEST(URLTests, RejectsTextThatIsNoURL) {
 TEST(URLTests, AppendsAndRemovesPathComponents) {
     auto base = URL::parse("https://example.com");
     ASSERT_TRUE(base);
-    URL url = base->appendingPathComponent("chat").appendingPathComponent("a b?#").appendingPathComponent("x/y");
+    URL url =
+        base->appendingPathComponent("chat").appendingPathComponent("a b?#").appendingPathComponent("x/y");
     EXPECT_EQ(url.absoluteString(), "https://example.com/chat/a%20b%3F%23/x/y");
     EXPECT_EQ(url.deletingLastPathComponent().absoluteString(), "https://example.com/chat/a%20b%3F%23/x/");
     EXPECT_EQ(url.appendingPathExtension("json").pathExtension(), "json");
-    EXPECT_EQ(URL::parse("https://h/a/file.tar.gz")->deletingPathExtension().absoluteString(), "https://h/a/file.tar");
-    EXPECT_EQ(URL::parse("https://h/dir/?q=1")->appendingPathComponent("f").absoluteString(), "https://h/dir/f?q=1");
+    EXPECT_EQ(URL::parse("https://h/a/file.tar.gz")->deletingPathExtension().absoluteString(),
+              "https://h/a/file.tar");
+    EXPECT_EQ(URL::parse("https://h/dir/?q=1")->appendingPathComponent("f").absoluteString(),
+              "https://h/dir/f?q=1");
 }
 
 TEST(URLTests, FileURLsRoundTripLocalPaths) {
@@ -70,8 +73,9 @@ TEST(URLComponentsTests, EncodesQueryItemsLikeThePlatform) {
         {"q", "a b&c=d+e"}, {"name=x", "é"}, {"flag", std::nullopt}, {"path", "/x?y"}});
     auto url = components.url();
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->absoluteString(), "https://api.example.com/api/mobile/1.5/search"
-                                     "?q=a%20b%26c=d+e&name%3Dx=%C3%A9&flag&path=/x?y");
+    EXPECT_EQ(url->absoluteString(),
+              "https://api.example.com/api/mobile/1.5/search"
+              "?q=a%20b%26c=d+e&name%3Dx=%C3%A9&flag&path=/x?y");
     auto back = URLComponents(*url).queryItems();
     ASSERT_TRUE(back);
     EXPECT_EQ((*back)[0], (URLQueryItem{"q", "a b&c=d+e"}));
@@ -122,10 +126,14 @@ TEST(PercentEncodingTests, DecodingThenEncodingNormalisesPartlyEncodedText) {
     EXPECT_EQ(normalised("https://x.com/a%20b?q=1"), "https://x.com/a%20b?q=1");
     EXPECT_EQ(normalised("https://x.com/caf\xc3\xa9"), "https://x.com/caf%C3%A9");
     EXPECT_EQ(normalised("https://x.com/%zz"), std::nullopt);
-    EXPECT_EQ(normalised("https://x.com/%C3"), std::nullopt); // not UTF-8 once decoded
+    EXPECT_EQ(normalised("https://x.com/%C3"), std::nullopt);  // not UTF-8 once decoded
     EXPECT_EQ(normalised("https://x.com/100%"), std::nullopt);
 
-    struct Case { URLCharacterSet set; std::string_view text; std::string_view encoded; };
+    struct Case {
+        URLCharacterSet set;
+        std::string_view text;
+        std::string_view encoded;
+    };
     for (auto c : {Case{URLCharacterSet::path, "a;b:c@d/e?f", "a%3Bb:c@d/e%3Ff"},
                    Case{URLCharacterSet::host, "h[::1]:8", "h[::1]:8"},
                    Case{URLCharacterSet::queryItemValue, "a=b&c+d", "a=b%26c+d"},

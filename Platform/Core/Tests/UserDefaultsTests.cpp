@@ -22,7 +22,7 @@ protected:
     TemporaryHome home;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UserDefaultsTests, OneStorePerSuitePersistedWithItsTypes) {
     auto a = UserDefaults::suite("PersonalDefaultsStorage");
@@ -34,23 +34,33 @@ TEST_F(UserDefaultsTests, OneStorePerSuitePersistedWithItsTypes) {
     a->set("ids", std::vector<std::string>{"x", "y"});
     UserDefaults::suite("other")->set("flag", false);
 
-    UserDefaults::resetRegistry(); // as after a restart
+    UserDefaults::resetRegistry();  // as after a restart
     auto reloaded = UserDefaults::suite("PersonalDefaultsStorage");
     EXPECT_NE(reloaded, a);
     EXPECT_TRUE(reloaded->boolForKey("flag"));
     EXPECT_EQ(reloaded->dataForKey("blob"), Data("true"));
     EXPECT_EQ(reloaded->dateForKey("when"), Date(12.5));
     EXPECT_EQ(reloaded->stringArrayForKey("ids"), (std::vector<std::string>{"x", "y"}));
-    EXPECT_FALSE(reloaded->dataForKey("flag")); // another kind of object reads as absent
+    EXPECT_FALSE(reloaded->dataForKey("flag"));  // another kind of object reads as absent
     EXPECT_FALSE(UserDefaults::suite("other")->boolForKey("flag"));
 }
 
 TEST_F(UserDefaultsTests, TypedReadsConvertLikeThePlatform) {
     auto defaults = UserDefaults::suite("s");
-    struct Case { UserDefaults::Value value; bool asBool; std::int64_t asInteger; };
+    struct Case {
+        UserDefaults::Value value;
+        bool asBool;
+        std::int64_t asInteger;
+    };
     const std::vector<Case> cases = {
-        {true, true, 1}, {std::int64_t{0}, false, 0}, {std::int64_t{7}, true, 7}, {2.9, true, 2},
-        {std::string("YES"), true, 1}, {std::string("42"), true, 42}, {std::string("abc"), false, 0}, {Data("1"), false, 0},
+        {true, true, 1},
+        {std::int64_t{0}, false, 0},
+        {std::int64_t{7}, true, 7},
+        {2.9, true, 2},
+        {std::string("YES"), true, 1},
+        {std::string("42"), true, 42},
+        {std::string("abc"), false, 0},
+        {Data("1"), false, 0},
     };
     for (const auto& c : cases) {
         defaults->set("k", c.value);

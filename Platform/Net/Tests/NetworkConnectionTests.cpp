@@ -35,7 +35,8 @@ protected:
     }
     std::shared_ptr<NetworkConnection> openReady() {
         auto connection = open(server_.webSocketURL());
-        EXPECT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::ready; })) << states_.back().description();
+        EXPECT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::ready; }))
+            << states_.back().description();
         return connection;
     }
     ConnectionState::Kind lastKind() const {
@@ -49,7 +50,8 @@ protected:
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(Received{});
     }
-    std::optional<ErrorObject> send(NetworkConnection& connection, std::string_view bytes, WebSocketMetadata metadata) {
+    std::optional<ErrorObject> send(NetworkConnection& connection, std::string_view bytes,
+                                    WebSocketMetadata metadata) {
         std::optional<std::optional<ErrorObject>> result;
         connection.send(Data(bytes), ContentContext{"test", {std::move(metadata)}}, true,
                         [&](std::optional<ErrorObject> error) { result = std::move(error); });
@@ -70,7 +72,7 @@ protected:
     std::vector<bool> betterPaths_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkConnectionTests, WholeMessagesTravelWithTheirOpcodes) {
     auto connection = openReady();
@@ -94,7 +96,8 @@ TEST_F(NetworkConnectionTests, WholeMessagesTravelWithTheirOpcodes) {
 
 TEST_F(NetworkConnectionTests, PlainTcpParametersSpeakWithoutTls) {
     auto connection = open(server_.plainWebSocketURL(), ConnectionParameters::tcp());
-    ASSERT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::ready; })) << states_.back().description();
+    ASSERT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::ready; }))
+        << states_.back().description();
     EXPECT_FALSE(send(*connection, "plain", metadata(WebSocketOpcode::text)));
     EXPECT_EQ(receive(*connection).content->toString(), "plain");
 }
@@ -117,7 +120,8 @@ TEST_F(NetworkConnectionTests, ClosingWithACodeEndsWithThePeersCloseMessage) {
     EXPECT_FALSE(send(*connection, "", metadata(WebSocketOpcode::close, 4000)));
     auto closed = receive(*connection);
 
-    ASSERT_TRUE(closed.context) << closed.error->code() << " " << closed.error->localizedFailureReason().value_or("");
+    ASSERT_TRUE(closed.context) << closed.error->code() << " "
+                                << closed.error->localizedFailureReason().value_or("");
     EXPECT_EQ(closed.context->webSocketMetadata()->opcode, WebSocketOpcode::close);
     EXPECT_EQ(closed.context->webSocketMetadata()->closeCode, 4000);
     EXPECT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::cancelled; }));
@@ -125,7 +129,8 @@ TEST_F(NetworkConnectionTests, ClosingWithACodeEndsWithThePeersCloseMessage) {
 }
 
 TEST_F(NetworkConnectionTests, PeerCloseArrivesWithItsCodeAndReason) {
-    server_.setWebSocketHandler([](WebSocketPeer& peer, const WebSocketMessage&) { peer.close(4001, "bye now"); });
+    server_.setWebSocketHandler(
+        [](WebSocketPeer& peer, const WebSocketMessage&) { peer.close(4001, "bye now"); });
     auto connection = openReady();
     send(*connection, "close me", metadata(WebSocketOpcode::text));
     auto closed = receive(*connection);
@@ -196,6 +201,7 @@ TEST_F(NetworkConnectionTests, FollowsTheNetworkPath) {
     ASSERT_TRUE(waitFor([&] { return viability_ == std::vector<bool>{true, false}; }));
     NetworkPathMonitor::shared().setPath(NetworkPath{});
     ASSERT_TRUE(waitFor([&] { return viability_.size() == 3; }));
-    NetworkPathMonitor::shared().setPath(NetworkPath{NetworkPath::Status::satisfied, {NetworkPath::InterfaceType::wifi}});
+    NetworkPathMonitor::shared().setPath(
+        NetworkPath{NetworkPath::Status::satisfied, {NetworkPath::InterfaceType::wifi}});
     EXPECT_TRUE(waitFor([&] { return betterPaths_ == std::vector<bool>{true}; }));
 }

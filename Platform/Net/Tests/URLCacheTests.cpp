@@ -23,8 +23,9 @@ class URLCacheTests : public ::testing::Test {
 protected:
     URLSessionTaskResult get(const std::string& path) {
         std::optional<URLSessionTaskResult> result;
-        session_->dataTask(URLRequest(*URL::parse(backend_.server.apiURL() + path)),
-                           [&](URLSessionTaskResult done) { result = std::move(done); })
+        session_
+            ->dataTask(URLRequest(*URL::parse(backend_.server.apiURL() + path)),
+                       [&](URLSessionTaskResult done) { result = std::move(done); })
             ->resume();
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(URLSessionTaskResult{});
@@ -46,7 +47,7 @@ std::filesystem::path temporaryFolder() {
     return std::filesystem::temp_directory_path() / ("net-cache-" + std::to_string(random()));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(URLCacheTests, FreshAnswerComesFromTheCacheUntilItsMaxAgeRunsOut) {
     std::atomic<int> served{0};
@@ -95,7 +96,9 @@ TEST_F(URLCacheTests, UncacheableAnswersAreNotKept) {
 
 TEST(URLCacheDiskTests, EntriesOutliveTheCacheObjectAndStayWithinCapacity) {
     const auto folder = temporaryFolder();
-    const auto request = [](int i) { return URLRequest(*URL::parse("https://127.0.0.1/item/" + std::to_string(i))); };
+    const auto request = [](int i) {
+        return URLRequest(*URL::parse("https://127.0.0.1/item/" + std::to_string(i)));
+    };
     const auto entry = [&](int i) {
         HTTPURLResponse response{request(i).url, 200, {{"Cache-Control", "max-age=600"}}, "HTTP/1.1"};
         return CachedURLResponse{response, Data(std::string(1000, static_cast<char>('a' + i))), 100.0};

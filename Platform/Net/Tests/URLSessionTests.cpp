@@ -61,11 +61,12 @@ std::string randomBytes(std::size_t count) {
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(URLSessionTests, DataTaskCarriesMethodHeadersAndBodyBothWays) {
     server_.handlers().on("POST", "users/echo", [](const Request& request) {
-        return Response::json(201, request.body).header("X-Seen-Token", request.header("X-Auth-Token").value_or(""));
+        return Response::json(201, request.body)
+            .header("X-Seen-Token", request.header("X-Auth-Token").value_or(""));
     });
     URLRequest post = request("users/echo?flag=1");
     post.httpMethod = "POST";
@@ -120,7 +121,8 @@ TEST_F(URLSessionTests, UploadSendsTheFileBytesIntact) {
 }
 
 TEST_F(URLSessionTests, UploadOfAMissingFileFailsWithoutATransfer) {
-    const auto result = run(session_->uploadTask(request("photos"), URL::fileURL("/nonexistent/photo.jpg"), keep()));
+    const auto result =
+        run(session_->uploadTask(request("photos"), URL::fileURL("/nonexistent/photo.jpg"), keep()));
 
     ASSERT_TRUE(result.error);
     EXPECT_TRUE(result.error->is(kURLErrorDomain, URLError::fileDoesNotExist));
@@ -129,7 +131,8 @@ TEST_F(URLSessionTests, UploadOfAMissingFileFailsWithoutATransfer) {
 
 TEST_F(URLSessionTests, DownloadHandsOverAFileThatIsRemovedAfterTheHandler) {
     const std::string contents = randomBytes(200 * 1024);
-    server_.handlers().on("GET", "/files/model.bin", [&](const Request&) { return Response::text(200, contents); });
+    server_.handlers().on("GET", "/files/model.bin",
+                          [&](const Request&) { return Response::text(200, contents); });
     std::string received;
     std::filesystem::path location;
     bool done = false;
@@ -151,7 +154,8 @@ TEST_F(URLSessionTests, DownloadHandsOverAFileThatIsRemovedAfterTheHandler) {
 
 TEST_F(URLSessionTests, RequestsOfOneSessionReuseTheConnection) {
     server_.handlers().on("GET", "ping", [](const Request&) { return Response::json(200, "{}"); });
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(run(session_->dataTask(request("ping"), keep())).response->statusCode, 200);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(run(session_->dataTask(request("ping"), keep())).response->statusCode, 200);
     EXPECT_EQ(server_.acceptedConnections(), 1u);
 
     auto other = makeSession();
@@ -195,7 +199,7 @@ TEST_F(URLSessionTests, TransportFailuresBecomeURLErrors) {
     auto closedPort = [] {
         mirevan::backend::Server gone;
         gone.start();
-        return gone.port(); // closed again when `gone` stops
+        return gone.port();  // closed again when `gone` stops
     }();
 
     struct Case {
@@ -235,7 +239,7 @@ TEST_F(URLSessionTests, OfflinePathFailsAtOnceUnlessTheSessionWaitsForConnectivi
     auto waitingSession = makeSession(waiting);
     auto task = waitingSession->dataTask(request("ping"), keep());
     task->resume();
-    clock_->advance(120); // longer than the request time-out: waiting does not count against it
+    clock_->advance(120);  // longer than the request time-out: waiting does not count against it
     RunLoop::main()->runUntilIdle();
     EXPECT_FALSE(result_);
     EXPECT_TRUE(server_.receivedRequests().empty());
@@ -247,7 +251,8 @@ TEST_F(URLSessionTests, OfflinePathFailsAtOnceUnlessTheSessionWaitsForConnectivi
 }
 
 TEST_F(URLSessionTests, CellularOnlyPathRefusesSessionsThatDisallowIt) {
-    NetworkPathScope cellular(NetworkPath{NetworkPath::Status::satisfied, {NetworkPath::InterfaceType::cellular}, true, false});
+    NetworkPathScope cellular(
+        NetworkPath{NetworkPath::Status::satisfied, {NetworkPath::InterfaceType::cellular}, true, false});
     URLSessionConfiguration noCellular;
     noCellular.allowsCellularAccess = false;
 

@@ -41,7 +41,8 @@ TEST_F(ConfigurationTests, AFileThatDoesNotMatchIsDeletedOnlyWhenAllowed) {
         db::ErrorCode refusal;
     };
     const Case cases[] = {
-        {"new schema version", [](db::Configuration& c) { c.schemaVersion = 2; }, false, db::ErrorCode::schemaMismatch},
+        {"new schema version", [](db::Configuration& c) { c.schemaVersion = 2; }, false,
+         db::ErrorCode::schemaMismatch},
         {"other classes", [](db::Configuration& c) { c.classes = {&Chat::schema()}; }, false,
          db::ErrorCode::schemaMismatch},
         {"not a database", [](db::Configuration&) {}, true, db::ErrorCode::fileAccess},

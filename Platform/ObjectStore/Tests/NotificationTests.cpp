@@ -32,11 +32,12 @@ TEST_F(NotificationTests, ResultsReportTheIndicesThatChanged) {
     });
     const auto results = database->objects<Message>().where("status < 9").sorted("date", false);
     std::vector<Delivery> deliveries;
-    auto token = results.observe([&](const db::Results<Message>& current, const db::CollectionChange& change) {
-        Delivery delivery{{}, change};
-        for (const auto& message : current.toVector()) delivery.ids.push_back(message->clientID);
-        deliveries.push_back(delivery);
-    });
+    auto token =
+        results.observe([&](const db::Results<Message>& current, const db::CollectionChange& change) {
+            Delivery delivery{{}, change};
+            for (const auto& message : current.toVector()) delivery.ids.push_back(message->clientID);
+            deliveries.push_back(delivery);
+        });
     EXPECT_TRUE(deliveries.empty());  // the first delivery comes from the run loop
     runMainLoop();
     ASSERT_EQ(deliveries.size(), 1u);

@@ -92,7 +92,8 @@ TEST_F(QueryTests, PredicatesSelectTheMatchingObjects) {
 
 TEST_F(QueryTests, ObjectsAreComparedByIdentity) {
     auto chatB = database_->object<Chat>("B");
-    EXPECT_EQ(ids(database_->objects<Message>().where("parentChat = %@", chatB)), std::vector<std::string>{"m4"});
+    EXPECT_EQ(ids(database_->objects<Message>().where("parentChat = %@", chatB)),
+              std::vector<std::string>{"m4"});
     EXPECT_EQ(ids(database_->objects<Message>().where("parentChat = nil")), std::vector<std::string>{});
     auto unstored = std::make_shared<Chat>();
     EXPECT_TRUE(database_->objects<Message>().where("parentChat = %@", unstored).empty());
@@ -125,9 +126,9 @@ TEST_F(QueryTests, ResultsFollowTheWritesOfTheirInstance) {
 }
 
 TEST_F(QueryTests, QueriesThatDoNotFitTheSchemaAreRefused) {
-    const char* formats[] = {"nosuch = 1",       "parentChat.nosuch = 1", "status.value = 1", "status ==",
-                             "status = 'open",   "status = %@",           "tags.value = 'x'", "status LIKE 1",
-                             "(status = 1",      "status = 1 status = 2"};
+    const char* formats[] = {
+        "nosuch = 1",  "parentChat.nosuch = 1", "status.value = 1", "status ==",   "status = 'open",
+        "status = %@", "tags.value = 'x'",      "status LIKE 1",    "(status = 1", "status = 1 status = 2"};
     for (const char* format : formats) {
         SCOPED_TRACE(format);
         try {

@@ -87,27 +87,29 @@ struct Message : db::Model<Message> {
     db::DatabaseList<Tag> tags;
 
     static const db::ObjectSchema& schema() {
-        static const auto schema = db::ObjectSchema::of<Message>("Message",
-                                                                 {
-                                                                     {"clientID", &Message::clientID},
-                                                                     {"serverID", &Message::serverID},
-                                                                     {"status", &Message::status},
-                                                                     {"incoming", &Message::incoming},
-                                                                     {"date", &Message::date},
-                                                                     {"dateOrder", &Message::dateOrder},
-                                                                     {"memory", &Message::memory},
-                                                                     {"parentChat", &Message::parentChat},
-                                                                     {"content", &Message::content},
-                                                                     {"mediaPreview", &Message::mediaPreview},
-                                                                     {"imagesUploadingDescriptor", &Message::imagesUploadingDescriptor},
-                                                                     {"tags", &Message::tags},
-                                                                 },
-                                                                 "clientID");
+        static const auto schema = db::ObjectSchema::of<Message>(
+            "Message",
+            {
+                {"clientID", &Message::clientID},
+                {"serverID", &Message::serverID},
+                {"status", &Message::status},
+                {"incoming", &Message::incoming},
+                {"date", &Message::date},
+                {"dateOrder", &Message::dateOrder},
+                {"memory", &Message::memory},
+                {"parentChat", &Message::parentChat},
+                {"content", &Message::content},
+                {"mediaPreview", &Message::mediaPreview},
+                {"imagesUploadingDescriptor", &Message::imagesUploadingDescriptor},
+                {"tags", &Message::tags},
+            },
+            "clientID");
         return schema;
     }
 };
 
-inline std::shared_ptr<Message> makeMessage(std::string clientID, double date = 0, std::int64_t dateOrder = 0) {
+inline std::shared_ptr<Message> makeMessage(std::string clientID, double date = 0,
+                                            std::int64_t dateOrder = 0) {
     auto message = std::make_shared<Message>();
     message->clientID = std::move(clientID);
     message->date = date;

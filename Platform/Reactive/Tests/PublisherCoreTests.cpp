@@ -40,7 +40,8 @@ TEST(PublisherDemandTests, DemandReturnedFromReceiveIsAdded) {
 }
 
 TEST(PublisherDemandTests, FilterAsksUpstreamForReplacementsOfDroppedValues) {
-    auto rec = record(publisherOf<int>({1, 2, 3, 4, 5, 6}) | filter([](int v) { return v % 2 == 0; }), Demand::max(2));
+    auto rec = record(publisherOf<int>({1, 2, 3, 4, 5, 6}) | filter([](int v) { return v % 2 == 0; }),
+                      Demand::max(2));
     EXPECT_THAT(rec->values, ElementsAre(2, 4));
     rec->request(Demand::max(1));
     EXPECT_THAT(rec->values, ElementsAre(2, 4, 6));
@@ -97,7 +98,8 @@ TEST(SubjectTests, CancelledSubscriptionLeavesTheSubjectAndReleasesTheChain) {
     auto captured = std::make_shared<int>(0);
     std::weak_ptr<int> weak = captured;
     std::vector<int> seen;
-    auto cancellable = subject | map([captured](int v) { return v + *captured; }) | sink([&](int v) { seen.push_back(v); });
+    auto cancellable =
+        subject | map([captured](int v) { return v + *captured; }) | sink([&](int v) { seen.push_back(v); });
     captured.reset();
     subject.send(1);
     EXPECT_EQ(subject.subscriberCount(), 1u);

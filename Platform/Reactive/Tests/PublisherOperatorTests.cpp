@@ -14,12 +14,17 @@ using ::testing::IsEmpty;
 
 TEST(TransformOperatorTests, ValueOperatorsOnOneSequence) {
     auto source = publisherOf<int>({1, 1, 2, 3, 3, 3, 4});
-    EXPECT_THAT(record(source | map([](int v) { return v * 10; }))->values, ElementsAre(10, 10, 20, 30, 30, 30, 40));
-    EXPECT_THAT(record(source | compactMap([](int v) { return v % 2 ? std::optional<int>(v) : std::nullopt; }))->values,
-                ElementsAre(1, 1, 3, 3, 3));
+    EXPECT_THAT(record(source | map([](int v) { return v * 10; }))->values,
+                ElementsAre(10, 10, 20, 30, 30, 30, 40));
+    EXPECT_THAT(
+        record(source | compactMap([](int v) { return v % 2 ? std::optional<int>(v) : std::nullopt; }))
+            ->values,
+        ElementsAre(1, 1, 3, 3, 3));
     EXPECT_THAT(record(source | removeDuplicates())->values, ElementsAre(1, 2, 3, 4));
-    EXPECT_THAT(record(source | removeDuplicates([](int a, int b) { return b - a <= 1; }))->values, ElementsAre(1, 3));
-    EXPECT_THAT(record(source | scan(0, [](int sum, int v) { return sum + v; }))->values, ElementsAre(1, 2, 4, 7, 10, 13, 17));
+    EXPECT_THAT(record(source | removeDuplicates([](int a, int b) { return b - a <= 1; }))->values,
+                ElementsAre(1, 3));
+    EXPECT_THAT(record(source | scan(0, [](int sum, int v) { return sum + v; }))->values,
+                ElementsAre(1, 2, 4, 7, 10, 13, 17));
     EXPECT_THAT(record(source | dropFirst(5))->values, ElementsAre(3, 4));
     EXPECT_THAT(record(source | first([](int v) { return v > 2; }))->values, ElementsAre(3));
 }
@@ -59,13 +64,14 @@ TEST(TransformOperatorTests, PrefixAndFirstFinishAndCancelTheUpstream) {
 TEST(TransformOperatorTests, HandleEventsSeesEveryKindOfEvent) {
     PassthroughSubject<int, TestError> subject;
     std::vector<std::string> log;
-    auto cancellable = subject |
-                       handleEvents<int, TestError>({.receiveSubscription = [&] { log.push_back("subscribed"); },
-                                                     .receiveOutput = [&](int v) { log.push_back(std::to_string(v)); },
-                                                     .receiveCompletion = [&](auto&) { log.push_back("completion"); },
-                                                     .receiveCancel = [&] { log.push_back("cancel"); },
-                                                     .receiveRequest = [&](Demand) { log.push_back("request"); }}) |
-                       sink([](int) {});
+    auto cancellable =
+        subject |
+        handleEvents<int, TestError>({.receiveSubscription = [&] { log.push_back("subscribed"); },
+                                      .receiveOutput = [&](int v) { log.push_back(std::to_string(v)); },
+                                      .receiveCompletion = [&](auto&) { log.push_back("completion"); },
+                                      .receiveCancel = [&] { log.push_back("cancel"); },
+                                      .receiveRequest = [&](Demand) { log.push_back("request"); }}) |
+        sink([](int) {});
     subject.send(1);
     cancellable.cancel();
     cancellable.cancel();
@@ -74,7 +80,9 @@ TEST(TransformOperatorTests, HandleEventsSeesEveryKindOfEvent) {
 
 TEST(ErrorOperatorTests, CatchSwitchesToTheRecoveryPublisherWithTheOutstandingDemand) {
     PassthroughSubject<int, TestError> subject;
-    auto rec = record(subject | catchError([](const TestError& e) { return publisherOf<int>({e.code, e.code + 1, e.code + 2}); }),
+    auto rec = record(subject | catchError([](const TestError& e) {
+                          return publisherOf<int>({e.code, e.code + 1, e.code + 2});
+                      }),
                       Demand::max(3));
     subject.send(1);
     subject.send(Completion<TestError>::failure({10}));
@@ -169,9 +177,10 @@ TEST(FlatMapOperatorTests, CancellingAComposedChainReleasesEveryStage) {
     auto captured = std::make_shared<int>(1);
     std::weak_ptr<int> weak = captured;
     std::vector<int> seen;
-    auto cancellable = combineLatest(outer | flatMap([inner, captured](int) { return AnyPublisher<int>(inner); }), other) |
-                       map([captured](std::tuple<int, int> t) { return std::get<0>(t) + std::get<1>(t); }) |
-                       sink([&](int v) { seen.push_back(v); });
+    auto cancellable =
+        combineLatest(outer | flatMap([inner, captured](int) { return AnyPublisher<int>(inner); }), other) |
+        map([captured](std::tuple<int, int> t) { return std::get<0>(t) + std::get<1>(t); }) |
+        sink([&](int v) { seen.push_back(v); });
     captured.reset();
     outer.send(1);
     inner.send(5);
@@ -213,7 +222,8 @@ TEST(CombiningOperatorTests, CombineLatestWaitsForAllThenSendsOnEveryChange) {
     b.send("x");
     c.send(false);
     a.send(3);
-    EXPECT_THAT(rec->values, ElementsAre(std::tuple(2, "x", true), std::tuple(2, "x", false), std::tuple(3, "x", false)));
+    EXPECT_THAT(rec->values,
+                ElementsAre(std::tuple(2, "x", true), std::tuple(2, "x", false), std::tuple(3, "x", false)));
     a.send(Completion<Never>::finished());
     b.send(Completion<Never>::finished());
     EXPECT_THAT(rec->completions, IsEmpty());
@@ -289,10 +299,13 @@ struct Counter : ObservableObject {
 TEST(PublishedTests, SendsWillChangeThenTheNewValueBeforeStoringIt) {
     Counter counter;
     std::vector<std::string> log;
-    auto willChange = counter.objectWillChange | sink([&](Void) { log.push_back("will change, now " + std::to_string(*counter.count)); });
-    auto values = counter.count.publisher() | sink([&](int v) {
-                      log.push_back("value " + std::to_string(v) + ", stored " + std::to_string(*counter.count));
-                  });
+    auto willChange = counter.objectWillChange | sink([&](Void) {
+                          log.push_back("will change, now " + std::to_string(*counter.count));
+                      });
+    auto values =
+        counter.count.publisher() | sink([&](int v) {
+            log.push_back("value " + std::to_string(v) + ", stored " + std::to_string(*counter.count));
+        });
     counter.count = 5;
     EXPECT_EQ(*counter.count, 5);
     EXPECT_THAT(log, ElementsAre("value 0, stored 0", "will change, now 0", "value 5, stored 0"));

@@ -52,7 +52,8 @@ private:
 template <class T, class E>
 class Recording {
 public:
-    explicit Recording(std::shared_ptr<RecordingSubscriber<T, E>> subscriber) : subscriber_(std::move(subscriber)) {}
+    explicit Recording(std::shared_ptr<RecordingSubscriber<T, E>> subscriber)
+        : subscriber_(std::move(subscriber)) {}
     Recording(Recording&&) = default;
     ~Recording() {
         if (subscriber_) subscriber_->cancel();

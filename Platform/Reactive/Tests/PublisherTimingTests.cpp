@@ -20,8 +20,11 @@ struct Timeline {
     explicit Timeline(ManualClockScope& clock) : clock(clock) {}
     template <Publisher P>
     void follow(const P& publisher) {
-        cancellable = publisher | sink([this](auto v) { events.push_back({clock->uptime(), v}); },
-                                       [this](auto) { finishedAt = clock->uptime(); });
+        cancellable = publisher | sink(
+                                      [this](auto v) {
+                                          events.push_back({clock->uptime(), v});
+                                      },
+                                      [this](auto) { finishedAt = clock->uptime(); });
     }
     ManualClockScope& clock;
     std::vector<std::pair<double, int>> events;
@@ -51,7 +54,8 @@ TEST_F(PublisherTimingTests, ReceiveOnFromABackgroundQueueArrivesOnTheMainThread
     auto queue = std::make_shared<DispatchQueue>("test.background");
     PassthroughSubject<int> subject;
     std::vector<bool> onMain;
-    auto cancellable = subject | receiveOn(main) | sink([&](int) { onMain.push_back(RunLoop::isMainThread()); });
+    auto cancellable =
+        subject | receiveOn(main) | sink([&](int) { onMain.push_back(RunLoop::isMainThread()); });
     queue->sync([&] { subject.send(1); });
     RunLoop::main()->runUntilIdle();
     EXPECT_THAT(onMain, ElementsAre(true));
@@ -82,21 +86,23 @@ TEST_F(PublisherTimingTests, SubscribeOnSubscribesOnTheScheduler) {
 
 TEST_F(PublisherTimingTests, DelayShiftsValuesAndTheFinishOnEveryKindOfScheduler) {
     auto queue = std::make_shared<DispatchQueue>("test.delay");
-    for (const auto& scheduler : {main, Scheduler::immediate(), Scheduler::queue(queue), Scheduler::privateThread("thread.delay")}) {
+    for (const auto& scheduler :
+         {main, Scheduler::immediate(), Scheduler::queue(queue), Scheduler::privateThread("thread.delay")}) {
         PassthroughSubject<int> subject;
         std::mutex mutex;  // background schedulers record on their own threads
         std::vector<Event> events;
         std::optional<double> finishedAt;
         double start = clock->uptime();
-        auto cancellable = subject | delay(1.0, scheduler) | sink(
-                                                                 [&](int v) {
-                                                                     std::lock_guard lock(mutex);
-                                                                     events.push_back({clock->uptime() - start, v});
-                                                                 },
-                                                                 [&](auto) {
-                                                                     std::lock_guard lock(mutex);
-                                                                     finishedAt = clock->uptime() - start;
-                                                                 });
+        auto cancellable = subject | delay(1.0, scheduler) |
+                           sink(
+                               [&](int v) {
+                                   std::lock_guard lock(mutex);
+                                   events.push_back({clock->uptime() - start, v});
+                               },
+                               [&](auto) {
+                                   std::lock_guard lock(mutex);
+                                   finishedAt = clock->uptime() - start;
+                               });
         subject.send(1);
         clock->advance(0.5);
         subject.send(2);
@@ -157,12 +163,11 @@ TEST_F(PublisherTimingTests, ThrottleSendsFirstAtOnceThenOnePerWindow) {
         local->advance(3);
         subject.send(5);
         local->advance(0);
-        EXPECT_THAT(timeline.events, ::testing::ElementsAreArray(
-                                         [&] {
-                                             auto e = c.expected;
-                                             e.push_back({local->uptime(), 5});
-                                             return e;
-                                         }()))
+        EXPECT_THAT(timeline.events, ::testing::ElementsAreArray([&] {
+                        auto e = c.expected;
+                        e.push_back({local->uptime(), 5});
+                        return e;
+                    }()))
             << "latest " << c.latest;
     }
 }

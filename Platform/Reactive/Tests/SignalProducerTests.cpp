@@ -54,7 +54,9 @@ TEST(SignalProducerTests, DisposingInterruptsEndsTheRunAndReleasesItsClosures) {
         input = observer;
         lifetime.observeEnded([resource] {});
     });
-    auto disposable = producer.map([](int v) { return v + 1; }).filter([](int) { return true; }).start(recorder<int, std::string>(log));
+    auto disposable = producer.map([](int v) { return v + 1; })
+                          .filter([](int) { return true; })
+                          .start(recorder<int, std::string>(log));
     resource.reset();
     producer = Producer::never();
     input.send(1);
@@ -137,13 +139,14 @@ TEST(SignalProducerTests, FlatMapStrategies) {
         std::map<std::string, Observer<std::string, std::string>> inners;
         std::vector<std::string> log;
         SignalProducer<std::string, std::string>(outer)
-            .flatMap(c.strategy,
-                     [&](std::string name) {
-                         return SignalProducer<std::string, std::string>([&inners, name](auto observer, Lifetime) {
-                             inners[name] = observer;
-                             observer.send(name + "1");
-                         });
-                     })
+            .flatMap(
+                c.strategy,
+                [&](std::string name) {
+                    return SignalProducer<std::string, std::string>([&inners, name](auto observer, Lifetime) {
+                        inners[name] = observer;
+                        observer.send(name + "1");
+                    });
+                })
             .start(recorder<std::string, std::string>(log));
         outerInput.send("a");
         outerInput.send("b");
@@ -159,7 +162,9 @@ TEST(SignalProducerTests, FlatMapStrategies) {
 TEST(SignalProducerTests, FlatMapInnerFailureFailsTheResultAndDisposesTheOthers) {
     Source outer, inner;
     std::vector<std::string> log;
-    outer.producer().flatMap(FlattenStrategy::merge, [&](int) { return inner.producer(); }).start(recorder<int, std::string>(log));
+    outer.producer()
+        .flatMap(FlattenStrategy::merge, [&](int) { return inner.producer(); })
+        .start(recorder<int, std::string>(log));
     outer.last().send(1);
     outer.last().send(2);
     inner.observers[0].sendFailed("E");
@@ -229,8 +234,9 @@ TEST(SignalProducerTests, ReplayedRunOutlivesItsProducerAndItsObservers) {
         Source source;
         std::vector<std::string> flattened;
         Producer::value(0)
-            .flatMap(FlattenStrategy::concat,
-                     [&](int) { return lazily ? source.producer().replayLazily(1) : source.producer().replay(); })
+            .flatMap(
+                FlattenStrategy::concat,
+                [&](int) { return lazily ? source.producer().replayLazily(1) : source.producer().replay(); })
             .start(recorder<int, std::string>(flattened));
         source.last().send(1);
         source.last().sendCompleted();
@@ -283,8 +289,8 @@ TEST(SignalProducerTests, ReplayKeepsNothingOnceItsRunAndProducerAreGone) {
 TEST(SignalProducerTests, BlockSubscriptionIgnoresInterruption) {
     Source source;
     std::vector<std::string> log;
-    auto disposable = source.producer().subscribeNextCompleted([&](int v) { log.push_back(std::to_string(v)); },
-                                                               [&] { log.push_back("completed"); });
+    auto disposable = source.producer().subscribeNextCompleted(
+        [&](int v) { log.push_back(std::to_string(v)); }, [&] { log.push_back("completed"); });
     source.last().send(1);
     disposable->dispose();
     source.last().send(2);
@@ -305,7 +311,8 @@ TEST(SignalProducerTests, EventHooksRunInOrderBeforeEventsPassOn) {
                           .start(recorder<int, std::string>(log));
     source.last().send(1);
     disposable->dispose();
-    EXPECT_THAT(log, ElementsAre("starting", "started", "value 1", "1", "interrupted", "interrupted", "terminated", "disposed"));
+    EXPECT_THAT(log, ElementsAre("starting", "started", "value 1", "1", "interrupted", "interrupted",
+                                 "terminated", "disposed"));
 }
 
 class SignalProducerSchedulingTests : public ::testing::Test {

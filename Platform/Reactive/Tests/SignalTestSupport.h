@@ -25,8 +25,10 @@ std::string describe(const Event<V, E>& event) {
             } else {
                 return "failed";
             }
-        case Event<V, E>::Kind::completed: return "completed";
-        case Event<V, E>::Kind::interrupted: return "interrupted";
+        case Event<V, E>::Kind::completed:
+            return "completed";
+        case Event<V, E>::Kind::interrupted:
+            return "interrupted";
     }
     return "";
 }

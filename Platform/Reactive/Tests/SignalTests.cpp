@@ -31,7 +31,11 @@ TEST(SignalTests, HotSignalDeliversOnlyWhileObservedAndEndsOnce) {
 TEST(SignalTests, OperatorsOnHotSignals) {
     auto [signal, input] = Signal<int>::pipe();
     std::vector<std::string> log;
-    signal.filter([](int v) { return v > 0; }).skipRepeats().map([](int v) { return v * 10; }).take(3).observe(recorder<int, Never>(log));
+    signal.filter([](int v) { return v > 0; })
+        .skipRepeats()
+        .map([](int v) { return v * 10; })
+        .take(3)
+        .observe(recorder<int, Never>(log));
     for (int v : {0, 1, 1, -1, 2, 2, 3, 4}) input.send(v);
     EXPECT_THAT(log, ElementsAre("10", "20", "30", "completed"));
 }

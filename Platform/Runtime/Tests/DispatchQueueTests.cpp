@@ -64,7 +64,8 @@ TEST(DispatchQueueTests, SyncReturnsAfterTheBlockRanAndPassesItsErrorOn) {
 TEST(DispatchQueueTests, MainQueueRunsOnTheMainLoopAndSyncFromAWorkerWaitsForIt) {
     std::vector<std::string> order;
     DispatchQueue::main()->async([&] { order.push_back("first"); });
-    DispatchQueue::main()->async([&] { order.push_back(DispatchQueue::main()->isCurrent() ? "second on main" : "?"); });
+    DispatchQueue::main()->async(
+        [&] { order.push_back(DispatchQueue::main()->isCurrent() ? "second on main" : "?"); });
     EXPECT_TRUE(order.empty());
     RunLoop::main()->runUntilIdle();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second on main"}));

@@ -17,7 +17,9 @@ using namespace platform;
 
 namespace {
 
-Task<int> immediately(int value) { co_return value; }
+Task<int> immediately(int value) {
+    co_return value;
+}
 
 Task<long> sumOfSynchronousAwaits(int count) {
     long sum = 0;
@@ -71,7 +73,9 @@ Task<int> sleepFor(double seconds, int value) {
     co_return value;
 }
 
-Task<int> timed(double limit, double duration) { co_return co_await withTimeout(limit, sleepFor(duration, 7)); }
+Task<int> timed(double limit, double duration) {
+    co_return co_await withTimeout(limit, sleepFor(duration, 7));
+}
 
 }  // namespace
 
@@ -201,7 +205,9 @@ Task<std::string> guardedSleep(double seconds, std::vector<std::string>* events)
     }
 }
 
-Task<int> awaitStarted(Task<int>* started) { co_return co_await *started + 1; }
+Task<int> awaitStarted(Task<int>* started) {
+    co_return co_await *started + 1;
+}
 
 Task<TaskPriority> priorityOfChild() {
     TaskGroup<TaskPriority> group;
@@ -256,7 +262,9 @@ TEST(TaskTests, AStartedTaskCanBeAwaitedByAnotherAndCarriesItsPriority) {
 
 namespace {
 
-Task<int> awaitCallback(std::function<void(Continuation<int>)> body) { co_return co_await withContinuation<int>(std::move(body)); }
+Task<int> awaitCallback(std::function<void(Continuation<int>)> body) {
+    co_return co_await withContinuation<int>(std::move(body));
+}
 
 }  // namespace
 
@@ -292,8 +300,11 @@ TEST(ContinuationTests, ResumesOnceAndReportsMisuse) {
     saved.reset();
     EXPECT_TRUE(reports.empty());
 
-    auto thrown = awaitCallback([](Continuation<int> c) { c.resumeThrowing(TimeoutError()); }).start(DispatchQueue::main());
-    auto bodyThrew = awaitCallback([](Continuation<int>) { throw TimeoutError(); }).start(DispatchQueue::main());
+    auto thrown = awaitCallback([](Continuation<int> c) {
+                      c.resumeThrowing(TimeoutError());
+                  }).start(DispatchQueue::main());
+    auto bodyThrew =
+        awaitCallback([](Continuation<int>) { throw TimeoutError(); }).start(DispatchQueue::main());
     RunLoop::main()->runUntilIdle();
     EXPECT_THROW(thrown.result(), TimeoutError);
     EXPECT_THROW(bodyThrew.result(), TimeoutError);
@@ -307,9 +318,8 @@ TEST(ContinuationTests, ResumeAndCancelRacingFromOtherThreadsEndEachTaskExactlyO
     constexpr int kTasks = 200;
     std::vector<Task<int>> tasks;
     for (int i = 0; i < kTasks; ++i) {
-        tasks.push_back(awaitCallback([i](Continuation<int> c) {
-            DispatchQueue::global()->async([c, i] { c.resume(i); });
-        }));
+        tasks.push_back(awaitCallback(
+            [i](Continuation<int> c) { DispatchQueue::global()->async([c, i] { c.resume(i); }); }));
         tasks.back().start();
     }
     std::atomic<int> cancels{0};

@@ -2,11 +2,11 @@
 
 #include <Security/Keychain.h>
 #include <Security/KeychainError.h>
-#include <algorithm>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <fstream>
 #include <thread>
 
 using namespace platform;
@@ -38,7 +38,7 @@ bool anyReportMentions(const std::vector<std::string>& reports, const std::strin
                        [&](auto& r) { return r.find(text) != std::string::npos; });
 }
 
-} // namespace
+}  // namespace
 
 TEST(KeychainTests, ItemsSurviveAReopenAndStayApartPerService) {
     TemporaryKeychain keychain;
@@ -75,7 +75,7 @@ TEST(KeychainTests, RemoveAllEmptiesOnlyItsService) {
     other.set("c", "three");
 
     mine.removeAll();
-    mine.removeAll(); // nothing left is not a failure
+    mine.removeAll();  // nothing left is not a failure
 
     EXPECT_THAT(mine.allKeys(), IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(store->fileForService("personal.secure.1")));
@@ -121,8 +121,7 @@ TEST(KeychainTests, ItemsAreUnreadableWithAnotherKeyAndAreKeptAsideWhenReplaced)
     aside += ".corrupt";
     EXPECT_EQ(fileContents(aside), sealed);
     EXPECT_TRUE(anyReportMentions(keychain.reports(), "aside"));
-    for (auto& report : keychain.reports())
-        EXPECT_EQ(report.find("token"), std::string::npos) << report;
+    for (auto& report : keychain.reports()) EXPECT_EQ(report.find("token"), std::string::npos) << report;
 }
 
 TEST(KeychainTests, DamagedFilesReadAsEmptyAreReportedAndNeverCrash) {
@@ -214,8 +213,7 @@ TEST(KeychainTests, ConcurrentWritersFromSeveralStoresLoseNothing) {
                 item.set("v", "w" + std::to_string(w) + "-" + std::to_string(i));
         });
     }
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
 
     EXPECT_THAT(Keychain("app.secure", keychain.open()).allKeys(), SizeIs(writers * itemsEach));
     EXPECT_THAT(keychain.reports(), IsEmpty());

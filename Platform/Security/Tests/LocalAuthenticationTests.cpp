@@ -1,7 +1,7 @@
 #include <Security/LocalAuthenticationContext.h>
-#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <future>
 #include <thread>
 
 using namespace platform::security;
@@ -38,7 +38,7 @@ Outcome evaluate(Policy policy, const std::string& reason) {
     return promise.get_future().get();
 }
 
-} // namespace
+}  // namespace
 
 TEST(LocalAuthenticationTests, WhatTheDeviceOffersDecidesWhichPoliciesCanRun) {
     struct Case {

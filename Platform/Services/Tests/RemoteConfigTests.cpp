@@ -13,8 +13,9 @@ namespace {
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("remote-config-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("remote-config-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / "remote.json").string();
     }

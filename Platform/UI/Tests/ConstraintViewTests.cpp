@@ -16,121 +16,130 @@ namespace {
 using Sized = SizedView;
 
 struct Screen {
-  ManualClockScope clock;
-  Window surface;
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
-  std::shared_ptr<UIView> root = std::make_shared<UIView>();
-  Screen() { window->setRootView(root); }
-  template <class V = UIView, class... A>
-  std::shared_ptr<V> add(A&&... args) {
-    auto v = std::make_shared<V>(std::forward<A>(args)...);
-    v->translatesAutoresizingMaskIntoConstraints = false;
-    root->addSubview(v);
-    return v;
-  }
-  void layout() { window->layoutAndDisplay(); }
+    ManualClockScope clock;
+    Window surface;
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
+    std::shared_ptr<UIView> root = std::make_shared<UIView>();
+    Screen() { window->setRootView(root); }
+    template <class V = UIView, class... A>
+    std::shared_ptr<V> add(A&&... args) {
+        auto v = std::make_shared<V>(std::forward<A>(args)...);
+        v->translatesAutoresizingMaskIntoConstraints = false;
+        root->addSubview(v);
+        return v;
+    }
+    void layout() { window->layoutAndDisplay(); }
 };
 
 TEST(ConstraintHelper, MakeRemakeAndUpdateBuildTheExpectedFrames) {
-  Screen s;
-  auto close = s.add();
-  auto title = s.add<Sized>(Size{120, 22});
-  makeConstraints(*close, [&](ConstraintMaker& make) {
-    make.top().right().equalTo(safeAreaLayoutGuide(*s.root)).inset(EdgeInsets{15, 0, 0, 15});
-    make.size().equalTo(Size{44, 44});
-  });
-  makeConstraints(*title, [&](ConstraintMaker& make) {
-    make.left().equalToSuperview().offset(16);
-    make.centerY().equalTo(*close);
-    make.right().lessThanOrEqualTo(anchors(*close).left).offset(-24);
-  });
-  s.layout();
-  EXPECT_EQ(close->frame(), Rect(331, 62, 44, 44)) << "15 inside the safe area's top right";
-  EXPECT_EQ(title->frame(), Rect(16, 73, 120, 22));
+    Screen s;
+    auto close = s.add();
+    auto title = s.add<Sized>(Size{120, 22});
+    makeConstraints(*close, [&](ConstraintMaker& make) {
+        make.top().right().equalTo(safeAreaLayoutGuide(*s.root)).inset(EdgeInsets{15, 0, 0, 15});
+        make.size().equalTo(Size{44, 44});
+    });
+    makeConstraints(*title, [&](ConstraintMaker& make) {
+        make.left().equalToSuperview().offset(16);
+        make.centerY().equalTo(*close);
+        make.right().lessThanOrEqualTo(anchors(*close).left).offset(-24);
+    });
+    s.layout();
+    EXPECT_EQ(close->frame(), Rect(331, 62, 44, 44)) << "15 inside the safe area's top right";
+    EXPECT_EQ(title->frame(), Rect(16, 73, 120, 22));
 
-  // The same shape again only changes constants; a new one is added beside the old.
-  updateConstraints(*close, [](ConstraintMaker& make) { make.size().equalTo(Size{34, 34}); });
-  s.layout();
-  EXPECT_EQ(close->frame(), Rect(341, 62, 34, 34));
-  EXPECT_EQ(layoutItem(*close)->madeConstraints.size(), 4u);
+    // The same shape again only changes constants; a new one is added beside the old.
+    updateConstraints(*close, [](ConstraintMaker& make) { make.size().equalTo(Size{34, 34}); });
+    s.layout();
+    EXPECT_EQ(close->frame(), Rect(341, 62, 34, 34));
+    EXPECT_EQ(layoutItem(*close)->madeConstraints.size(), 4u);
 
-  remakeConstraints(*close, [](ConstraintMaker& make) {
-    make.edges().equalToSuperview().inset(EdgeInsets{100, 20, 600, 20});
-  });
-  s.layout();
-  EXPECT_EQ(close->frame(), Rect(20, 100, 350, 144));
-  EXPECT_EQ(layoutItem(*close)->madeConstraints.size(), 4u);
-  EXPECT_EQ(constraints(*close).size(), 6u) << "its four edges and two of the title";
-  title->removeFromSuperview();
-  EXPECT_EQ(constraints(*close).size(), 4u) << "leaving the superview drops constraints to outside views";
+    remakeConstraints(*close, [](ConstraintMaker& make) {
+        make.edges().equalToSuperview().inset(EdgeInsets{100, 20, 600, 20});
+    });
+    s.layout();
+    EXPECT_EQ(close->frame(), Rect(20, 100, 350, 144));
+    EXPECT_EQ(layoutItem(*close)->madeConstraints.size(), 4u);
+    EXPECT_EQ(constraints(*close).size(), 6u) << "its four edges and two of the title";
+    title->removeFromSuperview();
+    EXPECT_EQ(constraints(*close).size(), 4u) << "leaving the superview drops constraints to outside views";
 }
 
 TEST(ConstraintHelper, MisuseIsAClearError) {
-  Screen s;
-  auto loose = std::make_shared<UIView>();
-  EXPECT_THROW(makeConstraints(*loose, [](ConstraintMaker& make) { make.edges().equalToSuperview(); }), platform::Error);
-  EXPECT_THROW(makeConstraints(*loose, [](ConstraintMaker& make) { make.width(); }), platform::Error);
-  auto view = s.add();
-  EXPECT_THROW(anchors(*view).top.equalTo(anchors(*s.root).leading), platform::Error);
-  EXPECT_THROW(anchors(*view).width.equalTo(anchors(*s.root).top), platform::Error);
-  EXPECT_TRUE(constraints(*view).empty()) << "a failed block activates nothing";
+    Screen s;
+    auto loose = std::make_shared<UIView>();
+    EXPECT_THROW(makeConstraints(*loose, [](ConstraintMaker& make) { make.edges().equalToSuperview(); }),
+                 platform::Error);
+    EXPECT_THROW(makeConstraints(*loose, [](ConstraintMaker& make) { make.width(); }), platform::Error);
+    auto view = s.add();
+    EXPECT_THROW(anchors(*view).top.equalTo(anchors(*s.root).leading), platform::Error);
+    EXPECT_THROW(anchors(*view).width.equalTo(anchors(*s.root).top), platform::Error);
+    EXPECT_TRUE(constraints(*view).empty()) << "a failed block activates nothing";
 }
 
 TEST(ConstraintLayoutGuides, KeyboardGuideFollowsTheKeyboardAndSafeAreaBelowIt) {
-  Screen s;
-  auto bar = s.add();
-  makeConstraints(*bar, [&](ConstraintMaker& make) {
-    make.left().right().equalToSuperview();
-    make.height().equalTo(54);
-    make.bottom().equalTo(anchors(keyboardLayoutGuide(*s.root)).top);
-  });
-  s.layout();
-  EXPECT_EQ(bar->frame().maxY(), 844 - 34) << "on the safe area while the keyboard is hidden";
-  s.surface.setKeyboardHeight(336);
-  s.root->setNeedsLayout();
-  s.layout();
-  EXPECT_EQ(bar->frame().maxY(), 844 - 336);
+    Screen s;
+    auto bar = s.add();
+    makeConstraints(*bar, [&](ConstraintMaker& make) {
+        make.left().right().equalToSuperview();
+        make.height().equalTo(54);
+        make.bottom().equalTo(anchors(keyboardLayoutGuide(*s.root)).top);
+    });
+    s.layout();
+    EXPECT_EQ(bar->frame().maxY(), 844 - 34) << "on the safe area while the keyboard is hidden";
+    s.surface.setKeyboardHeight(336);
+    s.root->setNeedsLayout();
+    s.layout();
+    EXPECT_EQ(bar->frame().maxY(), 844 - 336);
 }
 
 TEST(ConstraintLayout, SwitchingConstraintSetsInsideAnAnimationAnimatesTheFrames) {
-  Screen s;
-  auto panel = s.add();
-  auto r = anchors(*s.root), p = anchors(*panel);
-  LayoutConstraint::activate({p.left.equalTo(r.left), p.right.equalTo(r.right), p.height.equalToConstant(200)});
-  auto shown = p.bottom.equalTo(r.bottom), hidden = p.top.equalTo(r.bottom);
-  hidden->setActive(true);
-  s.layout();
-  EXPECT_EQ(panel->frame().minY(), 844);
-  bool finished = false;
-  UIView::animate(0.3, [&] {
-    hidden->setActive(false);
-    shown->setActive(true);
-    s.root->layoutIfNeeded();
-  }, [&](bool done) { finished = done; });
-  EXPECT_EQ(panel->frame().minY(), 644) << "the model lands at once";
-  s.clock->advance(0.15);
-  double midway = panel->layer().presentation()->frame().minY();
-  EXPECT_GT(midway, 644);
-  EXPECT_LT(midway, 844);
-  s.clock->advance(0.2);
-  EXPECT_TRUE(finished);
-  LayoutConstraint::deactivate({shown});
+    Screen s;
+    auto panel = s.add();
+    auto r = anchors(*s.root), p = anchors(*panel);
+    LayoutConstraint::activate(
+        {p.left.equalTo(r.left), p.right.equalTo(r.right), p.height.equalToConstant(200)});
+    auto shown = p.bottom.equalTo(r.bottom), hidden = p.top.equalTo(r.bottom);
+    hidden->setActive(true);
+    s.layout();
+    EXPECT_EQ(panel->frame().minY(), 844);
+    bool finished = false;
+    UIView::animate(
+        0.3,
+        [&] {
+            hidden->setActive(false);
+            shown->setActive(true);
+            s.root->layoutIfNeeded();
+        },
+        [&](bool done) { finished = done; });
+    EXPECT_EQ(panel->frame().minY(), 644) << "the model lands at once";
+    s.clock->advance(0.15);
+    double midway = panel->layer().presentation()->frame().minY();
+    EXPECT_GT(midway, 644);
+    EXPECT_LT(midway, 844);
+    s.clock->advance(0.2);
+    EXPECT_TRUE(finished);
+    LayoutConstraint::deactivate({shown});
 }
 
 TEST(SystemLayoutSizeFitting, CellContentMeasuresThroughItsConstraints) {
-  Screen s;
-  auto content = std::make_shared<UIView>(Rect{0, 0, 390, 10});
-  auto text = std::make_shared<Sized>(Size{200, 40});
-  text->translatesAutoresizingMaskIntoConstraints = false;
-  content->addSubview(text);
-  makeConstraints(*text, [](ConstraintMaker& make) { make.edges().equalToSuperview().inset(EdgeInsets{8, 14, 8, 14}); });
-  EXPECT_EQ(systemLayoutSizeFitting(*content, kLayoutFittingCompressedSize), Size(228, 56));
-  EXPECT_EQ(systemLayoutSizeFitting(*content, {390, 0}, LayoutPriority::required, LayoutPriority::fittingSizeLevel),
-            Size(390, 56));
-  setContentCompressionResistancePriority(*text, LayoutPriority::fittingSizeLevel - 1, Axis::horizontal);
-  EXPECT_EQ(systemLayoutSizeFitting(*content, {100, 0}, LayoutPriority::defaultHigh, LayoutPriority::fittingSizeLevel),
-            Size(100, 56));
-  EXPECT_EQ(content->frame(), Rect(0, 0, 390, 10)) << "measuring does not resize";
+    Screen s;
+    auto content = std::make_shared<UIView>(Rect{0, 0, 390, 10});
+    auto text = std::make_shared<Sized>(Size{200, 40});
+    text->translatesAutoresizingMaskIntoConstraints = false;
+    content->addSubview(text);
+    makeConstraints(*text, [](ConstraintMaker& make) {
+        make.edges().equalToSuperview().inset(EdgeInsets{8, 14, 8, 14});
+    });
+    EXPECT_EQ(systemLayoutSizeFitting(*content, kLayoutFittingCompressedSize), Size(228, 56));
+    EXPECT_EQ(systemLayoutSizeFitting(*content, {390, 0}, LayoutPriority::required,
+                                      LayoutPriority::fittingSizeLevel),
+              Size(390, 56));
+    setContentCompressionResistancePriority(*text, LayoutPriority::fittingSizeLevel - 1, Axis::horizontal);
+    EXPECT_EQ(systemLayoutSizeFitting(*content, {100, 0}, LayoutPriority::defaultHigh,
+                                      LayoutPriority::fittingSizeLevel),
+              Size(100, 56));
+    EXPECT_EQ(content->frame(), Rect(0, 0, 390, 10)) << "measuring does not resize";
 }
 
 }  // namespace

@@ -42,14 +42,18 @@ void Analytics::addOutput(std::shared_ptr<AnalyticsOutput> output) {
     state().outputs.push_back(std::move(output));
 }
 
-std::vector<std::shared_ptr<AnalyticsOutput>> Analytics::outputs() { return snapshot(); }
+std::vector<std::shared_ptr<AnalyticsOutput>> Analytics::outputs() {
+    return snapshot();
+}
 
 void Analytics::setCommonProperties(AnalyticsEventProperties properties) {
     std::lock_guard lock(state().mutex);
     state().commonProperties = std::move(properties);
 }
 
-void Analytics::track(const std::string& name) { track(AnalyticsEvent{name, {}}); }
+void Analytics::track(const std::string& name) {
+    track(AnalyticsEvent{name, {}});
+}
 
 void Analytics::track(const std::string& name, const AnalyticsEventProperties& properties) {
     track(AnalyticsEvent{name, properties});

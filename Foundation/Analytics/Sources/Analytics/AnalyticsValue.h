@@ -19,8 +19,7 @@ public:
     AnalyticsValue(const char* text) : storage_(std::string(text)) {}
     AnalyticsValue(bool flag) : storage_(flag) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    AnalyticsValue(I number) : storage_(static_cast<std::int64_t>(number)) {}
+    requires(!std::same_as<I, bool>) AnalyticsValue(I number) : storage_(static_cast<std::int64_t>(number)) {}
     template <std::floating_point F>
     AnalyticsValue(F number) : storage_(static_cast<double>(number)) {}
 

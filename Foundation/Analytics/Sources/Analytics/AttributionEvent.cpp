@@ -4,7 +4,8 @@ namespace mirevan {
 
 std::string attributionEventName(AttributionEvent event) {
     switch (event) {
-        case AttributionEvent::signUp: return "sign_up";
+        case AttributionEvent::signUp:
+            return "sign_up";
     }
     return "unknown";
 }

@@ -12,7 +12,8 @@ std::shared_ptr<AttributionService> AttributionService::shared() {
     return service;
 }
 
-AttributionService::AttributionService(std::vector<std::shared_ptr<AttributionProvider>> providers, DeviceIds deviceIds)
+AttributionService::AttributionService(std::vector<std::shared_ptr<AttributionProvider>> providers,
+                                       DeviceIds deviceIds)
     : providers_(std::move(providers)), deviceIds_(std::move(deviceIds)) {}
 
 void AttributionService::didFinishLaunching(const std::map<std::string, std::string>& launchOptions) {

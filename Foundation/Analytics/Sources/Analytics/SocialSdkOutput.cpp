@@ -9,6 +9,8 @@ namespace mirevan {
 SocialSdkOutput::SocialSdkOutput(platform::services::SocialSdk* sdk)
     : sdk_(sdk ? *sdk : platform::services::SocialSdk::shared()) {}
 
-void SocialSdkOutput::track(const AnalyticsEvent& event) { sdk_.logEvent(event.name, toSdkProperties(event.properties)); }
+void SocialSdkOutput::track(const AnalyticsEvent& event) {
+    sdk_.logEvent(event.name, toSdkProperties(event.properties));
+}
 
 }  // namespace mirevan

@@ -19,14 +19,17 @@ fs::path withoutLastComponents(fs::path path, int count) {
 
 }  // namespace
 
-std::optional<fs::path> findCommonAssetsBundle(const fs::path& mainResourceFolder, const fs::path& mainBundleFolder,
+std::optional<fs::path> findCommonAssetsBundle(const fs::path& mainResourceFolder,
+                                               const fs::path& mainBundleFolder,
                                                const std::optional<fs::path>& packageResourceFolder) {
     const std::array<std::optional<fs::path>, 5> candidates{
         mainResourceFolder,
         packageResourceFolder,
         mainBundleFolder,
-        packageResourceFolder ? std::optional(withoutLastComponents(*packageResourceFolder, 3)) : std::nullopt,
-        packageResourceFolder ? std::optional(withoutLastComponents(*packageResourceFolder, 2)) : std::nullopt,
+        packageResourceFolder ? std::optional(withoutLastComponents(*packageResourceFolder, 3))
+                              : std::nullopt,
+        packageResourceFolder ? std::optional(withoutLastComponents(*packageResourceFolder, 2))
+                              : std::nullopt,
     };
     for (const auto& folder : candidates) {
         if (!folder || folder->empty()) continue;
@@ -41,7 +44,8 @@ const platform::Bundle& commonAssets() {
     static const platform::Bundle bundle = [] {
         // The main bundle's resources sit in a folder of their own inside it.
         const fs::path& resources = platform::Bundle::main().resourcePath();
-        auto path = findCommonAssetsBundle(resources, resources.parent_path(), common_assets_detail::packageResourceFolder());
+        auto path = findCommonAssetsBundle(resources, resources.parent_path(),
+                                           common_assets_detail::packageResourceFolder());
         if (!path) common_assets_detail::fatalError("Can't find CommonAssets custom bundle.");
         return platform::Bundle(*path, {});
     }();

@@ -15,8 +15,8 @@ const platform::Bundle& commonAssets();
 // The first place that holds the bundle, tried in this order: the main bundle's resource folder, the
 // package's resource folder, the main bundle's own folder, and the package's resource folder with
 // its last three, then its last two, path components removed (where the build keeps products).
-std::optional<std::filesystem::path> findCommonAssetsBundle(const std::filesystem::path& mainResourceFolder,
-                                                            const std::filesystem::path& mainBundleFolder,
-                                                            const std::optional<std::filesystem::path>& packageResourceFolder);
+std::optional<std::filesystem::path> findCommonAssetsBundle(
+    const std::filesystem::path& mainResourceFolder, const std::filesystem::path& mainBundleFolder,
+    const std::optional<std::filesystem::path>& packageResourceFolder);
 
 }  // namespace mirevan

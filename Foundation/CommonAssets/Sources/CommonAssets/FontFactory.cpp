@@ -22,8 +22,8 @@ constexpr std::array<std::pair<FontType, std::string_view>, 3> kRawValues{{
 }};
 
 [[noreturn]] void cannotCreateFont(std::string_view name, std::string_view fileExtension) {
-    common_assets_detail::fatalError("Couldn't create font from filename: " + std::string(name) + " with extension " +
-                                     std::string(fileExtension));
+    common_assets_detail::fatalError("Couldn't create font from filename: " + std::string(name) +
+                                     " with extension " + std::string(fileExtension));
 }
 
 }  // namespace
@@ -40,9 +40,12 @@ std::optional<FontType> fontType(std::string_view raw) {
     return std::nullopt;
 }
 
-platform::gfx::Font font(FontType type, double size) { return font(rawValue(type), size, commonAssets); }
+platform::gfx::Font font(FontType type, double size) {
+    return font(rawValue(type), size, commonAssets);
+}
 
-platform::gfx::Font font(std::string_view name, double size, const std::function<const platform::Bundle&()>& bundle) {
+platform::gfx::Font font(std::string_view name, double size,
+                         const std::function<const platform::Bundle&()>& bundle) {
     if (auto known = platform::gfx::Font::named(name, size)) return *known;
     registerFont(bundle(), name, kFileExtension);
     if (auto registered = platform::gfx::Font::named(name, size)) return *registered;

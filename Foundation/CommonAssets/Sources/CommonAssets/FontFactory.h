@@ -34,6 +34,7 @@ void registerFont(const platform::Bundle& bundle, std::string_view name, std::st
 
 // What `font(type, size)` does, for any face name: `bundle` is asked for only when the face must be
 // registered.
-platform::gfx::Font font(std::string_view name, double size, const std::function<const platform::Bundle&()>& bundle);
+platform::gfx::Font font(std::string_view name, double size,
+                         const std::function<const platform::Bundle&()>& bundle);
 
 }  // namespace mirevan::FontFactory

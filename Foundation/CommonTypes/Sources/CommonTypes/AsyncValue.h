@@ -48,15 +48,16 @@ public:
 
     // Identity: the provider itself.
     template <AsyncValueProviding P>
-        requires(std::same_as<typename P::Value, V> && !std::same_as<P, AsyncValue>)
-    explicit AsyncValue(P provider)
-        : AsyncValue(provider, [provider] { return provider.value(); }, [provider] { return provider.syncValue(); }) {}
+    requires(std::same_as<typename P::Value, V> &&
+             !std::same_as<P, AsyncValue>) explicit AsyncValue(P provider)
+        : AsyncValue(
+              provider, [provider] { return provider.value(); },
+              [provider] { return provider.syncValue(); }) {}
 
     // Identity: the value itself; both producers give a copy of it.
-    static AsyncValue constant(V value)
-        requires std::equality_comparable<V>
-    {
-        return AsyncValue(value, [value] { return ready(value); }, [value] { return std::optional<V>(value); });
+    static AsyncValue constant(V value) requires std::equality_comparable<V> {
+        return AsyncValue(
+            value, [value] { return ready(value); }, [value] { return std::optional<V>(value); });
     }
 
     // Runs the producer on the shared pool of worker threads.
@@ -68,7 +69,8 @@ public:
     // A value whose identity is this one, reading through it.
     AsyncValue eraseToAsyncValue() const {
         const AsyncValue source = *this;
-        return AsyncValue(source, [source] { return source.value(); }, [source] { return source.syncValue(); });
+        return AsyncValue(
+            source, [source] { return source.value(); }, [source] { return source.syncValue(); });
     }
 
     // The value passed through `transform`; the synchronous read gives nothing when the source's

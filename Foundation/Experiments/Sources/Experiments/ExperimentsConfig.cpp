@@ -2,7 +2,8 @@
 
 namespace mirevan {
 
-ExperimentsConfig ExperimentsConfig::make(const GetFeatureFlagsResponse& response, Experiments::ConfigLoadSource source) {
+ExperimentsConfig ExperimentsConfig::make(const GetFeatureFlagsResponse& response,
+                                          Experiments::ConfigLoadSource source) {
     ExperimentsConfig config;
     for (const auto& element : response.features) {
         if (auto feature = element.value()) config.features[feature->featureName] = feature->featureValue;

@@ -32,7 +32,8 @@ struct ExperimentsConfig {
         Experiments::ConfigLoadSource source = Experiments::ConfigLoadSource::restart;
         bool isLoadedEventSent = false;
 
-        template <class Coder> void coding(Coder& c) {
+        template <class Coder>
+        void coding(Coder& c) {
             c("source", source);
             c("isLoadedEventSent", isLoadedEventSent);
         }
@@ -46,9 +47,11 @@ struct ExperimentsConfig {
 
     // Features from the answer's list (elements that failed to decode are skipped), cohorts from its
     // cohort ids, `lastUpdate` now.
-    static ExperimentsConfig make(const GetFeatureFlagsResponse& response, Experiments::ConfigLoadSource source);
+    static ExperimentsConfig make(const GetFeatureFlagsResponse& response,
+                                  Experiments::ConfigLoadSource source);
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("features", features);
         c("cohorts", cohorts);
         c("lastUpdate", lastUpdate);

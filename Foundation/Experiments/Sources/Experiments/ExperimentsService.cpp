@@ -14,7 +14,9 @@ const std::vector<ExperimentsService::ExperimentFeature>& ExperimentsService::al
     return features;
 }
 
-bool ExperimentsService::builtInDefault(ExperimentFeature) { return false; }
+bool ExperimentsService::builtInDefault(ExperimentFeature) {
+    return false;
+}
 
 std::shared_ptr<ExperimentsService> ExperimentsService::shared() {
     static auto service = std::make_shared<ExperimentsService>();
@@ -44,7 +46,8 @@ void ExperimentsService::reportExperimentName() const {
 }
 
 DevStorage<std::map<std::string, bool>>& ExperimentsService::overrides() {
-    static DevStorage<std::map<std::string, bool>> storage{std::string(DevConfiguration::Keys::experiments), {}};
+    static DevStorage<std::map<std::string, bool>> storage{std::string(DevConfiguration::Keys::experiments),
+                                                           {}};
     return storage;
 }
 

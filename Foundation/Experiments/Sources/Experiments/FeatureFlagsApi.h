@@ -14,7 +14,8 @@ struct FeatureFlagsApi {
         std::string featureName;
         bool featureValue = false;
 
-        template <class Coder> void coding(Coder& c) {
+        template <class Coder>
+        void coding(Coder& c) {
             c("feature_name", featureName);
             c("feature_value", featureValue);
         }
@@ -26,7 +27,8 @@ struct FeatureFlagsApi {
         std::vector<FailableDecodable<FeatureDTO>> features;
         std::vector<std::string> backendCohortIDs;
 
-        template <class Coder> void coding(Coder& c) {
+        template <class Coder>
+        void coding(Coder& c) {
             c("features", features);
             c("backend_cohort_ids", backendCohortIDs);
         }

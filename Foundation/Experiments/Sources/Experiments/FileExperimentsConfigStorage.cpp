@@ -10,7 +10,8 @@
 
 namespace mirevan {
 
-FileExperimentsConfigStorage::FileExperimentsConfigStorage(std::string analyticsId, std::filesystem::path diskCache)
+FileExperimentsConfigStorage::FileExperimentsConfigStorage(std::string analyticsId,
+                                                           std::filesystem::path diskCache)
     : analyticsId_(std::move(analyticsId)),
       file_(std::move(diskCache) / ("experiments-" + platform::md5Hex(analyticsId_) + ".json")) {}
 
@@ -35,7 +36,8 @@ void FileExperimentsConfigStorage::save(const ExperimentsConfig& config) {
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.bytes().data()), static_cast<std::streamsize>(data.size()));
+        out.write(reinterpret_cast<const char*>(data.bytes().data()),
+                  static_cast<std::streamsize>(data.size()));
         if (!out) throw platform::Error("Failed to write the experiments configuration");
     }
     std::filesystem::rename(temporary, file_);
@@ -50,9 +52,11 @@ ExperimentsConfigStorageFactory::ExperimentsConfigStorageFactory(std::filesystem
     : diskCache(std::move(diskCache)) {}
 
 ExperimentsConfigStorageFactory::ExperimentsConfigStorageFactory()
-    : diskCache(platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "experiments") {}
+    : diskCache(platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) /
+                "experiments") {}
 
-std::shared_ptr<ExperimentsConfigStoring> ExperimentsConfigStorageFactory::makeStorage(const std::string& analyticsId) const {
+std::shared_ptr<ExperimentsConfigStoring> ExperimentsConfigStorageFactory::makeStorage(
+    const std::string& analyticsId) const {
     return std::make_shared<FileExperimentsConfigStorage>(analyticsId, diskCache);
 }
 

@@ -17,4 +17,4 @@ constexpr auto codingRawValues(BotMeetingState) {
     });
 }
 
-} // namespace mirevan
+}  // namespace mirevan

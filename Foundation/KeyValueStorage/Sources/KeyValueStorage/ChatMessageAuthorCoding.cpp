@@ -10,7 +10,7 @@ using Author = mirevan::PersonalDefaultsStorage::ChatMessageAuthor;
 
 constexpr std::pair<Author, std::string_view> kCases[] = {{Author::bot, "bot"}, {Author::user, "user"}};
 
-} // namespace
+}  // namespace
 
 // Only the case names count; other members are ignored. Exactly one case name must be present,
 // and its value must be an object (whose contents are ignored).
@@ -24,9 +24,8 @@ Author Coding<Author>::decode(const Decoder& decoder) {
 
 void Coding<Author>::encode(Encoder& encoder, Author value) {
     for (const auto& [author, name] : kCases) {
-        if (author == value)
-            encoder.container().nestedContainer(name);
+        if (author == value) encoder.container().nestedContainer(name);
     }
 }
 
-} // namespace platform
+}  // namespace platform

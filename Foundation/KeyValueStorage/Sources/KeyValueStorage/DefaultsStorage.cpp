@@ -33,4 +33,4 @@ platform::AnyPublisher<std::optional<platform::Data>> DefaultsStorage::dataChang
     return observer_->changes(key);
 }
 
-} // namespace mirevan::KeyValueStorage
+}  // namespace mirevan::KeyValueStorage

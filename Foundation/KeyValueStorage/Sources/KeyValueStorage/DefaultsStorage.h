@@ -16,7 +16,9 @@ public:
     explicit DefaultsStorage(std::string suiteName);
     DefaultsStorage(std::string suiteName, std::shared_ptr<StorageChangesObserver> observer);
 
-    static std::string observerNamespace(std::string_view suiteName) { return "defaults:" + std::string(suiteName); }
+    static std::string observerNamespace(std::string_view suiteName) {
+        return "defaults:" + std::string(suiteName);
+    }
 
     const std::string& suiteName() const { return suiteName_; }
 
@@ -30,4 +32,4 @@ private:
     std::shared_ptr<StorageChangesObserver> observer_;
 };
 
-} // namespace mirevan::KeyValueStorage
+}  // namespace mirevan::KeyValueStorage

@@ -28,11 +28,12 @@ struct DevAgeGateStatus {
     friend bool operator==(const DevAgeGateStatus&, const DevAgeGateStatus&) = default;
 };
 
-} // namespace mirevan
+}  // namespace mirevan
 
 // One member named after the case: {"locked":{"_0":date}}, {"unknown":{}}, {"requestAge":{}},
 // {"success":{}}.
-template <> struct platform::Coding<mirevan::DevAgeGateStatus> {
+template <>
+struct platform::Coding<mirevan::DevAgeGateStatus> {
     static std::string typeName() { return "DevAgeGateStatus"; }
     static mirevan::DevAgeGateStatus decode(const Decoder& decoder);
     static void encode(Encoder& encoder, const mirevan::DevAgeGateStatus& value);

@@ -62,4 +62,4 @@ private:
     DistributionEnvironment environment_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -9,7 +9,8 @@ namespace mirevan {
 
 // One developer override, kept through TypedDefaults in the user-defaults suite "DevConfig": the
 // suite is opened on every access, so every reader sees the latest write.
-template <class T> class DevStorage {
+template <class T>
+class DevStorage {
 public:
     static constexpr std::string_view suiteName = "DevConfig";
 
@@ -29,7 +30,8 @@ public:
     void remove() { platform::UserDefaults::suite(suiteName)->removeObject(TypedDefaults::storedKey(key_)); }
 
     // Reads once, lets `change` modify the value, writes it back once.
-    template <class Change> void modify(Change&& change) {
+    template <class Change>
+    void modify(Change&& change) {
         T current = value();
         std::forward<Change>(change)(current);
         set(current);
@@ -40,4 +42,4 @@ private:
     T defaultValue_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -16,4 +16,4 @@ DistributionEnvironment currentDistributionEnvironment() {
     return environment;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -9,4 +9,4 @@ enum class DistributionEnvironment { sandbox, store };
 // "StoreKit/sandboxReceipt" of its resources, else the store.
 DistributionEnvironment currentDistributionEnvironment();
 
-} // namespace mirevan
+}  // namespace mirevan

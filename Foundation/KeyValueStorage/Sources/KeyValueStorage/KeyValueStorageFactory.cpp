@@ -11,7 +11,7 @@ std::string join(std::string_view prefix, std::string_view userId) {
     return std::string(prefix) + std::string(userId);
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<KeyValueStoring> KeyValueStorageFactory::makeAppDefaultsStorage() const {
     return std::make_shared<KeyValueStorage::DefaultsStorage>(std::string(Namespaces::appDefaults));
@@ -25,15 +25,15 @@ std::shared_ptr<KeyValueStoring> KeyValueStorageFactory::makeAppSecureStorage() 
     return std::make_shared<KeychaingStorage>(std::string(Namespaces::appSecure));
 }
 
-std::shared_ptr<KeyValueStoring>
-KeyValueStorageFactory::makePersonalDefaultsStorage(std::string_view userId) const {
+std::shared_ptr<KeyValueStoring> KeyValueStorageFactory::makePersonalDefaultsStorage(
+    std::string_view userId) const {
     return std::make_shared<KeyValueStorage::DefaultsStorage>(
         join(Namespaces::personalDefaultsPrefix, userId));
 }
 
-std::shared_ptr<KeyValueStoring>
-KeyValueStorageFactory::makePersonalSecureStorage(std::string_view userId) const {
+std::shared_ptr<KeyValueStoring> KeyValueStorageFactory::makePersonalSecureStorage(
+    std::string_view userId) const {
     return std::make_shared<KeychaingStorage>(join(Namespaces::personalSecurePrefix, userId));
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -31,4 +31,4 @@ public:
     std::shared_ptr<KeyValueStoring> makePersonalSecureStorage(std::string_view userId) const;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -19,20 +19,21 @@ class KeyValueStoring {
 public:
     virtual ~KeyValueStoring() = default;
 
-    template <class T> std::optional<T> value(const StorageKey<T>& key) const {
+    template <class T>
+    std::optional<T> value(const StorageKey<T>& key) const {
         auto stored = data(key.name);
-        if (!stored)
-            return std::nullopt;
+        if (!stored) return std::nullopt;
         return detail::decodeStoredValue<T>(*stored, key.name);
     }
 
-    template <class T> void set(const T& value, const StorageKey<T>& key) {
-        if (auto encoded = detail::encodeStoredValue(value, key.name))
-            setData(std::move(*encoded), key.name);
+    template <class T>
+    void set(const T& value, const StorageKey<T>& key) {
+        if (auto encoded = detail::encodeStoredValue(value, key.name)) setData(std::move(*encoded), key.name);
     }
 
     // Storing nothing removes the value.
-    template <class T> void set(const std::optional<T>& value, const StorageKey<T>& key) {
+    template <class T>
+    void set(const std::optional<T>& value, const StorageKey<T>& key) {
         if (value) {
             set(*value, key);
         } else {
@@ -40,11 +41,15 @@ public:
         }
     }
 
-    template <class T> void remove(const StorageKey<T>& key) { setData(std::nullopt, key.name); }
+    template <class T>
+    void remove(const StorageKey<T>& key) {
+        setData(std::nullopt, key.name);
+    }
 
     // The value after every change made through this storage (nothing when it was removed); it
     // does not send the current value on subscription.
-    template <class T> platform::AnyPublisher<std::optional<T>> publisher(const StorageKey<T>& key) {
+    template <class T>
+    platform::AnyPublisher<std::optional<T>> publisher(const StorageKey<T>& key) {
         return dataChanges(key.name) | platform::map([name = key.name](std::optional<platform::Data> stored) {
                    return stored ? detail::decodeStoredValue<T>(*stored, name) : std::optional<T>();
                }) |
@@ -60,4 +65,4 @@ public:
     virtual platform::AnyPublisher<std::optional<platform::Data>> dataChanges(const std::string& key) = 0;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

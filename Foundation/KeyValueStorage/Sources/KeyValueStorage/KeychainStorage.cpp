@@ -9,9 +9,12 @@ namespace mirevan {
 
 std::string_view KeychainStorage::name(Key key) {
     switch (key) {
-    case Key::userAuthentication: return "userAuthentication";
-    case Key::isUserAuthenticationMigrated: return "isUserAuthenticationMigrated";
-    case Key::deviceId: return "deviceId";
+        case Key::userAuthentication:
+            return "userAuthentication";
+        case Key::isUserAuthenticationMigrated:
+            return "isUserAuthenticationMigrated";
+        case Key::deviceId:
+            return "deviceId";
     }
     return {};
 }
@@ -39,8 +42,7 @@ std::optional<std::string> KeychainStorage::accessToken() const {
 }
 
 void KeychainStorage::migrateUserAuthenticationIfNeeded() {
-    if (isUserAuthenticationMigrated.value() || storage_->data(userAuthentication.key()))
-        return;
+    if (isUserAuthenticationMigrated.value() || storage_->data(userAuthentication.key())) return;
     const auto text = [](std::string_view key) -> std::optional<std::string> {
         const auto value = QZSettingsStorageService::valueForKey(key);
         const auto* string = value ? std::get_if<std::string>(&*value) : nullptr;
@@ -48,16 +50,15 @@ void KeychainStorage::migrateUserAuthenticationIfNeeded() {
     };
     const auto userId = text(legacyUserIdKey);
     const auto authToken = text(legacyAuthTokenKey);
-    if (!userId || !authToken)
-        return;
-    const UserAuthenticationData migrated{Identifier<User>(*userId), UserAuthenticationData::Basic{}, *authToken};
+    if (!userId || !authToken) return;
+    const UserAuthenticationData migrated{Identifier<User>(*userId), UserAuthenticationData::Basic{},
+                                          *authToken};
     userAuthentication.set(migrated);
     // A keychain that refused the write (logged) keeps the old values for the next launch.
-    if (userAuthentication.value() != migrated)
-        return;
+    if (userAuthentication.value() != migrated) return;
     QZSettingsStorageService::setValue(std::nullopt, legacyUserIdKey);
     QZSettingsStorageService::setValue(std::nullopt, legacyAuthTokenKey);
     isUserAuthenticationMigrated.set(true);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

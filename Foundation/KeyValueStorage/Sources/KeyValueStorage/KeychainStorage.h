@@ -14,9 +14,15 @@
 namespace mirevan {
 
 namespace detail {
-template <class T> struct Unwrapped { using type = T; };
-template <class T> struct Unwrapped<std::optional<T>> { using type = T; };
-} // namespace detail
+template <class T>
+struct Unwrapped {
+    using type = T;
+};
+template <class T>
+struct Unwrapped<std::optional<T>> {
+    using type = T;
+};
+}  // namespace detail
 
 // The app-wide secure items, in the keychain namespace "app.secure". Each item is a key with a
 // default: reading gives the default when the item is missing or unreadable; writing stores the
@@ -31,7 +37,8 @@ public:
     static constexpr std::string_view legacyUserIdKey = "UserId";
     static constexpr std::string_view legacyAuthTokenKey = "AuthToken";
 
-    template <class T> class KeychainItem {
+    template <class T>
+    class KeychainItem {
     public:
         KeychainItem(std::shared_ptr<KeyValueStoring> storage, std::string key, T defaultValue)
             : storage_(std::move(storage)), key_{std::move(key)}, defaultValue_(std::move(defaultValue)) {}
@@ -52,7 +59,8 @@ public:
         // The value when a subscriber subscribes, then the value after every change.
         platform::AnyPublisher<T> publisher() const {
             return platform::AnyPublisher<T>(platform::Deferred([item = *this] {
-                return item.storage_->publisher(item.key_) | platform::map([fallback = item.defaultValue_](auto stored) {
+                return item.storage_->publisher(item.key_) |
+                       platform::map([fallback = item.defaultValue_](auto stored) {
                            return stored ? T(*stored) : fallback;
                        }) |
                        platform::prepend(item.value()) | platform::eraseToAnyPublisher();
@@ -92,4 +100,4 @@ private:
 
 using QZKeychainStorage = KeychainStorage;
 
-} // namespace mirevan
+}  // namespace mirevan

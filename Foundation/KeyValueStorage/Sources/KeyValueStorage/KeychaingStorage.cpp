@@ -49,4 +49,4 @@ platform::AnyPublisher<std::optional<platform::Data>> KeychaingStorage::dataChan
     return observer_->changes(key);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -18,7 +18,9 @@ public:
     KeychaingStorage(std::string service, std::shared_ptr<StorageChangesObserver> observer,
                      std::shared_ptr<platform::security::KeychainStore> store);
 
-    static std::string observerNamespace(std::string_view service) { return "keychain:" + std::string(service); }
+    static std::string observerNamespace(std::string_view service) {
+        return "keychain:" + std::string(service);
+    }
 
     const std::string& service() const { return keychain_.service(); }
 
@@ -32,4 +34,4 @@ private:
     std::shared_ptr<StorageChangesObserver> observer_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -10,14 +10,13 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<PersonalDefaultsStorage> sharedStorage;
 
-} // namespace
+}  // namespace
 
 PersonalDefaultsStorage::PersonalDefaultsStorage() = default;
 
 std::shared_ptr<PersonalDefaultsStorage> PersonalDefaultsStorage::shared() {
     std::lock_guard lock(sharedMutex);
-    if (!sharedStorage)
-        sharedStorage = std::make_shared<PersonalDefaultsStorage>();
+    if (!sharedStorage) sharedStorage = std::make_shared<PersonalDefaultsStorage>();
     return sharedStorage;
 }
 
@@ -28,13 +27,12 @@ void PersonalDefaultsStorage::reset() {
     sharedStorage = std::move(fresh);
 }
 
-platform::AnyCancellable
-PersonalDefaultsStorage::resetAtLogout(platform::AnyPublisher<std::optional<std::string>> signedInUserId) {
+platform::AnyCancellable PersonalDefaultsStorage::resetAtLogout(
+    platform::AnyPublisher<std::optional<std::string>> signedInUserId) {
     return signedInUserId | platform::dropFirst() |
            platform::sink([](const std::optional<std::string>& userId) {
-               if (!userId)
-                   reset();
+               if (!userId) reset();
            });
 }
 
-} // namespace mirevan
+}  // namespace mirevan

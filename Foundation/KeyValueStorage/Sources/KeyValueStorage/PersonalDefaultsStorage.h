@@ -57,7 +57,8 @@ public:
     // with one member named after the case, holding an empty object: {"bot":{}}.
     enum class ChatMessageAuthor { bot, user };
 
-    template <class T> class KeyWrapper {
+    template <class T>
+    class KeyWrapper {
     public:
         KeyWrapper(std::string key, T defaultValue)
             : key_(std::move(key)), defaultValue_(std::move(defaultValue)), property_(read()) {}
@@ -77,7 +78,8 @@ public:
         }
 
         // Reads the value once, lets `change` modify it, and stores it back once.
-        template <class Change> void modify(Change&& change) {
+        template <class Change>
+        void modify(Change&& change) {
             T current = value();
             std::forward<Change>(change)(current);
             set(std::move(current));
@@ -105,8 +107,8 @@ public:
 
     // Watches the signed-in user id. After its first value, every absent id (a logout) removes the
     // whole suite and replaces the shared instance with a new one holding the defaults.
-    [[nodiscard]] static platform::AnyCancellable
-    resetAtLogout(platform::AnyPublisher<std::optional<std::string>> signedInUserId);
+    [[nodiscard]] static platform::AnyCancellable resetAtLogout(
+        platform::AnyPublisher<std::optional<std::string>> signedInUserId);
     // The reset itself.
     static void reset();
 
@@ -128,15 +130,15 @@ public:
 
     // The wrapper of a value whose type another package defines, made on first use; every call
     // with the same key gives the same wrapper (and must name the same type).
-    template <class T> KeyWrapper<T>& entry(std::string_view key, T defaultValue) {
+    template <class T>
+    KeyWrapper<T>& entry(std::string_view key, T defaultValue) {
         std::lock_guard lock(entriesMutex_);
         auto found = entries_.find(key);
         if (found == entries_.end()) {
             auto wrapper = std::make_shared<KeyWrapper<T>>(std::string(key), std::move(defaultValue));
             found = entries_.emplace(std::string(key), Entry{typeid(T), wrapper}).first;
         }
-        if (found->second.type != typeid(T))
-            detail::entryTypeMismatch(key);
+        if (found->second.type != typeid(T)) detail::entryTypeMismatch(key);
         return *std::static_pointer_cast<KeyWrapper<T>>(found->second.wrapper);
     }
 
@@ -150,9 +152,10 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan
 
-template <> struct platform::Coding<mirevan::PersonalDefaultsStorage::ChatMessageAuthor> {
+template <>
+struct platform::Coding<mirevan::PersonalDefaultsStorage::ChatMessageAuthor> {
     static std::string typeName() { return "ChatMessageAuthor"; }
     static mirevan::PersonalDefaultsStorage::ChatMessageAuthor decode(const Decoder& decoder);
     static void encode(Encoder& encoder, mirevan::PersonalDefaultsStorage::ChatMessageAuthor value);

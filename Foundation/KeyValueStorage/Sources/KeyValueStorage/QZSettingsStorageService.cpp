@@ -18,17 +18,17 @@ Cache& cache() {
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<platform::UserDefaults::Value> QZSettingsStorageService::valueForKey(std::string_view key) {
     auto& shared = cache();
     std::lock_guard lock(shared.mutex);
-    if (auto found = shared.values.find(key); found != shared.values.end())
-        return found->second;
+    if (auto found = shared.values.find(key); found != shared.values.end()) return found->second;
     return platform::UserDefaults::standard()->object(key);
 }
 
-void QZSettingsStorageService::setValue(std::optional<platform::UserDefaults::Value> value, std::string_view key) {
+void QZSettingsStorageService::setValue(std::optional<platform::UserDefaults::Value> value,
+                                        std::string_view key) {
     auto& shared = cache();
     std::lock_guard lock(shared.mutex);
     try {
@@ -51,7 +51,7 @@ void QZSettingsStorageService::resetCache() {
     shared.values.clear();
 }
 
-} // namespace mirevan
+}  // namespace mirevan
 
 namespace mirevan {
 
@@ -63,4 +63,4 @@ std::int64_t QZSettingsStorageService::integerForKey(std::string_view key) {
     return platform::UserDefaults::standard()->integerForKey(key);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -23,4 +23,4 @@ struct QZSettingsStorageService {
     static void resetCache();
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -29,8 +29,8 @@ StorageChangesObserver::StorageChangesObserver() : subjects_(std::make_unique<Su
 
 StorageChangesObserver::~StorageChangesObserver() = default;
 
-platform::AnyPublisher<std::optional<platform::Data>>
-StorageChangesObserver::changes(const std::string& key) {
+platform::AnyPublisher<std::optional<platform::Data>> StorageChangesObserver::changes(
+    const std::string& key) {
     std::lock_guard lock(mutex_);
     return subjects_->byKey[key];
 }
@@ -40,22 +40,19 @@ void StorageChangesObserver::didChange(const std::string& key, const std::option
     {
         std::lock_guard lock(mutex_);
         auto found = subjects_->byKey.find(key);
-        if (found == subjects_->byKey.end())
-            return;
+        if (found == subjects_->byKey.end()) return;
         subject = found->second;
     }
-    subject->send(value); // outside the lock: a subscriber may read or write the storage
+    subject->send(value);  // outside the lock: a subscriber may read or write the storage
 }
 
 void StorageChangesObserver::didRemoveAll() {
     std::vector<Subject> subjects;
     {
         std::lock_guard lock(mutex_);
-        for (auto& [key, subject] : subjects_->byKey)
-            subjects.push_back(subject);
+        for (auto& [key, subject] : subjects_->byKey) subjects.push_back(subject);
     }
-    for (auto& subject : subjects)
-        subject.send(std::nullopt);
+    for (auto& subject : subjects) subject.send(std::nullopt);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

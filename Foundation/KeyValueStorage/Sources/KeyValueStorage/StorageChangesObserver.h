@@ -37,4 +37,4 @@ private:
     std::unique_ptr<Subjects> subjects_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

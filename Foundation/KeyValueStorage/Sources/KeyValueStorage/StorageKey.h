@@ -5,6 +5,9 @@
 namespace mirevan {
 
 // The name of one value in a KeyValueStoring, typed by the value it holds.
-template <class Value> struct StorageKey { std::string name; };
+template <class Value>
+struct StorageKey {
+    std::string name;
+};
 
-} // namespace mirevan
+}  // namespace mirevan

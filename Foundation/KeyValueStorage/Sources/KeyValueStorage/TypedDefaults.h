@@ -33,20 +33,18 @@ struct TypedDefaults {
             detail::logError("Failed encode defaults object with key " + std::string(key) +
                              ". Error: " + error);
         });
-        if (encoded)
-            defaults.set(storedKey(key), std::move(*encoded));
+        if (encoded) defaults.set(storedKey(key), std::move(*encoded));
     }
 
-    template <class T> static std::optional<T> load(platform::UserDefaults& defaults, std::string_view key) {
+    template <class T>
+    static std::optional<T> load(platform::UserDefaults& defaults, std::string_view key) {
         auto stored = defaults.dataForKey(storedKey(key));
-        if (!stored)
-            return std::nullopt;
+        if (!stored) return std::nullopt;
         auto decoded = detail::decodeValue<T>(*stored, [&](const std::string& error) {
             detail::logError("Failed decode defaults object for key " + std::string(key) +
                              ". Error: " + error);
         });
-        if (!decoded)
-            defaults.removeObject(storedKey(key));
+        if (!decoded) defaults.removeObject(storedKey(key));
         return decoded;
     }
 
@@ -64,4 +62,4 @@ struct TypedDefaults {
     }
 };
 
-} // namespace mirevan
+}  // namespace mirevan

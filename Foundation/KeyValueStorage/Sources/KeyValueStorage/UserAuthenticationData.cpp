@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 2> kProviderNames{"apple", "google"};
 // In the order of AuthType's alternatives.
 constexpr std::array<std::string_view, 3> kAuthTypeNames{"firebase", "basic", "token"};
 
-} // namespace
+}  // namespace
 
 ExternalAuthType Coding<ExternalAuthType>::decode(const Decoder& decoder) {
     const auto container = decoder.container();
@@ -31,9 +31,12 @@ AuthType Coding<AuthType>::decode(const Decoder& decoder) {
     const auto index = mirevan::detail::singleCaseIndex(container, kAuthTypeNames, typeName());
     const auto payload = container.nestedContainer(kAuthTypeNames[index]);
     switch (index) {
-    case 0: return mirevan::UserAuthenticationData::Firebase{payload.decode<ExternalAuthType>("_0")};
-    case 1: return mirevan::UserAuthenticationData::Basic{};
-    default: return mirevan::UserAuthenticationData::Token{};
+        case 0:
+            return mirevan::UserAuthenticationData::Firebase{payload.decode<ExternalAuthType>("_0")};
+        case 1:
+            return mirevan::UserAuthenticationData::Basic{};
+        default:
+            return mirevan::UserAuthenticationData::Token{};
     }
 }
 
@@ -43,4 +46,4 @@ void Coding<AuthType>::encode(Encoder& encoder, const AuthType& value) {
         payload.encode("_0", firebase->provider);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -34,24 +34,27 @@ struct UserAuthenticationData {
 
     friend bool operator==(const UserAuthenticationData&, const UserAuthenticationData&) = default;
 
-    template <class Coder> void coding(Coder& c) {
+    template <class Coder>
+    void coding(Coder& c) {
         c("userID", userID);
         c("authType", authType);
         c("accessToken", accessToken);
     }
 };
 
-} // namespace mirevan
+}  // namespace mirevan
 
 // {"apple":{}} or {"google":{}}; exactly one known key.
-template <> struct platform::Coding<mirevan::ExternalAuthType> {
+template <>
+struct platform::Coding<mirevan::ExternalAuthType> {
     static std::string typeName() { return "ExternalAuthType"; }
     static mirevan::ExternalAuthType decode(const Decoder& decoder);
     static void encode(Encoder& encoder, mirevan::ExternalAuthType value);
 };
 
 // {"basic":{}}, {"token":{}} or {"firebase":{"_0":<ExternalAuthType>}}; exactly one known key.
-template <> struct platform::Coding<mirevan::UserAuthenticationData::AuthType> {
+template <>
+struct platform::Coding<mirevan::UserAuthenticationData::AuthType> {
     static std::string typeName() { return "AuthType"; }
     static mirevan::UserAuthenticationData::AuthType decode(const Decoder& decoder);
     static void encode(Encoder& encoder, const mirevan::UserAuthenticationData::AuthType& value);

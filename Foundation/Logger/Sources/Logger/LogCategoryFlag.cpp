@@ -11,20 +11,34 @@ std::optional<LogCategoryFlag> logCategoryFlagFromRawValue(long long raw) {
 
 std::string_view name(LogCategoryFlag category) {
     switch (category) {
-        case LogCategoryFlag::network: return "network";
-        case LogCategoryFlag::database: return "database";
-        case LogCategoryFlag::store: return "store";
-        case LogCategoryFlag::unity: return "unity";
-        case LogCategoryFlag::analytics: return "analytics";
-        case LogCategoryFlag::avatar: return "avatar";
-        case LogCategoryFlag::ar: return "ar";
-        case LogCategoryFlag::chat: return "chat";
-        case LogCategoryFlag::voice: return "voice";
-        case LogCategoryFlag::audio: return "audio";
-        case LogCategoryFlag::other: return "other";
-        case LogCategoryFlag::authentication: return "authentication";
-        case LogCategoryFlag::whatsNew: return "whatsNew";
-        case LogCategoryFlag::navigation: return "navigation";
+        case LogCategoryFlag::network:
+            return "network";
+        case LogCategoryFlag::database:
+            return "database";
+        case LogCategoryFlag::store:
+            return "store";
+        case LogCategoryFlag::unity:
+            return "unity";
+        case LogCategoryFlag::analytics:
+            return "analytics";
+        case LogCategoryFlag::avatar:
+            return "avatar";
+        case LogCategoryFlag::ar:
+            return "ar";
+        case LogCategoryFlag::chat:
+            return "chat";
+        case LogCategoryFlag::voice:
+            return "voice";
+        case LogCategoryFlag::audio:
+            return "audio";
+        case LogCategoryFlag::other:
+            return "other";
+        case LogCategoryFlag::authentication:
+            return "authentication";
+        case LogCategoryFlag::whatsNew:
+            return "whatsNew";
+        case LogCategoryFlag::navigation:
+            return "navigation";
     }
     return "";
 }

@@ -25,14 +25,16 @@ enum class LogCategoryFlag : int {
 };
 
 inline constexpr std::array<LogCategoryFlag, 14> kAllLogCategoryFlags{
-    LogCategoryFlag::network,   LogCategoryFlag::database,       LogCategoryFlag::store,
-    LogCategoryFlag::unity,     LogCategoryFlag::analytics,      LogCategoryFlag::avatar,
-    LogCategoryFlag::ar,        LogCategoryFlag::chat,           LogCategoryFlag::voice,
-    LogCategoryFlag::audio,     LogCategoryFlag::other,          LogCategoryFlag::authentication,
-    LogCategoryFlag::whatsNew,  LogCategoryFlag::navigation,
+    LogCategoryFlag::network,  LogCategoryFlag::database,   LogCategoryFlag::store,
+    LogCategoryFlag::unity,    LogCategoryFlag::analytics,  LogCategoryFlag::avatar,
+    LogCategoryFlag::ar,       LogCategoryFlag::chat,       LogCategoryFlag::voice,
+    LogCategoryFlag::audio,    LogCategoryFlag::other,      LogCategoryFlag::authentication,
+    LogCategoryFlag::whatsNew, LogCategoryFlag::navigation,
 };
 
-constexpr int rawValue(LogCategoryFlag category) { return static_cast<int>(category); }
+constexpr int rawValue(LogCategoryFlag category) {
+    return static_cast<int>(category);
+}
 
 // The category with this raw value, or nothing for a reserved or unknown raw value.
 std::optional<LogCategoryFlag> logCategoryFlagFromRawValue(long long raw);

@@ -17,7 +17,9 @@ struct platform::Coding<mirevan::LogLevelFlag> {
         if (auto level = mirevan::logLevelFlagFromRawValue(decoder.decodeInt64())) return *level;
         throw decoder.dataCorrupted("Cannot initialize LevelFlag from invalid Int value");
     }
-    static void encode(Encoder& encoder, mirevan::LogLevelFlag value) { encoder.encodeInt64(mirevan::rawValue(value)); }
+    static void encode(Encoder& encoder, mirevan::LogLevelFlag value) {
+        encoder.encodeInt64(mirevan::rawValue(value));
+    }
 };
 
 template <>
@@ -27,19 +29,27 @@ struct platform::Coding<mirevan::LogCategoryFlag> {
         if (auto category = mirevan::logCategoryFlagFromRawValue(decoder.decodeInt64())) return *category;
         throw decoder.dataCorrupted("Cannot initialize CategoryFlag from invalid Int value");
     }
-    static void encode(Encoder& encoder, mirevan::LogCategoryFlag value) { encoder.encodeInt64(mirevan::rawValue(value)); }
+    static void encode(Encoder& encoder, mirevan::LogCategoryFlag value) {
+        encoder.encodeInt64(mirevan::rawValue(value));
+    }
 };
 
 template <>
 struct platform::Coding<mirevan::LogLevel> {
     static std::string typeName() { return "Level"; }
-    static mirevan::LogLevel decode(const Decoder& decoder) { return mirevan::LogLevel(decoder.decodeInt64()); }
+    static mirevan::LogLevel decode(const Decoder& decoder) {
+        return mirevan::LogLevel(decoder.decodeInt64());
+    }
     static void encode(Encoder& encoder, mirevan::LogLevel value) { encoder.encodeInt64(value.rawValue()); }
 };
 
 template <>
 struct platform::Coding<mirevan::LogCategories> {
     static std::string typeName() { return "Categories"; }
-    static mirevan::LogCategories decode(const Decoder& decoder) { return mirevan::LogCategories(decoder.decodeInt64()); }
-    static void encode(Encoder& encoder, mirevan::LogCategories value) { encoder.encodeInt64(value.rawValue()); }
+    static mirevan::LogCategories decode(const Decoder& decoder) {
+        return mirevan::LogCategories(decoder.decodeInt64());
+    }
+    static void encode(Encoder& encoder, mirevan::LogCategories value) {
+        encoder.encodeInt64(value.rawValue());
+    }
 };

@@ -16,9 +16,8 @@ class LogHandler {
 public:
     virtual ~LogHandler() = default;
 
-    virtual void log(const LogMessage& message, LogLevelFlag level,
-                     std::optional<LogCategoryFlag> category, std::string_view file,
-                     std::string_view function, std::uint32_t line) = 0;
+    virtual void log(const LogMessage& message, LogLevelFlag level, std::optional<LogCategoryFlag> category,
+                     std::string_view file, std::string_view function, std::uint32_t line) = 0;
 };
 
 }  // namespace mirevan

@@ -11,11 +11,16 @@ std::optional<LogLevelFlag> logLevelFlagFromRawValue(long long raw) {
 
 std::string_view name(LogLevelFlag level) {
     switch (level) {
-        case LogLevelFlag::error: return "error";
-        case LogLevelFlag::warning: return "warning";
-        case LogLevelFlag::info: return "info";
-        case LogLevelFlag::debug: return "debug";
-        case LogLevelFlag::trace: return "trace";
+        case LogLevelFlag::error:
+            return "error";
+        case LogLevelFlag::warning:
+            return "warning";
+        case LogLevelFlag::info:
+            return "info";
+        case LogLevelFlag::debug:
+            return "debug";
+        case LogLevelFlag::trace:
+            return "trace";
     }
     return "";
 }

@@ -16,10 +16,11 @@ enum class LogLevelFlag : int {
 };
 
 inline constexpr std::array<LogLevelFlag, 5> kAllLogLevelFlags{
-    LogLevelFlag::error, LogLevelFlag::warning, LogLevelFlag::info, LogLevelFlag::debug,
-    LogLevelFlag::trace};
+    LogLevelFlag::error, LogLevelFlag::warning, LogLevelFlag::info, LogLevelFlag::debug, LogLevelFlag::trace};
 
-constexpr int rawValue(LogLevelFlag level) { return static_cast<int>(level); }
+constexpr int rawValue(LogLevelFlag level) {
+    return static_cast<int>(level);
+}
 
 // The level with this raw value, or nothing for a raw value that names no level.
 std::optional<LogLevelFlag> logLevelFlagFromRawValue(long long raw);

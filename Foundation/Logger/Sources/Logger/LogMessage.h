@@ -13,23 +13,19 @@ namespace mirevan {
 class LogMessage {
 public:
     template <class F>
-        requires(!std::same_as<std::remove_cvref_t<F>, LogMessage> &&
-                 std::is_invocable_v<const F&> &&
-                 std::is_convertible_v<std::invoke_result_t<const F&>, std::string>)
-    LogMessage(const F& build)  // NOLINT(google-explicit-constructor)
-        : object_(&build), call_([](const void* object) -> std::string {
-              return (*static_cast<const F*>(object))();
-          }) {}
+    requires(!std::same_as<std::remove_cvref_t<F>, LogMessage> && std::is_invocable_v<const F&> &&
+             std::is_convertible_v<std::invoke_result_t<const F&>, std::string>)
+        LogMessage(const F& build)  // NOLINT(google-explicit-constructor)
+        : object_(&build),
+          call_([](const void* object) -> std::string { return (*static_cast<const F*>(object))(); }) {}
 
     // Texts that already exist need no building.
     LogMessage(const char* text)  // NOLINT(google-explicit-constructor)
-        : object_(text), call_([](const void* object) -> std::string {
-              return static_cast<const char*>(object);
-          }) {}
+        : object_(text),
+          call_([](const void* object) -> std::string { return static_cast<const char*>(object); }) {}
     LogMessage(const std::string& text)  // NOLINT(google-explicit-constructor)
-        : object_(&text), call_([](const void* object) -> std::string {
-              return *static_cast<const std::string*>(object);
-          }) {}
+        : object_(&text),
+          call_([](const void* object) -> std::string { return *static_cast<const std::string*>(object); }) {}
 
     std::string operator()() const { return call_(object_); }
 

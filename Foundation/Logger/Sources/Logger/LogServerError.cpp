@@ -12,8 +12,8 @@ bool isConnectionProblem(const platform::ErrorObject& error) {
     using platform::POSIXErrorCode;
     using platform::URLError;
     constexpr std::array urlCodes{URLError::notConnectedToInternet, URLError::timedOut,
-                                  URLError::networkConnectionLost, URLError::cannotConnectToHost,
-                                  URLError::cannotFindHost, URLError::cancelled};
+                                  URLError::networkConnectionLost,  URLError::cannotConnectToHost,
+                                  URLError::cannotFindHost,         URLError::cancelled};
     constexpr std::array posixCodes{POSIXErrorCode::networkUnreachable, POSIXErrorCode::socketNotConnected,
                                     POSIXErrorCode::timedOut, POSIXErrorCode::hostUnreachable,
                                     POSIXErrorCode::networkDown};

@@ -43,9 +43,12 @@ public:
              std::string_view file, std::string_view function, std::uint32_t line) const;
 
     // The object layer's entry points: a finished text, its file, function and line.
-    static void logNetworkInfo(std::string_view message, const char* file, const char* function, unsigned line);
-    static void logDatabaseInfo(std::string_view message, const char* file, const char* function, unsigned line);
-    static void logAnalyticsInfo(std::string_view message, const char* file, const char* function, unsigned line);
+    static void logNetworkInfo(std::string_view message, const char* file, const char* function,
+                               unsigned line);
+    static void logDatabaseInfo(std::string_view message, const char* file, const char* function,
+                                unsigned line);
+    static void logAnalyticsInfo(std::string_view message, const char* file, const char* function,
+                                 unsigned line);
     static void logChatInfo(std::string_view message, const char* file, const char* function, unsigned line);
     static void logInfo(std::string_view message, const char* file, const char* function, unsigned line);
     static void logError(std::string_view message, const char* file, const char* function, unsigned line);

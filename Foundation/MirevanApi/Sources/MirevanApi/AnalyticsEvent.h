@@ -13,4 +13,4 @@ using AnalyticsProperties = std::map<std::string, AnalyticsPropertyValue>;
 // Hands one analytics event (name and properties) to the analytics service.
 using AnalyticsTrack = std::function<void(const std::string& event, const AnalyticsProperties& properties)>;
 
-} // namespace mirevan
+}  // namespace mirevan

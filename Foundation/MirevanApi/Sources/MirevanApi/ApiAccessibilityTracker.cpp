@@ -11,7 +11,9 @@
 
 namespace mirevan {
 
-std::string_view rawValue(NetworkConnectionType type) { return type == NetworkConnectionType::ws ? "ws" : "HTTP"; }
+std::string_view rawValue(NetworkConnectionType type) {
+    return type == NetworkConnectionType::ws ? "ws" : "HTTP";
+}
 
 std::optional<NetworkConnectionType> networkConnectionType(std::string_view raw) {
     if (raw == "ws") return NetworkConnectionType::ws;
@@ -24,9 +26,11 @@ bool ApiAccessibilityTracker::isReportable(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const platform::ErrorObject& e) {
         if (e.domain() == platform::kURLErrorDomain)
-            return e.code() != platform::URLError::notConnectedToInternet && e.code() != platform::URLError::cancelled;
+            return e.code() != platform::URLError::notConnectedToInternet &&
+                   e.code() != platform::URLError::cancelled;
         if (e.domain() == platform::kPOSIXErrorDomain)
-            return e.code() != platform::POSIXErrorCode::socketNotConnected && e.code() != platform::POSIXErrorCode::canceled;
+            return e.code() != platform::POSIXErrorCode::socketNotConnected &&
+                   e.code() != platform::POSIXErrorCode::canceled;
         return true;
     } catch (...) {
         return true;
@@ -43,18 +47,18 @@ std::int64_t errorCode(const std::exception_ptr& error) {
         return 0;
     }
 }
-} // namespace
+}  // namespace
 
 ApiAccessibilityTracker::ApiAccessibilityTracker(AnalyticsTrack track) {
-    auto subscription = issuesStream
-        | platform::filter([](const NetworkIssue& issue) { return isReportable(issue.error); })
-        | platform::throttle(600, platform::Scheduler::main(), true)
-        | platform::sink([track = std::move(track)](const NetworkIssue& issue) {
-              if (!track) return;
-              track("Server connection failure", {{"connection", std::string(rawValue(issue.type))},
-                                                  {"code", errorCode(issue.error)},
-                                                  {"description", localizedDescription(issue.error)}});
-          });
+    auto subscription =
+        issuesStream | platform::filter([](const NetworkIssue& issue) { return isReportable(issue.error); }) |
+        platform::throttle(600, platform::Scheduler::main(), true) |
+        platform::sink([track = std::move(track)](const NetworkIssue& issue) {
+            if (!track) return;
+            track("Server connection failure", {{"connection", std::string(rawValue(issue.type))},
+                                                {"code", errorCode(issue.error)},
+                                                {"description", localizedDescription(issue.error)}});
+        });
     std::move(subscription).store(cancellables_);
 }
 
@@ -63,4 +67,4 @@ platform::Task<HttpResult> ApiAccessibilityPlugin::process(HttpRequest, HttpResu
     co_return result;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

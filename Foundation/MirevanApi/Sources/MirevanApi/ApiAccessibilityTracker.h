@@ -42,11 +42,12 @@ private:
 // Reports every failed transfer of its client to the tracker.
 class ApiAccessibilityPlugin final : public HttpClientPlugin {
 public:
-    explicit ApiAccessibilityPlugin(std::shared_ptr<ApiAccessibilityTracker> tracker) : tracker_(std::move(tracker)) {}
+    explicit ApiAccessibilityPlugin(std::shared_ptr<ApiAccessibilityTracker> tracker)
+        : tracker_(std::move(tracker)) {}
     platform::Task<HttpResult> process(HttpRequest request, HttpResult result) override;
 
 private:
     std::shared_ptr<ApiAccessibilityTracker> tracker_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -14,10 +14,12 @@ namespace mirevan {
 namespace {
 std::string configuredHashPrefix() {
     auto prefix = AppInfo::infoValue(kRequestHashPrefixInfoKey);
-    if (!prefix) LogWarn([] { return std::string("The request-hash prefix is not configured"); }, LogCategoryFlag::network);
+    if (!prefix)
+        LogWarn([] { return std::string("The request-hash prefix is not configured"); },
+                LogCategoryFlag::network);
     return prefix.value_or("");
 }
-} // namespace
+}  // namespace
 
 ApiClientFactory::ApiClientFactory(MirevanApiEnvironment env, std::string deviceId, AnalyticsTrack track,
                                    std::optional<std::string> requestHashPrefix)
@@ -26,7 +28,9 @@ ApiClientFactory::ApiClientFactory(MirevanApiEnvironment env, std::string device
       deviceId_(std::move(deviceId)),
       requestHashPrefix_(requestHashPrefix ? std::move(*requestHashPrefix) : configuredHashPrefix()) {}
 
-std::string ApiClientFactory::requestHash() const { return platform::md5Hex(requestHashPrefix_ + deviceId_); }
+std::string ApiClientFactory::requestHash() const {
+    return platform::md5Hex(requestHashPrefix_ + deviceId_);
+}
 
 const HttpHeaders& ApiClientFactory::staticHttpHeaders() {
     if (!staticHttpHeaders_) {
@@ -43,7 +47,8 @@ const HttpHeaders& ApiClientFactory::staticHttpHeaders() {
     return *staticHttpHeaders_;
 }
 
-std::shared_ptr<HttpClient::Builder> ApiClientFactory::makeBaseBuilder(HttpLogger::LogComponents logComponents) {
+std::shared_ptr<HttpClient::Builder> ApiClientFactory::makeBaseBuilder(
+    HttpLogger::LogComponents logComponents) {
     auto builder = HttpClient::Builder::make();
     builder->add(makeDefaultHttpLogger(logComponents));
     builder->modifyRequest(staticHttpHeaders());
@@ -61,7 +66,8 @@ std::shared_ptr<ApiClientProtocol> ApiClientFactory::makeAuthorizedClient(UserAu
 
 std::shared_ptr<UnauthorizedApiClientProtocol> ApiClientFactory::makeUnauthorizedClient() {
     auto builder = makeBaseBuilder(HttpLogger::LogComponents::headers());
-    return std::make_shared<UnauthorizedApiClientProtocol>(std::make_shared<ApiClient>(env_, builder->build()));
+    return std::make_shared<UnauthorizedApiClientProtocol>(
+        std::make_shared<ApiClient>(env_, builder->build()));
 }
 
 const MirevanApiEnvironment& MirevanApiEnvironment::production() {
@@ -74,4 +80,4 @@ const MirevanApiEnvironment& MirevanApiEnvironment::japan() {
     return value;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -27,13 +27,16 @@ public:
     ApiClientFactory(MirevanApiEnvironment env, std::string deviceId, AnalyticsTrack track = {},
                      std::optional<std::string> requestHashPrefix = std::nullopt);
 
-    std::shared_ptr<ApiClientProtocol> makeAuthorizedClient(UserAuthIdentity userIdentity, std::function<void()> logout);
+    std::shared_ptr<ApiClientProtocol> makeAuthorizedClient(UserAuthIdentity userIdentity,
+                                                            std::function<void()> logout);
     std::shared_ptr<UnauthorizedApiClientProtocol> makeUnauthorizedClient();
 
     const HttpHeaders& staticHttpHeaders();
     // MD5 (lowercase hex) of the prefix followed by the device id.
     std::string requestHash() const;
-    const std::shared_ptr<ApiAccessibilityTracker>& accessibilityTracker() const { return accessibilityTracker_; }
+    const std::shared_ptr<ApiAccessibilityTracker>& accessibilityTracker() const {
+        return accessibilityTracker_;
+    }
 
 private:
     std::shared_ptr<HttpClient::Builder> makeBaseBuilder(HttpLogger::LogComponents logComponents);
@@ -45,4 +48,4 @@ private:
     std::optional<HttpHeaders> staticHttpHeaders_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

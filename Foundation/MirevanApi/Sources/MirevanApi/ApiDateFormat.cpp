@@ -3,8 +3,9 @@
 namespace mirevan {
 
 std::shared_ptr<const platform::DateFormatter> apiDateFormatter() {
-    static const auto formatter = platform::DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSSZ", platform::Locale("en_US_POSIX"),
-                                                                platform::Calendar::Identifier::iso8601);
+    static const auto formatter =
+        platform::DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSSZ", platform::Locale("en_US_POSIX"),
+                                      platform::Calendar::Identifier::iso8601);
     return formatter;
 }
 
@@ -20,6 +21,8 @@ platform::JSONEncoder makeApiJsonEncoder() {
     return encoder;
 }
 
-std::shared_ptr<const DataEncoder> makeApiDataEncoder() { return std::make_shared<DataEncoder>(makeApiJsonEncoder()); }
+std::shared_ptr<const DataEncoder> makeApiDataEncoder() {
+    return std::make_shared<DataEncoder>(makeApiJsonEncoder());
+}
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -21,4 +21,4 @@ std::shared_ptr<const DataDecoder<T>> makeApiDataDecoder() {
     return std::make_shared<JSONDataDecoder<T>>(makeApiJsonDecoder());
 }
 
-} // namespace mirevan
+}  // namespace mirevan

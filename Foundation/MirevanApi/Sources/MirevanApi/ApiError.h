@@ -21,7 +21,7 @@ struct ErrorCode {
         return {decoder.container().template decode<Code>("error_code")};
     }
 };
-} // namespace ApiErrorPayload
+}  // namespace ApiErrorPayload
 
 // The backend's error body; its description is the message meant for the user.
 template <class Payload = ApiErrorPayload::Empty>
@@ -29,15 +29,19 @@ class ApiError : public platform::Error {
 public:
     ApiError(std::optional<std::string> message, std::optional<std::string> title,
              std::optional<std::string> technicalMessage, Payload payload)
-        : platform::Error(message.value_or("")), message(std::move(message)), title(std::move(title)),
-          technicalMessage(std::move(technicalMessage)), payload(std::move(payload)) {}
+        : platform::Error(message.value_or("")),
+          message(std::move(message)),
+          title(std::move(title)),
+          technicalMessage(std::move(technicalMessage)),
+          payload(std::move(payload)) {}
 
     static ApiError decode(const platform::Decoder& decoder) {
         auto container = decoder.container();
         auto message = container.template decodeIfPresent<std::string>("error_message");
         auto title = container.template decodeIfPresent<std::string>("error_title");
         auto technical = container.template decodeIfPresent<std::string>("technical_message");
-        return ApiError(std::move(message), std::move(title), std::move(technical), decoder.template decode<Payload>());
+        return ApiError(std::move(message), std::move(title), std::move(technical),
+                        decoder.template decode<Payload>());
     }
 
     std::optional<std::string> message;
@@ -46,4 +50,4 @@ public:
     Payload payload;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -11,4 +11,4 @@ void ApiResponseValidator::validate(const HttpResponse& response) const {
     throw StatusCodeValidator::StatusCodeError(status);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -20,7 +20,8 @@ public:
 template <class E>
 class ApiResponseErrorDecoder final : public ApiResponseErrorDecoding {
 public:
-    explicit ApiResponseErrorDecoder(std::shared_ptr<const DataDecoder<E>> dataDecoder = makeApiDataDecoder<E>())
+    explicit ApiResponseErrorDecoder(
+        std::shared_ptr<const DataDecoder<E>> dataDecoder = makeApiDataDecoder<E>())
         : dataDecoder(std::move(dataDecoder)) {}
 
     std::exception_ptr decode(const HttpResponse& response) const override {
@@ -50,4 +51,4 @@ public:
     std::shared_ptr<const ApiResponseErrorDecoding> errorDecoder;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

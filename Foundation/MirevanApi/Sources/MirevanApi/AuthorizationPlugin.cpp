@@ -13,4 +13,4 @@ platform::Task<HttpRequest> AuthorizationPlugin::prepare(HttpRequest request) {
     co_return request;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

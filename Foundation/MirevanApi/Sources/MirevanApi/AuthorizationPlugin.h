@@ -16,4 +16,4 @@ private:
     UserAuthIdentity userIdentity_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

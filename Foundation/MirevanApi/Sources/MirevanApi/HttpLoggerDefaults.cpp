@@ -19,8 +19,10 @@ bool isSecretKey(std::string key) {
 void maskTree(nlohmann::json& value) {
     if (value.is_object()) {
         for (auto& [key, member] : value.items()) {
-            if (isSecretKey(key) && !member.is_object() && !member.is_array()) member = "***";
-            else maskTree(member);
+            if (isSecretKey(key) && !member.is_object() && !member.is_array())
+                member = "***";
+            else
+                maskTree(member);
         }
     } else if (value.is_array()) {
         for (auto& member : value) maskTree(member);
@@ -37,7 +39,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::string maskSecretsInBody(const std::string& body) {
     auto tree = nlohmann::json::parse(body, nullptr, false);
@@ -49,9 +51,7 @@ std::string maskSecretsInBody(const std::string& body) {
 std::shared_ptr<HttpLogger> makeDefaultHttpLogger(HttpLogger::LogComponents components) {
     return std::make_shared<MaskingHttpLogger>(
         components,
-        [](const std::string& message) {
-            LogInfo([message] { return message; }, LogCategoryFlag::network);
-        },
+        [](const std::string& message) { LogInfo([message] { return message; }, LogCategoryFlag::network); },
         std::set<std::string>{"X-Auth-Token", "X-Timestamp-Hash"});
 }
 
@@ -61,4 +61,4 @@ std::shared_ptr<HttpClient::Builder> builderWithDefaultLogger() {
     return builder;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

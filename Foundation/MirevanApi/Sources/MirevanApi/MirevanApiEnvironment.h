@@ -24,8 +24,9 @@ struct MirevanApiEnvironment final : ApiEnvironment {
     }
 
     friend bool operator==(const MirevanApiEnvironment& a, const MirevanApiEnvironment& b) {
-        return a.httpScheme == b.httpScheme && a.httpApiVersion == b.httpApiVersion && a.hostName == b.hostName;
+        return a.httpScheme == b.httpScheme && a.httpApiVersion == b.httpApiVersion &&
+               a.hostName == b.hostName;
     }
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -35,4 +35,4 @@ StubExecutor stubWithApiJson(const StubExecutor& stub, T value) {
     return stub.withJson(std::move(value), makeApiDataEncoder());
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -13,11 +13,12 @@ struct UnauthorizedApi {};
 // The pre-login client: accepts only requests marked UnauthorizedApi.
 class UnauthorizedApiClientProtocol {
 public:
-    explicit UnauthorizedApiClientProtocol(std::shared_ptr<ApiClientProtocol> client) : client_(std::move(client)) {}
+    explicit UnauthorizedApiClientProtocol(std::shared_ptr<ApiClientProtocol> client)
+        : client_(std::move(client)) {}
 
     template <class Req>
-        requires std::derived_from<Req, UnauthorizedApi>
-    platform::Task<typename Req::Response> send(Req request) {
+    requires std::derived_from<Req, UnauthorizedApi> platform::Task<typename Req::Response> send(
+        Req request) {
         return client_->send(std::move(request));
     }
 
@@ -25,4 +26,4 @@ private:
     std::shared_ptr<ApiClientProtocol> client_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

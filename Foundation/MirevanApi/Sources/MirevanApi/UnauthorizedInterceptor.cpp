@@ -9,7 +9,8 @@ platform::Task<HttpResult> UnauthorizedInterceptor::process(HttpRequest request,
     if (!response || response->statusCode != 401) co_return result;
     if (identity_) {
         std::optional<std::string> sentToken;
-        if (auto found = request.headers.find(HttpHeaderKey(kAuthTokenHeader)); found != request.headers.end())
+        if (auto found = request.headers.find(HttpHeaderKey(kAuthTokenHeader));
+            found != request.headers.end())
             sentToken = found->second;
         auto currentToken = co_await identity_->authToken();
         if (currentToken != sentToken) co_return result;
@@ -18,4 +19,4 @@ platform::Task<HttpResult> UnauthorizedInterceptor::process(HttpRequest request,
     co_return result;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

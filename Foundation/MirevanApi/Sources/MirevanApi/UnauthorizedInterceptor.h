@@ -14,7 +14,8 @@ namespace mirevan {
 // earlier login (its token is no longer the identity's token) must not end a newer login.
 class UnauthorizedInterceptor final : public HttpClientPlugin {
 public:
-    explicit UnauthorizedInterceptor(std::function<void()> logout, std::optional<UserAuthIdentity> identity = std::nullopt)
+    explicit UnauthorizedInterceptor(std::function<void()> logout,
+                                     std::optional<UserAuthIdentity> identity = std::nullopt)
         : logout_(std::move(logout)), identity_(std::move(identity)) {}
 
     platform::Task<HttpResult> process(HttpRequest request, HttpResult result) override;
@@ -24,4 +25,4 @@ private:
     std::optional<UserAuthIdentity> identity_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -15,4 +15,4 @@ struct UrlDTO {
     friend bool operator==(const UrlDTO&, const UrlDTO&) = default;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

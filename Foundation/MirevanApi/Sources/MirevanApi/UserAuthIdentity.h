@@ -17,4 +17,4 @@ struct UserAuthIdentity {
 inline const char* const kUserIdHeader = "X-User-Id";
 inline const char* const kAuthTokenHeader = "X-Auth-Token";
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -31,7 +31,8 @@ platform::Task<platform::Data> ApiClient::data(std::shared_ptr<const ApiRequestB
     co_return std::move(response.data);
 }
 
-platform::Task<void> ApiClient::download(std::shared_ptr<const ApiRequestBase> request, platform::URL destination) {
+platform::Task<void> ApiClient::download(std::shared_ptr<const ApiRequestBase> request,
+                                         platform::URL destination) {
     auto self = shared_from_this();
     co_await isolated();
     auto httpRequest = makeHttpRequest(*request);
@@ -39,4 +40,4 @@ platform::Task<void> ApiClient::download(std::shared_ptr<const ApiRequestBase> r
     request->responseValidator()->validate(response);
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -17,7 +17,8 @@ class ApiClientProtocol {
 public:
     virtual ~ApiClientProtocol() = default;
     // Stores the validated answer's body at `destination`.
-    virtual platform::Task<void> download(std::shared_ptr<const ApiRequestBase> request, platform::URL destination) = 0;
+    virtual platform::Task<void> download(std::shared_ptr<const ApiRequestBase> request,
+                                          platform::URL destination) = 0;
     // The validated answer's body.
     virtual platform::Task<platform::Data> data(std::shared_ptr<const ApiRequestBase> request) = 0;
 
@@ -29,15 +30,16 @@ public:
 
     // The same, run again as a whole (transfer, validation, decoding) under the retry loop.
     template <class Req>
-    platform::Task<typename Req::Response> send(Req request, RetryTask::Strategy strategy, RetryConditionPtr condition) {
+    platform::Task<typename Req::Response> send(Req request, RetryTask::Strategy strategy,
+                                                RetryConditionPtr condition) {
         using R = typename Req::Response;
         std::shared_ptr<const ApiRequest<R>> shared = std::make_shared<const Req>(std::move(request));
         return RetryTask::run<R>(std::move(strategy), std::move(condition),
                                  [this, shared] { return sendShared<R>(shared); });
     }
 
-    platform::Task<platform::Data> data(std::shared_ptr<const ApiRequestBase> request, RetryTask::Strategy strategy,
-                                        RetryConditionPtr condition) {
+    platform::Task<platform::Data> data(std::shared_ptr<const ApiRequestBase> request,
+                                        RetryTask::Strategy strategy, RetryConditionPtr condition) {
         return RetryTask::run<platform::Data>(std::move(strategy), std::move(condition),
                                               [this, request] { return data(request); });
     }
@@ -53,4 +55,4 @@ public:
     }
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -53,11 +53,17 @@ public:
 
     std::string path() const override { return wrapped_->path(); }
     HttpMethod method() const override { return wrapped_->method(); }
-    std::map<std::string, std::string> queryParameters() const override { return wrapped_->queryParameters(); }
+    std::map<std::string, std::string> queryParameters() const override {
+        return wrapped_->queryParameters();
+    }
     HttpHeaders headers() const override { return wrapped_->headers(); }
     HttpBodyPtr body() const override { return wrapped_->body(); }
-    std::shared_ptr<const ResponseValidator> responseValidator() const override { return wrapped_->responseValidator(); }
-    std::shared_ptr<const DataDecoder<R>> responseDecoder() const override { return wrapped_->responseDecoder(); }
+    std::shared_ptr<const ResponseValidator> responseValidator() const override {
+        return wrapped_->responseValidator();
+    }
+    std::shared_ptr<const DataDecoder<R>> responseDecoder() const override {
+        return wrapped_->responseDecoder();
+    }
     std::optional<double> timeout() const override { return wrapped_->timeout(); }
     NetworkRequestOptions options() const override { return options_ ? *options_ : wrapped_->options(); }
     std::shared_ptr<RequestExecutor> stubExecutor() const override {
@@ -94,4 +100,4 @@ public:
     virtual std::string path(const ApiRequestBase& request) const = 0;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

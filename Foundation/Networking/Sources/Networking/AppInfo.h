@@ -15,4 +15,4 @@ struct AppInfo {
     static std::optional<std::string> infoValue(std::string_view key);
 };
 
-} // namespace mirevan
+}  // namespace mirevan

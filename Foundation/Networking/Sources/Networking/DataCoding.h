@@ -30,9 +30,11 @@ class DataEncoder {
 public:
     explicit DataEncoder(platform::JSONEncoder encoder = {}) : encoder(std::move(encoder)) {}
     template <class T>
-    platform::Data encode(const T& value) const { return encoder.encode(value); }
+    platform::Data encode(const T& value) const {
+        return encoder.encode(value);
+    }
 
     platform::JSONEncoder encoder;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

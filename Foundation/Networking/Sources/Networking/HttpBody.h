@@ -16,14 +16,24 @@ namespace mirevan {
 // Where a body's bytes come from. Each producer runs when the bytes are needed (once per use)
 // and may fail by throwing.
 struct HttpBodyContent {
-    struct DataSource { std::function<platform::Data()> produce; };
-    struct FileSource { std::function<platform::URL()> produce; };
-    struct StreamSource { std::function<std::shared_ptr<platform::InputStream>()> produce; };
+    struct DataSource {
+        std::function<platform::Data()> produce;
+    };
+    struct FileSource {
+        std::function<platform::URL()> produce;
+    };
+    struct StreamSource {
+        std::function<std::shared_ptr<platform::InputStream>()> produce;
+    };
 
     std::variant<DataSource, FileSource, StreamSource> source;
 
-    static HttpBodyContent data(std::function<platform::Data()> produce) { return {DataSource{std::move(produce)}}; }
-    static HttpBodyContent file(std::function<platform::URL()> produce) { return {FileSource{std::move(produce)}}; }
+    static HttpBodyContent data(std::function<platform::Data()> produce) {
+        return {DataSource{std::move(produce)}};
+    }
+    static HttpBodyContent file(std::function<platform::URL()> produce) {
+        return {FileSource{std::move(produce)}};
+    }
     static HttpBodyContent stream(std::function<std::shared_ptr<platform::InputStream>()> produce) {
         return {StreamSource{std::move(produce)}};
     }
@@ -74,7 +84,8 @@ private:
 template <class T>
 class JsonBody final : public HttpBody {
 public:
-    JsonBody(T value, std::shared_ptr<const DataEncoder> encoder) : value_(std::move(value)), encoder_(std::move(encoder)) {}
+    JsonBody(T value, std::shared_ptr<const DataEncoder> encoder)
+        : value_(std::move(value)), encoder_(std::move(encoder)) {}
     HttpHeaders additionalHeaders() const override {
         return {{HttpHeaderKey::contentType(), "application/json; charset=utf-8"}};
     }
@@ -87,4 +98,4 @@ private:
     std::shared_ptr<const DataEncoder> encoder_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -23,7 +23,9 @@ HttpClient::Builder& HttpClient::Builder::modifyRequest(HttpHeaders headers) {
     }));
 }
 
-std::shared_ptr<HttpClient> HttpClient::Builder::build() const { return std::make_shared<HttpClient>(plugins); }
+std::shared_ptr<HttpClient> HttpClient::Builder::build() const {
+    return std::make_shared<HttpClient>(plugins);
+}
 
 HttpClient::HttpClient(std::vector<HttpClientPluginPtr> plugins) : plugins_(std::move(plugins)) {}
 
@@ -43,7 +45,8 @@ URLRequest HttpClient::makeURLRequest(const HttpRequest& request) {
     result.addValue(AppInfo::name() + "/" + AppInfo::version(), HttpHeaderKey::userAgent().rawValue);
     for (const auto& [key, value] : request.headers) result.addValue(value, key.rawValue);
     if (request.body) {
-        for (const auto& [key, value] : request.body->additionalHeaders()) result.addValue(value, key.rawValue);
+        for (const auto& [key, value] : request.body->additionalHeaders())
+            result.addValue(value, key.rawValue);
     }
     if (request.timeout) result.timeoutInterval = *request.timeout;
     if (request.body) {
@@ -57,7 +60,8 @@ std::shared_ptr<URLSession> HttpClient::session(NetworkRequestOptions options) {
     const SessionConfig key{options};
     if (auto found = sessionByConfig_.find(key); found != sessionByConfig_.end()) return found->second;
     auto configuration = platform::net::URLSessionConfiguration::defaultConfiguration();
-    if (options.contains(NetworkRequestOptions::waitsForConnectivity())) configuration.waitsForConnectivity = true;
+    if (options.contains(NetworkRequestOptions::waitsForConnectivity()))
+        configuration.waitsForConnectivity = true;
     auto made = URLSession::make(configuration);
     sessionByConfig_.emplace(key, made);
     return made;
@@ -96,26 +100,28 @@ platform::Task<HttpResponse> HttpClient::exchange(HttpRequest request, ExecutorF
 }
 
 platform::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-    return exchange(std::move(request), [](std::shared_ptr<URLSession> session, URLRequest urlRequest,
-                                           const HttpRequest& original) -> std::shared_ptr<RequestExecutor> {
-        auto content = original.body ? std::optional(original.body->content()) : std::nullopt;
-        if (content && content->asFile())
-            return std::make_shared<detail::UploadRequestExecutor>(std::move(session), content->asFile()->produce,
-                                                                   std::move(urlRequest));
-        if (content && content->asStream())
-            return std::make_shared<detail::StreamedUploadRequestExecutor>(std::move(session), std::move(urlRequest),
-                                                                           content->asStream()->produce);
-        return std::make_shared<detail::DataRequestExecutor>(std::move(session), std::move(urlRequest));
-    });
+    return exchange(std::move(request),
+                    [](std::shared_ptr<URLSession> session, URLRequest urlRequest,
+                       const HttpRequest& original) -> std::shared_ptr<RequestExecutor> {
+                        auto content = original.body ? std::optional(original.body->content()) : std::nullopt;
+                        if (content && content->asFile())
+                            return std::make_shared<detail::UploadRequestExecutor>(
+                                std::move(session), content->asFile()->produce, std::move(urlRequest));
+                        if (content && content->asStream())
+                            return std::make_shared<detail::StreamedUploadRequestExecutor>(
+                                std::move(session), std::move(urlRequest), content->asStream()->produce);
+                        return std::make_shared<detail::DataRequestExecutor>(std::move(session),
+                                                                             std::move(urlRequest));
+                    });
 }
 
 platform::Task<HttpResponse> HttpClient::download(HttpRequest request, platform::URL destination) {
     return exchange(std::move(request),
                     [destination](std::shared_ptr<URLSession> session, URLRequest urlRequest,
                                   const HttpRequest&) -> std::shared_ptr<RequestExecutor> {
-                        return std::make_shared<detail::DownloadRequestExecutor>(std::move(session), destination,
-                                                                                 std::move(urlRequest));
+                        return std::make_shared<detail::DownloadRequestExecutor>(
+                            std::move(session), destination, std::move(urlRequest));
                     });
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -19,7 +19,9 @@ namespace mirevan {
 // The HTTP engine: plugins prepare the request in order, a URL session chosen by the request's
 // options runs the transfer (or the request's stub does), and the plugins rework the outcome in
 // the same order. Status codes are not judged here.
-class HttpClient final : public HttpClientProtocol, public platform::Actor, public std::enable_shared_from_this<HttpClient> {
+class HttpClient final : public HttpClientProtocol,
+                         public platform::Actor,
+                         public std::enable_shared_from_this<HttpClient> {
 public:
     class Builder : public std::enable_shared_from_this<Builder> {
     public:
@@ -62,4 +64,4 @@ private:
     const std::vector<HttpClientPluginPtr> plugins_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

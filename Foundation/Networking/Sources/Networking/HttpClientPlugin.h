@@ -20,4 +20,4 @@ public:
 
 using HttpClientPluginPtr = std::shared_ptr<HttpClientPlugin>;
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -15,4 +15,4 @@ public:
     virtual platform::Task<HttpResponse> download(HttpRequest request, platform::URL destination) = 0;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

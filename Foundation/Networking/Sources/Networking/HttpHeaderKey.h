@@ -25,4 +25,4 @@ struct HttpHeaderKey {
 
 using HttpHeaders = std::map<HttpHeaderKey, std::string>;
 
-} // namespace mirevan
+}  // namespace mirevan

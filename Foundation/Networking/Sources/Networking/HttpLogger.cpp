@@ -22,7 +22,11 @@ std::string utf8Lossy(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
         if (length && i + length <= bytes.size() && platform::isValidUTF8(bytes.substr(i, length))) {
             out.append(bytes.substr(i, length));
             i += length;
@@ -43,7 +47,7 @@ std::string join(const std::vector<std::string>& lines) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string localizedDescription(const std::exception_ptr& error) {
     try {
@@ -61,22 +65,31 @@ HttpLogger::HttpLogger(LogComponents logComponents, std::function<void(const std
     for (const auto& name : maskedHeaders) maskedHeaders_.insert(lowercased(name));
 }
 
-bool HttpLogger::isMasked(const std::string& name) const { return maskedHeaders_.count(lowercased(name)) > 0; }
+bool HttpLogger::isMasked(const std::string& name) const {
+    return maskedHeaders_.count(lowercased(name)) > 0;
+}
 
-std::string HttpLogger::bodyText(const platform::Data& body) const { return utf8Lossy(body.view()); }
+std::string HttpLogger::bodyText(const platform::Data& body) const {
+    return utf8Lossy(body.view());
+}
 
 template <class Headers>
-void HttpLogger::appendDetails(std::vector<std::string>& lines, const Headers& headers, const platform::Data* body) const {
+void HttpLogger::appendDetails(std::vector<std::string>& lines, const Headers& headers,
+                               const platform::Data* body) const {
     if (logComponents_.contains(LogComponents::headers())) {
         for (const auto& [key, value] : headers) {
             const std::string name = [&] {
-                if constexpr (std::is_same_v<std::decay_t<decltype(key)>, HttpHeaderKey>) return key.rawValue;
-                else return std::string(key);
+                if constexpr (std::is_same_v<std::decay_t<decltype(key)>, HttpHeaderKey>)
+                    return key.rawValue;
+                else
+                    return std::string(key);
             }();
-            lines.push_back("-H \"" + name + ": " + (isMasked(name) ? std::string("***") : std::string(value)) + "\"");
+            lines.push_back("-H \"" + name + ": " +
+                            (isMasked(name) ? std::string("***") : std::string(value)) + "\"");
         }
     }
-    if (logComponents_.contains(LogComponents::body()) && body) lines.push_back("-d \"" + bodyText(*body) + "\"");
+    if (logComponents_.contains(LogComponents::body()) && body)
+        lines.push_back("-d \"" + bodyText(*body) + "\"");
 }
 
 void HttpLogger::willSend(const platform::net::URLRequest& request) {
@@ -88,13 +101,15 @@ void HttpLogger::willSend(const platform::net::URLRequest& request) {
 
 platform::Task<HttpResult> HttpLogger::process(HttpRequest request, HttpResult result) {
     if (const auto* response = result.response()) {
-        std::vector<std::string> lines{"< " + std::to_string(response->statusCode) + " " + request.url.absoluteString()};
+        std::vector<std::string> lines{"< " + std::to_string(response->statusCode) + " " +
+                                       request.url.absoluteString()};
         appendDetails(lines, response->headers, &response->data);
         logPrinter_(join(lines));
     } else {
-        logPrinter_("< FAIL: " + request.url.absoluteString() + " with error: " + localizedDescription(result.error()));
+        logPrinter_("< FAIL: " + request.url.absoluteString() +
+                    " with error: " + localizedDescription(result.error()));
     }
     co_return result;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

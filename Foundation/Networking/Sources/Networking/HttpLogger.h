@@ -36,7 +36,8 @@ protected:
 private:
     bool isMasked(const std::string& name) const;
     template <class Headers>
-    void appendDetails(std::vector<std::string>& lines, const Headers& headers, const platform::Data* body) const;
+    void appendDetails(std::vector<std::string>& lines, const Headers& headers,
+                       const platform::Data* body) const;
 
     LogComponents logComponents_;
     std::function<void(const std::string&)> logPrinter_;
@@ -46,4 +47,4 @@ private:
 // The localized description of any error, as the platform bridges it.
 std::string localizedDescription(const std::exception_ptr& error);
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -20,4 +20,4 @@ struct HttpMethod {
     friend bool operator==(const HttpMethod&, const HttpMethod&) = default;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

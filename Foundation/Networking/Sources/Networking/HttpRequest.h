@@ -30,4 +30,4 @@ struct HttpRequest {
     std::shared_ptr<RequestExecutor> stubExecutor;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -15,4 +15,4 @@ struct HttpResponse {
     platform::Data data;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -27,4 +27,4 @@ private:
     std::exception_ptr error_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -28,7 +28,8 @@ std::string partHeader(const std::string& boundary, const MultipartForm::Part& p
     return text;
 }
 
-std::vector<HttpBodyContent> pieces(const std::string& boundary, const std::vector<MultipartForm::Part>& parts) {
+std::vector<HttpBodyContent> pieces(const std::string& boundary,
+                                    const std::vector<MultipartForm::Part>& parts) {
     std::vector<HttpBodyContent> list;
     list.reserve(parts.size() * 3 + 1);
     for (const auto& part : parts) {
@@ -64,11 +65,12 @@ std::shared_ptr<platform::InputStream> stream(const std::vector<HttpBodyContent>
     return std::make_shared<detail::SerialInputStream>(std::move(members));
 }
 
-} // namespace
+}  // namespace
 
 MultipartForm::Part MultipartForm::Part::text(std::string name, std::string value) {
-    return {std::move(name), HttpBodyContent::data([value = std::move(value)] { return platform::Data(value); }),
-            std::nullopt, std::nullopt};
+    return {std::move(name),
+            HttpBodyContent::data([value = std::move(value)] { return platform::Data(value); }), std::nullopt,
+            std::nullopt};
 }
 
 MultipartForm::MultipartForm(std::vector<Part> parts, ContentUploadType type)
@@ -85,9 +87,10 @@ HttpBodyContent MultipartForm::content() const {
     auto list = pieces(boundary, parts);
     bool asStream = contentUploadType == ContentUploadType::forceStream;
     if (contentUploadType == ContentUploadType::inferredFromParts)
-        asStream = std::any_of(list.begin(), list.end(), [](const auto& piece) { return piece.asData() == nullptr; });
+        asStream = std::any_of(list.begin(), list.end(),
+                               [](const auto& piece) { return piece.asData() == nullptr; });
     if (asStream) return HttpBodyContent::stream([list] { return stream(list); });
     return HttpBodyContent::data([list] { return blob(list); });
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -22,14 +22,16 @@ public:
         static Part text(std::string name, std::string value);
         template <class T>
         static Part json(std::string name, T value, std::shared_ptr<const DataEncoder> encoder) {
-            return {std::move(name),
-                    HttpBodyContent::data([value = std::move(value), encoder] { return encoder->encode(value); }),
+            return {std::move(name), HttpBodyContent::data([value = std::move(value), encoder] {
+                        return encoder->encode(value);
+                    }),
                     std::nullopt, "application/json"};
         }
     };
 
     // A fresh random upper-case UUID as the boundary.
-    explicit MultipartForm(std::vector<Part> parts = {}, ContentUploadType type = ContentUploadType::inferredFromParts);
+    explicit MultipartForm(std::vector<Part> parts = {},
+                           ContentUploadType type = ContentUploadType::inferredFromParts);
     MultipartForm(std::string boundary, std::vector<Part> parts, ContentUploadType type);
 
     std::string boundary;
@@ -40,4 +42,4 @@ public:
     HttpBodyContent content() const override;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

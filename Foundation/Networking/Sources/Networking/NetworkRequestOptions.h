@@ -18,12 +18,18 @@ struct NetworkRequestOptions {
     // The session waits for connectivity instead of failing at once while offline.
     static constexpr NetworkRequestOptions waitsForConnectivity() { return NetworkRequestOptions(1); }
 
-    constexpr bool contains(NetworkRequestOptions other) const { return (rawValue & other.rawValue) == other.rawValue; }
+    constexpr bool contains(NetworkRequestOptions other) const {
+        return (rawValue & other.rawValue) == other.rawValue;
+    }
     constexpr bool isEmpty() const { return rawValue == 0; }
     constexpr void insert(NetworkRequestOptions other) { rawValue |= other.rawValue; }
     constexpr void remove(NetworkRequestOptions other) { rawValue &= ~other.rawValue; }
-    constexpr NetworkRequestOptions unionWith(NetworkRequestOptions o) const { return NetworkRequestOptions(rawValue | o.rawValue); }
-    constexpr NetworkRequestOptions intersection(NetworkRequestOptions o) const { return NetworkRequestOptions(rawValue & o.rawValue); }
+    constexpr NetworkRequestOptions unionWith(NetworkRequestOptions o) const {
+        return NetworkRequestOptions(rawValue | o.rawValue);
+    }
+    constexpr NetworkRequestOptions intersection(NetworkRequestOptions o) const {
+        return NetworkRequestOptions(rawValue & o.rawValue);
+    }
     constexpr NetworkRequestOptions symmetricDifference(NetworkRequestOptions o) const {
         return NetworkRequestOptions(rawValue ^ o.rawValue);
     }
@@ -32,4 +38,4 @@ struct NetworkRequestOptions {
     friend constexpr bool operator==(NetworkRequestOptions, NetworkRequestOptions) = default;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -37,4 +37,4 @@ RetryConditionPtr networkDefaultRetryCondition() {
         std::vector<RetryConditionPtr>{serverErrorRetryCondition(), connectionErrorRetryCondition()});
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -11,4 +11,4 @@ RetryConditionPtr connectionErrorRetryCondition();
 // Either of the two: the condition of every retrying REST call.
 RetryConditionPtr networkDefaultRetryCondition();
 
-} // namespace mirevan
+}  // namespace mirevan

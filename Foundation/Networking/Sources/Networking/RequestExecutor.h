@@ -13,4 +13,4 @@ public:
     virtual platform::Task<HttpResponse> execute() = 0;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

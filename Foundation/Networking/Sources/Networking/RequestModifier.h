@@ -19,4 +19,4 @@ private:
     std::function<void(HttpRequest&)> modify_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

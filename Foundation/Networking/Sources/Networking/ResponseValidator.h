@@ -30,4 +30,4 @@ public:
 // The platform's phrase for an HTTP status code ("not found", "internal server error", ...).
 std::string localizedStringForStatusCode(std::int64_t code);
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -39,4 +39,4 @@ StubExecutor StubExecutor::withData(platform::Data data) const {
     return copy;
 }
 
-} // namespace mirevan
+}  // namespace mirevan

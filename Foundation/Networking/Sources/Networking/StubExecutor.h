@@ -25,7 +25,9 @@ public:
     StubExecutor withDelay(double seconds) const;
     StubExecutor withError(std::exception_ptr failure) const;
     template <class E>
-    StubExecutor withError(E failure) const { return withError(std::make_exception_ptr(std::move(failure))); }
+    StubExecutor withError(E failure) const {
+        return withError(std::make_exception_ptr(std::move(failure)));
+    }
     StubExecutor withStatusCode(std::int64_t code) const;
     StubExecutor withData(platform::Data data) const;
     template <class T>
@@ -36,4 +38,4 @@ public:
     }
 };
 
-} // namespace mirevan
+}  // namespace mirevan

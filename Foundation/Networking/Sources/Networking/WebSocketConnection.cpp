@@ -54,7 +54,9 @@ std::string utf8Lossy(const platform::Data& data) {
     return out;
 }
 
-bool isValidUtf8(const platform::Data& data) { return utf8Lossy(data).size() == data.size() && utf8Lossy(data) == data.view(); }
+bool isValidUtf8(const platform::Data& data) {
+    return utf8Lossy(data).size() == data.size() && utf8Lossy(data) == data.view();
+}
 
 platform::Task<void> automaticPing(std::weak_ptr<WebSocketConnection> weak, double interval) {
     while (!platform::isCancelled()) {
@@ -69,14 +71,16 @@ platform::Task<void> automaticPing(std::weak_ptr<WebSocketConnection> weak, doub
     }
 }
 
-} // namespace
+}  // namespace
 
-std::shared_ptr<WebSocketConnection> WebSocketConnection::make(platform::URL url, platform::net::WebSocketOptions options) {
+std::shared_ptr<WebSocketConnection> WebSocketConnection::make(platform::URL url,
+                                                               platform::net::WebSocketOptions options) {
     return std::make_shared<WebSocketConnection>(std::move(url), options);
 }
 
 WebSocketConnection::WebSocketConnection(platform::URL url, platform::net::WebSocketOptions options)
-    : platform::Actor(std::make_shared<platform::DispatchQueue>("app.mirevan.Networking.WebSocketConnection")),
+    : platform::Actor(
+          std::make_shared<platform::DispatchQueue>("app.mirevan.Networking.WebSocketConnection")),
       endpoint_(std::move(url)),
       parameters_(endpoint_.scheme() == "ws" ? platform::net::ConnectionParameters::tcp(options)
                                              : platform::net::ConnectionParameters::tls(options)),
@@ -87,8 +91,12 @@ WebSocketConnection::~WebSocketConnection() {
     if (migrateConnectionTask_) migrateConnectionTask_->cancel();
 }
 
-void WebSocketConnection::setDelegate(std::weak_ptr<WebSocketConnectionDelegate> delegate) { delegate_ = std::move(delegate); }
-void WebSocketConnection::setLogger(std::optional<Logger> logger) { logger_ = std::move(logger); }
+void WebSocketConnection::setDelegate(std::weak_ptr<WebSocketConnectionDelegate> delegate) {
+    delegate_ = std::move(delegate);
+}
+void WebSocketConnection::setLogger(std::optional<Logger> logger) {
+    logger_ = std::move(logger);
+}
 
 void WebSocketConnection::log(const std::function<std::string()>& message) const {
     if (logger_ && logger_->log) logger_->log(message);
@@ -111,7 +119,8 @@ void WebSocketConnection::install(Connection connection) {
     });
     connection_->setBetterPathUpdateHandler([weak, source](bool available) {
         auto self = weak.lock();
-        if (self && available && self->connection_ && self->connection_ == source.lock()) self->handleBetterPath();
+        if (self && available && self->connection_ && self->connection_ == source.lock())
+            self->handleBetterPath();
     });
     receiveNext(connection_);
 }
@@ -150,43 +159,44 @@ void WebSocketConnection::handleState(const Connection& from, const ConnectionSt
     if (from != connection_) return;
     log([description = state.description()] { return "state: " + description; });
     switch (state.kind) {
-    case ConnectionState::Kind::waiting:
-        if (state.error) handleError(std::make_exception_ptr(*state.error));
-        break;
-    case ConnectionState::Kind::failed:
-        handleDisconnection(state.error ? std::make_exception_ptr(*state.error) : nullptr);
-        break;
-    case ConnectionState::Kind::ready:
-        if (auto delegate = delegate_.lock()) delegate->webSocketDidConnect(*this);
-        break;
-    case ConnectionState::Kind::cancelled:
-        handleDisconnection(nullptr);
-        break;
-    default:
-        break;
+        case ConnectionState::Kind::waiting:
+            if (state.error) handleError(std::make_exception_ptr(*state.error));
+            break;
+        case ConnectionState::Kind::failed:
+            handleDisconnection(state.error ? std::make_exception_ptr(*state.error) : nullptr);
+            break;
+        case ConnectionState::Kind::ready:
+            if (auto delegate = delegate_.lock()) delegate->webSocketDidConnect(*this);
+            break;
+        case ConnectionState::Kind::cancelled:
+            handleDisconnection(nullptr);
+            break;
+        default:
+            break;
     }
 }
 
-void WebSocketConnection::handleMessage(const platform::Data& data, const platform::net::ContentContext& context) {
+void WebSocketConnection::handleMessage(const platform::Data& data,
+                                        const platform::net::ContentContext& context) {
     const auto* metadata = context.webSocketMetadata();
     if (!metadata) return;
     log([&] {
-        return "< " + endpointText() + " (" + std::string(platform::net::toString(metadata->opcode)) + ") \\\n\t" +
-               utf8Lossy(data);
+        return "< " + endpointText() + " (" + std::string(platform::net::toString(metadata->opcode)) +
+               ") \\\n\t" + utf8Lossy(data);
     });
     auto delegate = delegate_.lock();
     switch (metadata->opcode) {
-    case WebSocketOpcode::text:
-        if (delegate && isValidUtf8(data)) delegate->webSocketDidReceiveMessage(*this, data.toString());
-        break;
-    case WebSocketOpcode::binary:
-        if (delegate) delegate->webSocketDidReceiveMessage(*this, data);
-        break;
-    case WebSocketOpcode::close:
-        disconnectionInfo_ = std::make_pair(metadata->closeCode, std::optional<platform::Data>(data));
-        break;
-    default:
-        break;
+        case WebSocketOpcode::text:
+            if (delegate && isValidUtf8(data)) delegate->webSocketDidReceiveMessage(*this, data.toString());
+            break;
+        case WebSocketOpcode::binary:
+            if (delegate) delegate->webSocketDidReceiveMessage(*this, data);
+            break;
+        case WebSocketOpcode::close:
+            disconnectionInfo_ = std::make_pair(metadata->closeCode, std::optional<platform::Data>(data));
+            break;
+        default:
+            break;
     }
 }
 
@@ -199,10 +209,12 @@ void WebSocketConnection::handleError(std::exception_ptr error) {
         return;
     }
     using platform::POSIXErrorCode;
-    const bool expected = isDisconnectingIntentionally_ && isPosix(*object, {POSIXErrorCode::socketNotConnected, POSIXErrorCode::canceled});
+    const bool expected = isDisconnectingIntentionally_ &&
+                          isPosix(*object, {POSIXErrorCode::socketNotConnected, POSIXErrorCode::canceled});
     if (!expected && delegate) delegate->webSocketDidReceiveError(*this, error);
-    if (isPosix(*object, {POSIXErrorCode::networkDown, POSIXErrorCode::connectionAborted, POSIXErrorCode::socketNotConnected,
-                          POSIXErrorCode::timedOut, POSIXErrorCode::canceled})) {
+    if (isPosix(*object,
+                {POSIXErrorCode::networkDown, POSIXErrorCode::connectionAborted,
+                 POSIXErrorCode::socketNotConnected, POSIXErrorCode::timedOut, POSIXErrorCode::canceled})) {
         disconnectionInfo_ = std::make_pair(platform::net::WebSocketCloseCode::goingAway,
                                             platform::Data("The websocket disconnected unexpectedly"));
     }
@@ -213,7 +225,8 @@ void WebSocketConnection::handleDisconnection(std::exception_ptr error) {
         std::optional<ErrorObject> storage;
         const auto* object = asErrorObject(error, storage);
         const bool expected = object && isDisconnectingIntentionally_ &&
-                              isPosix(*object, {platform::POSIXErrorCode::socketNotConnected, platform::POSIXErrorCode::canceled});
+                              isPosix(*object, {platform::POSIXErrorCode::socketNotConnected,
+                                                platform::POSIXErrorCode::canceled});
         if (!expected)
             if (auto delegate = delegate_.lock()) delegate->webSocketDidReceiveError(*this, error);
     }
@@ -233,7 +246,8 @@ void WebSocketConnection::handleViability(bool viable) {
 }
 
 namespace {
-platform::Task<void> followBetterPath(std::shared_ptr<WebSocketConnection> self, std::shared_ptr<platform::Task<void>> migration,
+platform::Task<void> followBetterPath(std::shared_ptr<WebSocketConnection> self,
+                                      std::shared_ptr<platform::Task<void>> migration,
                                       std::function<void(std::exception_ptr)> finish) {
     std::exception_ptr error;
     try {
@@ -244,7 +258,7 @@ platform::Task<void> followBetterPath(std::shared_ptr<WebSocketConnection> self,
     co_await self->isolated();
     finish(error);
 }
-} // namespace
+}  // namespace
 
 void WebSocketConnection::handleBetterPath() {
     log([] { return std::string("migrating to better path"); });
@@ -273,20 +287,23 @@ platform::Task<void> WebSocketConnection::migrateConnection() {
     auto candidate = NetworkConnection::make(endpoint_, parameters_);
     auto queue = connectionQueue_;
     // Named before the await: g++ 12 mishandles temporaries inside co_await expressions.
-    auto ready = platform::withContinuation<void>([candidate, queue](platform::Continuation<void> continuation) {
-        auto resolved = std::make_shared<std::atomic<bool>>(false);
-        candidate->setStateUpdateHandler([continuation, resolved](const ConnectionState& state) {
-            using Kind = ConnectionState::Kind;
-            if (state.kind == Kind::setup || state.kind == Kind::preparing) return;
-            if (resolved->exchange(true)) return;
-            if (state.kind == Kind::ready) continuation.resume();
-            else if (state.kind == Kind::cancelled)
-                continuation.resumeThrowing(ErrorObject::posixError(platform::POSIXErrorCode::canceled));
-            else
-                continuation.resumeThrowing(state.error.value_or(ErrorObject::posixError(platform::POSIXErrorCode::canceled)));
+    auto ready =
+        platform::withContinuation<void>([candidate, queue](platform::Continuation<void> continuation) {
+            auto resolved = std::make_shared<std::atomic<bool>>(false);
+            candidate->setStateUpdateHandler([continuation, resolved](const ConnectionState& state) {
+                using Kind = ConnectionState::Kind;
+                if (state.kind == Kind::setup || state.kind == Kind::preparing) return;
+                if (resolved->exchange(true)) return;
+                if (state.kind == Kind::ready)
+                    continuation.resume();
+                else if (state.kind == Kind::cancelled)
+                    continuation.resumeThrowing(ErrorObject::posixError(platform::POSIXErrorCode::canceled));
+                else
+                    continuation.resumeThrowing(
+                        state.error.value_or(ErrorObject::posixError(platform::POSIXErrorCode::canceled)));
+            });
+            candidate->start(queue);
         });
-        candidate->start(queue);
-    });
     try {
         co_await std::move(ready);
     } catch (...) {
@@ -301,8 +318,8 @@ platform::Task<void> WebSocketConnection::migrateConnection() {
     install(candidate);
 }
 
-platform::Task<void> WebSocketConnection::send(std::optional<platform::Data> data, std::string contextIdentifier,
-                                               WebSocketMetadata metadata) {
+platform::Task<void> WebSocketConnection::send(std::optional<platform::Data> data,
+                                               std::string contextIdentifier, WebSocketMetadata metadata) {
     auto self = shared_from_this();
     co_await isolated();
     if (!connection_) throw NotConnectedError();
@@ -312,7 +329,9 @@ platform::Task<void> WebSocketConnection::send(std::optional<platform::Data> dat
     platform::net::ContentContext context{std::move(contextIdentifier), {std::move(metadata)}};
     auto sent = platform::withContinuation<std::optional<ErrorObject>>(
         [connection, data, context](platform::Continuation<std::optional<ErrorObject>> continuation) {
-            connection->send(data, context, true, [continuation](std::optional<ErrorObject> error) { continuation.resume(error); });
+            connection->send(data, context, true, [continuation](std::optional<ErrorObject> error) {
+                continuation.resume(error);
+            });
         });
     auto failure = co_await std::move(sent);
     co_await isolated();
@@ -366,8 +385,10 @@ platform::Task<void> WebSocketConnection::ping() {
     metadata.setPongHandler(connectionQueue_, [weak](std::optional<ErrorObject> error) {
         auto self = weak.lock();
         if (!self) return;
-        if (error) self->handleError(std::make_exception_ptr(*error));
-        else if (auto delegate = self->delegate_.lock()) delegate->webSocketDidReceivePong(*self);
+        if (error)
+            self->handleError(std::make_exception_ptr(*error));
+        else if (auto delegate = self->delegate_.lock())
+            delegate->webSocketDidReceivePong(*self);
     });
     return send(platform::Data("ping"), "pingContext", std::move(metadata));
 }
@@ -378,4 +399,4 @@ void WebSocketConnection::startAutomaticPing(double interval) {
     automaticPingTask_->start(executor());
 }
 
-} // namespace mirevan
+}  // namespace mirevan

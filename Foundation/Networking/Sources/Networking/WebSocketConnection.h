@@ -32,7 +32,8 @@ public:
                                         std::optional<platform::Data> reason) = 0;
     virtual void webSocketViabilityDidChange(WebSocketConnection& connection, bool isViable) = 0;
     virtual void webSocketDidMigrateToBetterPath(WebSocketConnection& connection) = 0;
-    virtual void webSocketDidFailToMigrateToBetterPath(WebSocketConnection& connection, std::exception_ptr error) = 0;
+    virtual void webSocketDidFailToMigrateToBetterPath(WebSocketConnection& connection,
+                                                       std::exception_ptr error) = 0;
     virtual void webSocketDidReceiveError(WebSocketConnection& connection, std::exception_ptr error) = 0;
     virtual void webSocketDidReceivePong(WebSocketConnection& connection) = 0;
     virtual void webSocketDidReceiveMessage(WebSocketConnection& connection, const std::string& string) = 0;
@@ -43,7 +44,8 @@ public:
 // connection's state and viability, moves to a better path when one is offered, and pings.
 // Runs on its own serial queue; events of a connection that is no longer the current one (replaced
 // by a migration or dropped) are ignored, and such connections are cancelled.
-class WebSocketConnection final : public platform::Actor, public std::enable_shared_from_this<WebSocketConnection> {
+class WebSocketConnection final : public platform::Actor,
+                                  public std::enable_shared_from_this<WebSocketConnection> {
 public:
     enum class ConnectionError { notConnected };
     class NotConnectedError : public platform::Error {
@@ -55,7 +57,8 @@ public:
         std::function<void(const std::function<std::string()>&)> log;
     };
 
-    static std::shared_ptr<WebSocketConnection> make(platform::URL url, platform::net::WebSocketOptions options = {});
+    static std::shared_ptr<WebSocketConnection> make(platform::URL url,
+                                                     platform::net::WebSocketOptions options = {});
     WebSocketConnection(platform::URL url, platform::net::WebSocketOptions options);
     ~WebSocketConnection() override;
 
@@ -108,4 +111,4 @@ private:
     std::optional<std::pair<std::uint16_t, std::optional<platform::Data>>> disconnectionInfo_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -56,7 +56,9 @@ platform::Task<void> runThenEnd(std::function<platform::Task<void>()> operation,
 
 }  // namespace
 
-std::shared_ptr<BackgroundTaskApplication> BackgroundTaskApplication::shared() { return sharedApplication(); }
+std::shared_ptr<BackgroundTaskApplication> BackgroundTaskApplication::shared() {
+    return sharedApplication();
+}
 
 void BackgroundTaskApplication::setShared(std::shared_ptr<BackgroundTaskApplication> application) {
     sharedApplication() = std::move(application);

@@ -10,7 +10,8 @@ namespace mirevan {
 
 // Awaits the transform of one element after another; the first failure stops the iteration.
 template <class R, class E>
-platform::Task<std::vector<R>> asyncMap(std::vector<E> elements, std::function<platform::Task<R>(E)> transform) {
+platform::Task<std::vector<R>> asyncMap(std::vector<E> elements,
+                                        std::function<platform::Task<R>(E)> transform) {
     std::vector<R> results;
     results.reserve(elements.size());
     for (auto& element : elements) results.push_back(co_await transform(std::move(element)));
@@ -40,7 +41,8 @@ platform::Task<bool> runBody(std::function<platform::Task<void>(E)> body, E elem
 // Starts one task per element, then collects the results in element order. The error reported is
 // that of the first failing element in element order; the other tasks run on to their end.
 template <class R, class E>
-platform::Task<std::vector<R>> concurrentMap(std::vector<E> elements, std::function<platform::Task<R>(E)> transform) {
+platform::Task<std::vector<R>> concurrentMap(std::vector<E> elements,
+                                             std::function<platform::Task<R>(E)> transform) {
     auto shared = std::make_shared<const std::function<platform::Task<R>(E)>>(std::move(transform));
     std::vector<platform::Task<R>> tasks;
     tasks.reserve(elements.size());

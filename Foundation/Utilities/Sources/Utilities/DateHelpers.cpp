@@ -11,7 +11,8 @@ int numberOfYears(const platform::Calendar& calendar, platform::Date from, platf
 }
 
 std::string yearMonthDayString(platform::Date date) {
-    static const auto formatter = platform::DateFormatter::make("yyyy-MM-dd", platform::Locale("en_US_POSIX"));
+    static const auto formatter =
+        platform::DateFormatter::make("yyyy-MM-dd", platform::Locale("en_US_POSIX"));
     return formatter->string(date);
 }
 

@@ -11,7 +11,8 @@ namespace mirevan {
 // when it raised an object-runtime exception (domain = the exception's name, code 0, its user
 // information). Any other exception passes through.
 struct ExceptionCatcherBridge {
-    static bool catchException(const std::function<void()>& block, std::optional<platform::ErrorObject>& error);
+    static bool catchException(const std::function<void()>& block,
+                               std::optional<platform::ErrorObject>& error);
 };
 
 // Turns an object-runtime exception raised by `block` into an ordinary error (see the bridge).

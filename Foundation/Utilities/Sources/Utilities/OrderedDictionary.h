@@ -25,7 +25,8 @@ public:
     using Element = std::pair<Key, Value>;
 
     OrderedDictionary() = default;
-    OrderedDictionary(std::initializer_list<Element> pairs) : OrderedDictionary(std::vector<Element>(pairs)) {}
+    OrderedDictionary(std::initializer_list<Element> pairs)
+        : OrderedDictionary(std::vector<Element>(pairs)) {}
     // Repeated keys are accepted: the last value wins, at the position of the first occurrence.
     explicit OrderedDictionary(const std::vector<Element>& uniqueKeysWithValues) {
         for (const auto& [key, value] : uniqueKeysWithValues) set(key, value);
@@ -34,9 +35,9 @@ public:
 
     // Groups `values` by `keyOf`: keys in the order of their first value, each list in input order.
     template <std::ranges::input_range Range, class KeyOf>
-        requires std::same_as<Value, std::vector<std::ranges::range_value_t<Range>>> &&
-                 std::invocable<KeyOf&, const std::ranges::range_value_t<Range>&>
-    OrderedDictionary(const Range& values, KeyOf keyOf) {
+    requires std::same_as<Value, std::vector<std::ranges::range_value_t<Range>>> && std::invocable < KeyOf&,
+        const std::ranges::range_value_t<Range>
+    & > OrderedDictionary(const Range& values, KeyOf keyOf) {
         for (const auto& value : values) {
             Key key = std::invoke(keyOf, value);
             auto [it, inserted] = dictionary_.try_emplace(key);
@@ -161,7 +162,9 @@ public:
             ++index_;
             return copy;
         }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.index_ == b.index_;
+        }
 
     private:
         friend class OrderedDictionary;
@@ -173,9 +176,8 @@ public:
     const_iterator end() const { return {this, keys_.size()}; }
 
     // Same keys in the same order, and equal values.
-    friend bool operator==(const OrderedDictionary& a, const OrderedDictionary& b)
-        requires std::equality_comparable<Value>
-    {
+    friend bool operator==(const OrderedDictionary& a,
+                           const OrderedDictionary& b) requires std::equality_comparable<Value> {
         return a.keys_ == b.keys_ && a.dictionary_ == b.dictionary_;
     }
 

@@ -27,7 +27,9 @@ template <class P>
 concept Pipe = requires(P& pipe, const P& constPipe, PipeResult<typename P::Input> item) {
     typename P::Input;
     typename P::Output;
-    { constPipe.output() } -> std::convertible_to<platform::AnyPublisher<PipeResult<typename P::Output>, platform::Never>>;
+    {
+        constPipe.output()
+        } -> std::convertible_to<platform::AnyPublisher<PipeResult<typename P::Output>, platform::Never>>;
     pipe.process(std::move(item));
 };
 
@@ -42,9 +44,8 @@ public:
         : inputProcessor_(std::move(inputProcessor)), output_(std::move(output)) {}
 
     template <Pipe P>
-        requires(std::same_as<typename P::Input, In> && std::same_as<typename P::Output, Out> &&
-                 !std::same_as<P, AnyPipe>)
-    explicit AnyPipe(std::shared_ptr<P> pipe)
+    requires(std::same_as<typename P::Input, In>&& std::same_as<typename P::Output, Out> &&
+             !std::same_as<P, AnyPipe>) explicit AnyPipe(std::shared_ptr<P> pipe)
         : AnyPipe([pipe](PipeResult<In> item) { pipe->process(std::move(item)); }, pipe->output()) {}
 
     void process(PipeResult<In> item) { inputProcessor_(std::move(item)); }
@@ -58,7 +59,7 @@ private:
 // Two stages in series: items entering go to the first stage, whose output feeds the second; the
 // link lives as long as the plumber (and its copies).
 template <Pipe First, Pipe Second>
-    requires std::same_as<typename First::Output, typename Second::Input>
+requires std::same_as<typename First::Output, typename Second::Input>
 class PipePlumber {
 public:
     using Input = typename First::Input;
@@ -68,8 +69,9 @@ public:
         : inputProcessor_([first](PipeResult<Input> item) { first->process(std::move(item)); }),
           output_(second->output()),
           cancellables_(std::make_shared<platform::AnyCancellable>(
-              first->output() |
-              platform::sink([second](PipeResult<typename First::Output> item) { second->process(std::move(item)); }))) {}
+              first->output() | platform::sink([second](PipeResult<typename First::Output> item) {
+                  second->process(std::move(item));
+              }))) {}
 
     void process(PipeResult<Input> item) { inputProcessor_(std::move(item)); }
     platform::AnyPublisher<PipeResult<Output>, platform::Never> output() const { return output_; }
@@ -82,10 +84,12 @@ private:
 
 // `first` then `second`, as one pipe; dropping it (every copy) stops the flow between them.
 template <Pipe First, Pipe Second>
-AnyPipe<typename First::Input, typename Second::Output> connect(std::shared_ptr<First> first, std::shared_ptr<Second> second) {
+AnyPipe<typename First::Input, typename Second::Output> connect(std::shared_ptr<First> first,
+                                                                std::shared_ptr<Second> second) {
     auto plumber = std::make_shared<PipePlumber<First, Second>>(std::move(first), std::move(second));
     return AnyPipe<typename First::Input, typename Second::Output>(
-        [plumber](PipeResult<typename First::Input> item) { plumber->process(std::move(item)); }, plumber->output());
+        [plumber](PipeResult<typename First::Input> item) { plumber->process(std::move(item)); },
+        plumber->output());
 }
 
 // The stage with each emitted value transformed; errors pass unchanged.
@@ -93,7 +97,8 @@ template <Pipe P, class F, class U = std::invoke_result_t<F&, typename P::Output
 AnyPipe<typename P::Input, U> map(std::shared_ptr<P> pipe, F transform) {
     return AnyPipe<typename P::Input, U>(
         [pipe](PipeResult<typename P::Input> item) { pipe->process(std::move(item)); },
-        platform::eraseToAnyPublisher(pipe->output() | platform::map([transform](PipeResult<typename P::Output> item) {
+        platform::eraseToAnyPublisher(pipe->output() |
+                                      platform::map([transform](PipeResult<typename P::Output> item) {
                                           if (!item.isSuccess()) return PipeResult<U>::failure(item.error());
                                           return PipeResult<U>::success(transform(item.value()));
                                       })));
@@ -104,9 +109,10 @@ template <Pipe P, class F>
 AnyPipe<typename P::Input, typename P::Output> filter(std::shared_ptr<P> pipe, F isIncluded) {
     return AnyPipe<typename P::Input, typename P::Output>(
         [pipe](PipeResult<typename P::Input> item) { pipe->process(std::move(item)); },
-        platform::eraseToAnyPublisher(pipe->output() | platform::filter([isIncluded](const PipeResult<typename P::Output>& item) {
-                                          return !item.isSuccess() || isIncluded(item.value());
-                                      })));
+        platform::eraseToAnyPublisher(
+            pipe->output() | platform::filter([isIncluded](const PipeResult<typename P::Output>& item) {
+                return !item.isSuccess() || isIncluded(item.value());
+            })));
 }
 
 // Passes a plain value to the pipe as a successful item.

@@ -48,9 +48,7 @@ public:
         return Predicate<Root>([f, value](const Root& root) { return f(root) >= value; });
     }
     // Holds when a truth-value field is false.
-    Predicate<Root> operator!() const
-        requires std::same_as<Value, bool>
-    {
+    Predicate<Root> operator!() const requires std::same_as<Value, bool> {
         return *this == std::optional<bool>(false);
     }
 

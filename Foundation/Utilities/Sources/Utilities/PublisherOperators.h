@@ -41,12 +41,15 @@ platform::AnyPublisher<T, E> just(T value) {
     if constexpr (std::is_same_v<E, platform::Never>) {
         return platform::AnyPublisher<T, E>(platform::Just<T>(std::move(value)));
     } else {
-        return platform::AnyPublisher<T, E>(platform::Just<T>(std::move(value)) | platform::setFailureType<E>());
+        return platform::AnyPublisher<T, E>(platform::Just<T>(std::move(value)) |
+                                            platform::setFailureType<E>());
     }
 }
 
-template <class T> struct OptionalTraits : std::false_type {};
-template <class W> struct OptionalTraits<std::optional<W>> : std::true_type {
+template <class T>
+struct OptionalTraits : std::false_type {};
+template <class W>
+struct OptionalTraits<std::optional<W>> : std::true_type {
     using Wrapped = W;
 };
 
@@ -60,9 +63,10 @@ inline auto ignoreErrors() {
     return platform::makePipeOperator([](auto upstream) {
         using P = decltype(upstream);
         using T = typename P::Output;
-        return platform::eraseToAnyPublisher(
-            std::move(upstream) |
-            platform::catchError([](const typename P::Failure&) { return platform::Empty<T, platform::Never>{}; }));
+        return platform::eraseToAnyPublisher(std::move(upstream) |
+                                             platform::catchError([](const typename P::Failure&) {
+                                                 return platform::Empty<T, platform::Never>{};
+                                             }));
     });
 }
 
@@ -75,10 +79,12 @@ inline auto eraseError() {
         if constexpr (std::is_same_v<E, AnyError>) {
             return platform::eraseToAnyPublisher(std::move(upstream));
         } else if constexpr (std::is_same_v<E, platform::Never>) {
-            return platform::AnyPublisher<T, AnyError>(std::move(upstream) | platform::setFailureType<AnyError>());
+            return platform::AnyPublisher<T, AnyError>(std::move(upstream) |
+                                                       platform::setFailureType<AnyError>());
         } else {
             return platform::AnyPublisher<T, AnyError>(
-                std::move(upstream) | platform::mapError([](const E& error) { return std::make_exception_ptr(error); }));
+                std::move(upstream) |
+                platform::mapError([](const E& error) { return std::make_exception_ptr(error); }));
         }
     });
 }
@@ -88,7 +94,8 @@ inline auto skipNil() {
     return platform::makePipeOperator([](auto upstream) {
         using T = typename decltype(upstream)::Output;
         static_assert(OptionalValue<T>, "skipNil applies to publishers of optional values");
-        return platform::eraseToAnyPublisher(std::move(upstream) | platform::compactMap([](T value) { return value; }));
+        return platform::eraseToAnyPublisher(std::move(upstream) |
+                                             platform::compactMap([](T value) { return value; }));
     });
 }
 
@@ -99,7 +106,8 @@ auto unwrap(E error) {
         using P = decltype(upstream);
         using T = typename P::Output;
         static_assert(OptionalValue<T>, "unwrap applies to publishers of optional values");
-        static_assert(std::is_same_v<typename P::Failure, E>, "the error must be of the publisher's failure type");
+        static_assert(std::is_same_v<typename P::Failure, E>,
+                      "the error must be of the publisher's failure type");
         using W = typename operators_detail::OptionalTraits<T>::Wrapped;
         return platform::eraseToAnyPublisher(
             std::move(upstream) | platform::flatMap([error](T value) -> platform::AnyPublisher<W, E> {
@@ -144,7 +152,8 @@ auto withPrevious(T initial) {
     return platform::makePipeOperator([initial = std::move(initial)](auto upstream) {
         static_assert(std::is_same_v<typename decltype(upstream)::Output, T>);
         return platform::eraseToAnyPublisher(
-            std::move(upstream) | platform::scan(WithPrevious<T>{initial, initial}, [](WithPrevious<T> last, T value) {
+            std::move(upstream) |
+            platform::scan(WithPrevious<T>{initial, initial}, [](WithPrevious<T> last, T value) {
                 return WithPrevious<T>{std::move(last.current), std::move(value)};
             }));
     });
@@ -157,10 +166,12 @@ inline auto withPrevious() {
         using Pair = WithOptionalPrevious<T>;
         return platform::eraseToAnyPublisher(
             std::move(upstream) |
-            platform::scan(std::optional<Pair>(), [](std::optional<Pair> last, T value) {
-                return std::optional<Pair>(Pair{last ? std::optional<T>(std::move(last->current)) : std::nullopt,
-                                                std::move(value)});
-            }) |
+            platform::scan(std::optional<Pair>(),
+                           [](std::optional<Pair> last, T value) {
+                               return std::optional<Pair>(
+                                   Pair{last ? std::optional<T>(std::move(last->current)) : std::nullopt,
+                                        std::move(value)});
+                           }) |
             platform::map([](std::optional<Pair> pair) { return std::move(*pair); }));
     });
 }
@@ -210,12 +221,12 @@ auto delayFor(double seconds, platform::SchedulerPtr scheduler, Predicate when) 
         using P = decltype(upstream);
         using T = typename P::Output;
         using E = typename P::Failure;
-        return std::move(upstream) |
-               platform::map([=](T value) -> platform::AnyPublisher<T, E> {
+        return std::move(upstream) | platform::map([=](T value) -> platform::AnyPublisher<T, E> {
                    const bool held = when(value);
                    auto single = operators_detail::just<T, E>(std::move(value));
                    if (!held) return single;
-                   return platform::AnyPublisher<T, E>(std::move(single) | platform::delay(seconds, scheduler));
+                   return platform::AnyPublisher<T, E>(std::move(single) |
+                                                       platform::delay(seconds, scheduler));
                }) |
                platform::switchToLatest();
     });
@@ -227,8 +238,8 @@ auto setOutputType() {
     return platform::makePipeOperator([](auto upstream) {
         static_assert(std::is_same_v<typename decltype(upstream)::Output, platform::Never>,
                       "setOutputType applies to publishers that send no values");
-        return platform::eraseToAnyPublisher(
-            std::move(upstream) | platform::map([](platform::Never) -> U { std::terminate(); }));
+        return platform::eraseToAnyPublisher(std::move(upstream) |
+                                             platform::map([](platform::Never) -> U { std::terminate(); }));
     });
 }
 
@@ -239,30 +250,40 @@ auto then(Next next) {
         using P = decltype(upstream);
         using E = typename P::Failure;
         using T = typename Next::Output;
-        static_assert(std::is_same_v<typename P::Output, platform::Never>, "then follows publishers that send no values");
-        static_assert(std::is_same_v<typename Next::Failure, E>, "both publishers must share the failure type");
+        static_assert(std::is_same_v<typename P::Output, platform::Never>,
+                      "then follows publishers that send no values");
+        static_assert(std::is_same_v<typename Next::Failure, E>,
+                      "both publishers must share the failure type");
         using Effect = Publishers::SideEffect<T, E>;
-        return Effect::erasedPublisher([upstream = std::move(upstream), next](typename Effect::Observer observer,
-                                                                               std::shared_ptr<typename Effect::Lifetime> lifetime) {
+        return Effect::erasedPublisher([upstream = std::move(upstream), next](
+                                           typename Effect::Observer observer,
+                                           std::shared_ptr<typename Effect::Lifetime> lifetime) {
             auto first = std::make_shared<platform::AnyCancellable>();
             auto second = std::make_shared<platform::AnyCancellable>();
             lifetime->setOnCancel([first, second] {
                 first->cancel();
                 second->cancel();
             });
-            *first = upstream | platform::sink([](platform::Never) {}, [observer, next, second](platform::Completion<E> completion) {
-                if (completion.isFailure()) {
-                    if constexpr (!std::is_same_v<E, platform::Never>) observer.sendError(completion.error());
-                    return;
-                }
-                *second = next | platform::sink([observer](T value) { observer.sendNext(std::move(value)); },
+            *first = upstream |
+                     platform::sink([](platform::Never) {},
+                                    [observer, next, second](platform::Completion<E> completion) {
+                                        if (completion.isFailure()) {
+                                            if constexpr (!std::is_same_v<E, platform::Never>)
+                                                observer.sendError(completion.error());
+                                            return;
+                                        }
+                                        *second =
+                                            next |
+                                            platform::sink(
+                                                [observer](T value) { observer.sendNext(std::move(value)); },
                                                 [observer](platform::Completion<E> end) {
                                                     if constexpr (!std::is_same_v<E, platform::Never>) {
-                                                        if (end.isFailure()) return observer.sendError(end.error());
+                                                        if (end.isFailure())
+                                                            return observer.sendError(end.error());
                                                     }
                                                     observer.sendCompleted();
                                                 });
-            });
+                                    });
         });
     });
 }
@@ -270,7 +291,8 @@ auto then(Next next) {
 // The latest values of all publishers, in list order, once each has sent one; an empty list sends
 // one empty list and finishes.
 template <class T, class E>
-platform::AnyPublisher<std::vector<T>, E> combineLatestAll(std::vector<platform::AnyPublisher<T, E>> publishers) {
+platform::AnyPublisher<std::vector<T>, E> combineLatestAll(
+    std::vector<platform::AnyPublisher<T, E>> publishers) {
     return platform::combineLatest(std::move(publishers));
 }
 
@@ -279,8 +301,9 @@ template <platform::Publisher P1, platform::Publisher P2, platform::Publisher P3
           platform::Publisher P5, class Transform>
 auto combineLatest5(P1 p1, P2 p2, P3 p3, P4 p4, P5 p5, Transform transform) {
     return platform::eraseToAnyPublisher(
-        platform::combineLatest(platform::combineLatest(std::move(p1), std::move(p2), std::move(p3), std::move(p4)),
-                                std::move(p5)) |
+        platform::combineLatest(
+            platform::combineLatest(std::move(p1), std::move(p2), std::move(p3), std::move(p4)),
+            std::move(p5)) |
         platform::map([transform = std::move(transform)](auto values) {
             auto& [firstFour, fifth] = values;
             auto& [a, b, c, d] = firstFour;
@@ -290,14 +313,14 @@ auto combineLatest5(P1 p1, P2 p2, P3 p3, P4 p4, P5 p5, Transform transform) {
 
 // Subscribes to a publisher that sends no values and cannot fail; lasts while the cancellable lives.
 inline auto sinkIgnoringValues() {
-    return platform::makePipeOperator([](auto upstream) {
-        return std::move(upstream) | platform::sink([](const auto&) {});
-    });
+    return platform::makePipeOperator(
+        [](auto upstream) { return std::move(upstream) | platform::sink([](const auto&) {}); });
 }
 
 inline auto logicalNot() {
     return platform::makePipeOperator([](auto upstream) {
-        return platform::eraseToAnyPublisher(std::move(upstream) | platform::map([](bool value) { return !value; }));
+        return platform::eraseToAnyPublisher(std::move(upstream) |
+                                             platform::map([](bool value) { return !value; }));
     });
 }
 
@@ -305,16 +328,18 @@ inline auto logicalNot() {
 template <platform::Publisher Other>
 auto logicalAnd(Other other) {
     return platform::makePipeOperator([other = std::move(other)](auto upstream) {
-        return platform::eraseToAnyPublisher(platform::combineLatest(std::move(upstream), other) |
-                                             platform::map([](std::tuple<bool, bool> v) { return std::get<0>(v) && std::get<1>(v); }));
+        return platform::eraseToAnyPublisher(
+            platform::combineLatest(std::move(upstream), other) |
+            platform::map([](std::tuple<bool, bool> v) { return std::get<0>(v) && std::get<1>(v); }));
     });
 }
 
 template <platform::Publisher Other>
 auto logicalOr(Other other) {
     return platform::makePipeOperator([other = std::move(other)](auto upstream) {
-        return platform::eraseToAnyPublisher(platform::combineLatest(std::move(upstream), other) |
-                                             platform::map([](std::tuple<bool, bool> v) { return std::get<0>(v) || std::get<1>(v); }));
+        return platform::eraseToAnyPublisher(
+            platform::combineLatest(std::move(upstream), other) |
+            platform::map([](std::tuple<bool, bool> v) { return std::get<0>(v) || std::get<1>(v); }));
     });
 }
 

@@ -38,7 +38,8 @@ std::exception_ptr asException(const E& error) {
 // A success of the transformed value, or the same failure held as a general error.
 template <class T, class E, class F, class U = std::invoke_result_t<F&, const T&>>
 platform::Result<U, std::exception_ptr> mapErasingFailure(const platform::Result<T, E>& result, F transform) {
-    if (!result.isSuccess()) return platform::Result<U, std::exception_ptr>::failure(result_detail::asException(result.error()));
+    if (!result.isSuccess())
+        return platform::Result<U, std::exception_ptr>::failure(result_detail::asException(result.error()));
     return platform::Result<U, std::exception_ptr>::success(transform(result.value()));
 }
 

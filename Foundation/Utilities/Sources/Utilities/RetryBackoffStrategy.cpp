@@ -33,7 +33,9 @@ double ExponentialBackoff::delay(std::int64_t forAttempt) const {
     return std::ldexp(1.0, exponent);
 }
 
-double ConstantBackoff::delay(std::int64_t forAttempt) const { return forAttempt <= 0 ? 0 : seconds_; }
+double ConstantBackoff::delay(std::int64_t forAttempt) const {
+    return forAttempt <= 0 ? 0 : seconds_;
+}
 
 double PerAttemptBackoff::delay(std::int64_t forAttempt) const {
     if (forAttempt <= 0 || seconds_.empty()) return 0;

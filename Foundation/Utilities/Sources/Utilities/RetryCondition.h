@@ -33,7 +33,8 @@ private:
 // True at the first member that answers true (the rest are not asked); false when none does.
 class RetryConditionList final : public RetryCondition {
 public:
-    explicit RetryConditionList(std::vector<RetryConditionPtr> conditions) : conditions_(std::move(conditions)) {}
+    explicit RetryConditionList(std::vector<RetryConditionPtr> conditions)
+        : conditions_(std::move(conditions)) {}
     bool shouldRetry(const std::exception_ptr& error) const override;
 
 private:

@@ -36,7 +36,8 @@ struct RetryWhen {
 
     void subscribe(platform::SubscriberPtr<Output, Failure> subscriber) const {
         const RetryWhen self = *this;
-        auto recovering = upstream | platform::catchError([self](const Failure& error) { return self.recovery(error); });
+        auto recovering =
+            upstream | platform::catchError([self](const Failure& error) { return self.recovery(error); });
         recovering.subscribe(std::move(subscriber));
     }
 
@@ -75,9 +76,10 @@ namespace mirevan {
 
 // `publisher | retry(RetryCondition::always(), {10, RetryBackoffStrategy::fibonacci()})`.
 inline auto retry(RetryConditionPtr condition, RetryTask::Strategy strategy) {
-    return platform::makePipeOperator([condition = std::move(condition), strategy = std::move(strategy)](auto upstream) {
-        return Publishers::RetryWhen<decltype(upstream)>{std::move(upstream), 0, strategy, condition};
-    });
+    return platform::makePipeOperator(
+        [condition = std::move(condition), strategy = std::move(strategy)](auto upstream) {
+            return Publishers::RetryWhen<decltype(upstream)>{std::move(upstream), 0, strategy, condition};
+        });
 }
 
 }  // namespace mirevan

@@ -33,7 +33,9 @@ public:
 
         iterator() = default;
         iterator(A* a, B* b)
-            : a_(std::ranges::begin(*a)), aEnd_(std::ranges::end(*a)), b_(std::ranges::begin(*b)),
+            : a_(std::ranges::begin(*a)),
+              aEnd_(std::ranges::end(*a)),
+              b_(std::ranges::begin(*b)),
               bEnd_(std::ranges::end(*b)) {}
 
         value_type operator*() const {
@@ -82,7 +84,8 @@ enum class SortOrder { forward, reverse };
 // A copy ordered by a field: ascending for forward, descending for reverse. Stable.
 template <std::ranges::input_range R, class Field>
 auto sortedBy(const R& elements, Field field, SortOrder order = SortOrder::forward) {
-    std::vector<std::ranges::range_value_t<R>> sorted(std::ranges::begin(elements), std::ranges::end(elements));
+    std::vector<std::ranges::range_value_t<R>> sorted(std::ranges::begin(elements),
+                                                      std::ranges::end(elements));
     std::ranges::stable_sort(sorted, [&](const auto& a, const auto& b) {
         return order == SortOrder::forward ? std::invoke(field, a) < std::invoke(field, b)
                                            : std::invoke(field, b) < std::invoke(field, a);
@@ -116,13 +119,15 @@ auto dictionary(const R& elements, Key key, Value value) {
     using K = std::decay_t<std::invoke_result_t<Key&, const std::ranges::range_value_t<R>&>>;
     using V = std::decay_t<std::invoke_result_t<Value&, const std::ranges::range_value_t<R>&>>;
     std::unordered_map<K, V> result;
-    for (const auto& element : elements) result.insert_or_assign(std::invoke(key, element), std::invoke(value, element));
+    for (const auto& element : elements)
+        result.insert_or_assign(std::invoke(key, element), std::invoke(value, element));
     return result;
 }
 
 // The first case, in the order of `allCases`, whose raw value equals `raw`.
 template <std::ranges::input_range Cases, class RawOf, class Raw>
-auto caseMatching(const Cases& allCases, RawOf rawOf, const Raw& raw) -> std::optional<std::ranges::range_value_t<Cases>> {
+auto caseMatching(const Cases& allCases, RawOf rawOf, const Raw& raw)
+    -> std::optional<std::ranges::range_value_t<Cases>> {
     for (const auto& candidate : allCases) {
         if (std::invoke(rawOf, candidate) == raw) return candidate;
     }

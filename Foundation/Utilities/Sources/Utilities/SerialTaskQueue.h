@@ -57,7 +57,8 @@ private:
     template <class T>
     static platform::Task<T> run(std::shared_ptr<State> state, std::function<platform::Task<T>()> operation) {
         auto waiter = std::make_shared<Waiter>();
-        std::function<void(platform::Continuation<void>)> line = [state, waiter](platform::Continuation<void> turn) {
+        std::function<void(platform::Continuation<void>)> line = [state,
+                                                                  waiter](platform::Continuation<void> turn) {
             std::shared_ptr<Waiter> next;
             {
                 std::lock_guard lock(state->mutex);

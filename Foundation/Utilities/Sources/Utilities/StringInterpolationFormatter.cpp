@@ -13,7 +13,8 @@ StringInterpolationFormatter::StringInterpolationFormatter(std::string keyPatter
     state_->resolvers = std::move(resolvers);
 }
 
-platform::Task<std::string> StringInterpolationFormatter::run(std::shared_ptr<State> state, std::string text) {
+platform::Task<std::string> StringInterpolationFormatter::run(std::shared_ptr<State> state,
+                                                              std::string text) {
     const platform::Regex pattern(state->keyPattern);
     std::map<std::string, std::string> resolved;
     for (const auto& match : pattern.matches(text)) {

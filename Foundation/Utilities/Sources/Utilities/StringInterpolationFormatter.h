@@ -25,7 +25,8 @@ public:
         const std::string& key() const { return key_; }
 
     private:
-        explicit FormatError(std::string key) : platform::Error("unknownKey(" + key + ")"), key_(std::move(key)) {}
+        explicit FormatError(std::string key)
+            : platform::Error("unknownKey(" + key + ")"), key_(std::move(key)) {}
         std::string key_;
     };
 

@@ -4,7 +4,8 @@
 
 namespace mirevan {
 
-std::string replacingOccurrences(std::string_view text, std::string_view placeholder, std::string_view value) {
+std::string replacingOccurrences(std::string_view text, std::string_view placeholder,
+                                 std::string_view value) {
     if (placeholder.empty()) return std::string(text);
     std::string result;
     result.reserve(text.size());
@@ -18,7 +19,9 @@ std::string replacingOccurrences(std::string_view text, std::string_view placeho
     return result;
 }
 
-std::string md5Hex(std::string_view text) { return platform::md5Hex(text); }
+std::string md5Hex(std::string_view text) {
+    return platform::md5Hex(text);
+}
 
 std::string replacingBotName(std::string_view text, std::string_view name) {
     return replacingOccurrences(text, "{botname}", name);

@@ -11,7 +11,9 @@
 namespace mirevan {
 namespace time_limit_detail {
 
-inline platform::Task<void> timer(double seconds) { co_await platform::sleep(seconds); }
+inline platform::Task<void> timer(double seconds) {
+    co_await platform::sleep(seconds);
+}
 
 template <class T>
 platform::Task<T> runThenStopTimer(std::function<platform::Task<T>()> operation,
@@ -30,7 +32,8 @@ platform::Task<T> runThenStopTimer(std::function<platform::Task<T>()> operation,
 // on unobserved). The operation and its timer are tasks of their own: cancelling the caller
 // cancels neither, and the caller waits for the first of the two to end.
 template <class T>
-platform::Task<T> withTimeout(double seconds, bool cancelOnTimeout, std::function<platform::Task<T>()> operation) {
+platform::Task<T> withTimeout(double seconds, bool cancelOnTimeout,
+                              std::function<platform::Task<T>()> operation) {
     auto timer = std::make_shared<platform::Task<void>>(time_limit_detail::timer(seconds));
     timer->start();
     auto work = time_limit_detail::runThenStopTimer<T>(std::move(operation), timer);
@@ -51,7 +54,8 @@ platform::Task<T> withTimeout(double seconds, bool cancelOnTimeout, std::functio
 
 // The same, started at once as a task of its own; await the returned task for the outcome.
 template <class T>
-platform::Task<T> startWithTimeout(double seconds, bool cancelOnTimeout, std::function<platform::Task<T>()> operation,
+platform::Task<T> startWithTimeout(double seconds, bool cancelOnTimeout,
+                                   std::function<platform::Task<T>()> operation,
                                    std::optional<platform::TaskPriority> priority = std::nullopt) {
     auto task = withTimeout<T>(seconds, cancelOnTimeout, std::move(operation));
     task.start(nullptr, priority);

@@ -32,8 +32,12 @@ public:
     static FailableDecodable failure(std::exception_ptr error) { return FailableDecodable(std::move(error)); }
 
     bool isSuccess() const { return std::holds_alternative<T>(storage_); }
-    std::optional<T> value() const { return isSuccess() ? std::optional<T>(std::get<T>(storage_)) : std::nullopt; }
-    std::exception_ptr error() const { return isSuccess() ? nullptr : std::get<std::exception_ptr>(storage_); }
+    std::optional<T> value() const {
+        return isSuccess() ? std::optional<T>(std::get<T>(storage_)) : std::nullopt;
+    }
+    std::exception_ptr error() const {
+        return isSuccess() ? nullptr : std::get<std::exception_ptr>(storage_);
+    }
 
     static FailableDecodable decode(const platform::Decoder& decoder) {
         try {
@@ -69,7 +73,9 @@ class PartialModel {
 public:
     class PartialError : public platform::Error {
     public:
-        static PartialError noValueByKeyPath(std::string description) { return PartialError(std::move(description)); }
+        static PartialError noValueByKeyPath(std::string description) {
+            return PartialError(std::move(description));
+        }
         const std::string& keyPath() const { return keyPath_; }
 
     private:
@@ -114,7 +120,9 @@ private:
 
 // A type that can be made from a PartialModel of itself (throwing when a field is missing).
 template <class T>
-concept PartialConvertible = requires(const PartialModel<T>& partial) { T(partial); };
+concept PartialConvertible = requires(const PartialModel<T>& partial) {
+    T(partial);
+};
 
 // A weak reference to an object: two boxes are equal when both read nothing or both read the
 // same object.
@@ -136,5 +144,7 @@ bool directoryExists(const std::filesystem::path& path);
 
 template <class T>
 struct std::hash<mirevan::Weak<T>> {
-    std::size_t operator()(const mirevan::Weak<T>& box) const noexcept { return std::hash<T*>()(box.get().get()); }
+    std::size_t operator()(const mirevan::Weak<T>& box) const noexcept {
+        return std::hash<T*>()(box.get().get());
+    }
 };

@@ -12,9 +12,9 @@
 #include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <Logger/Logger.h>
-#include <nlohmann/json.hpp>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Utilities/SideEffectPublisher.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan {
 
@@ -29,26 +29,23 @@ QZMappingError payloadError(const std::string& reason) {
 }  // namespace
 
 QZPersonalBotStatsPayload QZPersonalBotStatsPayload::map(const platform::JSONValue& payload) {
-    if (!payload.is_object())
-        throw payloadError("The stats payload is not an object");
+    if (!payload.is_object()) throw payloadError("The stats payload is not an object");
     QZPersonalBotStatsPayload mapped;
     if (auto score = payload.find("score_granted"); score != payload.end() && !score->is_null()) {
-        if (!score->is_number_integer())
-            throw payloadError("\"score_granted\" is not an integer");
+        if (!score->is_number_integer()) throw payloadError("\"score_granted\" is not an integer");
         mapped.scoreGranted = score->get<std::int64_t>();
     }
     if (auto token = payload.find("message_client_token"); token != payload.end() && !token->is_null()) {
-        if (!token->is_string())
-            throw payloadError("\"message_client_token\" is not a text");
+        if (!token->is_string()) throw payloadError("\"message_client_token\" is not a text");
         mapped.messageId = token->get<std::string>();
     }
     const auto stats = payload.find("stats");
-    if (stats == payload.end() || !stats->is_object())
-        throw payloadError("\"stats\" is not an object");
-    mapped.stats = std::static_pointer_cast<QZBotStatsEntity>(QZEntityMapperService::mapEntities(QZBotStatsEntity::schema(), *stats).at(0));
-    if (auto notifications = payload.find("notifications"); notifications != payload.end() && !notifications->is_null()) {
-        if (!notifications->is_array())
-            throw payloadError("\"notifications\" is not a list");
+    if (stats == payload.end() || !stats->is_object()) throw payloadError("\"stats\" is not an object");
+    mapped.stats = std::static_pointer_cast<QZBotStatsEntity>(
+        QZEntityMapperService::mapEntities(QZBotStatsEntity::schema(), *stats).at(0));
+    if (auto notifications = payload.find("notifications");
+        notifications != payload.end() && !notifications->is_null()) {
+        if (!notifications->is_array()) throw payloadError("\"notifications\" is not a list");
         mapped.notifications = std::make_shared<const platform::JSONValue>(*notifications);
     }
     return mapped;
@@ -65,14 +62,14 @@ QZBotStatsSyncHandler::QZBotStatsSyncHandler(std::shared_ptr<QZSocketClient> soc
 void QZBotStatsSyncHandler::wakeUp() {
     std::weak_ptr<QZBotStatsSyncHandler> weakSelf = weak_from_this();
     const auto owner = shared_from_this();
-    socketClient_->bodySignalForEventName("personal_bot_stats", owner).observeValues([weakSelf](QZSocketClient::Payload payload) {
-        if (auto self = weakSelf.lock(); self && payload)
-            self->handleStats(*payload);
-    });
-    socketClient_->bodySignalForEventName("bot_mood", owner).observeValues([weakSelf](QZSocketClient::Payload payload) {
-        if (auto self = weakSelf.lock(); self && payload)
-            self->handleMood(*payload);
-    });
+    socketClient_->bodySignalForEventName("personal_bot_stats", owner)
+        .observeValues([weakSelf](QZSocketClient::Payload payload) {
+            if (auto self = weakSelf.lock(); self && payload) self->handleStats(*payload);
+        });
+    socketClient_->bodySignalForEventName("bot_mood", owner)
+        .observeValues([weakSelf](QZSocketClient::Payload payload) {
+            if (auto self = weakSelf.lock(); self && payload) self->handleMood(*payload);
+        });
 }
 
 // Each event is mapped and written on its own, so one that fails leaves the others untouched.
@@ -93,8 +90,7 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
                                  database.add(message, db::UpdatePolicy::update);
                              }
                          auto bot = database.objects<QZBotEntity>().first();
-                         if (!bot)
-                             return;
+                         if (!bot) return;
                          for (const auto& badge : mapped.stats->achievements)
                              database.add(badge, db::UpdatePolicy::update);
                          bot->stats = mapped.stats;
@@ -105,8 +101,7 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
     std::weak_ptr<QZBotStatsSyncHandler> weakSelf = weak_from_this();
     write.subscribeNext(
         [weakSelf, notifications = mapped.notifications](platform::Void) {
-            if (auto self = weakSelf.lock())
-                self->notificationsJSON_.second.send(notifications);
+            if (auto self = weakSelf.lock()) self->notificationsJSON_.second.send(notifications);
         },
         [payload](platform::ErrorObject error) {
             LogWarn("error storing bot stats " + payload.dump() + ": " + error.localizedDescription());
@@ -115,16 +110,13 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
 }
 
 void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
-    if (!payload.is_object())
-        return;
+    if (!payload.is_object()) return;
     const auto moodJSON = payload.find("mood");
     std::shared_ptr<QZBotMoodEntity> mood;
     try {
-        if (moodJSON == payload.end())
-            throw payloadError("No \"mood\"");
+        if (moodJSON == payload.end()) throw payloadError("No \"mood\"");
         auto entities = QZEntityMapperService::mapEntities(QZBotMoodEntity::schema(), *moodJSON);
-        if (entities.empty())
-            throw payloadError("\"mood\" is not an object");
+        if (entities.empty()) throw payloadError("\"mood\" is not an object");
         mood = std::static_pointer_cast<QZBotMoodEntity>(entities.front());
     } catch (const std::exception& error) {
         LogWarn("error syncing bot mood " + payload.dump() + ": " + error.what());
@@ -157,16 +149,18 @@ std::vector<BotNotification> QZBotStatsSyncHandler::decodeBatch(const platform::
     return batch;
 }
 
-platform::AnyPublisher<std::vector<BotNotification>, platform::Never> QZBotStatsSyncHandler::botNotificationsBatchPublisher() const {
+platform::AnyPublisher<std::vector<BotNotification>, platform::Never>
+QZBotStatsSyncHandler::botNotificationsBatchPublisher() const {
     using Effect = Publishers::SideEffect<std::vector<BotNotification>, platform::Never>;
     auto source = botNotificationsJSON();
-    return Effect::erasedPublisher([source](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
-        auto disposable = source.observeValues([observer](NotificationsJSON notifications) {
-            if (notifications)  // a stats event without notifications makes no batch
-                observer.sendNext(decodeBatch(*notifications));
+    return Effect::erasedPublisher(
+        [source](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
+            auto disposable = source.observeValues([observer](NotificationsJSON notifications) {
+                if (notifications)  // a stats event without notifications makes no batch
+                    observer.sendNext(decodeBatch(*notifications));
+            });
+            lifetime->setOnCancel([disposable] { disposable->dispose(); });
         });
-        lifetime->setOnCancel([disposable] { disposable->dispose(); });
-    });
 }
 
 }  // namespace mirevan

@@ -42,7 +42,8 @@ public:
     // A notifications array, or null for a stats event without one.
     using NotificationsJSON = std::shared_ptr<const platform::JSONValue>;
 
-    QZBotStatsSyncHandler(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZEntityStorageService> storageService,
+    QZBotStatsSyncHandler(std::shared_ptr<QZSocketClient> socketClient,
+                          std::shared_ptr<QZEntityStorageService> storageService,
                           std::shared_ptr<QZEntityMapperService> mapperService);
 
     // Starts observing both events; once, after construction.
@@ -50,10 +51,13 @@ public:
 
     // After each stored stats event: its notifications array, or none when it had none. Hot: a
     // subscriber sees only what is sent after it subscribed.
-    platform::Signal<NotificationsJSON, platform::Never> botNotificationsJSON() const { return notificationsJSON_.first; }
+    platform::Signal<NotificationsJSON, platform::Never> botNotificationsJSON() const {
+        return notificationsJSON_.first;
+    }
     // One batch per notifications array, in array order; elements that do not decode are logged and
     // left out (an array of nothing but those gives an empty batch).
-    platform::AnyPublisher<std::vector<BotNotification>, platform::Never> botNotificationsBatchPublisher() const;
+    platform::AnyPublisher<std::vector<BotNotification>, platform::Never> botNotificationsBatchPublisher()
+        const;
 
     static std::vector<BotNotification> decodeBatch(const platform::JSONValue& notifications);
 
@@ -64,7 +68,8 @@ private:
     std::shared_ptr<QZSocketClient> socketClient_;
     std::shared_ptr<QZEntityStorageService> storageService_;
     std::shared_ptr<QZEntityMapperService> mapperService_;
-    std::pair<platform::Signal<NotificationsJSON, platform::Never>, platform::Observer<NotificationsJSON, platform::Never>>
+    std::pair<platform::Signal<NotificationsJSON, platform::Never>,
+              platform::Observer<NotificationsJSON, platform::Never>>
         notificationsJSON_;
 };
 

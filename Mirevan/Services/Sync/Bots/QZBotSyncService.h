@@ -21,8 +21,8 @@ public:
     // The id of the personal bot as the latest "init" answer named it; none before the first.
     using PersonalBotId = std::function<std::optional<std::string>()>;
 
-    QZBotSyncService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZPersistenceService> persistence,
-                     PersonalBotId personalBotId = {});
+    QZBotSyncService(std::shared_ptr<QZSocketClient> socketClient,
+                     std::shared_ptr<QZPersistenceService> persistence, PersonalBotId personalBotId = {});
 
     // Registers the "bot" handler; once, after construction.
     void wakeUp();

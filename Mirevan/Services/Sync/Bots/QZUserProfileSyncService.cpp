@@ -16,17 +16,20 @@ QZUserProfileSyncService::QZUserProfileSyncService(std::shared_ptr<QZSocketClien
 
 void QZUserProfileSyncService::wakeUp() {
     std::weak_ptr<QZUserProfileSyncService> weakSelf = weak_from_this();
-    socketClient_->addHandlerToEventNamed("user_profile", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
-        if (auto self = weakSelf.lock())
-            self->handle(payload);
-    });
+    socketClient_->addHandlerToEventNamed("user_profile", shared_from_this(),
+                                          [weakSelf](const platform::JSONValue& payload) {
+                                              if (auto self = weakSelf.lock()) self->handle(payload);
+                                          });
 }
 
 void QZUserProfileSyncService::handle(const platform::JSONValue& payload) {
     using JSONSignal = QZPersistenceService::JSONSignal;
     persistence_->persistJSONFromSignal(JSONSignal::value(payload), QZUserProfileEntity::schema())
         .subscribeNext(
-            nullptr, [payload](platform::ErrorObject) { LogWarn("error syncing user profile " + loggableJSON(payload)); },
+            nullptr,
+            [payload](platform::ErrorObject) {
+                LogWarn("error syncing user profile " + loggableJSON(payload));
+            },
             [payload] { LogInfo("successfully synced user profile: " + loggableJSON(payload)); });
 }
 

@@ -13,7 +13,8 @@ class QZSocketClient;
 // Main thread only.
 class QZUserProfileSyncService : public std::enable_shared_from_this<QZUserProfileSyncService> {
 public:
-    QZUserProfileSyncService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZPersistenceService> persistence);
+    QZUserProfileSyncService(std::shared_ptr<QZSocketClient> socketClient,
+                             std::shared_ptr<QZPersistenceService> persistence);
 
     // Registers the "user_profile" handler; once, after construction.
     void wakeUp();

@@ -41,7 +41,8 @@ QZChatHistoryResponse QZChatHistoryResponse::fromJSON(const platform::JSONValue&
             if (!day.is_object()) mapping::mismatch("an object", day);
             QZIdWithTimestamp tid;
             if (const auto* id = member(day, "id")) mapping::read(*id, tid.id);
-            if (const auto* updated = member(day, "last_updated")) tid.lastUpdated = mapping::dateFromJSON(*updated);
+            if (const auto* updated = member(day, "last_updated"))
+                tid.lastUpdated = mapping::dateFromJSON(*updated);
             response.dayTids.push_back(std::move(tid));
         }
     }
@@ -53,15 +54,17 @@ QZChatHistoryResponse QZChatHistoryResponse::fromJSON(const platform::JSONValue&
     return response;
 }
 
-std::shared_ptr<QZChatHistoryEventDispatcher> QZChatHistoryEventDispatcher::make(std::string chatId,
-                                                                                 std::shared_ptr<QZSocketClient> socketClient) {
+std::shared_ptr<QZChatHistoryEventDispatcher> QZChatHistoryEventDispatcher::make(
+    std::string chatId, std::shared_ptr<QZSocketClient> socketClient) {
     std::shared_ptr<QZChatHistoryEventDispatcher> dispatcher(
         new QZChatHistoryEventDispatcher(std::move(chatId), std::move(socketClient)));
     dispatcher->wakeUp();
     return dispatcher;
 }
 
-platform::JSONValue QZChatHistoryEventDispatcher::additionalEventParameters() const { return {{"chat_id", chatId_}}; }
+platform::JSONValue QZChatHistoryEventDispatcher::additionalEventParameters() const {
+    return {{"chat_id", chatId_}};
+}
 
 QZChatHistoryEventDispatcher::Load QZChatHistoryEventDispatcher::loadWithLimit(
     unsigned limit, const std::optional<std::string>& lastMessageId) const {

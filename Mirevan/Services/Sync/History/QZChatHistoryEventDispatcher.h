@@ -16,10 +16,10 @@ class QZMessageReactionEntity;
 
 // One page of a chat's history as the server sends it.
 struct QZChatHistoryResponse {
-    bool haveMore = false;  // older messages exist
+    bool haveMore = false;                                    // older messages exist
     std::shared_ptr<const platform::JSONValue> messagesJSON;  // an array of message objects
-    std::optional<platform::Date> from;  // start of the page's time range
-    std::optional<platform::Date> to;    // end of the page's time range
+    std::optional<platform::Date> from;                       // start of the page's time range
+    std::optional<platform::Date> to;                         // end of the page's time range
     unsigned limit = 0;
     std::vector<QZIdWithTimestamp> dayTids;
     std::vector<std::shared_ptr<QZMessageReactionEntity>> reactions;
@@ -31,7 +31,8 @@ struct QZChatHistoryResponse {
 // Loads pages of one chat's history with the "history" event.
 class QZChatHistoryEventDispatcher final : public QZTokenizedEventDispatcher<QZChatHistoryResponse> {
 public:
-    static std::shared_ptr<QZChatHistoryEventDispatcher> make(std::string chatId, std::shared_ptr<QZSocketClient> socketClient);
+    static std::shared_ptr<QZChatHistoryEventDispatcher> make(std::string chatId,
+                                                              std::shared_ptr<QZSocketClient> socketClient);
 
     std::string eventName() const override { return "history"; }
     platform::JSONValue additionalEventParameters() const override;

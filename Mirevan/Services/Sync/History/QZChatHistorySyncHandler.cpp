@@ -26,15 +26,18 @@ void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::stri
                                      .sorted({{"date", false}, {"dateOrder", false}})
                                      .first();
     if (!newestDelivered || !(newestDelivered->date < *pageStart)) return;
-    for (const auto& stored : database.objects<QZMessageEntity>().where("parentChat.id = %@", chatId).toVector()) {
-        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored)) continue;
+    for (const auto& stored :
+         database.objects<QZMessageEntity>().where("parentChat.id = %@", chatId).toVector()) {
+        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored))
+            continue;
         database.cascadeDelete(*stored, false);
     }
 }
 
 }  // namespace
 
-QZChatHistorySyncHandler::QZChatHistorySyncHandler(std::string chatId, std::shared_ptr<QZSocketClient> socketClient,
+QZChatHistorySyncHandler::QZChatHistorySyncHandler(std::string chatId,
+                                                   std::shared_ptr<QZSocketClient> socketClient,
                                                    std::shared_ptr<QZEntityStorageService> storage)
     : dispatcher_(QZChatHistoryEventDispatcher::make(std::move(chatId), std::move(socketClient))),
       storage_(std::move(storage)) {}
@@ -45,34 +48,34 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
     auto storage = storage_;
     auto chatId = dispatcher_->chatId();
     return dispatcher_->loadWithLimit(limit, lastMessageId)
-                                 .flatMap(platform::FlattenStrategy::concat,
-                                          [storage, chatId](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
-                                              if (!page) return Stored::value(false);
-                                              std::vector<std::shared_ptr<QZMessageEntity>> messages;
-                                              try {
-                                                  for (auto& entity : QZEntityMapperService::mapEntities(
-                                                           QZMessageEntity::schema(), *page->messagesJSON))
-                                                      messages.push_back(std::static_pointer_cast<QZMessageEntity>(entity));
-                                              } catch (const platform::ErrorObject& error) {
-                                                  return Stored::error(error);
-                                              }
-                                              const auto reactions = page->reactions;
-                                              const auto from = page->from;
-                                              const bool haveMore = page->haveMore;
-                                              return storage->storageOperation()
-                                                  .beginWriteTransaction()
-                                                  .appendBlock([reactions, chatId, from](db::DatabaseInstance& database) {
-                                                      // First, so that the page's messages take up their reactions.
-                                                      for (const auto& reaction : reactions)
-                                                          database.add(reaction, db::UpdatePolicy::update);
-                                                      dropConversationNotJoinedBy(database, chatId, from);
-                                                  })
-                                                  .importHistoryChunkArrayFromMessagesSignal(
-                                                      QZMessagesSignal::value(std::move(messages)), from, page->to)
-                                                  .commitWriteTransaction()
-                                                  .execute()
-                                                  .map([haveMore](platform::Void) { return haveMore; });
-                                          })
+        .flatMap(platform::FlattenStrategy::concat,
+                 [storage, chatId](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
+                     if (!page) return Stored::value(false);
+                     std::vector<std::shared_ptr<QZMessageEntity>> messages;
+                     try {
+                         for (auto& entity : QZEntityMapperService::mapEntities(QZMessageEntity::schema(),
+                                                                                *page->messagesJSON))
+                             messages.push_back(std::static_pointer_cast<QZMessageEntity>(entity));
+                     } catch (const platform::ErrorObject& error) {
+                         return Stored::error(error);
+                     }
+                     const auto reactions = page->reactions;
+                     const auto from = page->from;
+                     const bool haveMore = page->haveMore;
+                     return storage->storageOperation()
+                         .beginWriteTransaction()
+                         .appendBlock([reactions, chatId, from](db::DatabaseInstance& database) {
+                             // First, so that the page's messages take up their reactions.
+                             for (const auto& reaction : reactions)
+                                 database.add(reaction, db::UpdatePolicy::update);
+                             dropConversationNotJoinedBy(database, chatId, from);
+                         })
+                         .importHistoryChunkArrayFromMessagesSignal(
+                             QZMessagesSignal::value(std::move(messages)), from, page->to)
+                         .commitWriteTransaction()
+                         .execute()
+                         .map([haveMore](platform::Void) { return haveMore; });
+                 })
         .replay();
 }
 

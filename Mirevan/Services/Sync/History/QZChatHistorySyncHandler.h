@@ -22,8 +22,8 @@ public:
 
     // Loads and stores one page, then sends whether older messages exist and completes. Started at
     // once; the outcome is replayed to later subscribers.
-    platform::SignalProducer<bool, platform::ErrorObject> loadWithLimit(unsigned limit,
-                                                                       const std::optional<std::string>& lastMessageId) const;
+    platform::SignalProducer<bool, platform::ErrorObject> loadWithLimit(
+        unsigned limit, const std::optional<std::string>& lastMessageId) const;
 
     const std::shared_ptr<QZChatHistoryEventDispatcher>& dispatcher() const { return dispatcher_; }
 

@@ -50,12 +50,11 @@ void completeAfter(const Outcome& write, platform::Observer<platform::Void, plat
 
 std::optional<std::string> stringValue(const platform::JSONValue& object, const char* key) {
     const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
+    if (found == object.end() || !found->is_string()) return std::nullopt;
     return found->get<std::string>();
 }
 
-} // namespace
+}  // namespace
 
 QZMessageReactionsService::QZMessageReactionsService(std::shared_ptr<QZSocketClient> socketClient,
                                                      std::shared_ptr<QZEntityStorageService> storageService)
@@ -88,8 +87,7 @@ Outcome QZMessageReactionsService::addMessageAction(std::int64_t reaction, const
                                                     {{std::string(platform::kLocalizedDescriptionKey),
                                                       "A reaction needs a message id and a chat id"}}));
     const auto name = reactionStringForReaction(reaction);
-    if (!name)
-        throw std::logic_error("inconsistency");
+    if (!name) throw std::logic_error("inconsistency");
 
     auto [outcome, input] = subject();
     const auto observer = input;
@@ -103,8 +101,7 @@ Outcome QZMessageReactionsService::addMessageAction(std::int64_t reaction, const
                 logServerError(*answer.error);
                 return observer.sendFailed(*answer.error);
             }
-            if (skipPersisting)
-                return observer.sendCompleted();
+            if (skipPersisting) return observer.sendCompleted();
             completeAfter(self->persistReaction(reaction, messageId), observer);
         });
     return outcome;
@@ -129,8 +126,7 @@ Outcome QZMessageReactionsService::removeMessageReactionForMessageId(const std::
         [storage, observer, messageId, shown](const QZSocketAnswer& answer) {
             if (answer.error) {
                 logServerError(*answer.error);
-                if (shown == 0)
-                    return observer.sendFailed(*answer.error);
+                if (shown == 0) return observer.sendFailed(*answer.error);
                 auto restore = storage->write([messageId, shown](platform::db::DatabaseInstance& database) {
                     for (const auto& message :
                          database.objects<QZMessageEntity>().where("serverID = %@", messageId).toVector()) {
@@ -140,8 +136,7 @@ Outcome QZMessageReactionsService::removeMessageReactionForMessageId(const std::
                 });
                 const platform::ErrorObject error = *answer.error;
                 restore.subscribeNext(
-                    nullptr,
-                    [observer, error](const platform::ErrorObject&) { observer.sendFailed(error); },
+                    nullptr, [observer, error](const platform::ErrorObject&) { observer.sendFailed(error); },
                     [observer, error] { observer.sendFailed(error); });
                 return;
             }
@@ -167,8 +162,7 @@ Outcome QZMessageReactionsService::handleMessageReactions(
     std::vector<std::shared_ptr<QZMessageReactionEntity>> reactions) {
     return storageService_->write(
         [reactions = std::move(reactions)](platform::db::DatabaseInstance& database) {
-            for (const auto& reaction : reactions)
-                database.add(reaction, platform::db::UpdatePolicy::update);
+            for (const auto& reaction : reactions) database.add(reaction, platform::db::UpdatePolicy::update);
         });
 }
 
@@ -181,15 +175,13 @@ std::int64_t QZMessageReactionsService::reactionForMessageId(const std::string& 
 
 std::optional<std::string> QZMessageReactionsService::reactionStringForReaction(std::int64_t reaction) {
     for (const auto& [value, name] : kWireNames)
-        if (value == reaction)
-            return std::string(name);
+        if (value == reaction) return std::string(name);
     return std::nullopt;
 }
 
 std::int64_t QZMessageReactionsService::reactionForReactionString(std::string_view name) {
     for (const auto& [value, wireName] : kWireNames)
-        if (wireName == name)
-            return value;
+        if (wireName == name) return value;
     return 0;
 }
 
@@ -198,11 +190,10 @@ void QZMessageReactionsService::syncReaction(const platform::JSONValue& payload)
         const auto messageId = stringValue(*added, "message_id");
         const auto name = stringValue(*added, "reaction");
         const std::int64_t reaction = name ? reactionForReactionString(*name) : 0;
-        if (messageId && !messageId->empty() && reaction != 0)
-            persistReaction(reaction, *messageId).start();
+        if (messageId && !messageId->empty() && reaction != 0) persistReaction(reaction, *messageId).start();
     }
     if (const auto removed = stringValue(payload, "removeReaction"); removed && !removed->empty())
         persistReaction(0, *removed).start();
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -64,4 +64,4 @@ private:
     std::shared_ptr<QZEntityStorageService> storageService_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -8,7 +8,8 @@
 
 namespace mirevan::tokenized {
 
-platform::JSONValue requestPayload(const platform::JSONValue* parameters, const platform::JSONValue& additional) {
+platform::JSONValue requestPayload(const platform::JSONValue* parameters,
+                                   const platform::JSONValue& additional) {
     auto payload = parameters && parameters->is_object() ? *parameters : platform::JSONValue::object();
     if (additional.is_object())
         for (const auto& [key, value] : additional.items()) payload[key] = value;
@@ -27,7 +28,9 @@ void logUnsolicitedMappingFailure(const std::string& eventName) {
 }
 
 void logAnswerMappingFailure(const platform::JSONValue& payload, const platform::ErrorObject& error) {
-    LogError([&] { return "Failed to parse response " + payload.dump() + ",\nerror: " + error.localizedDescription(); });
+    LogError([&] {
+        return "Failed to parse response " + payload.dump() + ",\nerror: " + error.localizedDescription();
+    });
 }
 
 }  // namespace mirevan::tokenized

@@ -16,7 +16,8 @@ namespace mirevan {
 
 namespace tokenized {
 // `parameters` (an object, or none) with `additional` laid over it.
-platform::JSONValue requestPayload(const platform::JSONValue* parameters, const platform::JSONValue& additional);
+platform::JSONValue requestPayload(const platform::JSONValue* parameters,
+                                   const platform::JSONValue& additional);
 // The one owner under which the socket handler of `eventName` is registered, so that the newest
 // dispatcher of an event replaces the handler of the one before.
 const std::shared_ptr<const void>& handlerOwner(const std::string& eventName);
@@ -47,15 +48,17 @@ public:
         const auto name = eventName();
         return socketClient_
             ->sendEventSignal(name, tokenized::requestPayload(parameters, additionalEventParameters()))
-            .flatMap(platform::FlattenStrategy::concat, [](const QZSocketClient::Payload& payload) {
-                if (!payload) return Load::value(nullptr);
-                try {
-                    return Load::value(std::make_shared<const Response>(Response::fromJSON(*payload)));
-                } catch (const platform::ErrorObject& error) {
-                    tokenized::logAnswerMappingFailure(*payload, error);
-                    return Load::error(error);
-                }
-            })
+            .flatMap(
+                platform::FlattenStrategy::concat,
+                [](const QZSocketClient::Payload& payload) {
+                    if (!payload) return Load::value(nullptr);
+                    try {
+                        return Load::value(std::make_shared<const Response>(Response::fromJSON(*payload)));
+                    } catch (const platform::ErrorObject& error) {
+                        tokenized::logAnswerMappingFailure(*payload, error);
+                        return Load::error(error);
+                    }
+                })
             .replay();
     }
 
@@ -63,29 +66,32 @@ public:
 
 protected:
     explicit QZTokenizedEventDispatcher(std::shared_ptr<QZSocketClient> socketClient)
-        : socketClient_(std::move(socketClient)), serverPushed_(platform::Signal<ResponsePtr, platform::Never>::pipe()) {}
+        : socketClient_(std::move(socketClient)),
+          serverPushed_(platform::Signal<ResponsePtr, platform::Never>::pipe()) {}
 
     // Registers the handler of the event; call once the object is owned by a shared pointer.
     void wakeUp() {
         const auto name = eventName();
         std::weak_ptr<const QZTokenizedEventDispatcher> weakSelf = this->weak_from_this();
-        socketClient_->addHandlerToEventNamed(name, tokenized::handlerOwner(name),
-                                              [weakSelf, name](const platform::JSONValue& payload) {
-                                                  auto self = weakSelf.lock();
-                                                  if (!self) return;
-                                                  try {
-                                                      self->serverPushed_.second.send(
-                                                          std::make_shared<const Response>(Response::fromJSON(payload)));
-                                                  } catch (const platform::ErrorObject&) {
-                                                      tokenized::logUnsolicitedMappingFailure(name);
-                                                  }
-                                              });
+        socketClient_->addHandlerToEventNamed(
+            name, tokenized::handlerOwner(name), [weakSelf, name](const platform::JSONValue& payload) {
+                auto self = weakSelf.lock();
+                if (!self) return;
+                try {
+                    self->serverPushed_.second.send(
+                        std::make_shared<const Response>(Response::fromJSON(payload)));
+                } catch (const platform::ErrorObject&) {
+                    tokenized::logUnsolicitedMappingFailure(name);
+                }
+            });
     }
 
     std::shared_ptr<QZSocketClient> socketClient_;
 
 private:
-    std::pair<platform::Signal<ResponsePtr, platform::Never>, platform::Observer<ResponsePtr, platform::Never>> serverPushed_;
+    std::pair<platform::Signal<ResponsePtr, platform::Never>,
+              platform::Observer<ResponsePtr, platform::Never>>
+        serverPushed_;
 };
 
 }  // namespace mirevan

@@ -14,7 +14,8 @@
 
 namespace mirevan {
 
-std::shared_ptr<QZChatReader> QZChatReader::make(std::string chatId, std::shared_ptr<QZSocketClient> socketClient) {
+std::shared_ptr<QZChatReader> QZChatReader::make(std::string chatId,
+                                                 std::shared_ptr<QZSocketClient> socketClient) {
     std::shared_ptr<QZChatReader> reader(new QZChatReader(std::move(chatId), std::move(socketClient)));
     std::weak_ptr<QZChatReader> weakReader = reader;
     reader->notificationToken_ = qz_addNotificationBlock(
@@ -69,7 +70,8 @@ void QZChatReader::advanceReadCursor() {
         return;
     }
 
-    platform::JSONValue payload = {{"chat_id", chatId_}, {"cursor", mapping::dateToJSON(chat->ownReadCursor)}};
+    platform::JSONValue payload = {{"chat_id", chatId_},
+                                   {"cursor", mapping::dateToJSON(chat->ownReadCursor)}};
     platform::DispatchQueue::main()->async([socketClient = socketClient_, payload = std::move(payload)] {
         socketClient->sendEvent("move_read_cursor", payload);
     });

@@ -31,7 +31,8 @@ public:
     // has nothing to do.
     static constexpr double kCursorLead = 0.01;
 
-    static std::shared_ptr<QZChatReader> make(std::string chatId, std::shared_ptr<QZSocketClient> socketClient);
+    static std::shared_ptr<QZChatReader> make(std::string chatId,
+                                              std::shared_ptr<QZSocketClient> socketClient);
     ~QZChatReader() override;
 
     bool isActive() const { return isActive_; }

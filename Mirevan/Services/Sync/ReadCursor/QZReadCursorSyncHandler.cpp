@@ -14,16 +14,19 @@ namespace {
 namespace db = platform::db;
 
 // Runs `change` on the chat in one write transaction of the calling thread's default database.
-void writeChat(const std::string& chatId,
-               const std::function<bool(db::DatabaseInstance&, const std::shared_ptr<QZChatEntity>&)>& change) {
+void writeChat(
+    const std::string& chatId,
+    const std::function<bool(db::DatabaseInstance&, const std::shared_ptr<QZChatEntity>&)>& change) {
     auto database = db::DatabaseInstance::defaultInstance();
     database->refresh();
     auto chat = database->object<QZChatEntity>(chatId);
     if (!chat) return;
     try {
         database->beginWrite();
-        if (change(*database, chat)) database->commitWrite();
-        else database->cancelWrite();
+        if (change(*database, chat))
+            database->commitWrite();
+        else
+            database->cancelWrite();
     } catch (const std::exception& error) {
         if (database->isInWriteTransaction()) database->cancelWrite();
         LogError(std::string("Failed to store a read cursor: ") + error.what());
@@ -41,7 +44,8 @@ QZCursorEventPayload QZCursorEventPayload::fromJSON(const platform::JSONValue& p
 }
 
 QZReadCursorSyncHandler::QZReadCursorSyncHandler(std::shared_ptr<QZSocketClient> socketClient)
-    : socketClient_(std::move(socketClient)), scheduler_(std::make_shared<QZPrivateThreadScheduler>("read_cursors")) {}
+    : socketClient_(std::move(socketClient)),
+      scheduler_(std::make_shared<QZPrivateThreadScheduler>("read_cursors")) {}
 
 void QZReadCursorSyncHandler::wakeUp() {
     std::weak_ptr<QZReadCursorSyncHandler> weakSelf = weak_from_this();
@@ -53,8 +57,8 @@ void QZReadCursorSyncHandler::wakeUp() {
     });
 }
 
-void QZReadCursorSyncHandler::addHandlerToCursorEventNamed(const std::string& eventName,
-                                                           std::function<void(const QZCursorEventPayload&)> body) {
+void QZReadCursorSyncHandler::addHandlerToCursorEventNamed(
+    const std::string& eventName, std::function<void(const QZCursorEventPayload&)> body) {
     socketClient_->addHandlerToEventNamed(
         eventName, shared_from_this(),
         [scheduler = scheduler_, body = std::move(body)](const platform::JSONValue& payload) {

@@ -31,7 +31,8 @@ public:
     // Registers the two event handlers.
     void wakeUp();
 
-    void addHandlerToCursorEventNamed(const std::string& eventName, std::function<void(const QZCursorEventPayload&)> body);
+    void addHandlerToCursorEventNamed(const std::string& eventName,
+                                      std::function<void(const QZCursorEventPayload&)> body);
     // On the handler's thread.
     void handleNewOwnCursor(const QZCursorEventPayload& payload);
     void handleNewGroupCursor(const QZCursorEventPayload& payload);

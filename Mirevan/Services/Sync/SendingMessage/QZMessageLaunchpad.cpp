@@ -8,20 +8,22 @@
 
 namespace mirevan {
 
-std::shared_ptr<QZBlockMessageFactoryStage> QZBlockMessageFactoryStage::stageWithBotIdOrVoskId(std::string botId) {
-    return std::make_shared<QZBlockMessageFactoryStage>([botId = std::move(botId)](QZMessageEntity& message) {
-        message.botID = botId;
-    });
+std::shared_ptr<QZBlockMessageFactoryStage> QZBlockMessageFactoryStage::stageWithBotIdOrVoskId(
+    std::string botId) {
+    return std::make_shared<QZBlockMessageFactoryStage>(
+        [botId = std::move(botId)](QZMessageEntity& message) { message.botID = botId; });
 }
 
-std::shared_ptr<QZBlockMessageFactoryStage> QZBlockMessageFactoryStage::stageWithRecognizedVoicePhrase(std::string phrase) {
-    return std::make_shared<QZBlockMessageFactoryStage>([phrase = std::move(phrase)](QZMessageEntity& message) {
-        auto content = std::make_shared<QZMessageContentEntity>();
-        content->type = 6;  // voice_recognized
-        content->text = phrase;
-        message.content = content;
-        message.date = platform::Date::now();
-    });
+std::shared_ptr<QZBlockMessageFactoryStage> QZBlockMessageFactoryStage::stageWithRecognizedVoicePhrase(
+    std::string phrase) {
+    return std::make_shared<QZBlockMessageFactoryStage>(
+        [phrase = std::move(phrase)](QZMessageEntity& message) {
+            auto content = std::make_shared<QZMessageContentEntity>();
+            content->type = 6;  // voice_recognized
+            content->text = phrase;
+            message.content = content;
+            message.date = platform::Date::now();
+        });
 }
 
 QZMessageLaunchpad QZMessageLaunchpad::launchpadForChatId(std::string chatId, std::string userId) {
@@ -33,13 +35,15 @@ QZMessageLaunchpad QZMessageLaunchpad::launchpadForChatId(std::string chatId, st
         });
 }
 
-QZMessageLaunchpad QZMessageLaunchpad::launchpadWithStage(std::shared_ptr<const QZMessageFactoryStage> stage) const {
+QZMessageLaunchpad QZMessageLaunchpad::launchpadWithStage(
+    std::shared_ptr<const QZMessageFactoryStage> stage) const {
     auto stages = stages_;
     stages.push_back(std::move(stage));
     return QZMessageLaunchpad(std::move(stages));
 }
 
-QZMessageLaunchpad QZMessageLaunchpad::launchpadWithBlockStage(QZBlockMessageFactoryStage::StageBlock block) const {
+QZMessageLaunchpad QZMessageLaunchpad::launchpadWithBlockStage(
+    QZBlockMessageFactoryStage::StageBlock block) const {
     return launchpadWithStage(std::make_shared<QZBlockMessageFactoryStage>(std::move(block)));
 }
 
@@ -55,8 +59,7 @@ std::shared_ptr<QZMessageEntity> QZMessageLaunchpad::produceMessageForLaunch() c
         stage->augumentMessage(scratch);
         const auto after = scratch.recursiveNonNullDictionaryValue();
         for (const auto& [key, value] : after.items()) {
-            if (!before.contains(key) || before[key] != value)
-                result->mergeValueForKey(key, scratch);
+            if (!before.contains(key) || before[key] != value) result->mergeValueForKey(key, scratch);
         }
     }
     return result;

@@ -8,10 +8,10 @@
 
 #include <Core/Date.h>
 #include <Logger/Logger.h>
-#include <nlohmann/json.hpp>
 #include <ObjectStore/Configuration.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 
@@ -29,7 +29,9 @@ constexpr double kRetryMargin = 0.15;
 // A message that has used up its attempts waits until it is resent by hand.
 constexpr double kNeverByItself = std::numeric_limits<double>::max();
 
-double now() { return platform::Date::now().timeIntervalSince1970(); }
+double now() {
+    return platform::Date::now().timeIntervalSince1970();
+}
 
 }  // namespace
 
@@ -53,20 +55,19 @@ void QZPostmanService::wakeUp() {
 
 void QZPostmanService::setupMessageReceiving() {
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
-    socketClient_->addHandlerToEventNamed("message", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
-        if (auto self = weakSelf.lock())
-            self->onNewMessage(payload);
-    });
+    socketClient_->addHandlerToEventNamed("message", shared_from_this(),
+                                          [weakSelf](const platform::JSONValue& payload) {
+                                              if (auto self = weakSelf.lock()) self->onNewMessage(payload);
+                                          });
 }
 
 void QZPostmanService::setupDeliveryFail() {
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
-    deliveryFail_ = socketClient_->stateProperty().producer().startWithValues([weakSelf](QZSocketClientState state) {
-        if (state != QZSocketClientState::disconnected)
-            return;
-        if (auto self = weakSelf.lock())
-            self->markUnfinishedSendsAsFailed();
-    });
+    deliveryFail_ =
+        socketClient_->stateProperty().producer().startWithValues([weakSelf](QZSocketClientState state) {
+            if (state != QZSocketClientState::disconnected) return;
+            if (auto self = weakSelf.lock()) self->markUnfinishedSendsAsFailed();
+        });
 }
 
 void QZPostmanService::markUnfinishedSendsAsFailed() {
@@ -82,10 +83,8 @@ void QZPostmanService::setupMessageSendOnConnect() {
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     sendOnConnect_ = socketClient_->stateProperty().producer().skipRepeats().startWithValues(
         [weakSelf](QZSocketClientState state) {
-            if (state != QZSocketClientState::connected)
-                return;
-            if (auto self = weakSelf.lock())
-                self->queryMessageSend();
+            if (state != QZSocketClientState::connected) return;
+            if (auto self = weakSelf.lock()) self->queryMessageSend();
         });
 }
 
@@ -93,14 +92,12 @@ void QZPostmanService::setupDbWatcher() {
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     databaseObservation_ = platform::db::DatabaseInstance::observeCommits(
         platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(), [weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->queryMessageSend();
+            if (auto self = weakSelf.lock()) self->queryMessageSend();
         });
 }
 
 void QZPostmanService::queryMessageSend() {
-    if (sendPassScheduled_)
-        return;
+    if (sendPassScheduled_) return;
     sendPassScheduled_ = true;
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     platform::DispatchQueue::main()->async([weakSelf] {
@@ -115,14 +112,13 @@ void QZPostmanService::performSend() {
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
     auto waiting = database->objects<QZMessageEntity>()
-                       .where("status IN %@ AND authorship = %@", std::vector<std::int64_t>{kPending, kFailed}, kOwnMessage)
+                       .where("status IN %@ AND authorship = %@",
+                              std::vector<std::int64_t>{kPending, kFailed}, kOwnMessage)
                        .toVector();
-    if (waiting.empty())
-        return;
+    if (waiting.empty()) return;
     const double current = now();
     for (const auto& message : waiting) {
-        if (message->status != kPending && !(current > message->backoffSendTimer))
-            continue;
+        if (message->status != kPending && !(current > message->backoffSendTimer)) continue;
         sendMessage(*message);
         database->write([&] {
             message->status = kSending;
@@ -135,15 +131,16 @@ void QZPostmanService::sendMessage(const QZMessageEntity& message) {
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     sendMessageWithCompletion(message, [weakSelf, clientId = message.clientID](const QZSocketAnswer& answer) {
         auto self = weakSelf.lock();
-        if (!self)
-            return;
+        if (!self) return;
         if (answer.error) {
-            if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) == std::to_string(kDuplicateMessageCode)) {
+            if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
+                std::to_string(kDuplicateMessageCode)) {
                 // The server already holds this message (an earlier send of it got through).
                 self->markDelivered(clientId);
                 return;
             }
-            LogWarn("Server error on message send: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
+            LogWarn("Server error on message send: " + answer.error->localizedDescription(),
+                    LogCategoryFlag::chat);
             self->markMessageWithIdAsFailed(clientId);
             return;
         }
@@ -163,15 +160,17 @@ void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
     auto payload = payloadForMessage(message);
     if (!payload) {
         QZSocketAnswer failure;
-        failure.error = platform::ErrorObject("QZPostmanService", 1, {{"NSLocalizedDescription", "The message could not be serialized"}});
-        platform::DispatchQueue::main()->async([completion = std::move(completion), failure] { completion(failure); });
+        failure.error = platform::ErrorObject(
+            "QZPostmanService", 1, {{"NSLocalizedDescription", "The message could not be serialized"}});
+        platform::DispatchQueue::main()->async(
+            [completion = std::move(completion), failure] { completion(failure); });
         return;
     }
     std::weak_ptr<QZSocketClient> weakSocket = socketClient_;
-    platform::DispatchQueue::main()->async([weakSocket, payload = std::move(*payload), completion = std::move(completion)] {
-        if (auto socket = weakSocket.lock())
-            socket->sendEvent("message", payload, completion);
-    });
+    platform::DispatchQueue::main()->async(
+        [weakSocket, payload = std::move(*payload), completion = std::move(completion)] {
+            if (auto socket = weakSocket.lock()) socket->sendEvent("message", payload, completion);
+        });
 }
 
 std::optional<platform::JSONValue> QZPostmanService::payloadForMessage(const QZMessageEntity& message) {
@@ -199,34 +198,31 @@ void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
     const double failedAt = now();
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     auto write = storage_->write([clientId, retryDelay, failedAt](platform::db::DatabaseInstance& database) {
-            auto message = database.object<QZMessageEntity>(clientId);
-            if (!message)
-                return;
-            message->status = kFailed;
-            message->failedSendAttempts += 1;
-            if (message->failedSendAttempts >= kMaxSendAttempts) {
-                message->backoffSendTimer = kNeverByItself;
-            } else {
-                double delay = backoffDelay(message->failedSendAttempts);
-                message->backoffSendTimer = failedAt + delay;
-                *retryDelay = delay;
-            }
-            database.add(message, platform::db::UpdatePolicy::update);
-        });
+        auto message = database.object<QZMessageEntity>(clientId);
+        if (!message) return;
+        message->status = kFailed;
+        message->failedSendAttempts += 1;
+        if (message->failedSendAttempts >= kMaxSendAttempts) {
+            message->backoffSendTimer = kNeverByItself;
+        } else {
+            double delay = backoffDelay(message->failedSendAttempts);
+            message->backoffSendTimer = failedAt + delay;
+            *retryDelay = delay;
+        }
+        database.add(message, platform::db::UpdatePolicy::update);
+    });
     write.subscribeNext(
-            nullptr,
-            [clientId](platform::ErrorObject error) {
-                LogError("Could not mark message " + clientId + " as failed: " + error.localizedDescription(),
-                         LogCategoryFlag::chat);
-            },
-            [weakSelf, retryDelay] {
-                if (!*retryDelay)
-                    return;
-                platform::DispatchQueue::main()->asyncAfter(**retryDelay + kRetryMargin, [weakSelf] {
-                    if (auto self = weakSelf.lock())
-                        self->queryMessageSend();
-                });
+        nullptr,
+        [clientId](platform::ErrorObject error) {
+            LogError("Could not mark message " + clientId + " as failed: " + error.localizedDescription(),
+                     LogCategoryFlag::chat);
+        },
+        [weakSelf, retryDelay] {
+            if (!*retryDelay) return;
+            platform::DispatchQueue::main()->asyncAfter(**retryDelay + kRetryMargin, [weakSelf] {
+                if (auto self = weakSelf.lock()) self->queryMessageSend();
             });
+        });
 }
 
 void QZPostmanService::markDelivered(const std::string& clientId) {
@@ -246,8 +242,7 @@ void QZPostmanService::resendMessageWithClientId(const std::string& clientId) {
     storage_
         ->write([clientId](platform::db::DatabaseInstance& database) {
             auto message = database.object<QZMessageEntity>(clientId);
-            if (!message || message->status != kFailed)
-                return;
+            if (!message || message->status != kFailed) return;
             message->failedSendAttempts = 0;
             message->backoffSendTimer = 0;
             message->status = kPending;
@@ -261,7 +256,8 @@ void QZPostmanService::sendVoiceRecognizedMessage(
     std::function<void(std::shared_ptr<QZMessageEntity>, std::optional<platform::ErrorObject>)> completion) {
     sendMessageWithCompletion(message, [completion = std::move(completion)](const QZSocketAnswer& answer) {
         if (answer.error) {
-            LogError("Error sending voice message: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
+            LogError("Error sending voice message: " + answer.error->localizedDescription(),
+                     LogCategoryFlag::chat);
             completion(nullptr, answer.error);
             return;
         }
@@ -285,20 +281,19 @@ void QZPostmanService::onNewMessage(const platform::JSONValue& payload) {
         LogError("Incoming message does not map: " + std::string(error.what()), LogCategoryFlag::chat);
         return;
     }
-    if (entities.empty())
-        return;
+    if (entities.empty()) return;
     auto first = std::static_pointer_cast<QZMessageEntity>(entities.front());
     messageProducer_->produceNewMessage(first);
     auto type = first->content ? first->content->type : 0;
-    if (type == kVoiceRecord || type == kVoiceRecognized)
-        return;
+    if (type == kVoiceRecord || type == kVoiceRecognized) return;
     store(payload);
 }
 
 void QZPostmanService::store(const platform::JSONValue& messageJSON) {
-    persistence_->persistMessageFromJSON_withUpdatedTime(messageJSON).subscribeNextError(nullptr, [](platform::ErrorObject error) {
-        LogError("Could not store a message: " + error.localizedDescription(), LogCategoryFlag::database);
-    });
+    persistence_->persistMessageFromJSON_withUpdatedTime(messageJSON)
+        .subscribeNextError(nullptr, [](platform::ErrorObject error) {
+            LogError("Could not store a message: " + error.localizedDescription(), LogCategoryFlag::database);
+        });
 }
 
 }  // namespace mirevan

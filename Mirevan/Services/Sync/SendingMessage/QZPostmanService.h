@@ -27,7 +27,9 @@ public:
     QZPostmanNewMessageProducer();
 
     platform::Signal<std::shared_ptr<QZMessageEntity>, platform::Never> pipe() const { return pipe_.first; }
-    void produceNewMessage(std::shared_ptr<QZMessageEntity> message) const { pipe_.second.send(std::move(message)); }
+    void produceNewMessage(std::shared_ptr<QZMessageEntity> message) const {
+        pipe_.second.send(std::move(message));
+    }
 
 private:
     std::pair<platform::Signal<std::shared_ptr<QZMessageEntity>, platform::Never>,
@@ -46,7 +48,8 @@ public:
     // Failed sends of one message after which it is no longer retried by itself.
     static constexpr std::int64_t kMaxSendAttempts = 10;
 
-    QZPostmanService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZPersistenceService> persistence,
+    QZPostmanService(std::shared_ptr<QZSocketClient> socketClient,
+                     std::shared_ptr<QZPersistenceService> persistence,
                      std::shared_ptr<QZEntityStorageService> storage);
 
     // Starts receiving, failing interrupted sends, sending on connect and on every database change.
@@ -56,7 +59,8 @@ public:
     void queryMessageSend();
     void performSend();
     void sendMessage(const QZMessageEntity& message);
-    void sendMessageWithCompletion(const QZMessageEntity& message, std::function<void(const QZSocketAnswer&)> completion);
+    void sendMessageWithCompletion(const QZMessageEntity& message,
+                                   std::function<void(const QZSocketAnswer&)> completion);
     // The message's JSON form; none (logged) when it cannot be made.
     static std::optional<platform::JSONValue> payloadForMessage(const QZMessageEntity& message);
     void markMessageWithIdAsFailed(const std::string& clientId);
@@ -65,15 +69,19 @@ public:
     // Sends a failed message again now, with a fresh count of attempts.
     void resendMessageWithClientId(const std::string& clientId);
     // Sends without storing; the answer's message (or none when it does not map) or the error.
-    void sendVoiceRecognizedMessage(const QZMessageEntity& message,
-                                    std::function<void(std::shared_ptr<QZMessageEntity>, std::optional<platform::ErrorObject>)> completion);
+    void sendVoiceRecognizedMessage(
+        const QZMessageEntity& message,
+        std::function<void(std::shared_ptr<QZMessageEntity>, std::optional<platform::ErrorObject>)>
+            completion);
     void onNewMessage(const platform::JSONValue& payload);
 
     // The back-off before retrying after the n-th failed send, in seconds.
     static double backoffDelay(std::int64_t failedAttempts);
 
     const std::shared_ptr<QZPostmanNewMessageProducer>& messageProducer() const { return messageProducer_; }
-    void setMessageProducer(std::shared_ptr<QZPostmanNewMessageProducer> producer) { messageProducer_ = std::move(producer); }
+    void setMessageProducer(std::shared_ptr<QZPostmanNewMessageProducer> producer) {
+        messageProducer_ = std::move(producer);
+    }
 
 private:
     void setupMessageReceiving();

@@ -1,10 +1,10 @@
 #include "Mirevan/Services/Sync/Uploading/QZImageUploadingService.h"
 
-#include "Mirevan/Services/Sync/Uploading/QZPhotoAssetSource.h"
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseInstanceCategories.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
+#include "Mirevan/Services/Sync/Uploading/QZPhotoAssetSource.h"
 
 #include <ObjectStore/DatabaseInstance.h>
 
@@ -17,12 +17,19 @@ namespace db = platform::db;
 namespace {
 
 enum BatchStage : std::int64_t { batchWaiting = 0, batchUploading = 1, batchFinished = 2, batchFailed = 3 };
-enum ImageStage : std::int64_t { imageWaiting = 0, imageUploading = 1, imageSkipped = 2, imageUploaded = 3, imageFailed = 4 };
+enum ImageStage : std::int64_t {
+    imageWaiting = 0,
+    imageUploading = 1,
+    imageSkipped = 2,
+    imageUploaded = 3,
+    imageFailed = 4
+};
 constexpr std::int64_t kPending = 0, kAwaitingUpload = 2, kUploadFailed = 6;
 
 }  // namespace
 
-QZImageUploadingService::QZImageUploadingService(std::shared_ptr<QZHTTPClient> httpClient, std::shared_ptr<QZPhotoAssetSource> photos)
+QZImageUploadingService::QZImageUploadingService(std::shared_ptr<QZHTTPClient> httpClient,
+                                                 std::shared_ptr<QZPhotoAssetSource> photos)
     : httpClient_(std::move(httpClient)), photos_(std::move(photos)) {}
 
 QZImageUploadingService::~QZImageUploadingService() {
@@ -40,22 +47,25 @@ void QZImageUploadingService::setup() {
 
 void QZImageUploadingService::scan() {
     auto database = db::DatabaseInstance::defaultInstance();
-    for (const auto& batch : database->objects<QZImagesUploadingBatchEntity>().where("uploadingStage = %@", batchWaiting).toVector()) {
+    for (const auto& batch : database->objects<QZImagesUploadingBatchEntity>()
+                                 .where("uploadingStage = %@", batchWaiting)
+                                 .toVector()) {
         database->beginWrite();
         startUploadingWithDescriptor(*database, batch);
         database->commitWrite();
     }
 }
 
-void QZImageUploadingService::startUploadingWithDescriptor(db::DatabaseInstance& database,
-                                                           const std::shared_ptr<QZImagesUploadingBatchEntity>& batch) {
+void QZImageUploadingService::startUploadingWithDescriptor(
+    db::DatabaseInstance& database, const std::shared_ptr<QZImagesUploadingBatchEntity>& batch) {
     batch->uploadingStage = batchUploading;
     database.add(batch, db::UpdatePolicy::update);
     for (const auto& image : batch->images) {
         if (!image || image->uploadingStage > imageUploading) continue;
         // Still uploading in this process: it goes on and ends the batch itself.
         if (running_.count(image->localIdentifier)) continue;
-        startUploadingImage(database, image, QZUploadAttempt::initialBackoffSeconds, QZUploadAttempt::retryAttempts);
+        startUploadingImage(database, image, QZUploadAttempt::initialBackoffSeconds,
+                            QZUploadAttempt::retryAttempts);
     }
     // A batch none of whose images could start ends here.
     finalizeFinishedBatches(database);
@@ -63,7 +73,8 @@ void QZImageUploadingService::startUploadingWithDescriptor(db::DatabaseInstance&
 
 void QZImageUploadingService::startUploadingImage(db::DatabaseInstance& database,
                                                   const std::shared_ptr<QZImageUploadDescriptorEntity>& image,
-                                                  std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
+                                                  std::int64_t backoffIntervalSeconds,
+                                                  std::int64_t retryAttempts) {
     const std::string identifier = image->localIdentifier;
     if (identifier.empty() || !photos_->hasAsset(identifier)) {
         image->uploadingStage = imageSkipped;
@@ -77,21 +88,25 @@ void QZImageUploadingService::startUploadingImage(db::DatabaseInstance& database
 
     std::weak_ptr<QZImageUploadingService> weak = weak_from_this();
     auto jpeg = photos_->jpegOfAsset(identifier, kCompressionQuality);
-    QZUploadAttempt::run([client = httpClient_, jpeg] { return client->uploadImageFromSignal(jpeg); }, scheduler_,
-                         [weak, identifier, backoffIntervalSeconds, retryAttempts](QZUploadOutcome outcome) {
-                             if (auto service = weak.lock())
-                                 service->imageUploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
-                         });
+    QZUploadAttempt::run(
+        [client = httpClient_, jpeg] { return client->uploadImageFromSignal(jpeg); }, scheduler_,
+        [weak, identifier, backoffIntervalSeconds, retryAttempts](QZUploadOutcome outcome) {
+            if (auto service = weak.lock())
+                service->imageUploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
+        });
 }
 
-void QZImageUploadingService::imageUploadEnded(const std::string& localIdentifier, const QZUploadOutcome& outcome,
-                                               std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
+void QZImageUploadingService::imageUploadEnded(const std::string& localIdentifier,
+                                               const QZUploadOutcome& outcome,
+                                               std::int64_t backoffIntervalSeconds,
+                                               std::int64_t retryAttempts) {
     if (!outcome.succeeded() && shouldRetryForError(outcome.error) && retryAttempts >= 1) {
         std::weak_ptr<QZImageUploadingService> weak = weak_from_this();
         QZUploadAttempt::after(static_cast<double>(backoffIntervalSeconds), scheduler_,
                                [weak, localIdentifier, backoffIntervalSeconds, retryAttempts] {
                                    if (auto service = weak.lock())
-                                       service->retryImage(localIdentifier, backoffIntervalSeconds * 2, retryAttempts - 1);
+                                       service->retryImage(localIdentifier, backoffIntervalSeconds * 2,
+                                                           retryAttempts - 1);
                                });
         return;
     }
@@ -112,8 +127,8 @@ void QZImageUploadingService::imageUploadEnded(const std::string& localIdentifie
     database->commitWrite();
 }
 
-void QZImageUploadingService::retryImage(const std::string& localIdentifier, std::int64_t backoffIntervalSeconds,
-                                         std::int64_t retryAttempts) {
+void QZImageUploadingService::retryImage(const std::string& localIdentifier,
+                                         std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
     auto database = db::DatabaseInstance::defaultInstance();
     database->refresh();
     auto image = database->object<QZImageUploadDescriptorEntity>(localIdentifier);
@@ -128,7 +143,9 @@ void QZImageUploadingService::retryImage(const std::string& localIdentifier, std
 }
 
 void QZImageUploadingService::finalizeFinishedBatches(db::DatabaseInstance& database) {
-    for (const auto& batch : database.objects<QZImagesUploadingBatchEntity>().where("uploadingStage = %@", batchUploading).toVector())
+    for (const auto& batch : database.objects<QZImagesUploadingBatchEntity>()
+                                 .where("uploadingStage = %@", batchUploading)
+                                 .toVector())
         if (batch->isUploadingFinished()) finalizeBatch(database, batch);
 }
 
@@ -136,7 +153,8 @@ void QZImageUploadingService::finalizeBatch(db::DatabaseInstance& database,
                                             const std::shared_ptr<QZImagesUploadingBatchEntity>& batch) {
     std::vector<std::string> links;
     for (const auto& image : batch->images)
-        if (image && image->uploadingStage == imageUploaded && image->uploadedURL && !image->uploadedURL->empty())
+        if (image && image->uploadingStage == imageUploaded && image->uploadedURL &&
+            !image->uploadedURL->empty())
             links.push_back(*image->uploadedURL);
     const bool failed = batch->isUploadingFailed() || links.empty();
     batch->uploadingStage = failed ? batchFailed : batchFinished;

@@ -36,7 +36,8 @@ class QZImageUploadingService : public std::enable_shared_from_this<QZImageUploa
 public:
     static constexpr double kCompressionQuality = 0.75;
 
-    QZImageUploadingService(std::shared_ptr<QZHTTPClient> httpClient, std::shared_ptr<QZPhotoAssetSource> photos);
+    QZImageUploadingService(std::shared_ptr<QZHTTPClient> httpClient,
+                            std::shared_ptr<QZPhotoAssetSource> photos);
     ~QZImageUploadingService();
 
     // Starts watching the store (main queue, once, after the store marked unfinished work).
@@ -48,15 +49,19 @@ public:
 
 private:
     void scan();
-    void startUploadingWithDescriptor(platform::db::DatabaseInstance& database, const std::shared_ptr<QZImagesUploadingBatchEntity>& batch);
-    void startUploadingImage(platform::db::DatabaseInstance& database, const std::shared_ptr<QZImageUploadDescriptorEntity>& image,
+    void startUploadingWithDescriptor(platform::db::DatabaseInstance& database,
+                                      const std::shared_ptr<QZImagesUploadingBatchEntity>& batch);
+    void startUploadingImage(platform::db::DatabaseInstance& database,
+                             const std::shared_ptr<QZImageUploadDescriptorEntity>& image,
                              std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts);
     void imageUploadEnded(const std::string& localIdentifier, const QZUploadOutcome& outcome,
                           std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts);
-    void retryImage(const std::string& localIdentifier, std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts);
+    void retryImage(const std::string& localIdentifier, std::int64_t backoffIntervalSeconds,
+                    std::int64_t retryAttempts);
     // Finalises every uploading batch whose images have all ended.
     void finalizeFinishedBatches(platform::db::DatabaseInstance& database);
-    static void finalizeBatch(platform::db::DatabaseInstance& database, const std::shared_ptr<QZImagesUploadingBatchEntity>& batch);
+    static void finalizeBatch(platform::db::DatabaseInstance& database,
+                              const std::shared_ptr<QZImagesUploadingBatchEntity>& batch);
 
     std::shared_ptr<QZHTTPClient> httpClient_;
     std::shared_ptr<QZPhotoAssetSource> photos_;

@@ -18,8 +18,8 @@ public:
     virtual bool hasAsset(const std::string& localIdentifier) = 0;
     // The asset's full-quality picture (downloaded when it is only in the cloud) fitted into
     // 1334 × 750, as JPEG at `quality`: one value, then completion; or a failure.
-    virtual platform::SignalProducer<platform::Data, platform::ErrorObject> jpegOfAsset(const std::string& localIdentifier,
-                                                                                        double quality) = 0;
+    virtual platform::SignalProducer<platform::Data, platform::ErrorObject> jpegOfAsset(
+        const std::string& localIdentifier, double quality) = 0;
 };
 
 }  // namespace mirevan

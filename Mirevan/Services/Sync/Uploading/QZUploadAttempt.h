@@ -32,7 +32,8 @@ struct QZUploadAttempt {
     // True when the failure carries the answer's HTTP status and it is 500 or 504.
     static bool shouldRetryForError(const std::optional<platform::ErrorObject>& error);
 
-    // Starts the request `makeRequest` builds on the main queue and hands its outcome to `done` on `scheduler`.
+    // Starts the request `makeRequest` builds on the main queue and hands its outcome to `done` on
+    // `scheduler`.
     static void run(std::function<LinkSignal()> makeRequest, platform::SchedulerPtr scheduler,
                     std::function<void(QZUploadOutcome)> done);
 

@@ -26,7 +26,8 @@ std::optional<platform::Data> recording(const std::optional<std::string>& fileNa
     if (!fileName || fileName->empty() || *fileName == "." || *fileName == ".." ||
         fileName->find_first_of("/\\") != std::string::npos || fileName->find('\0') != std::string::npos)
         return std::nullopt;
-    return platform::FileManager::defaultManager().contentsIfReadable(voiceMessageURLWith(*fileName).filePath());
+    return platform::FileManager::defaultManager().contentsIfReadable(
+        voiceMessageURLWith(*fileName).filePath());
 }
 
 }  // namespace
@@ -55,7 +56,8 @@ void QZVoiceMessageUploadingService::setup() {
 // Nothing of this process runs yet: what a previous run left uploading starts over.
 void QZVoiceMessageUploadingService::resumeInterruptedUploads() {
     auto database = db::DatabaseInstance::defaultInstance();
-    const auto interrupted = database->objects<QZVoiceMessageUploadDescriptorEntity>().where("state = %@", uploading).toVector();
+    const auto interrupted =
+        database->objects<QZVoiceMessageUploadDescriptorEntity>().where("state = %@", uploading).toVector();
     if (interrupted.empty()) return;
     database->beginWrite();
     for (const auto& descriptor : interrupted) {
@@ -67,17 +69,19 @@ void QZVoiceMessageUploadingService::resumeInterruptedUploads() {
 
 void QZVoiceMessageUploadingService::scan() {
     auto database = db::DatabaseInstance::defaultInstance();
-    for (const auto& descriptor : database->objects<QZVoiceMessageUploadDescriptorEntity>().where("state = %@", waiting).toVector()) {
+    for (const auto& descriptor :
+         database->objects<QZVoiceMessageUploadDescriptorEntity>().where("state = %@", waiting).toVector()) {
         if (running_.count(descriptor->identifier)) continue;
         database->beginWrite();
-        startUploadingVoice(*database, descriptor, QZUploadAttempt::initialBackoffSeconds, QZUploadAttempt::retryAttempts);
+        startUploadingVoice(*database, descriptor, QZUploadAttempt::initialBackoffSeconds,
+                            QZUploadAttempt::retryAttempts);
         database->commitWrite();
     }
 }
 
-void QZVoiceMessageUploadingService::startUploadingVoice(db::DatabaseInstance& database,
-                                                         const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor,
-                                                         std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
+void QZVoiceMessageUploadingService::startUploadingVoice(
+    db::DatabaseInstance& database, const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor,
+    std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
     const std::string identifier = descriptor->identifier;
     auto audio = recording(descriptor->localURLLastPathComponent);
     descriptor->state = uploading;
@@ -85,7 +89,8 @@ void QZVoiceMessageUploadingService::startUploadingVoice(db::DatabaseInstance& d
     running_.insert(identifier);
     std::weak_ptr<QZVoiceMessageUploadingService> weak = weak_from_this();
     auto done = [weak, identifier, backoffIntervalSeconds, retryAttempts](QZUploadOutcome outcome) {
-        if (auto self = weak.lock()) self->uploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
+        if (auto self = weak.lock())
+            self->uploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
     };
     if (!audio || audio->empty()) {
         QZUploadOutcome missing;
@@ -97,34 +102,40 @@ void QZVoiceMessageUploadingService::startUploadingVoice(db::DatabaseInstance& d
         [client = httpClient_, reachability = reachability_, audio = std::move(*audio)] {
             if (reachability->isReachableValue()) return client->uploadVoiceMessage(audio);
             // Waiting for the network is not an attempt and has no time limit.
-            return QZUploadAttempt::LinkSignal([client, reachability, audio](auto observer, platform::Lifetime lifetime) {
-                auto wait = std::make_shared<platform::DisposablePtr>();
-                *wait = reachability->reachabilitySignal().observeValues([client, audio, observer, wait](bool reachable) {
-                    if (!reachable || !*wait) return;
-                    (*wait)->dispose();
-                    wait->reset();
-                    client->uploadVoiceMessage(audio).start(observer);
+            return QZUploadAttempt::LinkSignal(
+                [client, reachability, audio](auto observer, platform::Lifetime lifetime) {
+                    auto wait = std::make_shared<platform::DisposablePtr>();
+                    *wait = reachability->reachabilitySignal().observeValues(
+                        [client, audio, observer, wait](bool reachable) {
+                            if (!reachable || !*wait) return;
+                            (*wait)->dispose();
+                            wait->reset();
+                            client->uploadVoiceMessage(audio).start(observer);
+                        });
+                    lifetime += *wait;
                 });
-                lifetime += *wait;
-            });
         },
         scheduler_, std::move(done));
 }
 
-void QZVoiceMessageUploadingService::uploadEnded(const std::string& identifier, const QZUploadOutcome& outcome,
-                                                 std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
+void QZVoiceMessageUploadingService::uploadEnded(const std::string& identifier,
+                                                 const QZUploadOutcome& outcome,
+                                                 std::int64_t backoffIntervalSeconds,
+                                                 std::int64_t retryAttempts) {
     if (!outcome.succeeded() && shouldRetryForError(outcome.error) && retryAttempts >= 1) {
         std::weak_ptr<QZVoiceMessageUploadingService> weak = weak_from_this();
         QZUploadAttempt::after(static_cast<double>(backoffIntervalSeconds), scheduler_,
                                [weak, identifier, backoffIntervalSeconds, retryAttempts] {
-                                   if (auto self = weak.lock()) self->retry(identifier, backoffIntervalSeconds * 2, retryAttempts - 1);
+                                   if (auto self = weak.lock())
+                                       self->retry(identifier, backoffIntervalSeconds * 2, retryAttempts - 1);
                                });
         return;
     }
     finish(identifier, outcome);
 }
 
-void QZVoiceMessageUploadingService::retry(const std::string& identifier, std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts) {
+void QZVoiceMessageUploadingService::retry(const std::string& identifier, std::int64_t backoffIntervalSeconds,
+                                           std::int64_t retryAttempts) {
     auto database = db::DatabaseInstance::defaultInstance();
     database->refresh();
     auto descriptor = database->object<QZVoiceMessageUploadDescriptorEntity>(identifier);
@@ -155,8 +166,8 @@ void QZVoiceMessageUploadingService::finish(const std::string& identifier, const
     database->commitWrite();
 }
 
-void QZVoiceMessageUploadingService::finalizeDescriptor(db::DatabaseInstance& database,
-                                                        const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor) {
+void QZVoiceMessageUploadingService::finalizeDescriptor(
+    db::DatabaseInstance& database, const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor) {
     const auto message = descriptor->message();
     if (!message || message->status != kAwaitingUpload) return;
     if (descriptor->state == failed) {

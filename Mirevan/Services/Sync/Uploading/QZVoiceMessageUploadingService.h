@@ -30,7 +30,8 @@ class Reachability;
 // its upload is ever changed.
 class QZVoiceMessageUploadingService : public std::enable_shared_from_this<QZVoiceMessageUploadingService> {
 public:
-    QZVoiceMessageUploadingService(std::shared_ptr<QZHTTPClient> httpClient, std::shared_ptr<Reachability> reachability);
+    QZVoiceMessageUploadingService(std::shared_ptr<QZHTTPClient> httpClient,
+                                   std::shared_ptr<Reachability> reachability);
     ~QZVoiceMessageUploadingService();
 
     // Starts watching the store (main queue, once).
@@ -43,11 +44,13 @@ public:
 private:
     void resumeInterruptedUploads();
     void scan();
-    void startUploadingVoice(platform::db::DatabaseInstance& database, const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor,
+    void startUploadingVoice(platform::db::DatabaseInstance& database,
+                             const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor,
                              std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts);
-    void uploadEnded(const std::string& identifier, const QZUploadOutcome& outcome, std::int64_t backoffIntervalSeconds,
-                     std::int64_t retryAttempts);
-    void retry(const std::string& identifier, std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts);
+    void uploadEnded(const std::string& identifier, const QZUploadOutcome& outcome,
+                     std::int64_t backoffIntervalSeconds, std::int64_t retryAttempts);
+    void retry(const std::string& identifier, std::int64_t backoffIntervalSeconds,
+               std::int64_t retryAttempts);
     void finish(const std::string& identifier, const QZUploadOutcome& outcome);
     static void finalizeDescriptor(platform::db::DatabaseInstance& database,
                                    const std::shared_ptr<QZVoiceMessageUploadDescriptorEntity>& descriptor);

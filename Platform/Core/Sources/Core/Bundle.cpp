@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace platform {
 
@@ -40,7 +40,7 @@ std::map<std::string, std::string> mainInfo(const std::filesystem::path& resourc
     return info;
 }
 
-} // namespace
+}  // namespace
 
 Bundle::Bundle(std::filesystem::path resourcePath, std::map<std::string, std::string> info)
     : resourcePath_(std::move(resourcePath)), info_(info.begin(), info.end()) {}
@@ -82,4 +82,4 @@ std::optional<URL> Bundle::url(std::string_view name, std::string_view extension
     return URL::fileURL(path);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -47,4 +47,4 @@ private:
     std::map<std::string, std::string, std::less<>> info_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -10,17 +10,28 @@ namespace {
 
 UCalendarDateFields toField(Calendar::Component component) {
     switch (component) {
-    case Calendar::Component::era: return UCAL_ERA;
-    case Calendar::Component::year: return UCAL_YEAR;
-    case Calendar::Component::month: return UCAL_MONTH;
-    case Calendar::Component::day: return UCAL_DATE;
-    case Calendar::Component::hour: return UCAL_HOUR_OF_DAY;
-    case Calendar::Component::minute: return UCAL_MINUTE;
-    case Calendar::Component::second: return UCAL_SECOND;
-    case Calendar::Component::nanosecond: return UCAL_MILLISECOND;
-    case Calendar::Component::weekday: return UCAL_DAY_OF_WEEK;
-    case Calendar::Component::weekOfYear: return UCAL_WEEK_OF_YEAR;
-    case Calendar::Component::yearForWeekOfYear: return UCAL_YEAR_WOY;
+        case Calendar::Component::era:
+            return UCAL_ERA;
+        case Calendar::Component::year:
+            return UCAL_YEAR;
+        case Calendar::Component::month:
+            return UCAL_MONTH;
+        case Calendar::Component::day:
+            return UCAL_DATE;
+        case Calendar::Component::hour:
+            return UCAL_HOUR_OF_DAY;
+        case Calendar::Component::minute:
+            return UCAL_MINUTE;
+        case Calendar::Component::second:
+            return UCAL_SECOND;
+        case Calendar::Component::nanosecond:
+            return UCAL_MILLISECOND;
+        case Calendar::Component::weekday:
+            return UCAL_DAY_OF_WEEK;
+        case Calendar::Component::weekOfYear:
+            return UCAL_WEEK_OF_YEAR;
+        case Calendar::Component::yearForWeekOfYear:
+            return UCAL_YEAR_WOY;
     }
     return UCAL_YEAR;
 }
@@ -34,17 +45,39 @@ int fromIcu(Calendar::Component component, int32_t value) {
 
 void assign(DateComponents& components, Calendar::Component component, int value) {
     switch (component) {
-    case Calendar::Component::era: components.era = value; break;
-    case Calendar::Component::year: components.year = value; break;
-    case Calendar::Component::month: components.month = value; break;
-    case Calendar::Component::day: components.day = value; break;
-    case Calendar::Component::hour: components.hour = value; break;
-    case Calendar::Component::minute: components.minute = value; break;
-    case Calendar::Component::second: components.second = value; break;
-    case Calendar::Component::nanosecond: components.nanosecond = value; break;
-    case Calendar::Component::weekday: components.weekday = value; break;
-    case Calendar::Component::weekOfYear: components.weekOfYear = value; break;
-    case Calendar::Component::yearForWeekOfYear: components.yearForWeekOfYear = value; break;
+        case Calendar::Component::era:
+            components.era = value;
+            break;
+        case Calendar::Component::year:
+            components.year = value;
+            break;
+        case Calendar::Component::month:
+            components.month = value;
+            break;
+        case Calendar::Component::day:
+            components.day = value;
+            break;
+        case Calendar::Component::hour:
+            components.hour = value;
+            break;
+        case Calendar::Component::minute:
+            components.minute = value;
+            break;
+        case Calendar::Component::second:
+            components.second = value;
+            break;
+        case Calendar::Component::nanosecond:
+            components.nanosecond = value;
+            break;
+        case Calendar::Component::weekday:
+            components.weekday = value;
+            break;
+        case Calendar::Component::weekOfYear:
+            components.weekOfYear = value;
+            break;
+        case Calendar::Component::yearForWeekOfYear:
+            components.yearForWeekOfYear = value;
+            break;
     }
 }
 
@@ -52,7 +85,7 @@ UDate toUDate(Date date) {
     return date.timeIntervalSince1970() * 1000.0;
 }
 
-} // namespace
+}  // namespace
 
 Calendar::Calendar(Identifier identifier)
     : identifier_(identifier), timeZone_(TimeZone::current()), locale_(Locale::current()) {}
@@ -77,10 +110,11 @@ DateComponents Calendar::dateComponents(std::initializer_list<Component> compone
     return result;
 }
 
-DateComponents Calendar::dateComponents(std::initializer_list<Component> components, Date start, Date end) const {
-    static constexpr Component kOrder[] = {Component::era, Component::year, Component::month, Component::weekOfYear,
-                                           Component::day, Component::hour, Component::minute, Component::second,
-                                           Component::nanosecond};
+DateComponents Calendar::dateComponents(std::initializer_list<Component> components, Date start,
+                                        Date end) const {
+    static constexpr Component kOrder[] = {Component::era,        Component::year,   Component::month,
+                                           Component::weekOfYear, Component::day,    Component::hour,
+                                           Component::minute,     Component::second, Component::nanosecond};
     auto calendar = icu_support::makeCalendar(identifier_, timeZone_, locale_);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(start), status);
@@ -146,4 +180,4 @@ bool Calendar::isDateInToday(Date date) const {
     return isDate(date, Date::now());
 }
 
-} // namespace platform
+}  // namespace platform

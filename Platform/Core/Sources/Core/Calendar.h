@@ -18,7 +18,7 @@ struct DateComponents {
     std::optional<int> minute = std::nullopt;
     std::optional<int> second = std::nullopt;
     std::optional<int> nanosecond = std::nullopt;
-    std::optional<int> weekday = std::nullopt; // 1 = Sunday … 7 = Saturday
+    std::optional<int> weekday = std::nullopt;  // 1 = Sunday … 7 = Saturday
     std::optional<int> weekOfYear = std::nullopt;
     std::optional<int> yearForWeekOfYear = std::nullopt;
 
@@ -29,7 +29,19 @@ struct DateComponents {
 class Calendar {
 public:
     enum class Identifier { gregorian, iso8601 };
-    enum class Component { era, year, month, day, hour, minute, second, nanosecond, weekday, weekOfYear, yearForWeekOfYear };
+    enum class Component {
+        era,
+        year,
+        month,
+        day,
+        hour,
+        minute,
+        second,
+        nanosecond,
+        weekday,
+        weekOfYear,
+        yearForWeekOfYear
+    };
 
     explicit Calendar(Identifier identifier = Identifier::gregorian);
     // A Gregorian calendar in the device's time zone and locale, made anew on every call.
@@ -60,4 +72,4 @@ private:
     Locale locale_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -16,16 +16,19 @@ namespace coding_detail {
 
 std::string unqualifiedTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Drop namespaces and enclosing types, but not inside template arguments.
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }
@@ -35,7 +38,7 @@ void throwNumberDoesNotFit(const Decoder& decoder, std::string_view typeName) {
                                 std::string(typeName) + ".");
 }
 
-} // namespace coding_detail
+}  // namespace coding_detail
 
 Data Coding<Data>::decode(const Decoder& d) {
     return d.decodeData();
@@ -73,4 +76,4 @@ void Coding<nlohmann::json>::encode(Encoder& e, const nlohmann::json& v) {
     e.value() = v;
 }
 
-} // namespace platform
+}  // namespace platform

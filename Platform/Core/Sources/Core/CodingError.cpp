@@ -19,30 +19,37 @@ namespace {
 
 std::string kindName(DecodingError::Kind kind) {
     switch (kind) {
-    case DecodingError::Kind::typeMismatch: return "typeMismatch";
-    case DecodingError::Kind::valueNotFound: return "valueNotFound";
-    case DecodingError::Kind::keyNotFound: return "keyNotFound";
-    case DecodingError::Kind::dataCorrupted: return "dataCorrupted";
+        case DecodingError::Kind::typeMismatch:
+            return "typeMismatch";
+        case DecodingError::Kind::valueNotFound:
+            return "valueNotFound";
+        case DecodingError::Kind::keyNotFound:
+            return "keyNotFound";
+        case DecodingError::Kind::dataCorrupted:
+            return "dataCorrupted";
     }
     return {};
 }
 
 std::string localized(DecodingError::Kind kind) {
     switch (kind) {
-    case DecodingError::Kind::keyNotFound:
-    case DecodingError::Kind::valueNotFound:
-        return "The data couldn’t be read because it is missing.";
-    case DecodingError::Kind::typeMismatch:
-    case DecodingError::Kind::dataCorrupted:
-        return "The data couldn’t be read because it isn’t in the correct format.";
+        case DecodingError::Kind::keyNotFound:
+        case DecodingError::Kind::valueNotFound:
+            return "The data couldn’t be read because it is missing.";
+        case DecodingError::Kind::typeMismatch:
+        case DecodingError::Kind::dataCorrupted:
+            return "The data couldn’t be read because it isn’t in the correct format.";
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
 DecodingError::DecodingError(Kind kind, std::string typeName, CodingKey key, CodingErrorContext context)
-    : Error(localized(kind)), kind_(kind), typeName_(std::move(typeName)), key_(std::move(key)),
+    : Error(localized(kind)),
+      kind_(kind),
+      typeName_(std::move(typeName)),
+      key_(std::move(key)),
       context_(std::move(context)) {}
 
 DecodingError DecodingError::typeMismatch(std::string type, CodingErrorContext context) {
@@ -80,4 +87,4 @@ EncodingError EncodingError::invalidValue(std::string type, CodingErrorContext c
     return EncodingError(std::move(type), std::move(context));
 }
 
-} // namespace platform
+}  // namespace platform

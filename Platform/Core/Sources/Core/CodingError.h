@@ -83,4 +83,4 @@ private:
     CodingErrorContext context_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -18,7 +18,7 @@ int base64Value(char c) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 Data::Data(const void* bytes, std::size_t count) {
     append(bytes, count);
@@ -90,7 +90,7 @@ std::optional<Data> Data::fromBase64(std::string_view text) {
                 v[k] = 0;
                 continue;
             }
-            if (padding > 0) return std::nullopt; // data after padding
+            if (padding > 0) return std::nullopt;  // data after padding
             v[k] = base64Value(c);
             if (v[k] < 0) return std::nullopt;
         }
@@ -113,4 +113,4 @@ std::string Data::hexString() const {
     return out;
 }
 
-} // namespace platform
+}  // namespace platform

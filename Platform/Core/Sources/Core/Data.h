@@ -46,4 +46,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-} // namespace platform
+}  // namespace platform

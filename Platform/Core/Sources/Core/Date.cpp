@@ -9,15 +9,15 @@ Date Date::now() {
 }
 
 Date Date::distantPast() {
-    return fromTimeIntervalSinceReferenceDate(-63114076800.0); // year 0001
+    return fromTimeIntervalSinceReferenceDate(-63114076800.0);  // year 0001
 }
 
 Date Date::distantFuture() {
-    return fromTimeIntervalSinceReferenceDate(63113904000.0); // year 4001
+    return fromTimeIntervalSinceReferenceDate(63113904000.0);  // year 4001
 }
 
 double Date::timeIntervalSinceNow() const {
     return timeIntervalSince(now());
 }
 
-} // namespace platform
+}  // namespace platform

@@ -35,10 +35,16 @@ struct Date {
     friend constexpr Date operator+(Date date, double seconds) { return date.addingTimeInterval(seconds); }
     friend constexpr Date operator-(Date date, double seconds) { return date.addingTimeInterval(-seconds); }
     friend constexpr double operator-(Date a, Date b) { return a.timeIntervalSince(b); }
-    Date& operator+=(double seconds) { secondsSince1970 += seconds; return *this; }
-    Date& operator-=(double seconds) { secondsSince1970 -= seconds; return *this; }
+    Date& operator+=(double seconds) {
+        secondsSince1970 += seconds;
+        return *this;
+    }
+    Date& operator-=(double seconds) {
+        secondsSince1970 -= seconds;
+        return *this;
+    }
 
     friend constexpr auto operator<=>(const Date&, const Date&) = default;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -22,7 +22,9 @@ struct DateDecodingStrategy {
 
     static DateDecodingStrategy deferredToDate() { return {}; }
     static DateDecodingStrategy secondsSince1970() { return {Kind::secondsSince1970, nullptr, nullptr}; }
-    static DateDecodingStrategy millisecondsSince1970() { return {Kind::millisecondsSince1970, nullptr, nullptr}; }
+    static DateDecodingStrategy millisecondsSince1970() {
+        return {Kind::millisecondsSince1970, nullptr, nullptr};
+    }
     // Internet date-time text without fractional seconds, e.g. 2024-03-05T14:07:09Z.
     static DateDecodingStrategy iso8601() { return {Kind::iso8601, nullptr, nullptr}; }
     static DateDecodingStrategy formatted(std::shared_ptr<const DateFormatter> formatter) {
@@ -42,7 +44,9 @@ struct DateEncodingStrategy {
 
     static DateEncodingStrategy deferredToDate() { return {}; }
     static DateEncodingStrategy secondsSince1970() { return {Kind::secondsSince1970, nullptr, nullptr}; }
-    static DateEncodingStrategy millisecondsSince1970() { return {Kind::millisecondsSince1970, nullptr, nullptr}; }
+    static DateEncodingStrategy millisecondsSince1970() {
+        return {Kind::millisecondsSince1970, nullptr, nullptr};
+    }
     static DateEncodingStrategy iso8601() { return {Kind::iso8601, nullptr, nullptr}; }
     static DateEncodingStrategy formatted(std::shared_ptr<const DateFormatter> formatter) {
         return {Kind::formatted, std::move(formatter), nullptr};
@@ -52,4 +56,4 @@ struct DateEncodingStrategy {
     }
 };
 
-} // namespace platform
+}  // namespace platform

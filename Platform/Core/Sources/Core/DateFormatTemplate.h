@@ -11,4 +11,4 @@ namespace platform {
 // in the order and with the separators the locale uses (DateFormatter's dateFormat(fromTemplate:)).
 std::string localizedDateFormat(std::string_view fieldTemplate, const Locale& locale);
 
-} // namespace platform
+}  // namespace platform

@@ -55,15 +55,24 @@ struct FastPattern {
                 std::size_t run = pattern.find_first_not_of(c, i);
                 std::size_t count = (run == std::string_view::npos ? pattern.size() : run) - i;
                 Field field;
-                if (c == 'y' && count == 4) field = Field::year;
-                else if (c == 'M' && count == 2) field = Field::month;
-                else if (c == 'd' && count == 2) field = Field::day;
-                else if (c == 'H' && count == 2) field = Field::hour;
-                else if (c == 'm' && count == 2) field = Field::minute;
-                else if (c == 's' && count == 2) field = Field::second;
-                else if (c == 'S' && count == 3) field = Field::millisecond;
-                else if (c == 'Z' && count == 1) field = Field::zone;
-                else return std::nullopt;
+                if (c == 'y' && count == 4)
+                    field = Field::year;
+                else if (c == 'M' && count == 2)
+                    field = Field::month;
+                else if (c == 'd' && count == 2)
+                    field = Field::day;
+                else if (c == 'H' && count == 2)
+                    field = Field::hour;
+                else if (c == 'm' && count == 2)
+                    field = Field::minute;
+                else if (c == 's' && count == 2)
+                    field = Field::second;
+                else if (c == 'S' && count == 3)
+                    field = Field::millisecond;
+                else if (c == 'Z' && count == 1)
+                    field = Field::zone;
+                else
+                    return std::nullopt;
                 if (field == Field::zone) result.hasZone = true;
                 result.tokens.push_back({field, {}});
                 i += count;
@@ -93,20 +102,38 @@ struct FastPattern {
         char buffer[16];
         for (const auto& token : tokens) {
             switch (token.field) {
-            case Field::literal: out += token.literal; continue;
-            case Field::year: std::snprintf(buffer, sizeof buffer, "%04d", static_cast<int>(year)); break;
-            case Field::month: std::snprintf(buffer, sizeof buffer, "%02u", month); break;
-            case Field::day: std::snprintf(buffer, sizeof buffer, "%02u", day); break;
-            case Field::hour: std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(ofDay / 3'600'000)); break;
-            case Field::minute: std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(ofDay / 60'000 % 60)); break;
-            case Field::second: std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(ofDay / 1000 % 60)); break;
-            case Field::millisecond: std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(ofDay % 1000)); break;
-            case Field::zone: {
-                if (offset % 60'000 != 0) return std::nullopt; // old local mean times: ICU writes seconds
-                int minutes = std::abs(offset) / 60'000;
-                std::snprintf(buffer, sizeof buffer, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-                break;
-            }
+                case Field::literal:
+                    out += token.literal;
+                    continue;
+                case Field::year:
+                    std::snprintf(buffer, sizeof buffer, "%04d", static_cast<int>(year));
+                    break;
+                case Field::month:
+                    std::snprintf(buffer, sizeof buffer, "%02u", month);
+                    break;
+                case Field::day:
+                    std::snprintf(buffer, sizeof buffer, "%02u", day);
+                    break;
+                case Field::hour:
+                    std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(ofDay / 3'600'000));
+                    break;
+                case Field::minute:
+                    std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(ofDay / 60'000 % 60));
+                    break;
+                case Field::second:
+                    std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(ofDay / 1000 % 60));
+                    break;
+                case Field::millisecond:
+                    std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(ofDay % 1000));
+                    break;
+                case Field::zone: {
+                    if (offset % 60'000 != 0)
+                        return std::nullopt;  // old local mean times: ICU writes seconds
+                    int minutes = std::abs(offset) / 60'000;
+                    std::snprintf(buffer, sizeof buffer, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60,
+                                  minutes % 60);
+                    break;
+                }
             }
             out += buffer;
         }
@@ -136,26 +163,41 @@ struct FastPattern {
             const auto& token = tokens[t];
             bool ok = true;
             switch (token.field) {
-            case Field::literal:
-                ok = text.substr(pos, token.literal.size()) == token.literal;
-                pos += token.literal.size();
-                break;
-            case Field::year: ok = digits(4, year); break;
-            case Field::month: ok = digits(2, month); break;
-            case Field::day: ok = digits(2, day); break;
-            case Field::hour: ok = digits(2, hour); break;
-            case Field::minute: ok = digits(2, minute); break;
-            case Field::second: ok = digits(2, second); break;
-            case Field::millisecond: ok = digits(3, millisecond); break;
-            case Field::zone: {
-                if (pos >= text.size() || (text[pos] != '+' && text[pos] != '-')) return ParseResult::undecided;
-                int sign = text[pos] == '-' ? -1 : 1;
-                ++pos;
-                int hh = 0, mm = 0;
-                ok = digits(2, hh) && digits(2, mm);
-                offset = sign * (hh * 3'600'000 + mm * 60'000);
-                break;
-            }
+                case Field::literal:
+                    ok = text.substr(pos, token.literal.size()) == token.literal;
+                    pos += token.literal.size();
+                    break;
+                case Field::year:
+                    ok = digits(4, year);
+                    break;
+                case Field::month:
+                    ok = digits(2, month);
+                    break;
+                case Field::day:
+                    ok = digits(2, day);
+                    break;
+                case Field::hour:
+                    ok = digits(2, hour);
+                    break;
+                case Field::minute:
+                    ok = digits(2, minute);
+                    break;
+                case Field::second:
+                    ok = digits(2, second);
+                    break;
+                case Field::millisecond:
+                    ok = digits(3, millisecond);
+                    break;
+                case Field::zone: {
+                    if (pos >= text.size() || (text[pos] != '+' && text[pos] != '-'))
+                        return ParseResult::undecided;
+                    int sign = text[pos] == '-' ? -1 : 1;
+                    ++pos;
+                    int hh = 0, mm = 0;
+                    ok = digits(2, hh) && digits(2, mm);
+                    offset = sign * (hh * 3'600'000 + mm * 60'000);
+                    break;
+                }
             }
             // A field followed by more digits, or text of another shape: ICU decides.
             if (!ok) return ParseResult::undecided;
@@ -180,7 +222,7 @@ struct FastPattern {
     }
 };
 
-} // namespace
+}  // namespace
 
 struct DateFormatter::Impl {
     std::string pattern;
@@ -199,16 +241,25 @@ struct DateFormatter::Impl {
 
     Impl() = default;
     Impl(const Impl& other)
-        : pattern(other.pattern), dateStyle(other.dateStyle), timeStyle(other.timeStyle), locale(other.locale),
-          calendar(other.calendar), timeZone(other.timeZone) {}
+        : pattern(other.pattern),
+          dateStyle(other.dateStyle),
+          timeStyle(other.timeStyle),
+          locale(other.locale),
+          calendar(other.calendar),
+          timeZone(other.timeZone) {}
 
     static icu::DateFormat::EStyle toIcu(Style style) {
         switch (style) {
-        case Style::none: return icu::DateFormat::kNone;
-        case Style::shortStyle: return icu::DateFormat::kShort;
-        case Style::medium: return icu::DateFormat::kMedium;
-        case Style::longStyle: return icu::DateFormat::kLong;
-        case Style::full: return icu::DateFormat::kFull;
+            case Style::none:
+                return icu::DateFormat::kNone;
+            case Style::shortStyle:
+                return icu::DateFormat::kShort;
+            case Style::medium:
+                return icu::DateFormat::kMedium;
+            case Style::longStyle:
+                return icu::DateFormat::kLong;
+            case Style::full:
+                return icu::DateFormat::kFull;
         }
         return icu::DateFormat::kNone;
     }
@@ -220,9 +271,11 @@ struct DateFormatter::Impl {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale icuLocale = icu_support::toIcu(locale);
         if (!pattern.empty() || (dateStyle == Style::none && timeStyle == Style::none)) {
-            format = std::make_unique<icu::SimpleDateFormat>(icu_support::toUnicode(pattern), icuLocale, status);
+            format =
+                std::make_unique<icu::SimpleDateFormat>(icu_support::toUnicode(pattern), icuLocale, status);
         } else {
-            format.reset(icu::DateFormat::createDateTimeInstance(toIcu(dateStyle), toIcu(timeStyle), icuLocale));
+            format.reset(
+                icu::DateFormat::createDateTimeInstance(toIcu(dateStyle), toIcu(timeStyle), icuLocale));
         }
         if (U_FAILURE(status) || !format) {
             format.reset();
@@ -269,7 +322,9 @@ std::shared_ptr<const DateFormatter> DateFormatter::make(std::string_view patter
     return formatter;
 }
 
-const std::string& DateFormatter::dateFormat() const { return impl_->pattern; }
+const std::string& DateFormatter::dateFormat() const {
+    return impl_->pattern;
+}
 
 void DateFormatter::setDateFormat(std::string_view pattern) {
     std::lock_guard lock(impl_->mutex);
@@ -314,7 +369,8 @@ std::string DateFormatter::string(Date date) const {
     icu::DateFormat* format = impl_->prepared();
     if (!format) return {};
     if (impl_->fast) {
-        if (auto text = impl_->fast->format(date.timeIntervalSince1970() * 1000.0, *impl_->zone)) return *text;
+        if (auto text = impl_->fast->format(date.timeIntervalSince1970() * 1000.0, *impl_->zone))
+            return *text;
     }
     icu::UnicodeString text;
     format->format(date.timeIntervalSince1970() * 1000.0, text);
@@ -331,8 +387,10 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
         UErrorCode status = U_ZERO_ERROR;
         impl_->zone->getOffset(0, false, raw, dst, status);
         switch (impl_->fast->parse(text, raw + dst, impl_->zoneIsFixed, value)) {
-        case FastPattern::ParseResult::parsed: return Date(value / 1000.0);
-        case FastPattern::ParseResult::undecided: break;
+            case FastPattern::ParseResult::parsed:
+                return Date(value / 1000.0);
+            case FastPattern::ParseResult::undecided:
+                break;
         }
     }
     icu::UnicodeString input = icu_support::toUnicode(text);
@@ -342,4 +400,4 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
     return Date(value / 1000.0);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -25,9 +25,10 @@ public:
     ~DateFormatter();
 
     // A shared, ready-made formatter for a fixed pattern.
-    static std::shared_ptr<const DateFormatter> make(std::string_view pattern, Locale locale = Locale("en_US_POSIX"),
-                                                     Calendar::Identifier calendar = Calendar::Identifier::gregorian,
-                                                     std::optional<TimeZone> timeZone = std::nullopt);
+    static std::shared_ptr<const DateFormatter> make(
+        std::string_view pattern, Locale locale = Locale("en_US_POSIX"),
+        Calendar::Identifier calendar = Calendar::Identifier::gregorian,
+        std::optional<TimeZone> timeZone = std::nullopt);
 
     const std::string& dateFormat() const;
     void setDateFormat(std::string_view pattern);
@@ -46,4 +47,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace platform
+}  // namespace platform

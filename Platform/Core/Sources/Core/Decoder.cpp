@@ -29,25 +29,35 @@ CodingPath Decoder::codingPath() const {
 
 std::string Decoder::describeValueKind() const {
     switch (value_->type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::object: return "a dictionary";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::binary: return "data";
-    default: return "a number";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::object:
+            return "a dictionary";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::binary:
+            return "data";
+        default:
+            return "a number";
     }
 }
 
 DecodingError Decoder::typeMismatch(std::string_view typeName) const {
     return DecodingError::typeMismatch(
         std::string(typeName),
-        {codingPath(), "Expected to decode " + std::string(typeName) + " but found " + describeValueKind() + " instead.", {}});
+        {codingPath(),
+         "Expected to decode " + std::string(typeName) + " but found " + describeValueKind() + " instead.",
+         {}});
 }
 
 DecodingError Decoder::valueNotFound(std::string_view typeName) const {
     return DecodingError::valueNotFound(
-        std::string(typeName), {codingPath(), "Expected " + std::string(typeName) + " value but found null instead.", {}});
+        std::string(typeName),
+        {codingPath(), "Expected " + std::string(typeName) + " value but found null instead.", {}});
 }
 
 DecodingError Decoder::dataCorrupted(std::string debugDescription) const {
@@ -66,7 +76,8 @@ KeyedDecodingContainer Decoder::container() const {
 UnkeyedDecodingContainer Decoder::unkeyedContainer() const {
     if (value_->is_null())
         throw DecodingError::valueNotFound(
-            "Array<Any>", {codingPath(), "Cannot get unkeyed decoding container -- found null value instead.", {}});
+            "Array<Any>",
+            {codingPath(), "Cannot get unkeyed decoding container -- found null value instead.", {}});
     if (!value_->is_array()) throw typeMismatch("Array<Any>");
     return UnkeyedDecodingContainer(*this);
 }
@@ -89,47 +100,47 @@ bool Decoder::decodeBool() const {
 
 std::int64_t Decoder::decodeInt64(std::string_view typeName) const {
     switch (value_->type()) {
-    case nlohmann::json::value_t::number_integer:
-        return value_->get<std::int64_t>();
-    case nlohmann::json::value_t::number_unsigned: {
-        auto v = value_->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            coding_detail::throwNumberDoesNotFit(*this, typeName);
-        return static_cast<std::int64_t>(v);
-    }
-    case nlohmann::json::value_t::number_float: {
-        double v = value_->get<double>();
-        // 2^63 is exactly representable; anything at or above it does not fit.
-        if (std::trunc(v) != v || v < -9223372036854775808.0 || v >= 9223372036854775808.0)
-            coding_detail::throwNumberDoesNotFit(*this, typeName);
-        return static_cast<std::int64_t>(v);
-    }
-    case nlohmann::json::value_t::null:
-        throw valueNotFound(typeName);
-    default:
-        throw typeMismatch(typeName);
+        case nlohmann::json::value_t::number_integer:
+            return value_->get<std::int64_t>();
+        case nlohmann::json::value_t::number_unsigned: {
+            auto v = value_->get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                coding_detail::throwNumberDoesNotFit(*this, typeName);
+            return static_cast<std::int64_t>(v);
+        }
+        case nlohmann::json::value_t::number_float: {
+            double v = value_->get<double>();
+            // 2^63 is exactly representable; anything at or above it does not fit.
+            if (std::trunc(v) != v || v < -9223372036854775808.0 || v >= 9223372036854775808.0)
+                coding_detail::throwNumberDoesNotFit(*this, typeName);
+            return static_cast<std::int64_t>(v);
+        }
+        case nlohmann::json::value_t::null:
+            throw valueNotFound(typeName);
+        default:
+            throw typeMismatch(typeName);
     }
 }
 
 std::uint64_t Decoder::decodeUInt64(std::string_view typeName) const {
     switch (value_->type()) {
-    case nlohmann::json::value_t::number_unsigned:
-        return value_->get<std::uint64_t>();
-    case nlohmann::json::value_t::number_integer: {
-        auto v = value_->get<std::int64_t>();
-        if (v < 0) coding_detail::throwNumberDoesNotFit(*this, typeName);
-        return static_cast<std::uint64_t>(v);
-    }
-    case nlohmann::json::value_t::number_float: {
-        double v = value_->get<double>();
-        if (std::trunc(v) != v || v < 0 || v >= 18446744073709551616.0)
-            coding_detail::throwNumberDoesNotFit(*this, typeName);
-        return static_cast<std::uint64_t>(v);
-    }
-    case nlohmann::json::value_t::null:
-        throw valueNotFound(typeName);
-    default:
-        throw typeMismatch(typeName);
+        case nlohmann::json::value_t::number_unsigned:
+            return value_->get<std::uint64_t>();
+        case nlohmann::json::value_t::number_integer: {
+            auto v = value_->get<std::int64_t>();
+            if (v < 0) coding_detail::throwNumberDoesNotFit(*this, typeName);
+            return static_cast<std::uint64_t>(v);
+        }
+        case nlohmann::json::value_t::number_float: {
+            double v = value_->get<double>();
+            if (std::trunc(v) != v || v < 0 || v >= 18446744073709551616.0)
+                coding_detail::throwNumberDoesNotFit(*this, typeName);
+            return static_cast<std::uint64_t>(v);
+        }
+        case nlohmann::json::value_t::null:
+            throw valueNotFound(typeName);
+        default:
+            throw typeMismatch(typeName);
     }
 }
 
@@ -143,26 +154,26 @@ Date Decoder::decodeDate() const {
     const auto& strategy = options_->dateDecodingStrategy;
     using Kind = DateDecodingStrategy::Kind;
     switch (strategy.kind) {
-    case Kind::deferredToDate:
-        return Date::fromTimeIntervalSinceReferenceDate(decodeDouble());
-    case Kind::secondsSince1970:
-        return Date(decodeDouble());
-    case Kind::millisecondsSince1970:
-        return Date(decodeDouble() / 1000.0);
-    case Kind::iso8601: {
-        std::string text = decodeString();
-        if (auto date = ISO8601DateFormatter().date(text)) return *date;
-        throw dataCorrupted("Expected date string to be ISO8601-formatted.");
-    }
-    case Kind::formatted: {
-        std::string text = decodeString();
-        if (strategy.formatter) {
-            if (auto date = strategy.formatter->date(text)) return *date;
+        case Kind::deferredToDate:
+            return Date::fromTimeIntervalSinceReferenceDate(decodeDouble());
+        case Kind::secondsSince1970:
+            return Date(decodeDouble());
+        case Kind::millisecondsSince1970:
+            return Date(decodeDouble() / 1000.0);
+        case Kind::iso8601: {
+            std::string text = decodeString();
+            if (auto date = ISO8601DateFormatter().date(text)) return *date;
+            throw dataCorrupted("Expected date string to be ISO8601-formatted.");
         }
-        throw dataCorrupted("Date string does not match format expected by formatter.");
-    }
-    case Kind::custom:
-        return strategy.custom(*this);
+        case Kind::formatted: {
+            std::string text = decodeString();
+            if (strategy.formatter) {
+                if (auto date = strategy.formatter->date(text)) return *date;
+            }
+            throw dataCorrupted("Date string does not match format expected by formatter.");
+        }
+        case Kind::custom:
+            return strategy.custom(*this);
     }
     throw dataCorrupted("Unknown date decoding strategy.");
 }
@@ -193,11 +204,11 @@ std::vector<std::string> KeyedDecodingContainer::allKeys() const {
 
 DecodingError KeyedDecodingContainer::keyNotFound(std::string_view key) const {
     std::string name(key);
-    return DecodingError::keyNotFound(
-        CodingKey::key(name),
-        {decoder_.codingPath(),
-         "No value associated with key CodingKeys(stringValue: \"" + name + "\", intValue: nil) (\"" + name + "\").",
-         {}});
+    return DecodingError::keyNotFound(CodingKey::key(name),
+                                      {decoder_.codingPath(),
+                                       "No value associated with key CodingKeys(stringValue: \"" + name +
+                                           "\", intValue: nil) (\"" + name + "\").",
+                                       {}});
 }
 
 bool KeyedDecodingContainer::decodeNil(std::string_view key) const {
@@ -253,4 +264,4 @@ bool UnkeyedDecodingContainer::decodeNil() {
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -39,7 +39,8 @@ public:
     UnkeyedDecodingContainer unkeyedContainer() const;
 
     // The value as a single value of type T (declared with the coding traits in Coding.h).
-    template <class T> T decode() const;
+    template <class T>
+    T decode() const;
     bool decodeNil() const;
 
     // The primitive reads every Coding<T> rests on.
@@ -83,9 +84,11 @@ public:
 
     // True when the key holds null; key not found when it is missing.
     bool decodeNil(std::string_view key) const;
-    template <class T> T decode(std::string_view key) const;
+    template <class T>
+    T decode(std::string_view key) const;
     // Absent when the key is missing or null.
-    template <class T> std::optional<T> decodeIfPresent(std::string_view key) const;
+    template <class T>
+    std::optional<T> decodeIfPresent(std::string_view key) const;
 
     // The value under `key` (key not found when missing).
     Decoder nestedDecoder(std::string_view key) const;
@@ -114,8 +117,10 @@ public:
 
     // The next element; value not found past the end.
     Decoder nextDecoder(std::string_view typeName = "Any");
-    template <class T> T decode();
-    template <class T> std::optional<T> decodeIfPresent();
+    template <class T>
+    T decode();
+    template <class T>
+    std::optional<T> decodeIfPresent();
     // Consumes the next element when it is null.
     bool decodeNil();
 
@@ -124,4 +129,4 @@ private:
     std::size_t currentIndex_ = 0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -12,7 +12,7 @@ utsname systemInfo() {
     return info;
 }
 
-} // namespace
+}  // namespace
 
 std::string DeviceInfo::model() {
     return "Desktop";
@@ -32,4 +32,4 @@ std::string DeviceInfo::machine() {
     return systemInfo().machine;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -15,4 +15,4 @@ struct DeviceInfo {
     static std::string machine();
 };
 
-} // namespace platform
+}  // namespace platform

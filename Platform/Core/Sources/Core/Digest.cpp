@@ -15,4 +15,4 @@ std::string md5Hex(std::string_view bytes) {
     return md5(bytes).hexString();
 }
 
-} // namespace platform
+}  // namespace platform

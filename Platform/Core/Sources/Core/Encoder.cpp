@@ -10,7 +10,8 @@
 
 namespace platform {
 
-Encoder::Encoder(nlohmann::json& target, const JSONEncodingOptions& options) : value_(&target), options_(&options) {}
+Encoder::Encoder(nlohmann::json& target, const JSONEncodingOptions& options)
+    : value_(&target), options_(&options) {}
 
 Encoder::Encoder(nlohmann::json& target, const Encoder& parent, std::string_view key)
     : value_(&target), options_(parent.options_), parent_(&parent), key_(key) {}
@@ -26,13 +27,15 @@ CodingPath Encoder::codingPath() const {
 }
 
 EncodingError Encoder::invalidValue(std::string_view typeName, std::string debugDescription) const {
-    return EncodingError::invalidValue(std::string(typeName), {codingPath(), std::move(debugDescription), {}});
+    return EncodingError::invalidValue(std::string(typeName),
+                                       {codingPath(), std::move(debugDescription), {}});
 }
 
 KeyedEncodingContainer Encoder::container() {
     if (value_->is_null()) *value_ = nlohmann::json::object();
     if (!value_->is_object())
-        throw invalidValue("Dictionary<String, Any>", "Cannot write keyed values where a value was already written.");
+        throw invalidValue("Dictionary<String, Any>",
+                           "Cannot write keyed values where a value was already written.");
     return KeyedEncodingContainer(*this);
 }
 
@@ -43,16 +46,27 @@ UnkeyedEncodingContainer Encoder::unkeyedContainer() {
     return UnkeyedEncodingContainer(*this);
 }
 
-void Encoder::encodeNil() { *value_ = nullptr; }
-void Encoder::encodeString(std::string_view value) { *value_ = std::string(value); }
-void Encoder::encodeBool(bool value) { *value_ = value; }
-void Encoder::encodeInt64(std::int64_t value) { *value_ = value; }
-void Encoder::encodeUInt64(std::uint64_t value) { *value_ = value; }
+void Encoder::encodeNil() {
+    *value_ = nullptr;
+}
+void Encoder::encodeString(std::string_view value) {
+    *value_ = std::string(value);
+}
+void Encoder::encodeBool(bool value) {
+    *value_ = value;
+}
+void Encoder::encodeInt64(std::int64_t value) {
+    *value_ = value;
+}
+void Encoder::encodeUInt64(std::uint64_t value) {
+    *value_ = value;
+}
 
 void Encoder::encodeDouble(double value, std::string_view typeName) {
     if (!std::isfinite(value)) {
         std::string name = std::isnan(value) ? ".nan" : (value > 0 ? ".infinity" : "(-.infinity)");
-        throw invalidValue(typeName, "Unable to encode " + std::string(typeName) + name + " directly in JSON.");
+        throw invalidValue(typeName,
+                           "Unable to encode " + std::string(typeName) + name + " directly in JSON.");
     }
     *value_ = value;
 }
@@ -61,15 +75,25 @@ void Encoder::encodeDate(Date value) {
     const auto& strategy = options_->dateEncodingStrategy;
     using Kind = DateEncodingStrategy::Kind;
     switch (strategy.kind) {
-    case Kind::deferredToDate: encodeDouble(value.timeIntervalSinceReferenceDate()); return;
-    case Kind::secondsSince1970: encodeDouble(value.timeIntervalSince1970()); return;
-    case Kind::millisecondsSince1970: encodeDouble(value.timeIntervalSince1970() * 1000.0); return;
-    case Kind::iso8601: encodeString(ISO8601DateFormatter().string(value)); return;
-    case Kind::formatted:
-        if (!strategy.formatter) throw invalidValue("Date", "No date formatter given.");
-        encodeString(strategy.formatter->string(value));
-        return;
-    case Kind::custom: strategy.custom(value, *this); return;
+        case Kind::deferredToDate:
+            encodeDouble(value.timeIntervalSinceReferenceDate());
+            return;
+        case Kind::secondsSince1970:
+            encodeDouble(value.timeIntervalSince1970());
+            return;
+        case Kind::millisecondsSince1970:
+            encodeDouble(value.timeIntervalSince1970() * 1000.0);
+            return;
+        case Kind::iso8601:
+            encodeString(ISO8601DateFormatter().string(value));
+            return;
+        case Kind::formatted:
+            if (!strategy.formatter) throw invalidValue("Date", "No date formatter given.");
+            encodeString(strategy.formatter->string(value));
+            return;
+        case Kind::custom:
+            strategy.custom(value, *this);
+            return;
     }
 }
 
@@ -122,4 +146,4 @@ UnkeyedEncodingContainer UnkeyedEncodingContainer::nestedUnkeyedContainer() {
     return nextEncoder().unkeyedContainer();
 }
 
-} // namespace platform
+}  // namespace platform

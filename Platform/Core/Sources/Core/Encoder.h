@@ -35,7 +35,8 @@ public:
     // Makes the value an array (keeping elements already written).
     UnkeyedEncodingContainer unkeyedContainer();
 
-    template <class T> void encode(const T& value);
+    template <class T>
+    void encode(const T& value);
     void encodeNil();
 
     void encodeString(std::string_view value);
@@ -67,9 +68,11 @@ public:
     explicit KeyedEncodingContainer(const Encoder& encoder) : encoder_(encoder) {}
 
     Encoder& encoder() { return encoder_; }
-    template <class T> void encode(std::string_view key, const T& value);
+    template <class T>
+    void encode(std::string_view key, const T& value);
     // Writes nothing for an absent value.
-    template <class T> void encodeIfPresent(std::string_view key, const std::optional<T>& value);
+    template <class T>
+    void encodeIfPresent(std::string_view key, const std::optional<T>& value);
     void encodeNil(std::string_view key);
 
     // The encoder of the member `key` (created as null, or the existing member).
@@ -89,7 +92,8 @@ public:
     std::size_t count() const;
     // Appends a null element and returns its encoder; valid until the next append.
     Encoder nextEncoder();
-    template <class T> void encode(const T& value);
+    template <class T>
+    void encode(const T& value);
     void encodeNil();
     KeyedEncodingContainer nestedContainer();
     UnkeyedEncodingContainer nestedUnkeyedContainer();
@@ -98,4 +102,4 @@ private:
     Encoder encoder_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -67,17 +67,21 @@ std::string describe(const std::string& domain, std::int64_t code, const ErrorOb
     }
     if (domain == kPOSIXErrorDomain) {
         for (const auto& [linuxCode, platformCode] : errnoMap()) {
-            if (platformCode == code) return std::string("The operation couldn’t be completed. ") + std::strerror(linuxCode);
+            if (platformCode == code)
+                return std::string("The operation couldn’t be completed. ") + std::strerror(linuxCode);
         }
-        if (code > 0 && code < 35) return std::string("The operation couldn’t be completed. ") + std::strerror(int(code));
+        if (code > 0 && code < 35)
+            return std::string("The operation couldn’t be completed. ") + std::strerror(int(code));
     }
     return "The operation couldn’t be completed. (" + domain + " error " + std::to_string(code) + ".)";
 }
 
-} // namespace
+}  // namespace
 
 ErrorObject::ErrorObject(std::string domain, std::int64_t code, UserInfo userInfo)
-    : Error(describe(domain, code, userInfo)), domain_(std::move(domain)), code_(code),
+    : Error(describe(domain, code, userInfo)),
+      domain_(std::move(domain)),
+      code_(code),
       userInfo_(std::move(userInfo)) {}
 
 ErrorObject ErrorObject::urlError(std::int64_t code, UserInfo userInfo) {
@@ -91,7 +95,7 @@ ErrorObject ErrorObject::posixError(std::int64_t code, UserInfo userInfo) {
 std::int64_t ErrorObject::posixCodeForErrno(int errnoValue) {
     const auto& map = errnoMap();
     if (auto it = map.find(errnoValue); it != map.end()) return it->second;
-    return errnoValue; // 1...34 are numbered alike
+    return errnoValue;  // 1...34 are numbered alike
 }
 
 ErrorObject ErrorObject::fromErrno(int errnoValue, UserInfo userInfo) {
@@ -106,11 +110,12 @@ ErrorObject ErrorObject::bridging(const std::exception& error) {
                              decoding->kind() == DecodingError::Kind::valueNotFound;
         info["NSDebugDescription"] = decoding->debugDescription();
         return ErrorObject(std::string(kCocoaErrorDomain),
-                           missing ? CocoaError::coderValueNotFound : CocoaError::coderReadCorrupt, std::move(info));
+                           missing ? CocoaError::coderValueNotFound : CocoaError::coderReadCorrupt,
+                           std::move(info));
     }
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
     return ErrorObject(status == 0 && name ? name.get() : typeid(error).name(), 1, std::move(info));
 }
 
@@ -127,4 +132,4 @@ std::optional<std::string> ErrorObject::localizedFailureReason() const {
     return userInfoValue(kLocalizedFailureReasonErrorKey);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -133,4 +133,4 @@ private:
     UserInfo userInfo_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -29,4 +29,4 @@ private:
     UserInfo userInfo_;
 };
 
-} // namespace platform
+}  // namespace platform

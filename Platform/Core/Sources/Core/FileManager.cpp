@@ -2,12 +2,12 @@
 
 #include <Core/ErrorObject.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -20,27 +20,42 @@ ErrorObject fileError(std::int64_t code, const fs::path& path, int errnoValue, s
     if (errnoValue != 0) {
         info["NSUnderlyingErrorDomain"] = std::string(kPOSIXErrorDomain);
         info["NSUnderlyingErrorCode"] = std::to_string(ErrorObject::posixCodeForErrno(errnoValue));
-        info[std::string(kLocalizedDescriptionKey)] =
-            "Could not " + std::string(action) + " “" + path.filename().string() + "”: " + std::strerror(errnoValue);
+        info[std::string(kLocalizedDescriptionKey)] = "Could not " + std::string(action) + " “" +
+                                                      path.filename().string() +
+                                                      "”: " + std::strerror(errnoValue);
     }
     return ErrorObject(std::string(kCocoaErrorDomain), code, std::move(info));
 }
 
 std::int64_t readCode(int errnoValue) {
     switch (errnoValue) {
-    case ENOENT: case ENOTDIR: return CocoaError::fileReadNoSuchFile;
-    case EACCES: case EPERM: return CocoaError::fileReadNoPermission;
-    default: return CocoaError::fileReadUnknown;
+        case ENOENT:
+        case ENOTDIR:
+            return CocoaError::fileReadNoSuchFile;
+        case EACCES:
+        case EPERM:
+            return CocoaError::fileReadNoPermission;
+        default:
+            return CocoaError::fileReadUnknown;
     }
 }
 
 std::int64_t writeCode(int errnoValue) {
     switch (errnoValue) {
-    case ENOENT: case ENOTDIR: return CocoaError::fileNoSuchFile;
-    case EACCES: case EPERM: case EROFS: return CocoaError::fileWriteNoPermission;
-    case EEXIST: case ENOTEMPTY: return CocoaError::fileWriteFileExists;
-    case ENOSPC: return CocoaError::fileWriteOutOfSpace;
-    default: return CocoaError::fileWriteUnknown;
+        case ENOENT:
+        case ENOTDIR:
+            return CocoaError::fileNoSuchFile;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return CocoaError::fileWriteNoPermission;
+        case EEXIST:
+        case ENOTEMPTY:
+            return CocoaError::fileWriteFileExists;
+        case ENOSPC:
+            return CocoaError::fileWriteOutOfSpace;
+        default:
+            return CocoaError::fileWriteUnknown;
     }
 }
 
@@ -48,7 +63,7 @@ std::int64_t writeCode(int errnoValue) {
     throw fileError(writeCode(ec.value()), path, ec.value(), action);
 }
 
-} // namespace
+}  // namespace
 
 FileManager& FileManager::defaultManager() {
     static FileManager manager;
@@ -65,10 +80,18 @@ fs::path FileManager::path(SearchPathDirectory directory) const {
     fs::path home = homeDirectory();
     fs::path result;
     switch (directory) {
-    case SearchPathDirectory::documents: result = home / "Documents"; break;
-    case SearchPathDirectory::library: result = home / "Library"; break;
-    case SearchPathDirectory::caches: result = home / "Library" / "Caches"; break;
-    case SearchPathDirectory::applicationSupport: result = home / "Library" / "Application Support"; break;
+        case SearchPathDirectory::documents:
+            result = home / "Documents";
+            break;
+        case SearchPathDirectory::library:
+            result = home / "Library";
+            break;
+        case SearchPathDirectory::caches:
+            result = home / "Library" / "Caches";
+            break;
+        case SearchPathDirectory::applicationSupport:
+            result = home / "Library" / "Application Support";
+            break;
     }
     std::error_code ec;
     fs::create_directories(result, ec);
@@ -138,12 +161,17 @@ std::vector<std::string> FileManager::contentsOfDirectory(const fs::path& path) 
 
 FileAttributes FileManager::attributesOfItem(const fs::path& path) const {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) throw fileError(readCode(errno), path, errno, "read the attributes of");
+    if (::lstat(path.c_str(), &info) != 0)
+        throw fileError(readCode(errno), path, errno, "read the attributes of");
     FileAttributes attributes;
-    if (S_ISREG(info.st_mode)) attributes.type = FileType::regular;
-    else if (S_ISDIR(info.st_mode)) attributes.type = FileType::directory;
-    else if (S_ISLNK(info.st_mode)) attributes.type = FileType::symbolicLink;
-    else attributes.type = FileType::other;
+    if (S_ISREG(info.st_mode))
+        attributes.type = FileType::regular;
+    else if (S_ISDIR(info.st_mode))
+        attributes.type = FileType::directory;
+    else if (S_ISLNK(info.st_mode))
+        attributes.type = FileType::symbolicLink;
+    else
+        attributes.type = FileType::other;
     attributes.size = static_cast<std::uint64_t>(info.st_size);
     attributes.modificationDate =
         Date(static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
@@ -205,4 +233,4 @@ void FileManager::write(const Data& data, const fs::path& path) const {
     }
 }
 
-} // namespace platform
+}  // namespace platform

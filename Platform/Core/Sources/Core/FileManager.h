@@ -59,4 +59,4 @@ public:
     void write(const Data& data, const std::filesystem::path& path) const;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -42,9 +42,9 @@ std::string ISO8601DateFormatter::string(Date date) const {
     civilFromDays(days, year, month, day);
 
     char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(year), month,
-                          day, static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
-                          static_cast<int>(secondOfDay % 60));
+    int n = std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02d:%02d:%02d",
+                          static_cast<long long>(year), month, day, static_cast<int>(secondOfDay / 3600),
+                          static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
     std::string text(buffer, static_cast<std::size_t>(n));
     if (withFractionalSeconds) {
         std::snprintf(buffer, sizeof buffer, ".%03d", millis);
@@ -54,7 +54,8 @@ std::string ISO8601DateFormatter::string(Date date) const {
         text += 'Z';
     } else {
         int offset = std::abs(secondsFromGMT) / 60;
-        std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", secondsFromGMT < 0 ? '-' : '+', offset / 60, offset % 60);
+        std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", secondsFromGMT < 0 ? '-' : '+', offset / 60,
+                      offset % 60);
         text += buffer;
     }
     return text;
@@ -80,7 +81,7 @@ bool expect(std::string_view text, std::size_t& pos, char c) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Date> ISO8601DateFormatter::date(std::string_view text) const {
     std::size_t pos = 0;
@@ -123,9 +124,11 @@ std::optional<Date> ISO8601DateFormatter::date(std::string_view text) const {
     std::int64_t check;
     unsigned cm, cd;
     civilFromDays(days, check, cm, cd);
-    if (cm != static_cast<unsigned>(month) || cd != static_cast<unsigned>(day)) return std::nullopt; // e.g. Feb 30
-    double seconds = static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second) + fraction - offsetSeconds;
+    if (cm != static_cast<unsigned>(month) || cd != static_cast<unsigned>(day))
+        return std::nullopt;  // e.g. Feb 30
+    double seconds =
+        static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second) + fraction - offsetSeconds;
     return Date(seconds);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -24,4 +24,4 @@ public:
 std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day);
 void civilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day);
 
-} // namespace platform
+}  // namespace platform

@@ -1,9 +1,9 @@
 #include <Core/InputStream.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -14,7 +14,8 @@ public:
     explicit DataInputStream(Data data) : data_(std::move(data)) {}
 
     std::ptrdiff_t read(std::uint8_t* buffer, std::ptrdiff_t maxLength) override {
-        if (streamStatus() == StreamStatus::closed || streamStatus() == StreamStatus::notOpen || maxLength <= 0)
+        if (streamStatus() == StreamStatus::closed || streamStatus() == StreamStatus::notOpen ||
+            maxLength <= 0)
             return streamStatus() == StreamStatus::notOpen ? -1 : 0;
         const std::size_t count = std::min(static_cast<std::size_t>(maxLength), data_.size() - offset_);
         if (count > 0) std::memcpy(buffer, data_.data() + offset_, count);
@@ -24,7 +25,8 @@ public:
     }
 
     bool hasBytesAvailable() const override {
-        return streamStatus() != StreamStatus::atEnd && streamStatus() != StreamStatus::closed && offset_ < data_.size();
+        return streamStatus() != StreamStatus::atEnd && streamStatus() != StreamStatus::closed &&
+               offset_ < data_.size();
     }
 
 private:
@@ -82,7 +84,7 @@ private:
     int fd_ = -1;
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<InputStream> InputStream::withData(Data data) {
     return std::make_shared<DataInputStream>(std::move(data));
@@ -117,4 +119,4 @@ std::optional<std::string> InputStream::propertyForKey(const std::string&) const
     return std::nullopt;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -13,7 +13,16 @@
 
 namespace platform {
 
-enum class StreamStatus { notOpen = 0, opening = 1, open = 2, reading = 3, writing = 4, atEnd = 5, closed = 6, error = 7 };
+enum class StreamStatus {
+    notOpen = 0,
+    opening = 1,
+    open = 2,
+    reading = 3,
+    writing = 4,
+    atEnd = 5,
+    closed = 6,
+    error = 7
+};
 
 class InputStream;
 
@@ -64,4 +73,4 @@ private:
     std::weak_ptr<StreamDelegate> delegate_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -33,19 +33,24 @@ class JSONDecoder {
 public:
     DateDecodingStrategy dateDecodingStrategy;
 
-    template <class T> T decode(const Data& data) const { return decode<T>(data.view()); }
+    template <class T>
+    T decode(const Data& data) const {
+        return decode<T>(data.view());
+    }
 
-    template <class T> T decode(std::string_view text) const {
+    template <class T>
+    T decode(std::string_view text) const {
         JSONDocument document = JSONDocument::parse(text);
         return decodeValue<T>(document.root());
     }
 
     // From a tree that is already parsed (named apart: a JSON value converts from almost anything).
-    template <class T> T decodeValue(const nlohmann::json& value) const {
+    template <class T>
+    T decodeValue(const nlohmann::json& value) const {
         JSONDecodingOptions options{dateDecodingStrategy};
         Decoder decoder(value, options);
         return decoder.decode<T>();
     }
 };
 
-} // namespace platform
+}  // namespace platform

@@ -24,4 +24,4 @@ std::string JSONDocument::serialized(bool prettyPrinted) const {
     return root_->dump(prettyPrinted ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -14,28 +14,32 @@ public:
     DateEncodingStrategy dateEncodingStrategy;
     bool prettyPrinted = false;
 
-    template <class T> Data encode(const T& value) const {
+    template <class T>
+    Data encode(const T& value) const {
         JSONDocument document = encodeToDocument(value);
         return Data(document.serialized(prettyPrinted));
     }
 
-    template <class T> std::string encodeToString(const T& value) const {
+    template <class T>
+    std::string encodeToString(const T& value) const {
         return encodeToDocument(value).serialized(prettyPrinted);
     }
 
     // Encodes into `target`, replacing it.
-    template <class T> void encodeValue(const T& value, nlohmann::json& target) const {
+    template <class T>
+    void encodeValue(const T& value, nlohmann::json& target) const {
         JSONEncodingOptions options{dateEncodingStrategy};
         Encoder encoder(target, options);
         encoder.encodeNil();
         encoder.encode(value);
     }
 
-    template <class T> JSONDocument encodeToDocument(const T& value) const {
+    template <class T>
+    JSONDocument encodeToDocument(const T& value) const {
         JSONDocument document;
         encodeValue(value, document.root());
         return document;
     }
 };
 
-} // namespace platform
+}  // namespace platform

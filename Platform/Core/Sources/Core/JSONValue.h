@@ -8,4 +8,4 @@ namespace platform {
 // Include <nlohmann/json.hpp> where the tree itself is built or walked.
 using JSONValue = nlohmann::json;
 
-} // namespace platform
+}  // namespace platform

@@ -17,7 +17,7 @@ std::optional<Locale>& overrideLocale() {
     return locale;
 }
 
-} // namespace
+}  // namespace
 
 Locale Locale::current() {
     {
@@ -60,4 +60,4 @@ std::optional<std::string> Locale::regionCode() const {
     return std::nullopt;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -27,4 +27,4 @@ private:
     std::string identifier_;
 };
 
-} // namespace platform
+}  // namespace platform

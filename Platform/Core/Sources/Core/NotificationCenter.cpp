@@ -83,8 +83,9 @@ void NotificationCenter::post(const Notification& notification) {
         if (entry->active) entry->block(notification);
 }
 
-void NotificationCenter::post(std::string name, const void* object, std::map<std::string, std::any> userInfo) {
+void NotificationCenter::post(std::string name, const void* object,
+                              std::map<std::string, std::any> userInfo) {
     post(Notification{std::move(name), object, std::move(userInfo)});
 }
 
-} // namespace platform
+}  // namespace platform

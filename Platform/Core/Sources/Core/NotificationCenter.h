@@ -33,7 +33,8 @@ public:
 private:
     friend class NotificationCenter;
     struct Registry;
-    NotificationObservation(std::weak_ptr<Registry> registry, std::uint64_t id) : registry_(std::move(registry)), id_(id) {}
+    NotificationObservation(std::weak_ptr<Registry> registry, std::uint64_t id)
+        : registry_(std::move(registry)), id_(id) {}
 
     std::weak_ptr<Registry> registry_;
     std::uint64_t id_ = 0;
@@ -59,4 +60,4 @@ private:
     std::shared_ptr<NotificationObservation::Registry> registry_;
 };
 
-} // namespace platform
+}  // namespace platform

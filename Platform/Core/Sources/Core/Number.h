@@ -10,11 +10,15 @@ namespace platform {
 // readable as any of them. Numbers compare by value.
 class Number {
 public:
-    static std::shared_ptr<const Number> make(bool value) { return std::make_shared<const Number>(Value(value)); }
+    static std::shared_ptr<const Number> make(bool value) {
+        return std::make_shared<const Number>(Value(value));
+    }
     static std::shared_ptr<const Number> make(std::int64_t value) {
         return std::make_shared<const Number>(Value(value));
     }
-    static std::shared_ptr<const Number> make(double value) { return std::make_shared<const Number>(Value(value)); }
+    static std::shared_ptr<const Number> make(double value) {
+        return std::make_shared<const Number>(Value(value));
+    }
 
     using Value = std::variant<bool, std::int64_t, double>;
     explicit Number(Value value) : value_(value) {}
@@ -33,4 +37,4 @@ private:
     Value value_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,8 +1,8 @@
 #include <Core/OutputStream.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform {
 
@@ -72,7 +72,7 @@ private:
     int fd_ = -1;
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<OutputStream> OutputStream::toMemory() {
     return std::make_shared<MemoryOutputStream>();
@@ -86,4 +86,4 @@ bool OutputStream::hasSpaceAvailable() const {
     return status_ == StreamStatus::open;
 }
 
-} // namespace platform
+}  // namespace platform

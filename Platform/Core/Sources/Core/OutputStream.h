@@ -46,4 +46,4 @@ private:
     std::optional<ErrorObject> error_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -22,26 +22,26 @@ int hexValue(char c) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 bool isAllowed(unsigned char c, URLCharacterSet set) {
     if (c >= 0x80) return false;
     if (isUnreserved(c)) return true;
     switch (set) {
-    case URLCharacterSet::user:
-    case URLCharacterSet::password:
-        return isSubDelimiter(c);
-    case URLCharacterSet::host:
-        return isSubDelimiter(c) || c == ':' || c == '[' || c == ']';
-    case URLCharacterSet::path:
-        return (isSubDelimiter(c) && c != ';') || c == ':' || c == '@' || c == '/';
-    case URLCharacterSet::query:
-    case URLCharacterSet::fragment:
-        return isSubDelimiter(c) || c == ':' || c == '@' || c == '/' || c == '?';
-    case URLCharacterSet::queryItemName:
-        return isAllowed(c, URLCharacterSet::query) && c != '&' && c != '=';
-    case URLCharacterSet::queryItemValue:
-        return isAllowed(c, URLCharacterSet::query) && c != '&';
+        case URLCharacterSet::user:
+        case URLCharacterSet::password:
+            return isSubDelimiter(c);
+        case URLCharacterSet::host:
+            return isSubDelimiter(c) || c == ':' || c == '[' || c == ']';
+        case URLCharacterSet::path:
+            return (isSubDelimiter(c) && c != ';') || c == ':' || c == '@' || c == '/';
+        case URLCharacterSet::query:
+        case URLCharacterSet::fragment:
+            return isSubDelimiter(c) || c == ':' || c == '@' || c == '/' || c == '?';
+        case URLCharacterSet::queryItemName:
+            return isAllowed(c, URLCharacterSet::query) && c != '&' && c != '=';
+        case URLCharacterSet::queryItemValue:
+            return isAllowed(c, URLCharacterSet::query) && c != '&';
     }
     return false;
 }
@@ -116,4 +116,4 @@ bool isValidUTF8(std::string_view text) {
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

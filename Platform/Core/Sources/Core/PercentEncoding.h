@@ -8,14 +8,14 @@ namespace platform {
 
 // The characters each part of a URL may hold unencoded (RFC 3986, as URL components use them).
 enum class URLCharacterSet {
-    user,           // unreserved and sub-delimiters
-    password,       // the same
-    host,           // unreserved, sub-delimiters, ':', '[' and ']'
-    path,           // unreserved, sub-delimiters but ';', ':', '@' and '/'
-    query,          // unreserved, sub-delimiters, ':', '@', '/' and '?'
-    fragment,       // the same as query
-    queryItemName,  // query without '&' and '='
-    queryItemValue, // query without '&' ('+' stays as it is)
+    user,            // unreserved and sub-delimiters
+    password,        // the same
+    host,            // unreserved, sub-delimiters, ':', '[' and ']'
+    path,            // unreserved, sub-delimiters but ';', ':', '@' and '/'
+    query,           // unreserved, sub-delimiters, ':', '@', '/' and '?'
+    fragment,        // the same as query
+    queryItemName,   // query without '&' and '='
+    queryItemValue,  // query without '&' ('+' stays as it is)
 };
 
 bool isAllowed(unsigned char c, URLCharacterSet set);
@@ -28,4 +28,4 @@ std::optional<std::string> removingPercentEncoding(std::string_view text);
 
 bool isValidUTF8(std::string_view text);
 
-} // namespace platform
+}  // namespace platform

@@ -41,7 +41,7 @@ uint32_t flagsOf(const Regex::Options& options) {
     return flags;
 }
 
-} // namespace
+}  // namespace
 
 Regex::Regex(std::string_view pattern) : Regex(pattern, Options{}) {}
 
@@ -51,9 +51,10 @@ Regex::Regex(std::string_view pattern, Options options) : pattern_(pattern), imp
     UParseError parseError{};
     impl_->compiled = uregex_openUText(text.get(), flagsOf(options), &parseError, &status);
     if (U_FAILURE(status)) {
-        throw ErrorObject(std::string(kCocoaErrorDomain), 2048,
-                          {{"NSInvalidValue", pattern_},
-                           {std::string(kLocalizedDescriptionKey), "The value “" + pattern_ + "” is invalid."}});
+        throw ErrorObject(
+            std::string(kCocoaErrorDomain), 2048,
+            {{"NSInvalidValue", pattern_},
+             {std::string(kLocalizedDescriptionKey), "The value “" + pattern_ + "” is invalid."}});
     }
 }
 
@@ -92,7 +93,8 @@ std::vector<RegexMatch> Regex::matches(std::string_view text) const {
             }
             auto offset = static_cast<std::size_t>(start);
             auto length = static_cast<std::size_t>(end - start);
-            match.groups.push_back(RegexMatch::Group{offset, length, std::string(text.substr(offset, length))});
+            match.groups.push_back(
+                RegexMatch::Group{offset, length, std::string(text.substr(offset, length))});
         }
         result.push_back(std::move(match));
     }
@@ -115,7 +117,8 @@ std::string Regex::replacingMatches(std::string_view text, std::string_view repl
             char c = replacement[i];
             if (c == '\\' && i + 1 < replacement.size()) {
                 result += replacement[++i];
-            } else if (c == '$' && i + 1 < replacement.size() && std::isdigit(static_cast<unsigned char>(replacement[i + 1]))) {
+            } else if (c == '$' && i + 1 < replacement.size() &&
+                       std::isdigit(static_cast<unsigned char>(replacement[i + 1]))) {
                 std::size_t group = static_cast<std::size_t>(replacement[++i] - '0');
                 result += match.group(group).value_or("");
             } else {
@@ -128,4 +131,4 @@ std::string Regex::replacingMatches(std::string_view text, std::string_view repl
     return result;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 
 struct RegexMatch {
     struct Group {
-        std::size_t offset = 0; // in bytes of the UTF-8 text
+        std::size_t offset = 0;  // in bytes of the UTF-8 text
         std::size_t length = 0;
         std::string text;
     };
@@ -57,4 +57,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace platform
+}  // namespace platform

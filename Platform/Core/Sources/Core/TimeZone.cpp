@@ -27,7 +27,7 @@ std::string toUTF8(const icu::UnicodeString& text) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TimeZone TimeZone::current() {
     {
@@ -55,9 +55,8 @@ TimeZone TimeZone::gmt() {
 }
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
-    std::unique_ptr<icu::TimeZone> zone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(icu::StringPiece(identifier.data(),
-                                                                                     static_cast<int32_t>(identifier.size())))));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
+        icu::StringPiece(identifier.data(), static_cast<int32_t>(identifier.size())))));
     icu::UnicodeString id;
     zone->getID(id);
     if (*zone == icu::TimeZone::getUnknown()) return std::nullopt;
@@ -68,12 +67,14 @@ TimeZone TimeZone::fromSecondsFromGMT(int seconds) {
     if (seconds == 0) return gmt();
     int minutes = std::abs(seconds) / 60;
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "GMT%c%02d%02d", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    std::snprintf(buffer, sizeof buffer, "GMT%c%02d%02d", seconds < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
     return TimeZone(buffer);
 }
 
 int TimeZone::secondsFromGMT(Date date) const {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier_)));
+    std::unique_ptr<icu::TimeZone> zone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier_)));
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
     zone->getOffset(date.timeIntervalSince1970() * 1000.0, false, raw, dst, status);
@@ -81,4 +82,4 @@ int TimeZone::secondsFromGMT(Date date) const {
     return (raw + dst) / 1000;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -33,4 +33,4 @@ private:
     std::string identifier_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -42,7 +42,7 @@ std::string decodedOrRaw(const std::string& s) {
     return removingPercentEncoding(s).value_or(s);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<URL> URL::parse(std::string_view s) {
     if (s.empty() || !hasOnlyURLCharacters(s)) return std::nullopt;
@@ -250,4 +250,4 @@ void URL::rebuildString() {
     string_ = std::move(s);
 }
 
-} // namespace platform
+}  // namespace platform

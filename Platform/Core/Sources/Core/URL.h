@@ -61,16 +61,16 @@ private:
     std::string string_;
     std::string scheme_;
     bool hasAuthority_ = false;
-    std::optional<std::string> user_;     // percent-encoded
-    std::optional<std::string> password_; // percent-encoded
-    std::string host_;                    // percent-encoded, brackets kept
+    std::optional<std::string> user_;      // percent-encoded
+    std::optional<std::string> password_;  // percent-encoded
+    std::string host_;                     // percent-encoded, brackets kept
     std::optional<int> port_;
-    std::string path_; // percent-encoded
+    std::string path_;  // percent-encoded
     std::optional<std::string> query_;
     std::optional<std::string> fragment_;
 };
 
-} // namespace platform
+}  // namespace platform
 
 template <>
 struct std::hash<platform::URL> {

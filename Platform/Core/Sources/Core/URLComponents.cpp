@@ -16,7 +16,7 @@ std::optional<std::string> encoded(const std::optional<std::string>& text, URLCh
     return addingPercentEncoding(*text, set);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<URLComponents> URLComponents::parse(std::string_view string) {
     auto url = URL::parse(string);
@@ -35,19 +35,39 @@ URLComponents::URLComponents(const URL& url) {
     fragment_ = url.fragment_;
 }
 
-std::optional<std::string> URLComponents::user() const { return decoded(user_); }
-void URLComponents::setUser(const std::optional<std::string>& v) { user_ = encoded(v, URLCharacterSet::user); }
-std::optional<std::string> URLComponents::password() const { return decoded(password_); }
+std::optional<std::string> URLComponents::user() const {
+    return decoded(user_);
+}
+void URLComponents::setUser(const std::optional<std::string>& v) {
+    user_ = encoded(v, URLCharacterSet::user);
+}
+std::optional<std::string> URLComponents::password() const {
+    return decoded(password_);
+}
 void URLComponents::setPassword(const std::optional<std::string>& v) {
     password_ = encoded(v, URLCharacterSet::password);
 }
-std::optional<std::string> URLComponents::host() const { return decoded(host_); }
-void URLComponents::setHost(const std::optional<std::string>& v) { host_ = encoded(v, URLCharacterSet::host); }
-std::string URLComponents::path() const { return removingPercentEncoding(path_).value_or(path_); }
-void URLComponents::setPath(std::string_view v) { path_ = addingPercentEncoding(v, URLCharacterSet::path); }
-std::optional<std::string> URLComponents::query() const { return decoded(query_); }
-void URLComponents::setQuery(const std::optional<std::string>& v) { query_ = encoded(v, URLCharacterSet::query); }
-std::optional<std::string> URLComponents::fragment() const { return decoded(fragment_); }
+std::optional<std::string> URLComponents::host() const {
+    return decoded(host_);
+}
+void URLComponents::setHost(const std::optional<std::string>& v) {
+    host_ = encoded(v, URLCharacterSet::host);
+}
+std::string URLComponents::path() const {
+    return removingPercentEncoding(path_).value_or(path_);
+}
+void URLComponents::setPath(std::string_view v) {
+    path_ = addingPercentEncoding(v, URLCharacterSet::path);
+}
+std::optional<std::string> URLComponents::query() const {
+    return decoded(query_);
+}
+void URLComponents::setQuery(const std::optional<std::string>& v) {
+    query_ = encoded(v, URLCharacterSet::query);
+}
+std::optional<std::string> URLComponents::fragment() const {
+    return decoded(fragment_);
+}
 void URLComponents::setFragment(const std::optional<std::string>& v) {
     fragment_ = encoded(v, URLCharacterSet::fragment);
 }
@@ -129,4 +149,4 @@ std::optional<URL> URLComponents::url() const {
     return URL::parse(*s);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -76,4 +76,4 @@ private:
     std::optional<std::string> fragment_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -11,8 +11,8 @@ UUID::UUID() {
         std::random_device device;
         for (auto& b : bytes_) b = static_cast<std::uint8_t>(device());
     }
-    bytes_[6] = static_cast<std::uint8_t>((bytes_[6] & 0x0F) | 0x40); // version 4
-    bytes_[8] = static_cast<std::uint8_t>((bytes_[8] & 0x3F) | 0x80); // RFC 4122 variant
+    bytes_[6] = static_cast<std::uint8_t>((bytes_[6] & 0x0F) | 0x40);  // version 4
+    bytes_[8] = static_cast<std::uint8_t>((bytes_[8] & 0x3F) | 0x80);  // RFC 4122 variant
 }
 
 std::optional<UUID> UUID::parse(std::string_view text) {
@@ -51,4 +51,4 @@ std::string UUID::uuidString() const {
     return text;
 }
 
-} // namespace platform
+}  // namespace platform

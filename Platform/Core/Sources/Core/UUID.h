@@ -28,7 +28,7 @@ private:
     std::array<std::uint8_t, 16> bytes_{};
 };
 
-} // namespace platform
+}  // namespace platform
 
 template <>
 struct std::hash<platform::UUID> {

@@ -41,13 +41,20 @@ nlohmann::json toJSON(const UserDefaults::Value& value) {
     return std::visit(
         [](const auto& v) -> nlohmann::json {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) return {{"bool", v}};
-            else if constexpr (std::is_same_v<T, std::int64_t>) return {{"int", v}};
-            else if constexpr (std::is_same_v<T, double>) return {{"double", std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr)}};
-            else if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
-            else if constexpr (std::is_same_v<T, Data>) return {{"data", v.base64EncodedString()}};
-            else if constexpr (std::is_same_v<T, Date>) return {{"date", v.timeIntervalSince1970()}};
-            else return {{"strings", v}};
+            if constexpr (std::is_same_v<T, bool>)
+                return {{"bool", v}};
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return {{"int", v}};
+            else if constexpr (std::is_same_v<T, double>)
+                return {{"double", std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr)}};
+            else if constexpr (std::is_same_v<T, std::string>)
+                return {{"string", v}};
+            else if constexpr (std::is_same_v<T, Data>)
+                return {{"data", v.base64EncodedString()}};
+            else if constexpr (std::is_same_v<T, Date>)
+                return {{"date", v.timeIntervalSince1970()}};
+            else
+                return {{"strings", v}};
         },
         value);
 }
@@ -89,9 +96,10 @@ std::optional<double> numberOf(const std::optional<UserDefaults::Value>& value) 
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
-UserDefaults::UserDefaults(std::string name, std::filesystem::path path) : name_(std::move(name)), path_(std::move(path)) {
+UserDefaults::UserDefaults(std::string name, std::filesystem::path path)
+    : name_(std::move(name)), path_(std::move(path)) {
     load();
 }
 
@@ -115,7 +123,7 @@ void UserDefaults::resetRegistry() {
 void UserDefaults::load() {
     auto& files = FileManager::defaultManager();
     auto bytes = files.contentsIfReadable(path_);
-    if (!bytes) return; // no file yet: an empty suite
+    if (!bytes) return;  // no file yet: an empty suite
     try {
         auto document = nlohmann::json::parse(bytes->view());
         if (!document.is_object()) throw std::runtime_error("top level is not an object");
@@ -127,9 +135,9 @@ void UserDefaults::load() {
         aside += ".corrupt";
         std::error_code ec;
         std::filesystem::rename(path_, aside, ec);
-        reportDiagnostic(DiagnosticLevel::error, "UserDefaults: the file of suite \"" + name_ + "\" could not be read (" +
-                                                     error.what() + "); moved it to " + aside.string() +
-                                                     " and started empty");
+        reportDiagnostic(DiagnosticLevel::error,
+                         "UserDefaults: the file of suite \"" + name_ + "\" could not be read (" +
+                             error.what() + "); moved it to " + aside.string() + " and started empty");
     }
 }
 
@@ -138,10 +146,11 @@ void UserDefaults::persist() const {
     for (const auto& [key, value] : values_) document[key] = toJSON(value);
     try {
         FileManager::defaultManager().createDirectory(path_.parent_path());
-        FileManager::defaultManager().write(Data(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), path_);
+        FileManager::defaultManager().write(
+            Data(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), path_);
     } catch (const ErrorObject& error) {
-        reportDiagnostic(DiagnosticLevel::error,
-                         "UserDefaults: could not save suite \"" + name_ + "\": " + error.localizedDescription());
+        reportDiagnostic(DiagnosticLevel::error, "UserDefaults: could not save suite \"" + name_ +
+                                                     "\": " + error.localizedDescription());
     }
 }
 
@@ -239,4 +248,4 @@ std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(std::str
     return std::nullopt;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -68,4 +68,4 @@ private:
     std::map<std::string, Value, std::less<>> values_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -20,9 +20,10 @@ Registry& registry() {
     return instance;
 }
 
-} // namespace
+}  // namespace
 
-void ValueTransformer::setValueTransformer(std::shared_ptr<const ValueTransformer> transformer, std::string_view name) {
+void ValueTransformer::setValueTransformer(std::shared_ptr<const ValueTransformer> transformer,
+                                           std::string_view name) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     if (transformer)
@@ -55,4 +56,4 @@ std::any ISO8601DateValueTransformer::reverseTransformedValue(const std::any& va
     return *date;
 }
 
-} // namespace platform
+}  // namespace platform

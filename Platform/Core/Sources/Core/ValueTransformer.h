@@ -16,7 +16,8 @@ public:
     virtual std::any transformedValue(const std::any& value) const = 0;
 
     // Registers `transformer` under `name`, replacing any earlier one; nullptr removes it.
-    static void setValueTransformer(std::shared_ptr<const ValueTransformer> transformer, std::string_view name);
+    static void setValueTransformer(std::shared_ptr<const ValueTransformer> transformer,
+                                    std::string_view name);
     static std::shared_ptr<const ValueTransformer> valueTransformer(std::string_view name);
 };
 
@@ -31,4 +32,4 @@ public:
     std::any reverseTransformedValue(const std::any& value) const;
 };
 
-} // namespace platform
+}  // namespace platform

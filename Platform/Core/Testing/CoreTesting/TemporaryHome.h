@@ -43,4 +43,4 @@ private:
     std::optional<std::string> previous_;
 };
 
-} // namespace platform
+}  // namespace platform

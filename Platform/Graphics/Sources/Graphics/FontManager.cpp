@@ -4,6 +4,8 @@
 
 namespace platform::gfx {
 
-FontRegistrationResult FontManager::registerFont(const FontFile& file) { return internal::registerFontFile(file.path()); }
+FontRegistrationResult FontManager::registerFont(const FontFile& file) {
+    return internal::registerFontFile(file.path());
+}
 
 }  // namespace platform::gfx

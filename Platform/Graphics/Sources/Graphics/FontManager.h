@@ -5,9 +5,9 @@
 namespace platform::gfx {
 
 enum class FontRegistrationResult {
-  registered,
-  alreadyRegistered,  // this file is registered already; its faces stay usable
-  failed,             // the font system refused the file
+    registered,
+    alreadyRegistered,  // this file is registered already; its faces stay usable
+    failed,             // the font system refused the file
 };
 
 // The process's font manager: font files registered here (fontconfig application fonts) are laid
@@ -18,7 +18,7 @@ enum class FontRegistrationResult {
 // so an app can ship a substitute face under the name its code asks for.
 class FontManager {
 public:
-  static FontRegistrationResult registerFont(const FontFile& file);
+    static FontRegistrationResult registerFont(const FontFile& file);
 };
 
 }  // namespace platform::gfx

@@ -9,39 +9,39 @@
 namespace platform::gfx {
 
 struct GradientStop {
-  Color color;
-  double location = 0;  // 0…1 along the gradient
-  friend bool operator==(const GradientStop&, const GradientStop&) = default;
+    Color color;
+    double location = 0;  // 0…1 along the gradient
+    friend bool operator==(const GradientStop&, const GradientStop&) = default;
 };
 
 // Ordered colour stops. Colours given without locations are spread evenly.
 struct Gradient {
-  std::vector<GradientStop> stops;
+    std::vector<GradientStop> stops;
 
-  Gradient() = default;
-  explicit Gradient(std::vector<GradientStop> s) : stops(std::move(s)) {}
-  static Gradient evenly(const std::vector<Color>& colors);
+    Gradient() = default;
+    explicit Gradient(std::vector<GradientStop> s) : stops(std::move(s)) {}
+    static Gradient evenly(const std::vector<Color>& colors);
 
-  // The colour at `t` (0…1), interpolated between the neighbouring stops.
-  Color colorAt(double t) const;
-  friend bool operator==(const Gradient&, const Gradient&) = default;
+    // The colour at `t` (0…1), interpolated between the neighbouring stops.
+    Color colorAt(double t) const;
+    friend bool operator==(const Gradient&, const Gradient&) = default;
 };
 
 // Start and end points are unit points of the filled rectangle: (0, 0) top-leading, (1, 1) bottom-trailing.
 struct LinearGradient {
-  Gradient gradient;
-  Point startPoint{0.5, 0};
-  Point endPoint{0.5, 1};
-  friend bool operator==(const LinearGradient&, const LinearGradient&) = default;
+    Gradient gradient;
+    Point startPoint{0.5, 0};
+    Point endPoint{0.5, 1};
+    friend bool operator==(const LinearGradient&, const LinearGradient&) = default;
 };
 
 // Radii in points; the centre is a unit point of the filled rectangle.
 struct RadialGradient {
-  Gradient gradient;
-  Point center{0.5, 0.5};
-  double startRadius = 0;
-  double endRadius = 0;
-  friend bool operator==(const RadialGradient&, const RadialGradient&) = default;
+    Gradient gradient;
+    Point center{0.5, 0.5};
+    double startRadius = 0;
+    double endRadius = 0;
+    friend bool operator==(const RadialGradient&, const RadialGradient&) = default;
 };
 
 // What a shape or a background is filled with.

@@ -18,56 +18,57 @@ enum class ImageInterpolation { none, low, medium, high };
 // in points is its pixel size divided by the scale. Copies share pixels until one is written.
 class Image {
 public:
-  Image() = default;
-  Image(int pixelWidth, int pixelHeight, double scale = 1);  // transparent
+    Image() = default;
+    Image(int pixelWidth, int pixelHeight, double scale = 1);  // transparent
 
-  // PNG, JPEG, WebP or GIF (the first frame); nothing when the bytes are none of them or corrupt.
-  static std::optional<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1);
-  static std::optional<Image> load(const std::filesystem::path& file, double scale = 1);
+    // PNG, JPEG, WebP or GIF (the first frame); nothing when the bytes are none of them or corrupt.
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1);
+    static std::optional<Image> load(const std::filesystem::path& file, double scale = 1);
 
-  bool isNull() const { return width_ == 0 || height_ == 0; }
-  int pixelWidth() const { return width_; }
-  int pixelHeight() const { return height_; }
-  double scale() const { return scale_; }
-  Size size() const { return {width_ / scale_, height_ / scale_}; }
-  int stride() const { return width_ * 4; }
+    bool isNull() const { return width_ == 0 || height_ == 0; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    Size size() const { return {width_ / scale_, height_ / scale_}; }
+    int stride() const { return width_ * 4; }
 
-  // Straight (unpremultiplied) colour of a pixel.
-  Color pixel(int x, int y) const;
-  void setPixel(int x, int y, Color c);
-  void fill(Color c);
+    // Straight (unpremultiplied) colour of a pixel.
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
+    void fill(Color c);
 
-  const std::uint32_t* data() const { return pixels_ ? pixels_->data() : nullptr; }
-  std::uint32_t* mutableData();
+    const std::uint32_t* data() const { return pixels_ ? pixels_->data() : nullptr; }
+    std::uint32_t* mutableData();
 
-  std::vector<std::uint8_t> pngData() const;
-  bool writePNG(const std::filesystem::path& file) const;
+    std::vector<std::uint8_t> pngData() const;
+    bool writePNG(const std::filesystem::path& file) const;
 
-  // Resampled to a pixel size.
-  Image scaled(int pixelWidth, int pixelHeight, ImageInterpolation interpolation = ImageInterpolation::high) const;
-  // The image's coverage filled with one colour (template rendering).
-  Image templated(Color color) const;
-  // Gaussian blur with a standard deviation of `radius` points.
-  Image blurred(double radius) const;
+    // Resampled to a pixel size.
+    Image scaled(int pixelWidth, int pixelHeight,
+                 ImageInterpolation interpolation = ImageInterpolation::high) const;
+    // The image's coverage filled with one colour (template rendering).
+    Image templated(Color color) const;
+    // Gaussian blur with a standard deviation of `radius` points.
+    Image blurred(double radius) const;
 
 private:
-  int width_ = 0;
-  int height_ = 0;
-  double scale_ = 1;
-  std::shared_ptr<std::vector<std::uint32_t>> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    double scale_ = 1;
+    std::shared_ptr<std::vector<std::uint32_t>> pixels_;
 };
 
 // The frames of an animated GIF or WebP (a still image gives one frame).
 struct AnimatedImage {
-  struct Frame {
-    Image image;
-    double duration = 0;  // seconds
-  };
-  std::vector<Frame> frames;
-  int loopCount = 0;  // 0: forever
+    struct Frame {
+        Image image;
+        double duration = 0;  // seconds
+    };
+    std::vector<Frame> frames;
+    int loopCount = 0;  // 0: forever
 
-  static std::optional<AnimatedImage> decode(std::span<const std::uint8_t> bytes, double scale = 1);
-  double totalDuration() const;
+    static std::optional<AnimatedImage> decode(std::span<const std::uint8_t> bytes, double scale = 1);
+    double totalDuration() const;
 };
 
 }  // namespace platform::gfx

@@ -12,247 +12,274 @@
 namespace platform::gfx {
 
 struct Painter::Impl {
-  Image& target;
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
+    Image& target;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
 };
 
 namespace {
 
 void appendPath(cairo_t* cr, const Path& path) {
-  cairo_new_path(cr);
-  for (const auto& e : path.elements()) {
-    switch (e.verb) {
-      case Path::Verb::move: cairo_move_to(cr, e.points[0].x, e.points[0].y); break;
-      case Path::Verb::line: cairo_line_to(cr, e.points[0].x, e.points[0].y); break;
-      case Path::Verb::cubic:
-        cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
-        break;
-      case Path::Verb::close: cairo_close_path(cr); break;
+    cairo_new_path(cr);
+    for (const auto& e : path.elements()) {
+        switch (e.verb) {
+            case Path::Verb::move:
+                cairo_move_to(cr, e.points[0].x, e.points[0].y);
+                break;
+            case Path::Verb::line:
+                cairo_line_to(cr, e.points[0].x, e.points[0].y);
+                break;
+            case Path::Verb::cubic:
+                cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
+                               e.points[2].y);
+                break;
+            case Path::Verb::close:
+                cairo_close_path(cr);
+                break;
+        }
     }
-  }
 }
 
 void addStops(cairo_pattern_t* pattern, const Gradient& g) {
-  for (const auto& s : g.stops)
-    cairo_pattern_add_color_stop_rgba(pattern, s.location, s.color.r, s.color.g, s.color.b, s.color.a);
+    for (const auto& s : g.stops)
+        cairo_pattern_add_color_stop_rgba(pattern, s.location, s.color.r, s.color.g, s.color.b, s.color.a);
 }
 
 // Sets the source to `paint` laid over `bounds`; returns the pattern to release, if any.
 void setSource(cairo_t* cr, const Paint& paint, const Rect& bounds) {
-  if (const auto* color = std::get_if<Color>(&paint)) {
-    cairo_set_source_rgba(cr, color->r, color->g, color->b, color->a);
-    return;
-  }
-  cairo_pattern_t* pattern = nullptr;
-  auto unit = [&](Point p) { return Point{bounds.minX() + p.x * bounds.width(), bounds.minY() + p.y * bounds.height()}; };
-  if (const auto* linear = std::get_if<LinearGradient>(&paint)) {
-    Point a = unit(linear->startPoint), b = unit(linear->endPoint);
-    pattern = cairo_pattern_create_linear(a.x, a.y, b.x, b.y);
-    addStops(pattern, linear->gradient);
-  } else if (const auto* radial = std::get_if<RadialGradient>(&paint)) {
-    Point c = unit(radial->center);
-    pattern = cairo_pattern_create_radial(c.x, c.y, radial->startRadius, c.x, c.y, radial->endRadius);
-    addStops(pattern, radial->gradient);
-  }
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_set_source(cr, pattern);
-  cairo_pattern_destroy(pattern);
+    if (const auto* color = std::get_if<Color>(&paint)) {
+        cairo_set_source_rgba(cr, color->r, color->g, color->b, color->a);
+        return;
+    }
+    cairo_pattern_t* pattern = nullptr;
+    auto unit = [&](Point p) {
+        return Point{bounds.minX() + p.x * bounds.width(), bounds.minY() + p.y * bounds.height()};
+    };
+    if (const auto* linear = std::get_if<LinearGradient>(&paint)) {
+        Point a = unit(linear->startPoint), b = unit(linear->endPoint);
+        pattern = cairo_pattern_create_linear(a.x, a.y, b.x, b.y);
+        addStops(pattern, linear->gradient);
+    } else if (const auto* radial = std::get_if<RadialGradient>(&paint)) {
+        Point c = unit(radial->center);
+        pattern = cairo_pattern_create_radial(c.x, c.y, radial->startRadius, c.x, c.y, radial->endRadius);
+        addStops(pattern, radial->gradient);
+    }
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
 }
 
 cairo_surface_t* surfaceFor(const Image& image) {
-  return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.data())),
-                                             CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight(), image.stride());
+    return cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.data())), CAIRO_FORMAT_ARGB32,
+        image.pixelWidth(), image.pixelHeight(), image.stride());
 }
 
 }  // namespace
 
 Painter::Painter(Image& target) : impl_(std::make_unique<Impl>(Impl{target})) {
-  impl_->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.mutableData()),
-                                                       CAIRO_FORMAT_ARGB32, target.pixelWidth(), target.pixelHeight(),
-                                                       target.stride());
-  impl_->cr = cairo_create(impl_->surface);
-  cairo_scale(impl_->cr, target.scale(), target.scale());
+    impl_->surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(target.mutableData()), CAIRO_FORMAT_ARGB32, target.pixelWidth(),
+        target.pixelHeight(), target.stride());
+    impl_->cr = cairo_create(impl_->surface);
+    cairo_scale(impl_->cr, target.scale(), target.scale());
 }
 
 Painter::~Painter() {
-  cairo_destroy(impl_->cr);
-  cairo_surface_flush(impl_->surface);
-  cairo_surface_destroy(impl_->surface);
+    cairo_destroy(impl_->cr);
+    cairo_surface_flush(impl_->surface);
+    cairo_surface_destroy(impl_->surface);
 }
 
-Image& Painter::target() { return impl_->target; }
-void Painter::save() { cairo_save(impl_->cr); }
-void Painter::restore() { cairo_restore(impl_->cr); }
-void Painter::translate(double x, double y) { cairo_translate(impl_->cr, x, y); }
+Image& Painter::target() {
+    return impl_->target;
+}
+void Painter::save() {
+    cairo_save(impl_->cr);
+}
+void Painter::restore() {
+    cairo_restore(impl_->cr);
+}
+void Painter::translate(double x, double y) {
+    cairo_translate(impl_->cr, x, y);
+}
 
 void Painter::concat(const AffineTransform& t) {
-  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-  cairo_transform(impl_->cr, &m);
+    cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    cairo_transform(impl_->cr, &m);
 }
 
 void Painter::clip(const Path& path) {
-  appendPath(impl_->cr, path);
-  cairo_clip(impl_->cr);
+    appendPath(impl_->cr, path);
+    cairo_clip(impl_->cr);
 }
 
 void Painter::clear(Color color) {
-  cairo_t* cr = impl_->cr;
-  cairo_save(cr);
-  cairo_reset_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-  cairo_paint(cr);
-  cairo_restore(cr);
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void Painter::fill(const Path& path, const Paint& paint, const Rect& bounds) {
-  cairo_t* cr = impl_->cr;
-  cairo_save(cr);
-  setSource(cr, paint, bounds.isEmpty() ? path.boundingRect() : bounds);
-  appendPath(cr, path);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr);
-  cairo_restore(cr);
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    setSource(cr, paint, bounds.isEmpty() ? path.boundingRect() : bounds);
+    appendPath(cr, path);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void Painter::stroke(const Path& path, const Paint& paint, const StrokeStyle& style, const Rect& bounds) {
-  cairo_t* cr = impl_->cr;
-  cairo_save(cr);
-  setSource(cr, paint, bounds.isEmpty() ? path.boundingRect() : bounds);
-  appendPath(cr, path);
-  cairo_set_line_width(cr, style.lineWidth);
-  cairo_set_line_cap(cr, style.cap == StrokeStyle::Cap::round    ? CAIRO_LINE_CAP_ROUND
-                         : style.cap == StrokeStyle::Cap::square ? CAIRO_LINE_CAP_SQUARE
-                                                                 : CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, style.join == StrokeStyle::Join::round   ? CAIRO_LINE_JOIN_ROUND
-                          : style.join == StrokeStyle::Join::bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                                   : CAIRO_LINE_JOIN_MITER);
-  cairo_set_miter_limit(cr, style.miterLimit);
-  if (!style.dash.empty()) cairo_set_dash(cr, style.dash.data(), int(style.dash.size()), 0);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    setSource(cr, paint, bounds.isEmpty() ? path.boundingRect() : bounds);
+    appendPath(cr, path);
+    cairo_set_line_width(cr, style.lineWidth);
+    cairo_set_line_cap(cr, style.cap == StrokeStyle::Cap::round    ? CAIRO_LINE_CAP_ROUND
+                           : style.cap == StrokeStyle::Cap::square ? CAIRO_LINE_CAP_SQUARE
+                                                                   : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, style.join == StrokeStyle::Join::round   ? CAIRO_LINE_JOIN_ROUND
+                            : style.join == StrokeStyle::Join::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                     : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, style.miterLimit);
+    if (!style.dash.empty()) cairo_set_dash(cr, style.dash.data(), int(style.dash.size()), 0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void Painter::drawImage(const Image& image, const Rect& destination, ImageInterpolation interpolation) {
-  if (image.isNull() || destination.isEmpty()) return;
-  cairo_t* cr = impl_->cr;
-  cairo_surface_t* source = surfaceFor(image);
-  cairo_save(cr);
-  cairo_rectangle(cr, destination.minX(), destination.minY(), destination.width(), destination.height());
-  cairo_clip(cr);
-  cairo_translate(cr, destination.minX(), destination.minY());
-  cairo_scale(cr, destination.width() / image.pixelWidth(), destination.height() / image.pixelHeight());
-  cairo_set_source_surface(cr, source, 0, 0);
-  cairo_filter_t filter = interpolation == ImageInterpolation::none  ? CAIRO_FILTER_NEAREST
-                          : interpolation == ImageInterpolation::low ? CAIRO_FILTER_BILINEAR
-                                                                     : CAIRO_FILTER_GOOD;
-  cairo_pattern_set_filter(cairo_get_source(cr), filter);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(source);
+    if (image.isNull() || destination.isEmpty()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_surface_t* source = surfaceFor(image);
+    cairo_save(cr);
+    cairo_rectangle(cr, destination.minX(), destination.minY(), destination.width(), destination.height());
+    cairo_clip(cr);
+    cairo_translate(cr, destination.minX(), destination.minY());
+    cairo_scale(cr, destination.width() / image.pixelWidth(), destination.height() / image.pixelHeight());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_filter_t filter = interpolation == ImageInterpolation::none  ? CAIRO_FILTER_NEAREST
+                            : interpolation == ImageInterpolation::low ? CAIRO_FILTER_BILINEAR
+                                                                       : CAIRO_FILTER_GOOD;
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(source);
 }
 
 void Painter::drawText(const TextLayout& text, Point origin) {
-  cairo_t* cr = impl_->cr;
-  const Color& c = text.options().color;
-  cairo_save(cr);
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-  cairo_move_to(cr, origin.x, origin.y);
-  pango_cairo_show_layout(cr, text.impl().layout);
-  cairo_restore(cr);
+    cairo_t* cr = impl_->cr;
+    const Color& c = text.options().color;
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, text.impl().layout);
+    cairo_restore(cr);
 }
 
 void Painter::drawShadow(const Path& path, const Shadow& shadow) {
-  if (shadow.color.a <= 0) return;
-  cairo_t* cr = impl_->cr;
-  double scale = impl_->target.scale();
-  double pad = std::ceil(shadow.radius * 3) + 1;
-  Rect box = path.boundingRect();
-  // Draw the silhouette into a small image in device pixels, blur it, then composite it back.
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  double sx = std::hypot(m.xx, m.yx) / scale, sy = std::hypot(m.xy, m.yy) / scale;
-  int w = int(std::ceil((box.width() + 2 * pad) * scale * sx)), h = int(std::ceil((box.height() + 2 * pad) * scale * sy));
-  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-  Image silhouette(w, h, scale);
-  {
-    Painter p(silhouette);
-    p.concat(AffineTransform::scale(sx, sy));
-    p.translate(pad - box.minX(), pad - box.minY());
-    p.fill(path, shadow.color);
-  }
-  Image blurred = silhouette.blurred(shadow.radius * std::max(sx, sy));
-  cairo_save(cr);
-  cairo_translate(cr, box.minX() - pad + shadow.x, box.minY() - pad + shadow.y);
-  cairo_scale(cr, 1 / sx, 1 / sy);
-  drawImage(blurred, {0, 0, w / scale, h / scale});
-  cairo_restore(cr);
+    if (shadow.color.a <= 0) return;
+    cairo_t* cr = impl_->cr;
+    double scale = impl_->target.scale();
+    double pad = std::ceil(shadow.radius * 3) + 1;
+    Rect box = path.boundingRect();
+    // Draw the silhouette into a small image in device pixels, blur it, then composite it back.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = std::hypot(m.xx, m.yx) / scale, sy = std::hypot(m.xy, m.yy) / scale;
+    int w = int(std::ceil((box.width() + 2 * pad) * scale * sx)),
+        h = int(std::ceil((box.height() + 2 * pad) * scale * sy));
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+    Image silhouette(w, h, scale);
+    {
+        Painter p(silhouette);
+        p.concat(AffineTransform::scale(sx, sy));
+        p.translate(pad - box.minX(), pad - box.minY());
+        p.fill(path, shadow.color);
+    }
+    Image blurred = silhouette.blurred(shadow.radius * std::max(sx, sy));
+    cairo_save(cr);
+    cairo_translate(cr, box.minX() - pad + shadow.x, box.minY() - pad + shadow.y);
+    cairo_scale(cr, 1 / sx, 1 / sy);
+    drawImage(blurred, {0, 0, w / scale, h / scale});
+    cairo_restore(cr);
 }
 
 void Painter::blurBehind(const Path& path, double radius, std::optional<Color> tint) {
-  cairo_t* cr = impl_->cr;
-  // What lies behind is on the current group's surface (the target itself outside layers).
-  cairo_surface_t* behind = cairo_get_group_target(cr);
-  if (cairo_surface_get_type(behind) != CAIRO_SURFACE_TYPE_IMAGE) return;
-  cairo_surface_flush(behind);
-  int w = cairo_image_surface_get_width(behind), h = cairo_image_surface_get_height(behind);
-  int stride = cairo_image_surface_get_stride(behind);
-  const unsigned char* data = cairo_image_surface_get_data(behind);
-  if (!data || w <= 0 || h <= 0) return;
-  double dx = 0, dy = 0;
-  cairo_surface_get_device_offset(behind, &dx, &dy);
+    cairo_t* cr = impl_->cr;
+    // What lies behind is on the current group's surface (the target itself outside layers).
+    cairo_surface_t* behind = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(behind) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    cairo_surface_flush(behind);
+    int w = cairo_image_surface_get_width(behind), h = cairo_image_surface_get_height(behind);
+    int stride = cairo_image_surface_get_stride(behind);
+    const unsigned char* data = cairo_image_surface_get_data(behind);
+    if (!data || w <= 0 || h <= 0) return;
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(behind, &dx, &dy);
 
-  // Only the pixels under the path, with a margin for the blur's reach, are copied and blurred.
-  appendPath(cr, path);
-  double x0, y0, x1, y1;
-  cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-  cairo_new_path(cr);
-  double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-  double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-  for (auto& c : corners) {
-    cairo_user_to_device(cr, &c[0], &c[1]);
-    minX = std::min(minX, c[0]), maxX = std::max(maxX, c[0]), minY = std::min(minY, c[1]), maxY = std::max(maxY, c[1]);
-  }
-  double margin = std::ceil(radius * impl_->target.scale() * 3) + 1;
-  int left = std::clamp(int(std::floor(minX + dx - margin)), 0, w), top = std::clamp(int(std::floor(minY + dy - margin)), 0, h);
-  int right = std::clamp(int(std::ceil(maxX + dx + margin)), 0, w), bottom = std::clamp(int(std::ceil(maxY + dy + margin)), 0, h);
-  if (right <= left || bottom <= top) return;
-  Image region(right - left, bottom - top, impl_->target.scale());
-  std::uint32_t* out = region.mutableData();
-  for (int y = top; y < bottom; ++y)
-    std::memcpy(out + std::size_t(y - top) * std::size_t(right - left),
-                data + std::size_t(y) * std::size_t(stride) + std::size_t(left) * 4, std::size_t(right - left) * 4);
-  Image blurred = region.blurred(radius);
-  cairo_surface_t* source = surfaceFor(blurred);
-  cairo_save(cr);
-  appendPath(cr, path);
-  cairo_clip(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, source, left - dx, top - dy);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(source);
-  if (tint) fill(path, *tint);
+    // Only the pixels under the path, with a margin for the blur's reach, are copied and blurred.
+    appendPath(cr, path);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_new_path(cr);
+    double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (auto& c : corners) {
+        cairo_user_to_device(cr, &c[0], &c[1]);
+        minX = std::min(minX, c[0]), maxX = std::max(maxX, c[0]), minY = std::min(minY, c[1]),
+        maxY = std::max(maxY, c[1]);
+    }
+    double margin = std::ceil(radius * impl_->target.scale() * 3) + 1;
+    int left = std::clamp(int(std::floor(minX + dx - margin)), 0, w),
+        top = std::clamp(int(std::floor(minY + dy - margin)), 0, h);
+    int right = std::clamp(int(std::ceil(maxX + dx + margin)), 0, w),
+        bottom = std::clamp(int(std::ceil(maxY + dy + margin)), 0, h);
+    if (right <= left || bottom <= top) return;
+    Image region(right - left, bottom - top, impl_->target.scale());
+    std::uint32_t* out = region.mutableData();
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(out + std::size_t(y - top) * std::size_t(right - left),
+                    data + std::size_t(y) * std::size_t(stride) + std::size_t(left) * 4,
+                    std::size_t(right - left) * 4);
+    Image blurred = region.blurred(radius);
+    cairo_surface_t* source = surfaceFor(blurred);
+    cairo_save(cr);
+    appendPath(cr, path);
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, source, left - dx, top - dy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(source);
+    if (tint) fill(path, *tint);
 }
 
-void Painter::beginLayer() { cairo_push_group(impl_->cr); }
+void Painter::beginLayer() {
+    cairo_push_group(impl_->cr);
+}
 
 void Painter::endLayer(double opacity) {
-  cairo_pop_group_to_source(impl_->cr);
-  cairo_paint_with_alpha(impl_->cr, opacity);
+    cairo_pop_group_to_source(impl_->cr);
+    cairo_paint_with_alpha(impl_->cr, opacity);
 }
 
-void Painter::beginMask() { cairo_push_group(impl_->cr); }
+void Painter::beginMask() {
+    cairo_push_group(impl_->cr);
+}
 
 void Painter::endMasked() {
-  cairo_t* cr = impl_->cr;
-  cairo_pattern_t* mask = cairo_pop_group(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_mask(cr, mask);
-  cairo_pattern_destroy(mask);
+    cairo_t* cr = impl_->cr;
+    cairo_pattern_t* mask = cairo_pop_group(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
 }
 
 }  // namespace platform::gfx

@@ -13,4 +13,4 @@ struct ConnectionParameters {
     static ConnectionParameters tls(WebSocketOptions options = {}) { return {true, options}; }
 };
 
-} // namespace platform::net
+}  // namespace platform::net

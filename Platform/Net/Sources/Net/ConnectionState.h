@@ -25,4 +25,4 @@ struct ConnectionState {
     std::string description() const;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

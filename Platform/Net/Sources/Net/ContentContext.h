@@ -21,4 +21,4 @@ struct ContentContext {
     }
 };
 
-} // namespace platform::net
+}  // namespace platform::net

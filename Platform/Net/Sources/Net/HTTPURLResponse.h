@@ -24,4 +24,4 @@ struct HTTPURLResponse {
     std::int64_t expectedContentLength() const;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

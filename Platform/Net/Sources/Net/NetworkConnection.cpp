@@ -40,7 +40,7 @@ struct SocketThread {
     asio::executor_work_guard<asio::io_context::executor_type> guard = asio::make_work_guard(io);
     std::thread thread{[this] {
         io.run();
-        OPENSSL_thread_stop(); // this thread's TLS state
+        OPENSSL_thread_stop();  // this thread's TLS state
     }};
 
     ~SocketThread() {
@@ -59,19 +59,23 @@ ErrorObject errorFrom(const beast::error_code& error) {
     ErrorObject::UserInfo info{{std::string(kLocalizedFailureReasonErrorKey), error.message()}};
     if (error == asio::error::operation_aborted) return ErrorObject::fromErrno(ECANCELED, info);
     // A peer that went away without a closing handshake: the socket is no longer connected.
-    if (error == asio::error::eof || error == ssl::error::stream_truncated || error == asio::error::connection_reset ||
-        error == asio::error::broken_pipe || error == beast::error::timeout) {
+    if (error == asio::error::eof || error == ssl::error::stream_truncated ||
+        error == asio::error::connection_reset || error == asio::error::broken_pipe ||
+        error == beast::error::timeout) {
         return ErrorObject::fromErrno(ENOTCONN, info);
     }
-    if (error.category() == asio::error::get_netdb_category() || error.category() == asio::error::get_addrinfo_category()) {
+    if (error.category() == asio::error::get_netdb_category() ||
+        error.category() == asio::error::get_addrinfo_category()) {
         return ErrorObject(std::string(kNetworkDNSErrorDomain), -65554, info);
     }
     if (error.category() == asio::error::get_ssl_category()) {
         ERR_clear_error();
-        const bool untrusted = ERR_GET_REASON(static_cast<unsigned long>(error.value())) == SSL_R_CERTIFICATE_VERIFY_FAILED;
+        const bool untrusted =
+            ERR_GET_REASON(static_cast<unsigned long>(error.value())) == SSL_R_CERTIFICATE_VERIFY_FAILED;
         return ErrorObject(std::string(kNetworkTLSErrorDomain), untrusted ? -9807 : -9806, info);
     }
-    if (error.category() == boost::system::system_category() || error.category() == boost::system::generic_category()) {
+    if (error.category() == boost::system::system_category() ||
+        error.category() == boost::system::generic_category()) {
         return ErrorObject::fromErrno(error.value(), info);
     }
     // The peer refused the WebSocket upgrade or broke the protocol.
@@ -84,7 +88,7 @@ bool isAddress(const std::string& host) {
     return !error;
 }
 
-} // namespace
+}  // namespace
 
 bool isNetworkError(const ErrorObject& error) {
     return error.domain() == kPOSIXErrorDomain || error.domain() == kNetworkDNSErrorDomain ||
@@ -94,24 +98,36 @@ bool isNetworkError(const ErrorObject& error) {
 std::string ConnectionState::description() const {
     const std::string reason = error ? "(" + error->domain() + " " + std::to_string(error->code()) + ")" : "";
     switch (kind) {
-    case Kind::setup: return "setup";
-    case Kind::preparing: return "preparing";
-    case Kind::waiting: return "waiting" + reason;
-    case Kind::ready: return "ready";
-    case Kind::failed: return "failed" + reason;
-    case Kind::cancelled: return "cancelled";
+        case Kind::setup:
+            return "setup";
+        case Kind::preparing:
+            return "preparing";
+        case Kind::waiting:
+            return "waiting" + reason;
+        case Kind::ready:
+            return "ready";
+        case Kind::failed:
+            return "failed" + reason;
+        case Kind::cancelled:
+            return "cancelled";
     }
     return "unknown";
 }
 
 std::string_view toString(WebSocketOpcode opcode) {
     switch (opcode) {
-    case WebSocketOpcode::continuation: return "cont";
-    case WebSocketOpcode::text: return "text";
-    case WebSocketOpcode::binary: return "binary";
-    case WebSocketOpcode::close: return "close";
-    case WebSocketOpcode::ping: return "ping";
-    case WebSocketOpcode::pong: return "pong";
+        case WebSocketOpcode::continuation:
+            return "cont";
+        case WebSocketOpcode::text:
+            return "text";
+        case WebSocketOpcode::binary:
+            return "binary";
+        case WebSocketOpcode::close:
+            return "close";
+        case WebSocketOpcode::ping:
+            return "ping";
+        case WebSocketOpcode::pong:
+            return "pong";
     }
     return "unknown";
 }
@@ -148,7 +164,8 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     // Messages read ahead of the receives that will take them: reading never stops while the
     // connection is open, so control frames (pongs, the peer's close) are always seen.
     std::deque<std::pair<Data, WebSocketMetadata>> inbox;
-    std::optional<ErrorObject> receiveError; // what receives get once the inbox is empty and the connection ended
+    std::optional<ErrorObject>
+        receiveError;  // what receives get once the inbox is empty and the connection ended
     std::deque<Outgoing> sends;
     std::deque<WebSocketMetadata> pongWaiters;
     bool started = false;
@@ -156,7 +173,7 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     bool ended = false;
     bool reading = false;
     bool writing = false;
-    bool closing = false; // our close frame is out; the close handshake ends the connection
+    bool closing = false;  // our close frame is out; the close handshake ends the connection
     bool viable = false;
     NetworkPath lastPath;
     std::optional<NetworkPathMonitor::ObserverId> pathObserver;
@@ -245,11 +262,13 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     }
 
     void connect() {
-        resolver.async_resolve(host, port, [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type results) {
-            if (self->ended) return;
-            if (error) return self->fail(errorFrom(error));
-            self->openSocket(results);
-        });
+        resolver.async_resolve(
+            host, port,
+            [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type results) {
+                if (self->ended) return;
+                if (error) return self->fail(errorFrom(error));
+                self->openSocket(results);
+            });
     }
 
     void openSocket(const tcp::resolver::results_type& results) {
@@ -271,21 +290,25 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
             plain.emplace(ioContext());
         }
         withStream([&](auto& ws) {
-            beast::get_lowest_layer(ws).async_connect(results, [self = shared_from_this()](beast::error_code error, const auto&) {
-                if (self->ended) return;
-                if (error) return self->fail(errorFrom(error));
-                beast::error_code ignored;
-                self->withStream([&](auto& ws) { beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored); });
-                if (self->secure) {
-                    self->secure->next_layer().async_handshake(ssl::stream_base::client, [self](beast::error_code error) {
-                        if (self->ended) return;
-                        if (error) return self->fail(errorFrom(error));
-                        self->upgrade();
+            beast::get_lowest_layer(ws).async_connect(
+                results, [self = shared_from_this()](beast::error_code error, const auto&) {
+                    if (self->ended) return;
+                    if (error) return self->fail(errorFrom(error));
+                    beast::error_code ignored;
+                    self->withStream([&](auto& ws) {
+                        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
                     });
-                } else {
-                    self->upgrade();
-                }
-            });
+                    if (self->secure) {
+                        self->secure->next_layer().async_handshake(
+                            ssl::stream_base::client, [self](beast::error_code error) {
+                                if (self->ended) return;
+                                if (error) return self->fail(errorFrom(error));
+                                self->upgrade();
+                            });
+                    } else {
+                        self->upgrade();
+                    }
+                });
         });
     }
 
@@ -303,15 +326,16 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
                 if (kind != websocket::frame_type::pong) return;
                 if (auto self = weak.lock()) self->pongArrived(std::nullopt);
             });
-            ws.async_handshake(host + ":" + port, target, [self = shared_from_this()](beast::error_code error) {
-                if (self->ended) return;
-                if (error) return self->fail(errorFrom(error));
-                self->ready = true;
-                self->setViable(self->lastPath.status == NetworkPath::Status::satisfied);
-                self->setState({ConnectionState::Kind::ready, std::nullopt});
-                self->pumpReads();
-                self->pumpSends();
-            });
+            ws.async_handshake(host + ":" + port, target,
+                               [self = shared_from_this()](beast::error_code error) {
+                                   if (self->ended) return;
+                                   if (error) return self->fail(errorFrom(error));
+                                   self->ready = true;
+                                   self->setViable(self->lastPath.status == NetworkPath::Status::satisfied);
+                                   self->setState({ConnectionState::Kind::ready, std::nullopt});
+                                   self->pumpReads();
+                                   self->pumpSends();
+                               });
         });
     }
 
@@ -402,27 +426,29 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
         auto done = [self = shared_from_this()](beast::error_code error, auto&&...) { self->sent(error); };
         withStream([&](auto& ws) {
             switch (opcode) {
-            case WebSocketOpcode::text:
-            case WebSocketOpcode::binary:
-            case WebSocketOpcode::continuation: {
-                ws.text(opcode == WebSocketOpcode::text);
-                const Data* bytes = next.content ? &*next.content : nullptr;
-                ws.async_write(bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(), done);
-                break;
-            }
-            case WebSocketOpcode::ping:
-                pongWaiters.push_back(*metadata);
-                ws.async_ping(websocket::ping_data(payload.substr(0, 125)), done);
-                break;
-            case WebSocketOpcode::pong:
-                ws.async_pong(websocket::ping_data(payload.substr(0, 125)), done);
-                break;
-            case WebSocketOpcode::close:
-                closing = true;
-                ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
-                                                       payload.substr(0, 123)),
-                               done);
-                break;
+                case WebSocketOpcode::text:
+                case WebSocketOpcode::binary:
+                case WebSocketOpcode::continuation: {
+                    ws.text(opcode == WebSocketOpcode::text);
+                    const Data* bytes = next.content ? &*next.content : nullptr;
+                    ws.async_write(bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(),
+                                   done);
+                    break;
+                }
+                case WebSocketOpcode::ping:
+                    pongWaiters.push_back(*metadata);
+                    ws.async_ping(websocket::ping_data(payload.substr(0, 125)), done);
+                    break;
+                case WebSocketOpcode::pong:
+                    ws.async_pong(websocket::ping_data(payload.substr(0, 125)), done);
+                    break;
+                case WebSocketOpcode::close:
+                    closing = true;
+                    ws.async_close(
+                        websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
+                                                payload.substr(0, 123)),
+                        done);
+                    break;
             }
         });
     }
@@ -496,7 +522,9 @@ NetworkConnection::~NetworkConnection() {
     });
 }
 
-const URL& NetworkConnection::endpoint() const { return impl_->endpoint; }
+const URL& NetworkConnection::endpoint() const {
+    return impl_->endpoint;
+}
 
 ConnectionState NetworkConnection::state() const {
     std::lock_guard lock(impl_->mutex);
@@ -540,7 +568,8 @@ void NetworkConnection::receiveMessage(ReceiveCompletion completion) {
     });
 }
 
-void NetworkConnection::send(std::optional<Data> content, ContentContext context, bool, SendCompletion completion) {
+void NetworkConnection::send(std::optional<Data> content, ContentContext context, bool,
+                             SendCompletion completion) {
     asio::post(ioContext(), [impl = impl_, content = std::move(content), context = std::move(context),
                              completion = std::move(completion)]() mutable {
         if (impl->ended) {
@@ -552,4 +581,4 @@ void NetworkConnection::send(std::optional<Data> content, ContentContext context
     });
 }
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -30,8 +30,9 @@ class NetworkConnection : public std::enable_shared_from_this<NetworkConnection>
 public:
     using StateHandler = std::function<void(const ConnectionState&)>;
     using FlagHandler = std::function<void(bool)>;
-    using ReceiveCompletion = std::function<void(std::optional<Data> content, std::optional<ContentContext> context,
-                                                 bool isComplete, std::optional<ErrorObject> error)>;
+    using ReceiveCompletion =
+        std::function<void(std::optional<Data> content, std::optional<ContentContext> context,
+                           bool isComplete, std::optional<ErrorObject> error)>;
     using SendCompletion = std::function<void(std::optional<ErrorObject> error)>;
     struct Impl;
 
@@ -58,10 +59,11 @@ public:
     void receiveMessage(ReceiveCompletion completion);
     // Sends one whole message: the context's WebSocket metadata says text, binary, ping, pong or
     // close (with its close code; `content` is the reason). Sent in order; sends before ready wait.
-    void send(std::optional<Data> content, ContentContext context, bool isComplete, SendCompletion completion);
+    void send(std::optional<Data> content, ContentContext context, bool isComplete,
+              SendCompletion completion);
 
 private:
     std::shared_ptr<Impl> impl_;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -23,4 +23,4 @@ struct NetworkPath {
     friend bool operator==(const NetworkPath&, const NetworkPath&) = default;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

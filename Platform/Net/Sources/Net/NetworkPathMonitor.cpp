@@ -34,10 +34,11 @@ NetworkPath pathFromInterfaces() {
     return path;
 }
 
-} // namespace
+}  // namespace
 
 bool NetworkPath::usesInterfaceType(InterfaceType type) const {
-    return std::find(availableInterfaces.begin(), availableInterfaces.end(), type) != availableInterfaces.end();
+    return std::find(availableInterfaces.begin(), availableInterfaces.end(), type) !=
+           availableInterfaces.end();
 }
 
 bool NetworkPath::isCellularOnly() const {
@@ -47,7 +48,8 @@ bool NetworkPath::isCellularOnly() const {
 }
 
 NetworkPathMonitor& NetworkPathMonitor::shared() {
-    static NetworkPathMonitor* monitor = new NetworkPathMonitor(); // lives until exit, used by the network thread
+    static NetworkPathMonitor* monitor =
+        new NetworkPathMonitor();  // lives until exit, used by the network thread
     return *monitor;
 }
 
@@ -85,6 +87,8 @@ NetworkPathScope::NetworkPathScope(NetworkPath path) : previous_(NetworkPathMoni
     NetworkPathMonitor::shared().setPath(std::move(path));
 }
 
-NetworkPathScope::~NetworkPathScope() { NetworkPathMonitor::shared().setPath(previous_); }
+NetworkPathScope::~NetworkPathScope() {
+    NetworkPathMonitor::shared().setPath(previous_);
+}
 
-} // namespace platform::net
+}  // namespace platform::net

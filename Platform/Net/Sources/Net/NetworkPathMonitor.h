@@ -49,4 +49,4 @@ private:
     NetworkPath previous_;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -43,7 +43,8 @@ std::optional<double> maxAge(const HTTPURLResponse& response) {
     const auto value = directive(response, "max-age");
     if (!value) return std::nullopt;
     long long seconds = 0;
-    if (std::from_chars(value->data(), value->data() + value->size(), seconds).ec != std::errc{}) return std::nullopt;
+    if (std::from_chars(value->data(), value->data() + value->size(), seconds).ec != std::errc{})
+        return std::nullopt;
     return static_cast<double>(seconds);
 }
 
@@ -53,7 +54,9 @@ std::size_t costOf(const CachedURLResponse& cached) {
     return cost;
 }
 
-std::string keyFor(const URLRequest& request) { return request.url.absoluteString(); }
+std::string keyFor(const URLRequest& request) {
+    return request.url.absoluteString();
+}
 
 std::string hashOf(const std::string& key) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -87,10 +90,15 @@ void writeEntry(const std::filesystem::path& path, const std::string& key, const
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.precision(17);
-        out << key << '\n' << cached.storedAt << '\n' << cached.response.statusCode << '\n'
-            << cached.response.httpVersion << '\n' << cached.response.allHeaderFields.size() << '\n';
-        for (const auto& [name, value] : cached.response.allHeaderFields) out << name << '\n' << value << '\n';
-        out.write(reinterpret_cast<const char*>(cached.data.data()), static_cast<std::streamsize>(cached.data.size()));
+        out << key << '\n'
+            << cached.storedAt << '\n'
+            << cached.response.statusCode << '\n'
+            << cached.response.httpVersion << '\n'
+            << cached.response.allHeaderFields.size() << '\n';
+        for (const auto& [name, value] : cached.response.allHeaderFields)
+            out << name << '\n' << value << '\n';
+        out.write(reinterpret_cast<const char*>(cached.data.data()),
+                  static_cast<std::streamsize>(cached.data.size()));
         if (!out.flush()) {
             out.close();
             std::error_code ignored;
@@ -130,10 +138,12 @@ std::optional<CachedURLResponse> readEntry(const std::filesystem::path& path, co
     return cached;
 }
 
-} // namespace
+}  // namespace
 
 URLCache::URLCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path directory)
-    : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), directory_(resolveDirectory(std::move(directory))) {
+    : memoryCapacity_(memoryCapacity),
+      diskCapacity_(diskCapacity),
+      directory_(resolveDirectory(std::move(directory))) {
     if (directory_.empty() || diskCapacity_ == 0) return;
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
@@ -237,8 +247,9 @@ void URLCache::trimMemoryLocked() {
 
 void URLCache::trimDiskLocked() {
     while (diskUsage_ > diskCapacity_ && !disk_.empty()) {
-        auto oldest = std::min_element(disk_.begin(), disk_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+        auto oldest = std::min_element(disk_.begin(), disk_.end(), [](const auto& a, const auto& b) {
+            return a.second.order < b.second.order;
+        });
         diskUsage_ -= oldest->second.size;
         std::error_code ignored;
         std::filesystem::remove(directory_ / (oldest->first + ".entry"), ignored);
@@ -274,7 +285,8 @@ std::size_t URLCache::currentDiskUsage() const {
     return diskUsage_;
 }
 
-std::optional<CachedURLResponse> URLCache::freshResponse(const URLRequest& request, double now, bool anyAge) const {
+std::optional<CachedURLResponse> URLCache::freshResponse(const URLRequest& request, double now,
+                                                         bool anyAge) const {
     std::lock_guard lock(mutex_);
     auto cached = lookup(keyFor(request));
     if (!cached) return std::nullopt;
@@ -285,20 +297,22 @@ std::optional<CachedURLResponse> URLCache::freshResponse(const URLRequest& reque
     return cached;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> URLCache::validators(const URLRequest& request) const {
+std::optional<std::vector<std::pair<std::string, std::string>>> URLCache::validators(
+    const URLRequest& request) const {
     if (request.value("If-None-Match") || request.value("If-Modified-Since")) return std::nullopt;
     std::lock_guard lock(mutex_);
     auto cached = lookup(keyFor(request));
     if (!cached) return std::nullopt;
     std::vector<std::pair<std::string, std::string>> headers;
     if (auto tag = cached->response.value("ETag")) headers.emplace_back("If-None-Match", *tag);
-    if (auto modified = cached->response.value("Last-Modified")) headers.emplace_back("If-Modified-Since", *modified);
+    if (auto modified = cached->response.value("Last-Modified"))
+        headers.emplace_back("If-Modified-Since", *modified);
     if (headers.empty()) return std::nullopt;
     return headers;
 }
 
-std::optional<CachedURLResponse> URLCache::revalidated(const URLRequest& request, const HTTPURLResponse& notModified,
-                                                       double now) {
+std::optional<CachedURLResponse> URLCache::revalidated(const URLRequest& request,
+                                                       const HTTPURLResponse& notModified, double now) {
     std::lock_guard lock(mutex_);
     const std::string key = keyFor(request);
     auto cached = lookup(key);
@@ -306,7 +320,8 @@ std::optional<CachedURLResponse> URLCache::revalidated(const URLRequest& request
     for (const auto& [name, value] : notModified.allHeaderFields) {
         const std::string lower = lowercase(name);
         if (lower == "cache-control" || lower == "etag" || lower == "expires" || lower == "date") {
-            std::erase_if(cached->response.allHeaderFields, [&](const auto& entry) { return lowercase(entry.first) == lower; });
+            std::erase_if(cached->response.allHeaderFields,
+                          [&](const auto& entry) { return lowercase(entry.first) == lower; });
             cached->response.allHeaderFields[name] = value;
         }
     }
@@ -315,7 +330,8 @@ std::optional<CachedURLResponse> URLCache::revalidated(const URLRequest& request
     return cached;
 }
 
-void URLCache::store(const URLRequest& request, const HTTPURLResponse& response, const Data& data, double now) {
+void URLCache::store(const URLRequest& request, const HTTPURLResponse& response, const Data& data,
+                     double now) {
     if (request.httpMethod != "GET" || response.statusCode != 200) return;
     if (directive(response, "no-store")) return;
     if (auto vary = response.value("Vary"); vary && vary->find('*') != std::string::npos) return;
@@ -324,4 +340,4 @@ void URLCache::store(const URLRequest& request, const HTTPURLResponse& response,
     storeLocked(keyFor(request), CachedURLResponse{response, data, now});
 }
 
-} // namespace platform::net
+}  // namespace platform::net

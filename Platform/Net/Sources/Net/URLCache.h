@@ -52,9 +52,11 @@ public:
     // Used by URL sessions: a stored answer that may be used without asking the server.
     std::optional<CachedURLResponse> freshResponse(const URLRequest& request, double now, bool anyAge) const;
     // Conditional headers for revalidating a stored answer.
-    std::optional<std::vector<std::pair<std::string, std::string>>> validators(const URLRequest& request) const;
+    std::optional<std::vector<std::pair<std::string, std::string>>> validators(
+        const URLRequest& request) const;
     // The stored answer after the server said 304 (and its age restarts).
-    std::optional<CachedURLResponse> revalidated(const URLRequest& request, const HTTPURLResponse& notModified, double now);
+    std::optional<CachedURLResponse> revalidated(const URLRequest& request,
+                                                 const HTTPURLResponse& notModified, double now);
     // Keeps the answer if HTTP allows it.
     void store(const URLRequest& request, const HTTPURLResponse& response, const Data& data, double now);
 
@@ -78,11 +80,12 @@ private:
     mutable std::mutex mutex_;
     // Most recently used first.
     mutable std::list<std::pair<std::string, CachedURLResponse>> memory_;
-    mutable std::map<std::string, std::list<std::pair<std::string, CachedURLResponse>>::iterator> memoryIndex_;
+    mutable std::map<std::string, std::list<std::pair<std::string, CachedURLResponse>>::iterator>
+        memoryIndex_;
     std::size_t memoryUsage_ = 0;
     mutable std::map<std::string, DiskEntry> disk_;
     std::size_t diskUsage_ = 0;
     mutable std::uint64_t nextOrder_ = 1;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

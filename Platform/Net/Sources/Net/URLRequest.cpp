@@ -10,12 +10,12 @@ namespace platform::net {
 namespace {
 
 bool sameField(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> URLRequest::value(std::string_view field) const {
     for (const auto& [name, value] : allHTTPHeaderFields) {
@@ -56,10 +56,11 @@ std::optional<std::string> HTTPURLResponse::value(std::string_view field) const 
 std::int64_t HTTPURLResponse::expectedContentLength() const {
     const auto length = value("Content-Length");
     std::int64_t result = -1;
-    if (!length || std::from_chars(length->data(), length->data() + length->size(), result).ec != std::errc{}) {
+    if (!length ||
+        std::from_chars(length->data(), length->data() + length->size(), result).ec != std::errc{}) {
         return -1;
     }
     return result;
 }
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -35,4 +35,4 @@ struct URLRequest {
     void addValue(std::string_view value, std::string_view field);
 };
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -9,6 +9,7 @@
 #include <Runtime/Clock.h>
 #include <Runtime/DispatchQueue.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <unistd.h>
 
 namespace platform::net {
 
@@ -44,7 +44,7 @@ std::string trim(std::string_view text) {
     return std::string(text);
 }
 
-} // namespace
+}  // namespace
 
 struct Transfer;
 
@@ -197,8 +197,11 @@ void URLSessionTask::Impl::start() {
     const NetworkPath path = NetworkPathMonitor::shared().currentPath();
     if (path.status != NetworkPath::Status::satisfied) {
         if (!configuration.waitsForConnectivity) {
-            finish({{}, {}, detail::urlError(URLError::notConnectedToInternet, request.url.absoluteString(),
-                                             "The Internet connection appears to be offline."), {}});
+            finish({{},
+                    {},
+                    detail::urlError(URLError::notConnectedToInternet, request.url.absoluteString(),
+                                     "The Internet connection appears to be offline."),
+                    {}});
             return;
         }
         // Wait for the path; only the resource time-out runs meanwhile.
@@ -228,8 +231,11 @@ void URLSessionTask::Impl::beginTransfer() {
     if ((path.isCellularOnly() && !configuration.allowsCellularAccess) ||
         (path.isExpensive && !configuration.allowsExpensiveNetworkAccess) ||
         (path.isConstrained && !configuration.allowsConstrainedNetworkAccess)) {
-        finish({{}, {}, detail::urlError(URLError::dataNotAllowed, request.url.absoluteString(),
-                                         "The network path does not allow this transfer."), {}});
+        finish({{},
+                {},
+                detail::urlError(URLError::dataNotAllowed, request.url.absoluteString(),
+                                 "The network path does not allow this transfer."),
+                {}});
         return;
     }
 
@@ -278,7 +284,11 @@ void URLSessionTask::Impl::beginTransfer() {
         const auto size = std::filesystem::file_size(uploadFile->filePath(), error);
         transfer->uploadFile = error ? nullptr : std::fopen(uploadFile->filePath().c_str(), "rb");
         if (!transfer->uploadFile) {
-            finish({{}, {}, detail::urlError(URLError::fileDoesNotExist, url, "Cannot read " + uploadFile->filePath().string()), {}});
+            finish({{},
+                    {},
+                    detail::urlError(URLError::fileDoesNotExist, url,
+                                     "Cannot read " + uploadFile->filePath().string()),
+                    {}});
             return;
         }
         curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
@@ -289,7 +299,8 @@ void URLSessionTask::Impl::beginTransfer() {
     } else if (request.httpBody) {
         transfer->body = *request.httpBody;
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.empty() ? "" : reinterpret_cast<const char*>(transfer->body.data()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                         transfer->body.empty() ? "" : reinterpret_cast<const char*>(transfer->body.data()));
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -308,7 +319,10 @@ void URLSessionTask::Impl::beginTransfer() {
             transfer->downloadPath = buffer;
         }
         if (!transfer->downloadFile) {
-            finish({{}, {}, detail::urlError(URLError::cannotCreateFile, url, "Cannot create the download file"), {}});
+            finish({{},
+                    {},
+                    detail::urlError(URLError::cannotCreateFile, url, "Cannot create the download file"),
+                    {}});
             return;
         }
     }
@@ -324,7 +338,8 @@ void URLSessionTask::Impl::beginTransfer() {
     for (const auto& [name, value] : request.allHTTPHeaderFields) addHeader(name, value);
     // No "Expect: 100-continue" round trip, and no form content type that the caller did not ask for.
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-    if (!hasContentType && (request.httpBody || kind == TaskKind::upload)) transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+    if (!hasContentType && (request.httpBody || kind == TaskKind::upload))
+        transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
     if (cacheable) {
         if (auto validators = cache->validators(request)) {
             for (const auto& [name, value] : *validators) addHeader(name, value);
@@ -341,7 +356,8 @@ void URLSessionTask::Impl::beginTransfer() {
         Transfer& transfer = *self->transfer;
         const std::string url = self->request.url.absoluteString();
         if (code != CURLE_OK) {
-            const bool satisfied = NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied;
+            const bool satisfied =
+                NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied;
             if (transfer.writeFailed) code = CURLE_WRITE_ERROR;
             self->finish({{}, {}, detail::urlErrorForCurl(code, url, transfer.errorBuffer, satisfied), {}});
             return;
@@ -392,7 +408,10 @@ void URLSessionTask::Impl::onTimer() {
         armTimer(resourceDeadline);
         return;
     }
-    finish({{}, {}, detail::urlError(URLError::timedOut, request.url.absoluteString(), "The request timed out."), {}});
+    finish({{},
+            {},
+            detail::urlError(URLError::timedOut, request.url.absoluteString(), "The request timed out."),
+            {}});
 }
 
 void URLSessionTask::Impl::finish(URLSessionTaskResult result) {
@@ -423,9 +442,15 @@ void URLSessionTask::Impl::finish(URLSessionTaskResult result) {
     });
 }
 
-std::uint64_t URLSessionTask::taskIdentifier() const { return impl_->identifier; }
-const URLRequest& URLSessionTask::originalRequest() const { return impl_->request; }
-URLSessionTask::State URLSessionTask::state() const { return impl_->state; }
+std::uint64_t URLSessionTask::taskIdentifier() const {
+    return impl_->identifier;
+}
+const URLRequest& URLSessionTask::originalRequest() const {
+    return impl_->request;
+}
+URLSessionTask::State URLSessionTask::state() const {
+    return impl_->state;
+}
 
 void URLSessionTask::resume() {
     auto expected = State::suspended;
@@ -440,7 +465,10 @@ void URLSessionTask::cancel() {
         if (!impl_->state.compare_exchange_strong(expected, State::canceling)) return;
     }
     CurlEngine::shared().post([impl = impl_] {
-        impl->finish({{}, {}, detail::urlError(URLError::cancelled, impl->request.url.absoluteString(), "cancelled"), {}});
+        impl->finish({{},
+                      {},
+                      detail::urlError(URLError::cancelled, impl->request.url.absoluteString(), "cancelled"),
+                      {}});
     });
 }
 
@@ -452,7 +480,7 @@ URLSessionConfiguration URLSessionConfiguration::ephemeral() {
 
 std::shared_ptr<URLSession> URLSession::make(URLSessionConfiguration configuration,
                                              std::shared_ptr<DispatchQueue> delegateQueue) {
-    CurlEngine::shared(); // curl_global_init before the first share handle
+    CurlEngine::shared();  // curl_global_init before the first share handle
     auto core = std::make_shared<Core>();
     core->configuration = std::move(configuration);
     core->delegateQueue = delegateQueue ? std::move(delegateQueue) : sharedDelegateQueue();
@@ -475,7 +503,9 @@ URLSession::~URLSession() {
     CurlEngine::shared().post([core = std::move(core_)] {});
 }
 
-const URLSessionConfiguration& URLSession::configuration() const { return core_->configuration; }
+const URLSessionConfiguration& URLSession::configuration() const {
+    return core_->configuration;
+}
 
 namespace {
 
@@ -490,13 +520,14 @@ std::shared_ptr<URLSessionTask> makeTask(const std::shared_ptr<URLSession::Core>
     return std::make_shared<URLSessionTask>(std::move(impl));
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<URLSessionTask> URLSession::dataTask(URLRequest request, CompletionHandler completion) {
     return makeTask(core_, std::move(request), TaskKind::data, std::nullopt, std::move(completion));
 }
 
-std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, URL fromFile, CompletionHandler completion) {
+std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, URL fromFile,
+                                                       CompletionHandler completion) {
     return makeTask(core_, std::move(request), TaskKind::upload, std::move(fromFile), std::move(completion));
 }
 
@@ -509,9 +540,13 @@ void URLSession::invalidateAndCancel() {
         auto tasks = core->unfinished;
         for (const auto& task : tasks) {
             task->state = URLSessionTask::State::canceling;
-            task->finish({{}, {}, detail::urlError(URLError::cancelled, task->request.url.absoluteString(), "cancelled"), {}});
+            task->finish(
+                {{},
+                 {},
+                 detail::urlError(URLError::cancelled, task->request.url.absoluteString(), "cancelled"),
+                 {}});
         }
     });
 }
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -74,7 +74,8 @@ public:
     // Tasks start suspended: call resume().
     std::shared_ptr<URLSessionTask> dataTask(URLRequest request, CompletionHandler completion);
     // Sends the file's bytes as the body; `request.httpBody` is ignored.
-    std::shared_ptr<URLSessionTask> uploadTask(URLRequest request, URL fromFile, CompletionHandler completion);
+    std::shared_ptr<URLSessionTask> uploadTask(URLRequest request, URL fromFile,
+                                               CompletionHandler completion);
     std::shared_ptr<URLSessionTask> downloadTask(URLRequest request, CompletionHandler completion);
 
     // Cancels every unfinished task of this session.
@@ -88,7 +89,7 @@ public:
         HTTPURLResponse response;
     };
     struct DownloadResponse {
-        URL location; // a temporary file that now belongs to the caller
+        URL location;  // a temporary file that now belongs to the caller
         HTTPURLResponse response;
     };
     Task<DataResponse> data(URLRequest request);
@@ -99,4 +100,4 @@ private:
     std::shared_ptr<Core> core_;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

@@ -34,12 +34,13 @@ using Starter = std::function<std::shared_ptr<URLSessionTask>(Continuation<T>)>;
 template <class T>
 Task<T> transfer(Starter<T> start) {
     auto slot = std::make_shared<TaskSlot>();
-    return withTaskCancellationHandler(withContinuation<T>([slot, start = std::move(start)](Continuation<T> continuation) {
-                                           auto task = start(continuation);
-                                           slot->set(task);
-                                           task->resume();
-                                       }),
-                                       [slot] { slot->cancel(); });
+    return withTaskCancellationHandler(
+        withContinuation<T>([slot, start = std::move(start)](Continuation<T> continuation) {
+            auto task = start(continuation);
+            slot->set(task);
+            task->resume();
+        }),
+        [slot] { slot->cancel(); });
 }
 
 template <class T>
@@ -55,49 +56,55 @@ bool failed(const URLSessionTaskResult& result, const Continuation<T>& continuat
     return false;
 }
 
-} // namespace
+}  // namespace
 
 Task<URLSession::DataResponse> URLSession::data(URLRequest request) {
     auto self = shared_from_this();
-    return transfer<DataResponse>(Starter<DataResponse>([self, request](Continuation<DataResponse> continuation) {
-        return self->dataTask(request, [continuation](URLSessionTaskResult result) {
-            if (!failed(result, continuation)) continuation.resume(DataResponse{std::move(result.data), *result.response});
-        });
-    }));
+    return transfer<DataResponse>(
+        Starter<DataResponse>([self, request](Continuation<DataResponse> continuation) {
+            return self->dataTask(request, [continuation](URLSessionTaskResult result) {
+                if (!failed(result, continuation))
+                    continuation.resume(DataResponse{std::move(result.data), *result.response});
+            });
+        }));
 }
 
 Task<URLSession::DataResponse> URLSession::upload(URLRequest request, URL fromFile) {
     auto self = shared_from_this();
-    return transfer<DataResponse>(Starter<DataResponse>([self, request, fromFile](Continuation<DataResponse> continuation) {
-        return self->uploadTask(request, fromFile, [continuation](URLSessionTaskResult result) {
-            if (!failed(result, continuation)) continuation.resume(DataResponse{std::move(result.data), *result.response});
-        });
-    }));
+    return transfer<DataResponse>(
+        Starter<DataResponse>([self, request, fromFile](Continuation<DataResponse> continuation) {
+            return self->uploadTask(request, fromFile, [continuation](URLSessionTaskResult result) {
+                if (!failed(result, continuation))
+                    continuation.resume(DataResponse{std::move(result.data), *result.response});
+            });
+        }));
 }
 
 Task<URLSession::DownloadResponse> URLSession::download(URLRequest request) {
     auto self = shared_from_this();
-    return transfer<DownloadResponse>(Starter<DownloadResponse>([self, request](Continuation<DownloadResponse> continuation) {
-        return self->downloadTask(request, [continuation](URLSessionTaskResult result) {
-            if (failed(result, continuation)) return;
-            // The session removes its file after this handler; hand the caller a file of its own.
-            static std::mt19937_64 random(std::random_device{}());
-            static std::mutex randomMutex;
-            std::uint64_t suffix;
-            {
-                std::lock_guard lock(randomMutex);
-                suffix = random();
-            }
-            const auto kept = std::filesystem::temp_directory_path() / ("mirevan-download-" + std::to_string(suffix) + ".tmp");
-            std::error_code error;
-            std::filesystem::rename(result.location->filePath(), kept, error);
-            if (error) {
-                continuation.resumeThrowing(ErrorObject::urlError(URLError::cannotMoveFile));
-                return;
-            }
-            continuation.resume(DownloadResponse{URL::fileURL(kept), *result.response});
-        });
-    }));
+    return transfer<DownloadResponse>(
+        Starter<DownloadResponse>([self, request](Continuation<DownloadResponse> continuation) {
+            return self->downloadTask(request, [continuation](URLSessionTaskResult result) {
+                if (failed(result, continuation)) return;
+                // The session removes its file after this handler; hand the caller a file of its own.
+                static std::mt19937_64 random(std::random_device{}());
+                static std::mutex randomMutex;
+                std::uint64_t suffix;
+                {
+                    std::lock_guard lock(randomMutex);
+                    suffix = random();
+                }
+                const auto kept = std::filesystem::temp_directory_path() /
+                                  ("mirevan-download-" + std::to_string(suffix) + ".tmp");
+                std::error_code error;
+                std::filesystem::rename(result.location->filePath(), kept, error);
+                if (error) {
+                    continuation.resumeThrowing(ErrorObject::urlError(URLError::cannotMoveFile));
+                    return;
+                }
+                continuation.resume(DownloadResponse{URL::fileURL(kept), *result.response});
+            });
+        }));
 }
 
-} // namespace platform::net
+}  // namespace platform::net

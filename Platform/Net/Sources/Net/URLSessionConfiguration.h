@@ -33,4 +33,4 @@ struct URLSessionConfiguration {
     static URLSessionConfiguration ephemeral();
 };
 
-} // namespace platform::net
+}  // namespace platform::net

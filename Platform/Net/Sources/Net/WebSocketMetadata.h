@@ -51,4 +51,4 @@ struct WebSocketOptions {
     std::optional<std::size_t> maximumMessageSize;
 };
 
-} // namespace platform::net
+}  // namespace platform::net

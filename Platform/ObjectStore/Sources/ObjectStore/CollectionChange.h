@@ -15,9 +15,7 @@ struct CollectionChange {
     std::vector<std::size_t> modifications;
     std::vector<std::size_t> modificationsNew;
 
-    bool isEmpty() const {
-        return deletions.empty() && insertions.empty() && modifications.empty();
-    }
+    bool isEmpty() const { return deletions.empty() && insertions.empty() && modifications.empty(); }
 };
 
 }  // namespace platform::db

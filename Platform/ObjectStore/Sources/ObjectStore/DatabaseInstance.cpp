@@ -24,7 +24,8 @@ std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& co
         return existing;
     }
     auto coordinator = detail::Coordinator::forConfiguration(normalized);
-    auto database = std::shared_ptr<DatabaseInstance>(new DatabaseInstance(std::make_unique<Impl>(normalized, coordinator)));
+    auto database = std::shared_ptr<DatabaseInstance>(
+        new DatabaseInstance(std::make_unique<Impl>(normalized, coordinator)));
     auto& impl = *database->impl_;
     impl.self = database.get();
 
@@ -54,16 +55,21 @@ std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& co
     return database;
 }
 
-std::shared_ptr<DatabaseInstance> DatabaseInstance::defaultInstance() { return open(Configuration::defaultConfiguration()); }
+std::shared_ptr<DatabaseInstance> DatabaseInstance::defaultInstance() {
+    return open(Configuration::defaultConfiguration());
+}
 
 DatabaseInstance::DatabaseInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 DatabaseInstance::~DatabaseInstance() = default;
 
 DatabaseInstance::Impl::Impl(Configuration configuration, std::shared_ptr<detail::Coordinator> coordinator)
-    : configuration(std::move(configuration)), coordinator(std::move(coordinator)),
-      layout(this->coordinator->layout()), connection(this->configuration.path.string()),
-      owner(std::this_thread::get_id()), loop(RunLoop::current()) {
+    : configuration(std::move(configuration)),
+      coordinator(std::move(coordinator)),
+      layout(this->coordinator->layout()),
+      connection(this->configuration.path.string()),
+      owner(std::this_thread::get_id()),
+      loop(RunLoop::current()) {
     connection.execute("PRAGMA synchronous = NORMAL");
 }
 
@@ -75,7 +81,9 @@ DatabaseInstance::Impl::~Impl() {
     }
 }
 
-const Configuration& DatabaseInstance::configuration() const { return impl_->configuration; }
+const Configuration& DatabaseInstance::configuration() const {
+    return impl_->configuration;
+}
 
 void DatabaseInstance::Impl::checkThread() const {
     if (std::this_thread::get_id() != owner)
@@ -84,7 +92,8 @@ void DatabaseInstance::Impl::checkThread() const {
 
 void DatabaseInstance::Impl::checkWriting(const char* operation) const {
     checkThread();
-    if (!writing) throw Error(ErrorCode::wrongTransactionState, std::string(operation) + " needs a write transaction");
+    if (!writing)
+        throw Error(ErrorCode::wrongTransactionState, std::string(operation) + " needs a write transaction");
 }
 
 void DatabaseInstance::Impl::beginRead() {
@@ -137,10 +146,12 @@ std::shared_ptr<Object> DatabaseInstance::Impl::read(const Table& table, std::in
     return object;
 }
 
-std::vector<std::int64_t> DatabaseInstance::Impl::listTargets(const detail::ListTable& list, std::int64_t owner) {
+std::vector<std::int64_t> DatabaseInstance::Impl::listTargets(const detail::ListTable& list,
+                                                              std::int64_t owner) {
     beginRead();
     std::vector<std::int64_t> targets;
-    auto statement = connection.prepare("SELECT target FROM " + list.name + " WHERE owner = ? ORDER BY position");
+    auto statement =
+        connection.prepare("SELECT target FROM " + list.name + " WHERE owner = ? ORDER BY position");
     statement->bindInteger(1, owner);
     while (statement->step()) targets.push_back(statement->integer(0));
     return targets;
@@ -176,7 +187,8 @@ ResultsBase DatabaseInstance::objects(const ObjectSchema& schema) {
 std::shared_ptr<Object> DatabaseInstance::object(const ObjectSchema& schema, const Value& primaryKey) {
     impl_->checkThread();
     const auto& table = impl_->layout.table(schema);
-    if (table.findByPrimaryKey.empty()) throw Error(ErrorCode::invalidQuery, schema.className() + " has no primary key");
+    if (table.findByPrimaryKey.empty())
+        throw Error(ErrorCode::invalidQuery, schema.className() + " has no primary key");
     impl_->beginRead();
     std::int64_t row = 0;
     {
@@ -188,11 +200,12 @@ std::shared_ptr<Object> DatabaseInstance::object(const ObjectSchema& schema, con
     return impl_->read(table, row);
 }
 
-ResultsBase DatabaseInstance::linkingObjects(const ObjectSchema& schema, const Object& target, std::string_view property) {
+ResultsBase DatabaseInstance::linkingObjects(const ObjectSchema& schema, const Object& target,
+                                             std::string_view property) {
     const auto* link = schema.property(property);
     if (!link || !link->target() || link->target()->className() != target.objectSchema().className())
-        throw Error(ErrorCode::invalidQuery,
-                    schema.className() + "." + std::string(property) + " does not link to " + target.objectSchema().className());
+        throw Error(ErrorCode::invalidQuery, schema.className() + "." + std::string(property) +
+                                                 " does not link to " + target.objectSchema().className());
     return objects(schema).withPredicate(Predicate("%K = %@", std::string(property), target));
 }
 
@@ -250,7 +263,9 @@ void DatabaseInstance::cancelWrite() {
     impl_->schedule();
 }
 
-bool DatabaseInstance::isInWriteTransaction() const { return impl_->writing; }
+bool DatabaseInstance::isInWriteTransaction() const {
+    return impl_->writing;
+}
 
 void DatabaseInstance::write(const std::function<void()>& block) {
     beginWrite();
@@ -296,13 +311,14 @@ void DatabaseInstance::add(const std::shared_ptr<Object>& object, UpdatePolicy p
     impl_->store(object, policy, false, visited);
 }
 
-std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned,
-                                           Visited& visited) {
+std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object, UpdatePolicy policy,
+                                           bool owned, Visited& visited) {
     if (const auto it = visited.rows.find(object.get()); it != visited.rows.end()) return it->second;
     const Table& table = layout.table(object->objectSchema());
     const auto& className = table.schema->className();
     if (table.schema->isEmbedded() && !owned)
-        throw Error(ErrorCode::invalidQuery, className + " is embedded: it is stored with the object that holds it");
+        throw Error(ErrorCode::invalidQuery,
+                    className + " is embedded: it is stored with the object that holds it");
 
     const bool mine = sameFile(object->database_);
     std::int64_t row = 0;
@@ -311,7 +327,8 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         statement->bind(1, key->get(*object));
         if (statement->step()) row = statement->integer(0);
         if (row && policy == UpdatePolicy::error && !(mine && object->rowId_ == row))
-            throw Error(ErrorCode::primaryKeyExists, className + ": an object with this primary key is stored already");
+            throw Error(ErrorCode::primaryKeyExists,
+                        className + ": an object with this primary key is stored already");
     } else if (mine) {
         row = object->rowId_;
     }
@@ -321,7 +338,8 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
     // Links first, so the row is written with them in one statement.
     const bool ownsEmbedded = std::any_of(table.links.begin(), table.links.end(),
                                           [](const Property* link) { return link->target()->isEmbedded(); });
-    const auto before = row && ownsEmbedded ? linkTargets(table, row) : std::vector<std::int64_t>(table.links.size(), 0);
+    const auto before =
+        row && ownsEmbedded ? linkTargets(table, row) : std::vector<std::int64_t>(table.links.size(), 0);
     std::vector<std::int64_t> after(table.links.size(), 0);
     for (std::size_t i = 0; i < table.links.size(); ++i) {
         const auto* property = table.links[i];
@@ -381,16 +399,16 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         if (pending.target != object.get()) return false;
         const auto owner = visited.rows.at(pending.owner);
         if (pending.list) {
-            auto statement =
-                connection.prepare("INSERT INTO " + pending.list->name + " (owner, position, target) VALUES (?, ?, ?)");
+            auto statement = connection.prepare("INSERT INTO " + pending.list->name +
+                                                " (owner, position, target) VALUES (?, ?, ?)");
             statement->bindInteger(1, owner);
             statement->bindInteger(2, pending.position);
             statement->bindInteger(3, row);
             statement->step();
         } else {
             const auto column = detail::quoted(pending.link->name());
-            auto statement =
-                connection.prepare("UPDATE " + pending.ownerTable->name + " SET " + column + " = ? WHERE _row = ?");
+            auto statement = connection.prepare("UPDATE " + pending.ownerTable->name + " SET " + column +
+                                                " = ? WHERE _row = ?");
             statement->bindInteger(1, row);
             statement->bindInteger(2, owner);
             statement->step();
@@ -415,12 +433,14 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         for (const auto& value : values) {
             if (!value) continue;
             if (visited.inProgress.count(value.get()) && !visited.rows.count(value.get())) {
-                visited.pendingLinks.push_back({value.get(), &table, nullptr, &list, position++, object.get()});
+                visited.pendingLinks.push_back(
+                    {value.get(), &table, nullptr, &list, position++, object.get()});
                 continue;
             }
             const auto targetRow = store(value, policy, embedded, visited);
             kept.insert(targetRow);
-            auto statement = connection.prepare("INSERT INTO " + list.name + " (owner, position, target) VALUES (?, ?, ?)");
+            auto statement = connection.prepare("INSERT INTO " + list.name +
+                                                " (owner, position, target) VALUES (?, ?, ?)");
             statement->bindInteger(1, row);
             statement->bindInteger(2, position++);
             statement->bindInteger(3, targetRow);
@@ -442,7 +462,8 @@ void DatabaseInstance::remove(const Object& object) {
         throw Error(ErrorCode::invalidQuery, "only an object stored in this database can be deleted");
     const Table& table = impl_->layout.table(object.objectSchema());
     if (table.schema->isEmbedded())
-        throw Error(ErrorCode::invalidQuery, table.schema->className() + " is embedded: delete the object that holds it");
+        throw Error(ErrorCode::invalidQuery,
+                    table.schema->className() + " is embedded: delete the object that holds it");
     impl_->erase(table, object.rowId_);
 }
 
@@ -472,7 +493,7 @@ void DatabaseInstance::cascadeDelete(const Object& object, bool totalDelete) {
 }
 
 void DatabaseInstance::Impl::cascade(const Table& table, std::int64_t row, bool totalDelete,
-                             std::set<std::pair<const Table*, std::int64_t>>& visited) {
+                                     std::set<std::pair<const Table*, std::int64_t>>& visited) {
     if (!visited.insert({&table, row}).second) return;
     const auto follow = [&](const Property* property, std::int64_t target) {
         const Table& targetTable = layout.table(*property->target());
@@ -510,8 +531,9 @@ void DatabaseInstance::Impl::erase(const Table& table, std::int64_t row) {
     }
     for (const auto& incoming : table.incoming) {
         const auto sql = incoming.listName.empty()
-                             ? "UPDATE " + incoming.table->name + " SET " + detail::quoted(incoming.property->name()) +
-                                   " = NULL WHERE " + detail::quoted(incoming.property->name()) + " = ? RETURNING _row"
+                             ? "UPDATE " + incoming.table->name + " SET " +
+                                   detail::quoted(incoming.property->name()) + " = NULL WHERE " +
+                                   detail::quoted(incoming.property->name()) + " = ? RETURNING _row"
                              : "DELETE FROM " + incoming.listName + " WHERE target = ? RETURNING owner";
         std::vector<std::int64_t> owners;
         {

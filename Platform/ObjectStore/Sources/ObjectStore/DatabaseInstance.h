@@ -101,8 +101,8 @@ public:
     // Calls `block` on this instance's thread after every commit it sees.
     NotificationToken observe(std::function<void()> block);
     // Calls `block` on `executor` after every commit to the file, from any instance of the process.
-    static NotificationToken observeCommits(const Configuration& configuration, std::shared_ptr<Executor> executor,
-                                            std::function<void()> block);
+    static NotificationToken observeCommits(const Configuration& configuration,
+                                            std::shared_ptr<Executor> executor, std::function<void()> block);
 
     // A detached, unmanaged copy of a stored object with everything it links to.
     static std::shared_ptr<Object> detachedCopy(const Object& object);

@@ -59,7 +59,8 @@ NotificationToken DatabaseInstance::observe(std::function<void()> block) {
     return NotificationToken(observer);
 }
 
-NotificationToken ResultsBase::observeChanges(std::function<void(const ResultsBase&, const CollectionChange&)> block) const {
+NotificationToken ResultsBase::observeChanges(
+    std::function<void(const ResultsBase&, const CollectionChange&)> block) const {
     auto& impl = *database_->impl_;
     impl.checkThread();
     auto observer = std::make_shared<detail::Observer>();
@@ -77,8 +78,9 @@ NotificationToken ResultsBase::observeChanges(std::function<void(const ResultsBa
     return NotificationToken(observer);
 }
 
-NotificationToken DatabaseInstance::observeCommits(const Configuration& configuration, std::shared_ptr<Executor> executor,
-                                           std::function<void()> block) {
+NotificationToken DatabaseInstance::observeCommits(const Configuration& configuration,
+                                                   std::shared_ptr<Executor> executor,
+                                                   std::function<void()> block) {
     Configuration normalized = configuration;
     normalized.path = std::filesystem::absolute(configuration.path).lexically_normal();
     auto registration = std::make_shared<detail::CommitObserver>();
@@ -144,12 +146,14 @@ void DatabaseInstance::Impl::deliver() {
         // explicit refresh with nothing pending may still move past commits not announced yet.)
         if (committed) {
             const auto& classes = results.compiled().classes;
-            if (std::none_of(classes.begin(), classes.end(), [&](const auto& name) { return changed.rows.count(name); }))
+            if (std::none_of(classes.begin(), classes.end(),
+                             [&](const auto& name) { return changed.rows.count(name); }))
                 continue;
         }
         auto rows = results.rowIds();
         const auto it = changed.rows.find(results.schema().className());
-        auto change = detail::diffRows(observer->lastRows, rows, it == changed.rows.end() ? nullptr : &it->second);
+        auto change =
+            detail::diffRows(observer->lastRows, rows, it == changed.rows.end() ? nullptr : &it->second);
         if (change.isEmpty()) continue;
         observer->lastRows = std::move(rows);
         const auto block = observer->resultsBlock;

@@ -20,9 +20,13 @@ std::vector<std::shared_ptr<Object>>& ListBase::elements() const {
     return elements_;
 }
 
-std::size_t ListBase::size() const { return elements().size(); }
+std::size_t ListBase::size() const {
+    return elements().size();
+}
 
-void ListBase::clear() { elements().clear(); }
+void ListBase::clear() {
+    elements().clear();
+}
 
 void ListBase::removeAt(std::size_t index) {
     auto& all = elements();

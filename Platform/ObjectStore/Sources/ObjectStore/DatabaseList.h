@@ -26,7 +26,7 @@ protected:
 private:
     friend class DatabaseInstance;
     mutable std::vector<std::shared_ptr<Object>> elements_;
-    mutable bool pending_ = false;              // elements not read yet
+    mutable bool pending_ = false;  // elements not read yet
     mutable std::int64_t ownerRow_ = 0;
     mutable const Property* property_ = nullptr;
     mutable std::shared_ptr<DatabaseInstance> source_;

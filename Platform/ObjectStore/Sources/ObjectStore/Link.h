@@ -21,7 +21,7 @@ protected:
 private:
     friend class DatabaseInstance;
     mutable std::shared_ptr<Object> value_;
-    mutable std::int64_t rowId_ = 0;            // the target's row while it is not read yet
+    mutable std::int64_t rowId_ = 0;                    // the target's row while it is not read yet
     mutable std::shared_ptr<DatabaseInstance> source_;  // where to read it from
 };
 

@@ -15,12 +15,16 @@ NotificationToken& NotificationToken::operator=(NotificationToken&& other) noexc
     return *this;
 }
 
-NotificationToken::~NotificationToken() { invalidate(); }
+NotificationToken::~NotificationToken() {
+    invalidate();
+}
 
 void NotificationToken::invalidate() {
     if (auto registration = std::move(registration_)) registration->cancel();
 }
 
-bool NotificationToken::isValid() const { return registration_ && registration_->active; }
+bool NotificationToken::isValid() const {
+    return registration_ && registration_->active;
+}
 
 }  // namespace platform::db

@@ -6,23 +6,28 @@ namespace platform::db {
 
 ObjectSchema::ObjectSchema(std::string className, std::function<std::shared_ptr<Object>()> make,
                            std::vector<Property> properties, std::string primaryKeyName, bool embedded)
-    : className_(std::move(className)), make_(std::move(make)), properties_(std::move(properties)),
+    : className_(std::move(className)),
+      make_(std::move(make)),
+      properties_(std::move(properties)),
       embedded_(embedded) {
     for (std::size_t i = 0; i < properties_.size(); ++i) {
         const auto& property = properties_[i];
         if (property.name().empty() || property.name().find('.') != std::string::npos)
-            throw Error(ErrorCode::invalidQuery, className_ + ": invalid property name '" + property.name() + "'");
+            throw Error(ErrorCode::invalidQuery,
+                        className_ + ": invalid property name '" + property.name() + "'");
         for (std::size_t j = 0; j < i; ++j)
             if (properties_[j].name() == property.name())
-                throw Error(ErrorCode::invalidQuery, className_ + ": property '" + property.name() + "' declared twice");
+                throw Error(ErrorCode::invalidQuery,
+                            className_ + ": property '" + property.name() + "' declared twice");
         if (property.name() == primaryKeyName) primaryKey_ = static_cast<int>(i);
     }
     if (!primaryKeyName.empty()) {
         const auto* key = primaryKey();
         if (!key || (key->type() != PropertyType::string && key->type() != PropertyType::integer))
-            throw Error(ErrorCode::invalidQuery,
-                        className_ + ": primary key '" + primaryKeyName + "' must be a string or integer property");
-        if (embedded_) throw Error(ErrorCode::invalidQuery, className_ + ": an embedded class has no primary key");
+            throw Error(ErrorCode::invalidQuery, className_ + ": primary key '" + primaryKeyName +
+                                                     "' must be a string or integer property");
+        if (embedded_)
+            throw Error(ErrorCode::invalidQuery, className_ + ": an embedded class has no primary key");
     }
 }
 

@@ -23,15 +23,18 @@ public:
     // A class whose objects are stored on their own; `primaryKey` names the primary-key property
     // (a string or integer), or is empty for none.
     template <class T>
-    static ObjectSchema of(std::string className, std::vector<Property> properties, std::string primaryKey = {}) {
-        return ObjectSchema(std::move(className), [] { return std::make_shared<T>(); }, std::move(properties),
-                            std::move(primaryKey), false);
+    static ObjectSchema of(std::string className, std::vector<Property> properties,
+                           std::string primaryKey = {}) {
+        return ObjectSchema(
+            std::move(className), [] { return std::make_shared<T>(); }, std::move(properties),
+            std::move(primaryKey), false);
     }
     // An embedded class: its objects belong to the one object that links to them, are stored and
     // deleted with it, and never on their own.
     template <class T>
     static ObjectSchema embedded(std::string className, std::vector<Property> properties) {
-        return ObjectSchema(std::move(className), [] { return std::make_shared<T>(); }, std::move(properties), {}, true);
+        return ObjectSchema(
+            std::move(className), [] { return std::make_shared<T>(); }, std::move(properties), {}, true);
     }
 
     ObjectSchema(std::string className, std::function<std::shared_ptr<Object>()> make,

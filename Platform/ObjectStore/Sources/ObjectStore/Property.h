@@ -1,8 +1,8 @@
 #pragma once
 
 #include <ObjectStore/ColumnTraits.h>
-#include <ObjectStore/Link.h>
 #include <ObjectStore/DatabaseList.h>
+#include <ObjectStore/Link.h>
 
 #include <memory>
 #include <string>
@@ -55,8 +55,7 @@ struct ListAccess final : MemberAccess {
 class Property {
 public:
     template <class T, class M>
-        requires std::is_base_of_v<Object, T>
-    Property(std::string name, M T::*member) : name_(std::move(name)) {
+    requires std::is_base_of_v<Object, T> Property(std::string name, M T::*member) : name_(std::move(name)) {
         if constexpr (std::is_base_of_v<LinkBase, M>) {
             type_ = PropertyType::link;
             optional_ = true;

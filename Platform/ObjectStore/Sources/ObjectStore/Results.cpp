@@ -60,7 +60,9 @@ const std::vector<std::int64_t>& ResultsBase::rowIds() const {
     return rows_;
 }
 
-std::size_t ResultsBase::count() const { return rowIds().size(); }
+std::size_t ResultsBase::count() const {
+    return rowIds().size();
+}
 
 std::shared_ptr<Object> ResultsBase::objectAt(std::size_t index) const {
     const auto& rows = rowIds();
@@ -68,8 +70,12 @@ std::shared_ptr<Object> ResultsBase::objectAt(std::size_t index) const {
     return database_->impl_->read(database_->impl_->layout.table(*schema_), rows[index]);
 }
 
-std::shared_ptr<Object> ResultsBase::firstObject() const { return empty() ? nullptr : objectAt(0); }
+std::shared_ptr<Object> ResultsBase::firstObject() const {
+    return empty() ? nullptr : objectAt(0);
+}
 
-std::shared_ptr<Object> ResultsBase::lastObject() const { return empty() ? nullptr : objectAt(count() - 1); }
+std::shared_ptr<Object> ResultsBase::lastObject() const {
+    return empty() ? nullptr : objectAt(count() - 1);
+}
 
 }  // namespace platform::db

@@ -42,7 +42,8 @@ public:
 
     // Calls `block` on the instance's thread: first with change.initial set, then after every
     // change of the results, with the indices that changed.
-    NotificationToken observeChanges(std::function<void(const ResultsBase&, const CollectionChange&)> block) const;
+    NotificationToken observeChanges(
+        std::function<void(const ResultsBase&, const CollectionChange&)> block) const;
 
 protected:
     ResultsBase withPredicate(Predicate predicate) const;
@@ -116,9 +117,10 @@ public:
     Iterator end() const { return Iterator(this, count()); }
 
     NotificationToken observe(std::function<void(const Results&, const CollectionChange&)> block) const {
-        return observeChanges([block = std::move(block)](const ResultsBase& results, const CollectionChange& change) {
-            block(Results(results), change);
-        });
+        return observeChanges(
+            [block = std::move(block)](const ResultsBase& results, const CollectionChange& change) {
+                block(Results(results), change);
+            });
     }
 };
 

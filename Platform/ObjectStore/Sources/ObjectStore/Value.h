@@ -28,11 +28,10 @@ public:
     Value(std::nullopt_t) {}
     Value(bool value) : storage_(std::int64_t{value}) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    Value(I value) : storage_(static_cast<std::int64_t>(value)) {}
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) Value(I value)
+        : storage_(static_cast<std::int64_t>(value)) {}
     template <class E>
-        requires std::is_enum_v<E>
-    Value(E value) : storage_(static_cast<std::int64_t>(value)) {}
+    requires std::is_enum_v<E> Value(E value) : storage_(static_cast<std::int64_t>(value)) {}
     Value(double value) : storage_(value) {}
     Value(float value) : storage_(double{value}) {}
     Value(std::string value) : storage_(std::move(value)) {}
@@ -44,20 +43,19 @@ public:
     Value(const Object& object);
     Value(const std::shared_ptr<Object>& object);
     template <class T>
-        requires std::is_base_of_v<Object, T>
-    Value(const std::shared_ptr<T>& object) : Value(std::static_pointer_cast<Object>(object)) {}
+    requires std::is_base_of_v<Object, T> Value(const std::shared_ptr<T>& object)
+        : Value(std::static_pointer_cast<Object>(object)) {}
     template <class T>
     Value(const std::optional<T>& value) {
         if (value) *this = Value(*value);
     }
     // Any container of values (a vector or set of ids) is a list, for IN.
     template <class R>
-        requires(requires(const R& r) {
-                     std::begin(r);
-                     std::end(r);
-                 } && !std::is_convertible_v<const R&, std::string_view> && !std::is_same_v<R, Bytes> &&
-                 !std::is_same_v<R, List>)
-    Value(const R& values) {
+    requires(requires(const R& r) {
+        std::begin(r);
+        std::end(r);
+    } && !std::is_convertible_v<const R&, std::string_view> &&
+             !std::is_same_v<R, Bytes> && !std::is_same_v<R, List>) Value(const R& values) {
         List list;
         for (const auto& value : values) list.emplace_back(value);
         storage_ = std::move(list);

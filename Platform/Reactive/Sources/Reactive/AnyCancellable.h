@@ -15,7 +15,8 @@ public:
     AnyCancellable() = default;
     explicit AnyCancellable(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     explicit AnyCancellable(std::shared_ptr<Cancellable> cancellable)
-        : cancel_(cancellable ? std::function<void()>([c = std::move(cancellable)] { c->cancel(); }) : nullptr) {}
+        : cancel_(cancellable ? std::function<void()>([c = std::move(cancellable)] { c->cancel(); })
+                              : nullptr) {}
     AnyCancellable(AnyCancellable&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
     AnyCancellable& operator=(AnyCancellable&& other) noexcept {
         if (this != &other) {

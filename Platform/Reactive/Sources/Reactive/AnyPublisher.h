@@ -21,9 +21,8 @@ public:
         : subscribe_(std::make_shared<const SubscribeFunction>(std::move(subscribe))) {}
 
     template <Publisher P>
-        requires(!std::same_as<std::decay_t<P>, AnyPublisher> && std::same_as<typename P::Output, T> &&
-                 std::same_as<typename P::Failure, E>)
-    AnyPublisher(P publisher)
+    requires(!std::same_as<std::decay_t<P>, AnyPublisher> && std::same_as<typename P::Output, T> &&
+             std::same_as<typename P::Failure, E>) AnyPublisher(P publisher)
         : AnyPublisher(SubscribeFunction([publisher = std::move(publisher)](SubscriberPtr<T, E> subscriber) {
               publisher.subscribe(std::move(subscriber));
           })) {}

@@ -184,7 +184,8 @@ private:
 template <CombineMode Mode, Publisher P, Publisher... Ps>
 auto combine(P first, Ps... others) {
     using E = typename P::Failure;
-    static_assert((std::is_same_v<typename Ps::Failure, E> && ...), "combined publishers must share a failure type");
+    static_assert((std::is_same_v<typename Ps::Failure, E> && ...),
+                  "combined publishers must share a failure type");
     using Node = CombineNode<Mode, E, typename P::Output, typename Ps::Output...>;
     using Output = typename Node::Output;
     return AnyPublisher<Output, E>([first = std::move(first), others = std::make_tuple(std::move(others)...)](
@@ -199,16 +200,14 @@ auto combine(P first, Ps... others) {
 // Tuples of the latest value of each publisher, once each has sent one, then on every new value;
 // finishes when all have finished.
 template <Publisher P, Publisher... Ps>
-    requires(sizeof...(Ps) >= 1 && sizeof...(Ps) <= 3)
-auto combineLatest(P first, Ps... others) {
+requires(sizeof...(Ps) >= 1 && sizeof...(Ps) <= 3) auto combineLatest(P first, Ps... others) {
     return detail::combine<detail::CombineMode::latest>(std::move(first), std::move(others)...);
 }
 
 // Tuples of the n-th values of each publisher; finishes when one has finished and its values are
 // used up.
 template <Publisher P, Publisher... Ps>
-    requires(sizeof...(Ps) >= 1 && sizeof...(Ps) <= 3)
-auto zip(P first, Ps... others) {
+requires(sizeof...(Ps) >= 1 && sizeof...(Ps) <= 3) auto zip(P first, Ps... others) {
     return detail::combine<detail::CombineMode::zip>(std::move(first), std::move(others)...);
 }
 
@@ -223,7 +222,8 @@ AnyPublisher<std::vector<T>, E> combineLatest(std::vector<AnyPublisher<T, E>> pu
             return AnyPublisher<std::vector<T>, E>(Just(std::vector<T>{}) | setFailureType<E>());
         }
     }
-    AnyPublisher<std::vector<T>, E> result = publishers.front() | map([](T value) { return std::vector<T>{std::move(value)}; });
+    AnyPublisher<std::vector<T>, E> result =
+        publishers.front() | map([](T value) { return std::vector<T>{std::move(value)}; });
     for (std::size_t i = 1; i < publishers.size(); ++i) {
         result = combineLatest(result, publishers[i]) | map([](std::tuple<std::vector<T>, T> pair) {
                      auto& [list, value] = pair;

@@ -21,7 +21,8 @@ public:
 
     // The same completion with its error transformed.
     template <class F>
-    auto mapError(F&& transform) const -> Completion<std::decay_t<decltype(transform(std::declval<const Failure&>()))>> {
+    auto mapError(F&& transform) const
+        -> Completion<std::decay_t<decltype(transform(std::declval<const Failure&>()))>> {
         using Other = std::decay_t<decltype(transform(std::declval<const Failure&>()))>;
         return error_ ? Completion<Other>::failure(transform(*error_)) : Completion<Other>::finished();
     }
@@ -41,9 +42,13 @@ public:
     bool isFailure() const { return false; }
     [[noreturn]] const Never& error() const { std::terminate(); }
     template <class Failure>
-    operator Completion<Failure>() const { return Completion<Failure>::finished(); }
+    operator Completion<Failure>() const {
+        return Completion<Failure>::finished();
+    }
     template <class F>
-    auto mapError(F&&) const { return *this; }
+    auto mapError(F&&) const {
+        return *this;
+    }
 };
 
 }  // namespace platform

@@ -11,7 +11,8 @@ namespace platform {
 
 // Disposes everything added to it, in the order added, when it is disposed. What is added after
 // that is disposed at once. add() answers a handle that takes the item out again without disposing it.
-class CompositeDisposable final : public Disposable, public std::enable_shared_from_this<CompositeDisposable> {
+class CompositeDisposable final : public Disposable,
+                                  public std::enable_shared_from_this<CompositeDisposable> {
 public:
     static std::shared_ptr<CompositeDisposable> make() { return std::make_shared<CompositeDisposable>(); }
 

@@ -15,8 +15,10 @@ template <Publisher P, Publisher Q>
 AnyPublisher<typename P::Output, typename P::Failure> concatenate(P first, Q second) {
     using T = typename P::Output;
     using E = typename P::Failure;
-    std::vector<AnyPublisher<T, E>> parts{AnyPublisher<T, E>(std::move(first)), AnyPublisher<T, E>(std::move(second))};
-    return SequencePublisher<AnyPublisher<T, E>, E>(std::move(parts)) | flatMap(1, [](AnyPublisher<T, E> p) { return p; });
+    std::vector<AnyPublisher<T, E>> parts{AnyPublisher<T, E>(std::move(first)),
+                                          AnyPublisher<T, E>(std::move(second))};
+    return SequencePublisher<AnyPublisher<T, E>, E>(std::move(parts)) |
+           flatMap(1, [](AnyPublisher<T, E> p) { return p; });
 }
 
 // `publisher | prepend(a, b)`: sends a and b before the publisher's values.

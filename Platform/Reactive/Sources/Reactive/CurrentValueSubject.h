@@ -16,7 +16,8 @@ public:
     using Output = T;
     using Failure = E;
 
-    explicit CurrentValueSubject(T value) : core_(std::make_shared<detail::SubjectCore<T, E>>(std::move(value))) {}
+    explicit CurrentValueSubject(T value)
+        : core_(std::make_shared<detail::SubjectCore<T, E>>(std::move(value))) {}
 
     T value() const { return *core_->current(); }
     // Sending and setting are the same: the value becomes current and is delivered.

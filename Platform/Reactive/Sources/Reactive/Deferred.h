@@ -16,7 +16,9 @@ public:
     using Failure = typename Made::Failure;
 
     explicit Deferred(Factory factory) : factory_(std::move(factory)) {}
-    void subscribe(SubscriberPtr<Output, Failure> subscriber) const { factory_().subscribe(std::move(subscriber)); }
+    void subscribe(SubscriberPtr<Output, Failure> subscriber) const {
+        factory_().subscribe(std::move(subscriber));
+    }
 
 private:
     Factory factory_;

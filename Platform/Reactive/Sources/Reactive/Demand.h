@@ -12,7 +12,9 @@ class Demand {
 public:
     static constexpr Demand unlimited() { return Demand(kUnlimited); }
     static constexpr Demand none() { return Demand(0); }
-    static constexpr Demand max(std::size_t count) { return Demand(count < kUnlimited ? count : kUnlimited - 1); }
+    static constexpr Demand max(std::size_t count) {
+        return Demand(count < kUnlimited ? count : kUnlimited - 1);
+    }
 
     constexpr bool isUnlimited() const { return count_ == kUnlimited; }
     constexpr bool isNone() const { return count_ == 0; }

@@ -16,7 +16,9 @@ namespace detail {
 // Follows the upstream; when it fails, subscribes the publisher the handler makes for the error and
 // carries the downstream's outstanding demand over to it.
 template <class T, class E, class R, class H>
-class CatchNode : public Subscriber<T, E>, public Subscription, public std::enable_shared_from_this<CatchNode<T, E, R, H>> {
+class CatchNode : public Subscriber<T, E>,
+                  public Subscription,
+                  public std::enable_shared_from_this<CatchNode<T, E, R, H>> {
 public:
     using E2 = typename R::Failure;
 
@@ -161,7 +163,8 @@ auto catchError(H handler) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using R = std::decay_t<std::invoke_result_t<H&, const E&>>;
-        static_assert(std::is_same_v<typename R::Output, T>, "the recovery publisher must send the same values");
+        static_assert(std::is_same_v<typename R::Output, T>,
+                      "the recovery publisher must send the same values");
         using E2 = typename R::Failure;
         return detail::lift<T, E2>(std::move(upstream), [handler](SubscriberPtr<T, E2> s) {
             return std::make_shared<detail::CatchNode<T, E, R, H>>(std::move(s), handler);

@@ -30,12 +30,15 @@ public:
     template <class U, class E2 = E>
     Event<U, E2> terminal() const {
         switch (kind()) {
-            case Kind::completed: return Event<U, E2>::completed();
-            case Kind::interrupted: return Event<U, E2>::interrupted();
+            case Kind::completed:
+                return Event<U, E2>::completed();
+            case Kind::interrupted:
+                return Event<U, E2>::interrupted();
             case Kind::failed:
                 if constexpr (std::is_convertible_v<E, E2>) return Event<U, E2>::failed(error());
                 [[fallthrough]];
-            default: return Event<U, E2>::interrupted();
+            default:
+                return Event<U, E2>::interrupted();
         }
     }
 

@@ -30,7 +30,8 @@ class FlatMapNode : public ClosureNode<T, E, typename R::Output, E, F> {
     using Base = ClosureNode<T, E, U, E, F>;
 
 public:
-    FlatMapNode(SubscriberPtr<U, E> downstream, F fn, std::optional<std::size_t> maxPublishers, bool switching)
+    FlatMapNode(SubscriberPtr<U, E> downstream, F fn, std::optional<std::size_t> maxPublishers,
+                bool switching)
         : Base(std::move(downstream), std::move(fn)), maxPublishers_(maxPublishers), switching_(switching) {}
 
     Demand receive(T value) override {
@@ -49,7 +50,8 @@ public:
             inners_.emplace(id, nullptr);
         }
         if (replaced) replaced->cancel();
-        inner.subscribe(std::make_shared<Inner>(std::static_pointer_cast<FlatMapNode>(this->shared_from_this()), id));
+        inner.subscribe(
+            std::make_shared<Inner>(std::static_pointer_cast<FlatMapNode>(this->shared_from_this()), id));
         return Demand::none();
     }
     void receiveCompletion(Completion<E> completion) override {
@@ -159,7 +161,8 @@ private:
 template <class T, class E, class R, class F>
 AnyPublisher<typename R::Output, E> makeFlatMap(AnyPublisher<T, E> upstream, F transform,
                                                 std::optional<std::size_t> maxPublishers, bool switching) {
-    static_assert(std::is_same_v<typename R::Failure, E>, "inner publishers must share the upstream's failure type");
+    static_assert(std::is_same_v<typename R::Failure, E>,
+                  "inner publishers must share the upstream's failure type");
     using U = typename R::Output;
     return lift<U, E>(std::move(upstream), [transform, maxPublishers, switching](SubscriberPtr<U, E> s) {
         return std::make_shared<FlatMapNode<T, E, R, F>>(std::move(s), transform, maxPublishers, switching);
@@ -177,7 +180,8 @@ auto flatMap(std::optional<std::size_t> maxPublishers, F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using R = std::decay_t<std::invoke_result_t<F&, T>>;
-        return detail::makeFlatMap<T, E, R>(AnyPublisher<T, E>(std::move(upstream)), transform, maxPublishers, false);
+        return detail::makeFlatMap<T, E, R>(AnyPublisher<T, E>(std::move(upstream)), transform, maxPublishers,
+                                            false);
     });
 }
 template <class F>
@@ -192,7 +196,8 @@ inline auto switchToLatest() {
         using R = typename P::Output;
         using E = typename P::Failure;
         auto identity = [](R inner) { return inner; };
-        return detail::makeFlatMap<R, E, R>(AnyPublisher<R, E>(std::move(upstream)), identity, std::nullopt, true);
+        return detail::makeFlatMap<R, E, R>(AnyPublisher<R, E>(std::move(upstream)), identity, std::nullopt,
+                                            true);
     });
 }
 
@@ -201,8 +206,8 @@ template <class T, class E>
 AnyPublisher<T, E> mergeMany(std::vector<AnyPublisher<T, E>> publishers) {
     auto identity = [](AnyPublisher<T, E> p) { return p; };
     return detail::makeFlatMap<AnyPublisher<T, E>, E, AnyPublisher<T, E>>(
-        AnyPublisher<AnyPublisher<T, E>, E>(SequencePublisher<AnyPublisher<T, E>, E>(std::move(publishers))), identity,
-        std::nullopt, false);
+        AnyPublisher<AnyPublisher<T, E>, E>(SequencePublisher<AnyPublisher<T, E>, E>(std::move(publishers))),
+        identity, std::nullopt, false);
 }
 
 template <Publisher P, Publisher... Ps>
@@ -215,7 +220,8 @@ AnyPublisher<typename P::Output, typename P::Failure> merge(P first, Ps... other
 // `a | mergeWith(b)`.
 template <Publisher Other>
 auto mergeWith(Other other) {
-    return makePipeOperator([other = std::move(other)](auto upstream) { return merge(std::move(upstream), other); });
+    return makePipeOperator(
+        [other = std::move(other)](auto upstream) { return merge(std::move(upstream), other); });
 }
 
 }  // namespace platform

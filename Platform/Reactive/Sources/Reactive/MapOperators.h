@@ -84,7 +84,8 @@ public:
     void receiveCompletion(Completion<E> completion) override {
         auto fn = this->fn();
         if (!fn) return;
-        this->finish(completion.isFinished() ? Completion<E2>::finished() : Completion<E2>::failure((*fn)(completion.error())));
+        this->finish(completion.isFinished() ? Completion<E2>::finished()
+                                             : Completion<E2>::failure((*fn)(completion.error())));
     }
 };
 
@@ -162,9 +163,10 @@ auto tryMap(F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using U = std::decay_t<std::invoke_result_t<F&, T>>;
-        return detail::lift<U, std::exception_ptr>(std::move(upstream), [transform](SubscriberPtr<U, std::exception_ptr> s) {
-            return std::make_shared<detail::TryMapNode<T, E, U, F>>(std::move(s), transform);
-        });
+        return detail::lift<U, std::exception_ptr>(
+            std::move(upstream), [transform](SubscriberPtr<U, std::exception_ptr> s) {
+                return std::make_shared<detail::TryMapNode<T, E, U, F>>(std::move(s), transform);
+            });
     });
 }
 
@@ -213,7 +215,8 @@ auto setFailureType() {
     return makePipeOperator([](auto upstream) {
         using P = decltype(upstream);
         using T = typename P::Output;
-        static_assert(std::is_same_v<typename P::Failure, Never>, "setFailureType applies to publishers that cannot fail");
+        static_assert(std::is_same_v<typename P::Failure, Never>,
+                      "setFailureType applies to publishers that cannot fail");
         return detail::lift<T, E>(std::move(upstream), [](SubscriberPtr<T, E> s) {
             return std::make_shared<detail::SetFailureTypeNode<T, E>>(std::move(s));
         });
@@ -223,14 +226,15 @@ auto setFailureType() {
 // Sends the running result of `accumulate(result, value)`, starting from `initial`.
 template <class Acc, class F>
 auto scan(Acc initial, F accumulate) {
-    return makePipeOperator([initial = std::move(initial), accumulate = std::move(accumulate)](auto upstream) {
-        using P = decltype(upstream);
-        using T = typename P::Output;
-        using E = typename P::Failure;
-        return detail::lift<Acc, E>(std::move(upstream), [initial, accumulate](SubscriberPtr<Acc, E> s) {
-            return std::make_shared<detail::ScanNode<T, E, Acc, F>>(std::move(s), initial, accumulate);
+    return makePipeOperator(
+        [initial = std::move(initial), accumulate = std::move(accumulate)](auto upstream) {
+            using P = decltype(upstream);
+            using T = typename P::Output;
+            using E = typename P::Failure;
+            return detail::lift<Acc, E>(std::move(upstream), [initial, accumulate](SubscriberPtr<Acc, E> s) {
+                return std::make_shared<detail::ScanNode<T, E, Acc, F>>(std::move(s), initial, accumulate);
+            });
         });
-    });
 }
 
 // Drops a value when `isDuplicate(previous, value)` holds for the last value passed on.

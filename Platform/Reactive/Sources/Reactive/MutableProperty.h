@@ -15,7 +15,8 @@ class MutableProperty {
 public:
     using Value = V;
 
-    explicit MutableProperty(V initial) : storage_(std::make_shared<detail::PropertyStorage<V>>(std::move(initial))) {}
+    explicit MutableProperty(V initial)
+        : storage_(std::make_shared<detail::PropertyStorage<V>>(std::move(initial))) {}
 
     V value() const { return storage_->value(); }
     void setValue(V value) const { storage_->set(std::move(value)); }

@@ -18,11 +18,7 @@ public:
     PassthroughSubject() : core_(std::make_shared<detail::SubjectCore<T, E>>(std::nullopt)) {}
 
     void send(T value) const { core_->send(std::move(value)); }
-    void send() const
-        requires std::same_as<T, Void>
-    {
-        core_->send(Void{});
-    }
+    void send() const requires std::same_as<T, Void> { core_->send(Void{}); }
     // Ends the subject; later values are ignored and later subscribers get this completion at once.
     void send(Completion<E> completion) const { core_->send(std::move(completion)); }
 

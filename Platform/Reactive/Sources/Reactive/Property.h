@@ -16,10 +16,15 @@ class Property {
 public:
     using Value = V;
 
-    explicit Property(V constant) : storage_(std::make_shared<detail::PropertyStorage<V>>(std::move(constant))) {}
+    explicit Property(V constant)
+        : storage_(std::make_shared<detail::PropertyStorage<V>>(std::move(constant))) {}
     Property(MutableProperty<V> property) : storage_(std::move(property.storage_)) {}  // NOLINT: a view of it
-    Property(V initial, SignalProducer<V, Never> then) : Property(std::move(initial)) { follow(std::move(then)); }
-    Property(V initial, Signal<V, Never> then) : Property(std::move(initial)) { follow(SignalProducer<V, Never>(then)); }
+    Property(V initial, SignalProducer<V, Never> then) : Property(std::move(initial)) {
+        follow(std::move(then));
+    }
+    Property(V initial, Signal<V, Never> then) : Property(std::move(initial)) {
+        follow(SignalProducer<V, Never>(then));
+    }
 
     V value() const { return storage_->value(); }
     SignalProducer<V, Never> producer() const { return storage_->producer(); }

@@ -19,7 +19,8 @@ template <class T>
 class Published {
 public:
     explicit Published(T initial) : subject_(initial), value_(std::move(initial)) {}
-    Published(ObservableObject* owner, T initial) : owner_(owner), subject_(initial), value_(std::move(initial)) {}
+    Published(ObservableObject* owner, T initial)
+        : owner_(owner), subject_(initial), value_(std::move(initial)) {}
     Published(const Published&) = delete;
     Published& operator=(const Published&) = delete;
 
@@ -59,7 +60,8 @@ private:
 template <class T>
 auto assign(Published<T>& target) {
     return makePipeOperator([&target](auto upstream) {
-        static_assert(std::is_same_v<typename decltype(upstream)::Failure, Never>, "only publishers that cannot fail");
+        static_assert(std::is_same_v<typename decltype(upstream)::Failure, Never>,
+                      "only publishers that cannot fail");
         target.keep(subscribeSink(upstream, [&target](T value) { target.set(std::move(value)); }));
     });
 }

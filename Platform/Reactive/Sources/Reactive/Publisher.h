@@ -12,7 +12,8 @@ namespace platform {
 // A publisher names its Output and Failure types and attaches subscribers. Subscribing starts
 // nothing by itself: work begins when the subscriber requests values.
 template <class P>
-concept Publisher = requires(const P& publisher, SubscriberPtr<typename P::Output, typename P::Failure> subscriber) {
+concept Publisher = requires(const P& publisher,
+                             SubscriberPtr<typename P::Output, typename P::Failure> subscriber) {
     typename P::Output;
     typename P::Failure;
     publisher.subscribe(subscriber);

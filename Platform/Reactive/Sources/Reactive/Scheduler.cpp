@@ -69,7 +69,9 @@ private:
 
 }  // namespace
 
-double Scheduler::now() const { return Clock::shared()->uptime(); }
+double Scheduler::now() const {
+    return Clock::shared()->uptime();
+}
 
 std::shared_ptr<Scheduler> Scheduler::immediate() {
     static const auto scheduler = std::make_shared<ImmediateScheduler>();

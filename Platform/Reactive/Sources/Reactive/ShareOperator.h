@@ -85,7 +85,9 @@ inline auto share() {
         using P = decltype(upstream);
         auto state = std::make_shared<detail::ShareState<P>>(std::move(upstream));
         return AnyPublisher<typename P::Output, typename P::Failure>(
-            [state](SubscriberPtr<typename P::Output, typename P::Failure> s) { state->subscribe(std::move(s)); });
+            [state](SubscriberPtr<typename P::Output, typename P::Failure> s) {
+                state->subscribe(std::move(s));
+            });
     });
 }
 

@@ -27,7 +27,9 @@ public:
     }
 
     DisposablePtr observe(Observer<V, E> observer) const { return core_->observe(std::move(observer)); }
-    DisposablePtr observe(std::function<void(Event<V, E>)> action) const { return observe(Observer<V, E>(std::move(action))); }
+    DisposablePtr observe(std::function<void(Event<V, E>)> action) const {
+        return observe(Observer<V, E>(std::move(action)));
+    }
     DisposablePtr observeValues(std::function<void(V)> action) const {
         return observe([action = std::move(action)](Event<V, E> event) {
             if (event.isValue()) action(std::move(event.get()));
@@ -38,7 +40,9 @@ public:
             if (event.kind() == Event<V, E>::Kind::failed) action(event.error());
         });
     }
-    DisposablePtr observeCompleted(std::function<void()> action) const { return observeKind(Event<V, E>::Kind::completed, std::move(action)); }
+    DisposablePtr observeCompleted(std::function<void()> action) const {
+        return observeKind(Event<V, E>::Kind::completed, std::move(action));
+    }
     DisposablePtr observeInterrupted(std::function<void()> action) const {
         return observeKind(Event<V, E>::Kind::interrupted, std::move(action));
     }
@@ -66,7 +70,9 @@ public:
         return skipRepeats([](const V& a, const V& b) { return a == b; });
     }
     Signal take(std::size_t count) const { return lift(detail::takeEvents<V, E>(count)); }
-    Signal observeOn(SchedulerPtr scheduler) const { return lift(detail::observeOnEvents<V, E>(std::move(scheduler))); }
+    Signal observeOn(SchedulerPtr scheduler) const {
+        return lift(detail::observeOnEvents<V, E>(std::move(scheduler)));
+    }
 
     // A new signal fed by this one through the action that `make` builds around the new signal's
     // input. The observation ends when the new signal terminates.

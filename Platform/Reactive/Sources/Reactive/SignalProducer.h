@@ -46,10 +46,13 @@ public:
     using Error = E;
     using StartHandler = std::function<void(Observer<V, E>, Lifetime)>;
 
-    explicit SignalProducer(StartHandler handler) : handler_(std::make_shared<const StartHandler>(std::move(handler))) {}
+    explicit SignalProducer(StartHandler handler)
+        : handler_(std::make_shared<const StartHandler>(std::move(handler))) {}
     // Observes a hot signal while started.
     explicit SignalProducer(Signal<V, E> signal)
-        : SignalProducer([signal](Observer<V, E> observer, Lifetime lifetime) { lifetime += signal.observe(observer); }) {}
+        : SignalProducer([signal](Observer<V, E> observer, Lifetime lifetime) {
+              lifetime += signal.observe(observer);
+          }) {}
 
     static SignalProducer value(V v) {
         return SignalProducer([v](Observer<V, E> observer, Lifetime) {
@@ -85,7 +88,9 @@ public:
         (*handler_)(input, Lifetime(core->lifetime()));
         return AnyDisposable::make([core] { core->send(Event<V, E>::interrupted()); });
     }
-    DisposablePtr start(std::function<void(Event<V, E>)> action) const { return start(Observer<V, E>(std::move(action))); }
+    DisposablePtr start(std::function<void(Event<V, E>)> action) const {
+        return start(Observer<V, E>(std::move(action)));
+    }
     DisposablePtr startWithValues(std::function<void(V)> action) const {
         return start([action = std::move(action)](Event<V, E> event) {
             if (event.isValue()) action(std::move(event.get()));
@@ -96,7 +101,9 @@ public:
             if (event.kind() == Event<V, E>::Kind::failed) action(event.error());
         });
     }
-    DisposablePtr startWithCompleted(std::function<void()> action) const { return startWithKind(Event<V, E>::Kind::completed, std::move(action)); }
+    DisposablePtr startWithCompleted(std::function<void()> action) const {
+        return startWithKind(Event<V, E>::Kind::completed, std::move(action));
+    }
     DisposablePtr startWithInterrupted(std::function<void()> action) const {
         return startWithKind(Event<V, E>::Kind::interrupted, std::move(action));
     }
@@ -110,9 +117,13 @@ public:
 
     // Block-style subscription of the object layer: each handler is optional; interruption calls
     // none of them. The answer disposes the subscription.
-    DisposablePtr subscribeNext(std::function<void(V)> next) const { return subscribeNext(std::move(next), nullptr, nullptr); }
-    DisposablePtr subscribeNext(std::function<void(V)> next, std::function<void(E)> error, std::function<void()> completed) const {
-        return start([next = std::move(next), error = std::move(error), completed = std::move(completed)](Event<V, E> event) {
+    DisposablePtr subscribeNext(std::function<void(V)> next) const {
+        return subscribeNext(std::move(next), nullptr, nullptr);
+    }
+    DisposablePtr subscribeNext(std::function<void(V)> next, std::function<void(E)> error,
+                                std::function<void()> completed) const {
+        return start([next = std::move(next), error = std::move(error),
+                      completed = std::move(completed)](Event<V, E> event) {
             switch (event.kind()) {
                 case Event<V, E>::Kind::value:
                     if (next) next(std::move(event.get()));
@@ -125,7 +136,8 @@ public:
                 case Event<V, E>::Kind::completed:
                     if (completed) completed();
                     break;
-                case Event<V, E>::Kind::interrupted: break;
+                case Event<V, E>::Kind::interrupted:
+                    break;
             }
         });
     }
@@ -135,11 +147,14 @@ public:
     DisposablePtr subscribeNextCompleted(std::function<void(V)> next, std::function<void()> completed) const {
         return subscribeNext(std::move(next), nullptr, std::move(completed));
     }
-    DisposablePtr subscribeError(std::function<void(E)> error) const { return subscribeNext(nullptr, std::move(error), nullptr); }
+    DisposablePtr subscribeError(std::function<void(E)> error) const {
+        return subscribeNext(nullptr, std::move(error), nullptr);
+    }
     DisposablePtr subscribeCompleted(std::function<void()> completed) const {
         return subscribeNext(nullptr, nullptr, std::move(completed));
     }
-    DisposablePtr subscribeErrorCompleted(std::function<void(E)> error, std::function<void()> completed) const {
+    DisposablePtr subscribeErrorCompleted(std::function<void(E)> error,
+                                          std::function<void()> completed) const {
         return subscribeNext(nullptr, std::move(error), std::move(completed));
     }
 
@@ -193,7 +208,9 @@ public:
         });
     }
     // Delivers every event on `scheduler`, in order.
-    SignalProducer observeOn(SchedulerPtr scheduler) const { return lift(detail::observeOnEvents<V, E>(std::move(scheduler))); }
+    SignalProducer observeOn(SchedulerPtr scheduler) const {
+        return lift(detail::observeOnEvents<V, E>(std::move(scheduler)));
+    }
     // Runs the start handler (and so the upstream work) on `scheduler`.
     SignalProducer startOn(SchedulerPtr scheduler) const {
         auto self = *this;

@@ -75,7 +75,7 @@ private:
 // Subscribes with unlimited demand. The subscription lasts while the returned cancellable lives.
 template <Publisher P>
 AnyCancellable subscribeSink(const P& publisher, std::function<void(typename P::Output)> onValue,
-                    std::function<void(Completion<typename P::Failure>)> onCompletion = nullptr) {
+                             std::function<void(Completion<typename P::Failure>)> onCompletion = nullptr) {
     auto subscriber = std::make_shared<SinkSubscriber<typename P::Output, typename P::Failure>>(
         std::move(onValue), std::move(onCompletion));
     publisher.subscribe(subscriber);

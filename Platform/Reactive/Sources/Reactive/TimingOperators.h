@@ -114,7 +114,9 @@ template <class T, class E>
 class DelayNode : public OperatorNode<T, E, T, E> {
 public:
     DelayNode(SubscriberPtr<T, E> downstream, double interval, SchedulerPtr scheduler)
-        : OperatorNode<T, E, T, E>(std::move(downstream)), interval_(interval), scheduler_(std::move(scheduler)) {}
+        : OperatorNode<T, E, T, E>(std::move(downstream)),
+          interval_(interval),
+          scheduler_(std::move(scheduler)) {}
     Demand receive(T value) override {
         later([value = std::move(value)](DelayNode& self) mutable {
             Demand more = self.send(std::move(value));
@@ -157,7 +159,10 @@ public:
     enum class Kind { debounce, throttleLatest, throttleFirst };
 
     PaceNode(SubscriberPtr<T, E> downstream, Kind kind, double interval, SchedulerPtr scheduler)
-        : OperatorNode<T, E, T, E>(std::move(downstream)), kind_(kind), interval_(interval), scheduler_(std::move(scheduler)) {}
+        : OperatorNode<T, E, T, E>(std::move(downstream)),
+          kind_(kind),
+          interval_(interval),
+          scheduler_(std::move(scheduler)) {}
 
     Demand receive(T value) override {
         std::unique_lock lock(paceMutex_);
@@ -292,8 +297,8 @@ auto pace(Kind kind, double seconds, SchedulerPtr scheduler) {
         using T = typename P::Output;
         using E = typename P::Failure;
         return lift<T, E>(std::move(upstream), [kind, seconds, scheduler](SubscriberPtr<T, E> s) {
-            return std::make_shared<PaceNode<T, E>>(std::move(s), static_cast<typename PaceNode<T, E>::Kind>(kind),
-                                                   seconds, scheduler);
+            return std::make_shared<PaceNode<T, E>>(
+                std::move(s), static_cast<typename PaceNode<T, E>::Kind>(kind), seconds, scheduler);
         });
     });
 }

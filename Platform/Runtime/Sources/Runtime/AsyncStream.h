@@ -25,15 +25,11 @@ public:
         void finish() const { producer_->core->finish(); }
 
         // The consumer gets the buffered elements, then `error`, then the end.
-        void finish(std::exception_ptr error) const
-            requires Throwing
-        {
+        void finish(std::exception_ptr error) const requires Throwing {
             producer_->core->finish(std::move(error));
         }
         template <class E>
-        void finishThrowing(E error) const
-            requires Throwing
-        {
+        void finishThrowing(E error) const requires Throwing {
             finish(std::make_exception_ptr(std::move(error)));
         }
 
@@ -87,7 +83,8 @@ public:
     using detail::BasicAsyncStream<T, false>::BasicAsyncStream;
     using Continuation = typename detail::BasicAsyncStream<T, false>::Continuation;
 
-    static std::pair<AsyncStream, Continuation> makeStream(StreamBuffering buffering = StreamBuffering::unbounded()) {
+    static std::pair<AsyncStream, Continuation> makeStream(
+        StreamBuffering buffering = StreamBuffering::unbounded()) {
         std::optional<Continuation> continuation;
         AsyncStream stream([&](Continuation c) { continuation.emplace(std::move(c)); }, buffering);
         return {std::move(stream), std::move(*continuation)};
@@ -101,7 +98,8 @@ public:
     using detail::BasicAsyncStream<T, true>::BasicAsyncStream;
     using Continuation = typename detail::BasicAsyncStream<T, true>::Continuation;
 
-    static std::pair<AsyncThrowingStream, Continuation> makeStream(StreamBuffering buffering = StreamBuffering::unbounded()) {
+    static std::pair<AsyncThrowingStream, Continuation> makeStream(
+        StreamBuffering buffering = StreamBuffering::unbounded()) {
         std::optional<Continuation> continuation;
         AsyncThrowingStream stream([&](Continuation c) { continuation.emplace(std::move(c)); }, buffering);
         return {std::move(stream), std::move(*continuation)};

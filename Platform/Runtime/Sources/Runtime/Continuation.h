@@ -67,14 +67,11 @@ public:
     explicit Continuation(std::shared_ptr<detail::ContinuationOwner<T>> owner) : owner_(std::move(owner)) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void resume(U value) const {
+    requires(!std::is_void_v<U>) void resume(U value) const {
         finish([&](detail::TaskResult<T>& r) { r.setValue(std::move(value)); });
     }
 
-    void resume() const
-        requires std::is_void_v<T>
-    {
+    void resume() const requires std::is_void_v<T> {
         finish([](detail::TaskResult<T>& r) { r.setValue(); });
     }
 
@@ -137,7 +134,8 @@ public:
     }
 
     T await_resume() {
-        if (!state_->cancelled.load(std::memory_order_acquire)) state_->context->removeCancellationHandler(handlerId_);
+        if (!state_->cancelled.load(std::memory_order_acquire))
+            state_->context->removeCancellationHandler(handlerId_);
         return state_->result.take();
     }
 

@@ -10,10 +10,14 @@ namespace {
 
 const char* levelName(DiagnosticLevel level) {
     switch (level) {
-    case DiagnosticLevel::error: return "error";
-    case DiagnosticLevel::warning: return "warning";
-    case DiagnosticLevel::info: return "info";
-    case DiagnosticLevel::debug: return "debug";
+        case DiagnosticLevel::error:
+            return "error";
+        case DiagnosticLevel::warning:
+            return "warning";
+        case DiagnosticLevel::info:
+            return "info";
+        case DiagnosticLevel::debug:
+            return "debug";
     }
     return "?";
 }

@@ -58,9 +58,11 @@ struct DispatchQueue::Pool {
                 try {
                     job();
                 } catch (const std::exception& error) {
-                    reportDiagnostic(DiagnosticLevel::error, std::string("Uncaught exception on the global queue: ") + error.what());
+                    reportDiagnostic(DiagnosticLevel::error,
+                                     std::string("Uncaught exception on the global queue: ") + error.what());
                 } catch (...) {
-                    reportDiagnostic(DiagnosticLevel::error, "Uncaught unknown exception on the global queue");
+                    reportDiagnostic(DiagnosticLevel::error,
+                                     "Uncaught unknown exception on the global queue");
                 }
                 job = nullptr;
             }
@@ -94,9 +96,15 @@ std::shared_ptr<DispatchQueue> DispatchQueue::global() {
 
 void DispatchQueue::async(std::function<void()> work) {
     switch (kind_) {
-    case Kind::main: RunLoop::main()->post(std::move(work)); break;
-    case Kind::serial: thread_->post(std::move(work)); break;
-    case Kind::concurrent: Pool::shared().post(std::move(work)); break;
+        case Kind::main:
+            RunLoop::main()->post(std::move(work));
+            break;
+        case Kind::serial:
+            thread_->post(std::move(work));
+            break;
+        case Kind::concurrent:
+            Pool::shared().post(std::move(work));
+            break;
     }
 }
 
@@ -106,14 +114,18 @@ void DispatchQueue::async(std::shared_ptr<DispatchWorkItem> item) {
 
 void DispatchQueue::asyncAfter(double delaySeconds, std::function<void()> work) {
     switch (kind_) {
-    case Kind::main: RunLoop::main()->postAfter(delaySeconds, std::move(work)); break;
-    case Kind::serial: thread_->runLoop()->postAfter(delaySeconds, std::move(work)); break;
-    case Kind::concurrent: {
-        auto clock = Clock::shared();
-        clock->schedule(clock->uptime() + delaySeconds,
-                        [work = std::move(work)]() mutable { Pool::shared().post(std::move(work)); });
-        break;
-    }
+        case Kind::main:
+            RunLoop::main()->postAfter(delaySeconds, std::move(work));
+            break;
+        case Kind::serial:
+            thread_->runLoop()->postAfter(delaySeconds, std::move(work));
+            break;
+        case Kind::concurrent: {
+            auto clock = Clock::shared();
+            clock->schedule(clock->uptime() + delaySeconds,
+                            [work = std::move(work)]() mutable { Pool::shared().post(std::move(work)); });
+            break;
+        }
     }
 }
 
@@ -149,9 +161,12 @@ void DispatchQueue::sync(const std::function<void()>& work) {
 
 bool DispatchQueue::isCurrent() const {
     switch (kind_) {
-    case Kind::main: return RunLoop::isMainThread();
-    case Kind::serial: return thread_->isCurrent();
-    case Kind::concurrent: return onGlobalPool;
+        case Kind::main:
+            return RunLoop::isMainThread();
+        case Kind::serial:
+            return thread_->isCurrent();
+        case Kind::concurrent:
+            return onGlobalPool;
     }
     return false;
 }

@@ -36,8 +36,11 @@ void ManualClock::cancel(TimerId id) {
 void ManualClock::settle() {
     const bool onMain = RunLoop::isMainThread();
     auto main = RunLoop::main();
-    detail::WorkTracker::waitIdle([&] { if (onMain) main->runUntilIdle(); },
-                                  [&] { return !onMain || main->pendingCount() == 0; });
+    detail::WorkTracker::waitIdle(
+        [&] {
+            if (onMain) main->runUntilIdle();
+        },
+        [&] { return !onMain || main->pendingCount() == 0; });
 }
 
 void ManualClock::advance(double seconds) {

@@ -4,13 +4,13 @@
 #include <Runtime/Detail/WorkTracker.h>
 #include <Runtime/Diagnostics.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <string>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -27,7 +27,9 @@ thread_local ThreadLoop currentLoop;
 
 RunLoop::RunLoop(bool tracked) : tracked_(tracked) {}
 
-RunLoop::~RunLoop() { close(); }
+RunLoop::~RunLoop() {
+    close();
+}
 
 std::shared_ptr<RunLoop> RunLoop::main() {
     static auto* instance = [] {
@@ -37,7 +39,9 @@ std::shared_ptr<RunLoop> RunLoop::main() {
     return *instance;
 }
 
-bool RunLoop::isMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+bool RunLoop::isMainThread() {
+    return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid();
+}
 
 std::shared_ptr<RunLoop> RunLoop::current() {
     if (currentLoop.loop) return currentLoop.loop;
@@ -112,7 +116,8 @@ void RunLoop::execute(std::function<void()>& work) {
         try {
             work();
         } catch (const std::exception& error) {
-            reportDiagnostic(DiagnosticLevel::error, std::string("Uncaught exception in a run loop block: ") + error.what());
+            reportDiagnostic(DiagnosticLevel::error,
+                             std::string("Uncaught exception in a run loop block: ") + error.what());
         } catch (...) {
             reportDiagnostic(DiagnosticLevel::error, "Uncaught unknown exception in a run loop block");
         }
@@ -142,7 +147,9 @@ bool RunLoop::runTurn() {
     return ran;
 }
 
-bool RunLoop::runOnce() { return runTurn(); }
+bool RunLoop::runOnce() {
+    return runTurn();
+}
 
 void RunLoop::run() {
     {
@@ -172,7 +179,8 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
     for (;;) {
         if (predicate()) return true;
         if (runTurn()) continue;
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= timeoutSeconds) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+            timeoutSeconds) {
             return predicate();
         }
         std::unique_lock lock(mutex_);

@@ -1,7 +1,7 @@
 #include <Runtime/SerialExecutor.h>
 
-#include <Runtime/DispatchQueue.h>
 #include <Runtime/Diagnostics.h>
+#include <Runtime/DispatchQueue.h>
 
 #include <exception>
 #include <string>
@@ -27,7 +27,9 @@ void SerialExecutor::enqueue(std::function<void()> job) {
     target_->enqueue([self = shared_from_this()] { self->drain(); });
 }
 
-bool SerialExecutor::isCurrent() const { return running == this; }
+bool SerialExecutor::isCurrent() const {
+    return running == this;
+}
 
 void SerialExecutor::drain() {
     const auto* previous = running;
@@ -47,7 +49,8 @@ void SerialExecutor::drain() {
         try {
             job();
         } catch (const std::exception& error) {
-            reportDiagnostic(DiagnosticLevel::error, std::string("Uncaught exception in a serial executor job: ") + error.what());
+            reportDiagnostic(DiagnosticLevel::error,
+                             std::string("Uncaught exception in a serial executor job: ") + error.what());
         } catch (...) {
             reportDiagnostic(DiagnosticLevel::error, "Uncaught unknown exception in a serial executor job");
         }

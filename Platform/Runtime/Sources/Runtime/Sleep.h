@@ -95,9 +95,13 @@ private:
 
 // Suspends the task for `seconds` on Clock::shared() (truncated to whole nanoseconds; no wait for
 // zero, negative or NaN). Throws CancellationError at once when the task is or gets cancelled.
-inline Task<void> sleep(double seconds) { co_await detail::SleepAwaiter(seconds); }
+inline Task<void> sleep(double seconds) {
+    co_await detail::SleepAwaiter(seconds);
+}
 
-inline Task<void> sleepNanoseconds(std::uint64_t nanoseconds) { co_await detail::SleepAwaiter(nanoseconds); }
+inline Task<void> sleepNanoseconds(std::uint64_t nanoseconds) {
+    co_await detail::SleepAwaiter(nanoseconds);
+}
 
 // Whole seconds; an exact match, so `sleep(2)` never means the C library's sleep.
 template <std::integral I>

@@ -45,7 +45,9 @@ template <class T>
 struct TaskPromiseStorage : PromiseBase {
     TaskResult<T> result;
     template <class U = T>
-    void return_value(U&& value) { result.setValue(std::forward<U>(value)); }
+    void return_value(U&& value) {
+        result.setValue(std::forward<U>(value));
+    }
 };
 
 template <>
@@ -175,17 +177,20 @@ public:
 
     // Starts the task on `executor` (the global queue when null) as a task of its own: it runs to its
     // end even when this handle is dropped. The priority defaults to the calling task's.
-    Task& start(std::shared_ptr<Executor> executor = nullptr, std::optional<TaskPriority> priority = std::nullopt) & {
+    Task& start(std::shared_ptr<Executor> executor = nullptr,
+                std::optional<TaskPriority> priority = std::nullopt) & {
         startOn(std::move(executor), priority);
         return *this;
     }
     // `auto handle = work().start();`, or just `work().start();` to let it run on its own.
-    Task start(std::shared_ptr<Executor> executor = nullptr, std::optional<TaskPriority> priority = std::nullopt) && {
+    Task start(std::shared_ptr<Executor> executor = nullptr,
+               std::optional<TaskPriority> priority = std::nullopt) && {
         startOn(std::move(executor), priority);
         return std::move(*this);
     }
     // Starts the task on its own and lets it run to its end unobserved.
-    void detach(std::shared_ptr<Executor> executor = nullptr, std::optional<TaskPriority> priority = std::nullopt) && {
+    void detach(std::shared_ptr<Executor> executor = nullptr,
+                std::optional<TaskPriority> priority = std::nullopt) && {
         startOn(std::move(executor), priority);
     }
 
@@ -260,7 +265,8 @@ private:
     Awaiter awaiter() {
         if (outcome_) return Awaiter{detail::OutcomeAwaiter<T>{outcome_}};
         if (!handle_) throw Error("Awaiting an empty task");
-        if (std::exchange(awaited_, true)) throw Error("A task that has not been started can be awaited only once");
+        if (std::exchange(awaited_, true))
+            throw Error("A task that has not been started can be awaited only once");
         if (cancelledBeforeStart_) return Awaiter{detail::CancelledAwaiter{}};
         return Awaiter{detail::ChildAwaiter<T>{handle_}};
     }
@@ -301,7 +307,9 @@ struct SwitchTo {
     void await_resume() const noexcept {}
 };
 
-inline SwitchTo switchTo(std::shared_ptr<Executor> executor) { return SwitchTo{std::move(executor)}; }
+inline SwitchTo switchTo(std::shared_ptr<Executor> executor) {
+    return SwitchTo{std::move(executor)};
+}
 
 // Lets other jobs of the executor run before the awaiting coroutine goes on.
 struct Yield {
@@ -313,7 +321,9 @@ struct Yield {
     void await_resume() const noexcept {}
 };
 
-inline Yield yield() { return {}; }
+inline Yield yield() {
+    return {};
+}
 
 // Runs `operation`; if the task is cancelled meanwhile, `onCancel` runs at once on the cancelling
 // thread (or right away when it is already cancelled). It must not take locks the canceller holds.

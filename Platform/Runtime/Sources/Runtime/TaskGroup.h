@@ -40,7 +40,8 @@ public:
     }
 
     // Returns false, without waiting, when a result is there or no child runs.
-    bool wait(std::coroutine_handle<> handle, std::shared_ptr<Executor> executor, std::shared_ptr<TaskContext> context) {
+    bool wait(std::coroutine_handle<> handle, std::shared_ptr<Executor> executor,
+              std::shared_ptr<TaskContext> context) {
         std::lock_guard lock(mutex_);
         if (!finished_.empty() || running_ == 0) return false;
         waiter_ = Waiter{handle, std::move(executor), std::move(context)};

@@ -1,7 +1,7 @@
 #include <Runtime/Thread.h>
 
-#include <future>
 #include <pthread.h>
+#include <future>
 
 namespace platform {
 namespace {

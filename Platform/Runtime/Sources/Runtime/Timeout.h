@@ -30,7 +30,7 @@ public:
         state->clock = clock;
         state_ = state;
         const TimerId timer = clock->schedule(clock->uptime() + std::max(0.0, seconds_),
-                                                     [state] { state->finish(true, true); });
+                                              [state] { state->finish(true, true); });
         state->timer.store(timer, std::memory_order_release);
         // From here on the coroutine may resume on another thread: only locals are touched.
         auto outcome = outcome_;
@@ -56,7 +56,8 @@ private:
         bool finish(bool byTimer, bool resume) {
             if (done.exchange(true, std::memory_order_acq_rel)) return false;
             timedOut.store(byTimer, std::memory_order_release);
-            if (auto strong = clock.lock(); strong && !byTimer) strong->cancel(timer.load(std::memory_order_acquire));
+            if (auto strong = clock.lock(); strong && !byTimer)
+                strong->cancel(timer.load(std::memory_order_acquire));
             if (resume) resumeOn(executor, handle, context);
             return true;
         }

@@ -13,8 +13,7 @@ std::optional<Data> Keychain::data(std::string_view account) const {
 
 std::optional<std::string> Keychain::string(std::string_view account) const {
     auto value = data(account);
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     return value->toString();
 }
 
@@ -38,4 +37,4 @@ void Keychain::removeAll() {
     store_->removeAll(service_);
 }
 
-} // namespace platform::security
+}  // namespace platform::security

@@ -35,4 +35,4 @@ private:
     std::shared_ptr<KeychainStore> store_;
 };
 
-} // namespace platform::security
+}  // namespace platform::security

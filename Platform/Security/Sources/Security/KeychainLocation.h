@@ -15,4 +15,4 @@ struct KeychainLocation {
     static KeychainLocation inSandbox(const std::filesystem::path& sandboxRoot);
 };
 
-} // namespace platform::security
+}  // namespace platform::security

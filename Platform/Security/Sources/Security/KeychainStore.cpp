@@ -50,8 +50,7 @@ std::string fileNameForService(std::string_view service) {
             name += hex[c & 0xF];
         }
     }
-    if (name.empty())
-        name.push_back('%'); // never produced otherwise, so no other service shares it
+    if (name.empty()) name.push_back('%');  // never produced otherwise, so no other service shares it
     name.append(".keychain");
     return name;
 }
@@ -63,30 +62,27 @@ struct LoadedItems {
     FileState state = FileState::missing;
 };
 
-} // namespace
+}  // namespace
 
 struct KeychainStore::Impl {
     explicit Impl(const KeychainLocation& location) : location(location) {}
 
     const KeychainLocation& location;
-    std::unique_ptr<SecretKey> key; // loaded on first need
+    std::unique_ptr<SecretKey> key;  // loaded on first need
     std::set<std::filesystem::path> reported;
 
     void reportOnce(const std::filesystem::path& path, const std::string& message) {
-        if (reported.insert(path).second)
-            report(DiagnosticLevel::error, message);
+        if (reported.insert(path).second) report(DiagnosticLevel::error, message);
     }
 
     static void requireCrypto() {
-        if (!detail::cryptoAvailable())
-            throw KeychainError("Keychain: the crypto library is unavailable");
+        if (!detail::cryptoAvailable()) throw KeychainError("Keychain: the crypto library is unavailable");
     }
 
     // The key from the key file; when `create` is set a missing (or unusable) key file is replaced
     // by a new random key. Nothing when there is no usable key and none was to be made.
     const SecretKey* loadKey(bool create) {
-        if (key)
-            return key.get();
+        if (key) return key.get();
         if (!detail::cryptoAvailable()) {
             reportOnce(location.keyFile, "Keychain: the crypto library is unavailable");
             return nullptr;
@@ -105,12 +101,10 @@ struct KeychainStore::Impl {
             reportOnce(location.keyFile, "cannot read the key file " + location.keyFile.string() + ": " +
                                              detail::describeError(read.error));
         }
-        if (!create)
-            return nullptr;
+        if (!create) return nullptr;
         if (read.bytes) {
             auto aside = detail::moveAside(location.keyFile);
-            if (!aside)
-                throw KeychainError("Keychain: cannot move the unusable key file aside");
+            if (!aside) throw KeychainError("Keychain: cannot move the unusable key file aside");
             report(DiagnosticLevel::error, "moved the unusable key file aside to " + aside->string());
         }
         detail::ensureDirectory(location.keyFile.parent_path());
@@ -120,8 +114,7 @@ struct KeychainStore::Impl {
         bool created = detail::createFileExclusively(location.keyFile, bytes);
         detail::wipe(bytes);
         reported.erase(location.keyFile);
-        if (!created)
-            return loadKey(false); // another process made it first: use theirs
+        if (!created) return loadKey(false);  // another process made it first: use theirs
         key = std::move(fresh);
         return key.get();
     }
@@ -129,8 +122,7 @@ struct KeychainStore::Impl {
     LoadedItems load(const std::filesystem::path& path) {
         auto read = detail::readFile(path);
         if (!read.bytes) {
-            if (read.error == ENOENT)
-                return {};
+            if (read.error == ENOENT) return {};
             reportOnce(path, "cannot read " + path.string() + " (" + detail::describeError(read.error) +
                                  "); its items are treated as missing");
             return {{}, FileState::unreadable};
@@ -138,8 +130,7 @@ struct KeychainStore::Impl {
         const SecretKey* secret = loadKey(false);
         auto plain = secret ? detail::open(*read.bytes, *secret) : std::nullopt;
         auto items = plain ? detail::decodeItems(*plain) : std::nullopt;
-        if (plain)
-            detail::wipe(*plain);
+        if (plain) detail::wipe(*plain);
         if (!items) {
             reportOnce(path, path.string() +
                                  " cannot be opened (damaged, or sealed with another key); its items are "
@@ -153,10 +144,8 @@ struct KeychainStore::Impl {
         requireCrypto();
         detail::ensureDirectory(location.itemsDirectory);
         const SecretKey* secret = loadKey(true);
-        if (!secret)
-            throw KeychainError("Keychain: no key to seal " + path.string());
-        if (loaded.state == FileState::unreadable)
-            moveAsideBeforeReplacing(path);
+        if (!secret) throw KeychainError("Keychain: no key to seal " + path.string());
+        if (loaded.state == FileState::unreadable) moveAsideBeforeReplacing(path);
         if (items.empty()) {
             remove(path);
             return;
@@ -172,8 +161,7 @@ struct KeychainStore::Impl {
         auto aside = detail::moveAside(path);
         if (!aside) {
             int error = errno;
-            if (error == ENOENT)
-                return;
+            if (error == ENOENT) return;
             throw KeychainError("Keychain: cannot move " + path.string() +
                                 " aside before replacing it: " + detail::describeError(error));
         }
@@ -184,8 +172,7 @@ struct KeychainStore::Impl {
     void remove(const std::filesystem::path& path) {
         std::error_code error;
         std::filesystem::remove(path, error);
-        if (error)
-            throw KeychainError("Keychain: cannot remove " + path.string() + ": " + error.message());
+        if (error) throw KeychainError("Keychain: cannot remove " + path.string() + ": " + error.message());
         reported.erase(path);
     }
 };
@@ -221,16 +208,14 @@ std::optional<Data> KeychainStore::item(std::string_view service, std::string_vi
     std::lock_guard lock(fileLock());
     auto loaded = impl_->load(fileForService(service));
     auto found = loaded.items.find(account);
-    if (found == loaded.items.end())
-        return std::nullopt;
+    if (found == loaded.items.end()) return std::nullopt;
     return found->second;
 }
 
 std::vector<std::string> KeychainStore::accounts(std::string_view service) const {
     std::lock_guard lock(fileLock());
     std::vector<std::string> names;
-    for (auto& [account, value] : impl_->load(fileForService(service)).items)
-        names.push_back(account);
+    for (auto& [account, value] : impl_->load(fileForService(service)).items) names.push_back(account);
     return names;
 }
 
@@ -248,8 +233,7 @@ void KeychainStore::removeItem(std::string_view service, std::string_view accoun
     auto path = fileForService(service);
     auto loaded = impl_->load(path);
     auto found = loaded.items.find(account);
-    if (found == loaded.items.end())
-        return;
+    if (found == loaded.items.end()) return;
     Items items = loaded.items;
     items.erase(std::string(account));
     impl_->store(path, loaded, items);
@@ -260,4 +244,4 @@ void KeychainStore::removeAll(std::string_view service) {
     impl_->remove(fileForService(service));
 }
 
-} // namespace platform::security
+}  // namespace platform::security

@@ -13,7 +13,7 @@ AuthenticationState& authenticationState() {
     return state;
 }
 
-} // namespace detail
+}  // namespace detail
 
 namespace {
 
@@ -21,24 +21,20 @@ std::optional<LocalAuthenticationError> obstacle(const LocalAuthenticationDevice
                                                  LocalAuthenticationPolicy policy) {
     bool biometryUsable = device.biometry != BiometryType::none && device.biometryEnrolled;
     if (policy == LocalAuthenticationPolicy::deviceOwnerAuthentication) {
-        if (device.passcodeSet || biometryUsable)
-            return std::nullopt;
+        if (device.passcodeSet || biometryUsable) return std::nullopt;
         return LocalAuthenticationError::passcodeNotSet;
     }
-    if (device.biometry == BiometryType::none)
-        return LocalAuthenticationError::biometryNotAvailable;
-    if (!device.biometryEnrolled)
-        return LocalAuthenticationError::biometryNotEnrolled;
+    if (device.biometry == BiometryType::none) return LocalAuthenticationError::biometryNotAvailable;
+    if (!device.biometryEnrolled) return LocalAuthenticationError::biometryNotEnrolled;
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 bool LocalAuthenticationContext::canEvaluatePolicy(LocalAuthenticationPolicy policy,
                                                    std::optional<LocalAuthenticationError>* error) const {
     auto found = obstacle(LocalAuthenticationDevice::current(), policy);
-    if (error)
-        *error = found;
+    if (error) *error = found;
     return !found;
 }
 
@@ -61,4 +57,4 @@ void LocalAuthenticationContext::evaluatePolicy(LocalAuthenticationPolicy policy
     DispatchQueue::global()->async([reply = std::move(reply), result] { reply(!result, result); });
 }
 
-} // namespace platform::security
+}  // namespace platform::security

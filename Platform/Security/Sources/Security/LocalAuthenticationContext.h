@@ -30,4 +30,4 @@ public:
     void evaluatePolicy(LocalAuthenticationPolicy policy, std::string localizedReason, Reply reply) const;
 };
 
-} // namespace platform::security
+}  // namespace platform::security

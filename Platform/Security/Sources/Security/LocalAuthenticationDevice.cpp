@@ -23,4 +23,4 @@ std::vector<std::string> LocalAuthenticationDevice::shownReasons() {
     return state.reasons;
 }
 
-} // namespace platform::security
+}  // namespace platform::security

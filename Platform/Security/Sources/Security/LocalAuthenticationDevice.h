@@ -39,4 +39,4 @@ struct LocalAuthenticationDevice {
     static std::vector<std::string> shownReasons();
 };
 
-} // namespace platform::security
+}  // namespace platform::security

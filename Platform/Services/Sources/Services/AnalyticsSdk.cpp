@@ -17,7 +17,8 @@ void AnalyticsSdk::logEvent(const std::string& name, const SdkProperties& proper
 }
 
 void AnalyticsSdk::setUserProperty(const std::string& name, const std::optional<std::string>& value) {
-    reportDiagnostic(DiagnosticLevel::info, "[analytics] user property " + name + " = " + value.value_or("(none)"));
+    reportDiagnostic(DiagnosticLevel::info,
+                     "[analytics] user property " + name + " = " + value.value_or("(none)"));
     std::lock_guard lock(mutex_);
     if (value) {
         userProperties_[name] = *value;

@@ -37,7 +37,8 @@ void AttributionSdk::openedUrl(const std::string& url) {
 }
 
 void AttributionSdk::setTrackingAuthorized(bool authorized) {
-    reportDiagnostic(DiagnosticLevel::info, std::string("[attribution] tracking ") + (authorized ? "on" : "off"));
+    reportDiagnostic(DiagnosticLevel::info,
+                     std::string("[attribution] tracking ") + (authorized ? "on" : "off"));
     std::lock_guard lock(mutex_);
     trackingAuthorized_ = authorized;
 }

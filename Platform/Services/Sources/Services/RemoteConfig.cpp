@@ -41,7 +41,8 @@ std::optional<double> RemoteConfig::Value::numberValue() const {
 
 bool RemoteConfig::Value::boolValue() const {
     std::string lower = stringValue;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower == "true" || lower == "1" || lower == "yes";
 }
 
@@ -77,10 +78,12 @@ RemoteConfig::FetchStatus RemoteConfig::fetch(double maxAgeSeconds) {
     }
     auto values = path.empty() ? std::nullopt : readValues(path);
     if (!values) {
-        reportDiagnostic(DiagnosticLevel::warning, "[remote config] fetch failed: no readable values at '" + path + "'");
+        reportDiagnostic(DiagnosticLevel::warning,
+                         "[remote config] fetch failed: no readable values at '" + path + "'");
         return FetchStatus::failure;
     }
-    reportDiagnostic(DiagnosticLevel::info, "[remote config] fetched " + std::to_string(values->size()) + " values");
+    reportDiagnostic(DiagnosticLevel::info,
+                     "[remote config] fetched " + std::to_string(values->size()) + " values");
     std::lock_guard lock(mutex_);
     fetched_ = std::move(*values);
     lastSuccessfulFetch_ = now;
@@ -91,7 +94,8 @@ bool RemoteConfig::activate() {
     std::lock_guard lock(mutex_);
     if (fetched_ == active_) return false;
     active_ = fetched_;
-    reportDiagnostic(DiagnosticLevel::info, "[remote config] activated " + std::to_string(active_.size()) + " values");
+    reportDiagnostic(DiagnosticLevel::info,
+                     "[remote config] activated " + std::to_string(active_.size()) + " values");
     return true;
 }
 

@@ -13,121 +13,129 @@ namespace {
 // there. It is recognised only by that lift, so a drag that another gesture claims cancels it.
 class ButtonGesture final : public GestureRecognizer {
 public:
-  Rect frame;  // the button in the window, from the last layout
-  std::function<void()> action;
-  std::function<void(bool)> setPressed;
+    Rect frame;  // the button in the window, from the last layout
+    std::function<void()> action;
+    std::function<void(bool)> setPressed;
 
-  void handle(const PointerEvent& e) override {
-    if (isFinished()) return;
-    using Kind = PointerEvent::Kind;
-    switch (e.kind) {
-      case Kind::down:
-        if (down_) return;
-        down_ = true;
-        press(frame.contains(e.location));
-        break;
-      case Kind::move:
-        if (down_) press(reach().contains(e.location));
-        break;
-      case Kind::up: {
-        if (!down_) return;
-        down_ = false;
-        bool inside = reach().contains(e.location);
-        press(false);
-        setState(inside ? State::ended : State::failed);
-        if (inside && action) {
-          auto run = action;  // the tree may be rebuilt by the action
-          run();
+    void handle(const PointerEvent& e) override {
+        if (isFinished()) return;
+        using Kind = PointerEvent::Kind;
+        switch (e.kind) {
+            case Kind::down:
+                if (down_) return;
+                down_ = true;
+                press(frame.contains(e.location));
+                break;
+            case Kind::move:
+                if (down_) press(reach().contains(e.location));
+                break;
+            case Kind::up: {
+                if (!down_) return;
+                down_ = false;
+                bool inside = reach().contains(e.location);
+                press(false);
+                setState(inside ? State::ended : State::failed);
+                if (inside && action) {
+                    auto run = action;  // the tree may be rebuilt by the action
+                    run();
+                }
+                break;
+            }
+            case Kind::cancel:
+                cancel();
+                break;
         }
-        break;
-      }
-      case Kind::cancel: cancel(); break;
     }
-  }
-  void cancel() override {
-    down_ = false;
-    press(false);
-    GestureRecognizer::cancel();
-  }
-  void reset() override {
-    GestureRecognizer::reset();
-    down_ = false;
-    press(false);
-  }
+    void cancel() override {
+        down_ = false;
+        press(false);
+        GestureRecognizer::cancel();
+    }
+    void reset() override {
+        GestureRecognizer::reset();
+        down_ = false;
+        press(false);
+    }
 
 private:
-  Rect reach() const { return frame.inset(EdgeInsets::all(-Button::kPressMargin)); }
-  void press(bool on) {
-    if (on == pressed_) return;
-    pressed_ = on;
-    if (setPressed) setPressed(on);
-  }
-  bool down_ = false;
-  bool pressed_ = false;
+    Rect reach() const { return frame.inset(EdgeInsets::all(-Button::kPressMargin)); }
+    void press(bool on) {
+        if (on == pressed_) return;
+        pressed_ = on;
+        if (setPressed) setPressed(on);
+    }
+    bool down_ = false;
+    bool pressed_ = false;
 };
 
 // The styled button with its touch handling: one node over the style's body.
 class ButtonArea final : public ContentModifier {
 public:
-  ButtonArea(AnyView body, std::function<void()> action, Binding<bool> pressed, bool enabled)
-      : ContentModifier(std::move(body)), action_(std::move(action)), pressed_(std::move(pressed)), enabled_(enabled) {}
-  bool makesNode() const override { return true; }
-  void mounted(Element& e) const override { e.data() = std::make_shared<ButtonGesture>(); }
-  void configureNode(Node& node, Element& e) const override {
-    auto* g = std::any_cast<std::shared_ptr<ButtonGesture>>(&e.data());
-    if (!g) return;
-    auto& gesture = **g;
-    gesture.frame = e.frame();
-    gesture.action = action_;
-    gesture.setPressed = [pressed = pressed_](bool on) { pressed.set(on); };
-    if (!enabled_) return;
-    node.gestures.push_back(*g);
-    // The whole frame takes touches, also where the label draws nothing.
-    node.contentShape = gfx::Path::rect(node.bounds());
-  }
-  void updated(Element& e, const Primitive&) const override {
-    // Disabled while pressed: the press ends.
-    if (!enabled_ && pressed_.get()) pressed_.set(false);
-    (void)e;
-  }
+    ButtonArea(AnyView body, std::function<void()> action, Binding<bool> pressed, bool enabled)
+        : ContentModifier(std::move(body)),
+          action_(std::move(action)),
+          pressed_(std::move(pressed)),
+          enabled_(enabled) {}
+    bool makesNode() const override { return true; }
+    void mounted(Element& e) const override { e.data() = std::make_shared<ButtonGesture>(); }
+    void configureNode(Node& node, Element& e) const override {
+        auto* g = std::any_cast<std::shared_ptr<ButtonGesture>>(&e.data());
+        if (!g) return;
+        auto& gesture = **g;
+        gesture.frame = e.frame();
+        gesture.action = action_;
+        gesture.setPressed = [pressed = pressed_](bool on) { pressed.set(on); };
+        if (!enabled_) return;
+        node.gestures.push_back(*g);
+        // The whole frame takes touches, also where the label draws nothing.
+        node.contentShape = gfx::Path::rect(node.bounds());
+    }
+    void updated(Element& e, const Primitive&) const override {
+        // Disabled while pressed: the press ends.
+        if (!enabled_ && pressed_.get()) pressed_.set(false);
+        (void)e;
+    }
 
 private:
-  std::function<void()> action_;
-  Binding<bool> pressed_;
-  bool enabled_;
+    std::function<void()> action_;
+    Binding<bool> pressed_;
+    bool enabled_;
 };
 
 }  // namespace
 
 AnyView DefaultButtonStyle::makeBody(const ButtonStyleConfiguration& c) const {
-  struct Body {
-    ButtonStyleConfiguration c;
-    Environment<IsEnabledKey> isEnabled{};
-    AnyView body() const {
-      gfx::Color tint = isEnabled.get() ? gfx::Color::blue() : gfx::Color::gray().opacity(0.6);
-      return c.label | foregroundColor(tint) | opacity(c.isPressed ? kPressedOpacity : 1);
-    }
-  };
-  return Body{c};
+    struct Body {
+        ButtonStyleConfiguration c;
+        Environment<IsEnabledKey> isEnabled{};
+        AnyView body() const {
+            gfx::Color tint = isEnabled.get() ? gfx::Color::blue() : gfx::Color::gray().opacity(0.6);
+            return c.label | foregroundColor(tint) | opacity(c.isPressed ? kPressedOpacity : 1);
+        }
+    };
+    return Body{c};
 }
 
 AnyView PlainButtonStyle::makeBody(const ButtonStyleConfiguration& c) const {
-  return c.label | opacity(c.isPressed ? kPressedOpacity : 1);
+    return c.label | opacity(c.isPressed ? kPressedOpacity : 1);
 }
 
 ButtonStyleKey::Value ButtonStyleKey::defaultValue() {
-  static const auto style = std::make_shared<const DefaultButtonStyle>();
-  return style;
+    static const auto style = std::make_shared<const DefaultButtonStyle>();
+    return style;
 }
 
-Modifier buttonStyle(std::shared_ptr<const ButtonStyle> style) { return environment<ButtonStyleKey>(std::move(style)); }
+Modifier buttonStyle(std::shared_ptr<const ButtonStyle> style) {
+    return environment<ButtonStyleKey>(std::move(style));
+}
 
-Button::Button(std::string title, std::function<void()> action) : Button(AnyView(Text(std::move(title))), std::move(action)) {}
+Button::Button(std::string title, std::function<void()> action)
+    : Button(AnyView(Text(std::move(title))), std::move(action)) {}
 
 AnyView Button::body() const {
-  bool enabled = isEnabled.get();
-  AnyView styled = style.get()->makeBody({label, enabled && isPressed.get()});
-  return ButtonArea(std::move(styled), action, isPressed.binding(), enabled);
+    bool enabled = isEnabled.get();
+    AnyView styled = style.get()->makeBody({label, enabled && isPressed.get()});
+    return ButtonArea(std::move(styled), action, isPressed.binding(), enabled);
 }
 
 }  // namespace platform::ui

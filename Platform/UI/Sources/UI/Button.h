@@ -12,42 +12,42 @@ namespace platform::ui {
 
 // What a button style draws from: the button's label and whether a finger is on it now.
 struct ButtonStyleConfiguration {
-  AnyView label;
-  bool isPressed = false;
+    AnyView label;
+    bool isPressed = false;
 };
 
 // Draws buttons: `makeBody` turns the label and the pressed state into the button's look. A style
 // that wants to know whether the button is enabled reads `IsEnabledKey` in its body.
 class ButtonStyle {
 public:
-  virtual ~ButtonStyle() = default;
-  virtual AnyView makeBody(const ButtonStyleConfiguration& configuration) const = 0;
+    virtual ~ButtonStyle() = default;
+    virtual AnyView makeBody(const ButtonStyleConfiguration& configuration) const = 0;
 };
 
 // The label in the tint colour, faded while pressed and grey while disabled.
 class DefaultButtonStyle final : public ButtonStyle {
 public:
-  static constexpr double kPressedOpacity = 0.2;
-  AnyView makeBody(const ButtonStyleConfiguration& configuration) const override;
+    static constexpr double kPressedOpacity = 0.2;
+    AnyView makeBody(const ButtonStyleConfiguration& configuration) const override;
 };
 
 // The label as it is, dimmed while pressed.
 class PlainButtonStyle final : public ButtonStyle {
 public:
-  static constexpr double kPressedOpacity = 0.75;
-  AnyView makeBody(const ButtonStyleConfiguration& configuration) const override;
+    static constexpr double kPressedOpacity = 0.75;
+    AnyView makeBody(const ButtonStyleConfiguration& configuration) const override;
 };
 
 struct ButtonStyleKey {
-  using Value = std::shared_ptr<const ButtonStyle>;
-  static Value defaultValue();
+    using Value = std::shared_ptr<const ButtonStyle>;
+    static Value defaultValue();
 };
 
 // Styles the buttons below.
 Modifier buttonStyle(std::shared_ptr<const ButtonStyle> style);
 template <std::derived_from<ButtonStyle> S>
 Modifier buttonStyle(S style) {
-  return buttonStyle(std::make_shared<const S>(std::move(style)));
+    return buttonStyle(std::make_shared<const S>(std::move(style)));
 }
 
 // A control that runs its action when a touch that began on it is lifted on it. It is pressed while
@@ -55,19 +55,20 @@ Modifier buttonStyle(S style) {
 // it again), and stops being pressed when a scroll view or another gesture takes the touch over.
 // Disabled (see `disabled`), it takes no touches and the style draws it so.
 struct Button {
-  static constexpr double kPressMargin = 70;
+    static constexpr double kPressMargin = 70;
 
-  Button(AnyView label, std::function<void()> action) : label(std::move(label)), action(std::move(action)) {}
-  Button(std::string title, std::function<void()> action);
+    Button(AnyView label, std::function<void()> action)
+        : label(std::move(label)), action(std::move(action)) {}
+    Button(std::string title, std::function<void()> action);
 
-  AnyView label;
-  std::function<void()> action;
+    AnyView label;
+    std::function<void()> action;
 
-  AnyView body() const;
+    AnyView body() const;
 
-  State<bool> isPressed{false};
-  Environment<ButtonStyleKey> style{};
-  Environment<IsEnabledKey> isEnabled{};
+    State<bool> isPressed{false};
+    Environment<ButtonStyleKey> style{};
+    Environment<IsEnabledKey> isEnabled{};
 };
 
 }  // namespace platform::ui

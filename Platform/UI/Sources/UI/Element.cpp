@@ -17,41 +17,43 @@ thread_local detail::BindingScope* currentScope = nullptr;
 
 detail::BindingScope::BindingScope(Element& element, const void* begin, std::size_t size)
     : element_(element), begin_(static_cast<const char*>(begin)), size_(size), previous_(currentScope) {
-  currentScope = this;
+    currentScope = this;
 }
 
-detail::BindingScope::~BindingScope() { currentScope = previous_; }
+detail::BindingScope::~BindingScope() {
+    currentScope = previous_;
+}
 
 detail::BindingScope* detail::BindingScope::containing(const void* address, std::size_t& offset) {
-  auto* p = static_cast<const char*>(address);
-  for (BindingScope* s = currentScope; s; s = s->previous_) {
-    if (p >= s->begin_ && p < s->begin_ + s->size_) {
-      offset = std::size_t(p - s->begin_);
-      return s;
+    auto* p = static_cast<const char*>(address);
+    for (BindingScope* s = currentScope; s; s = s->previous_) {
+        if (p >= s->begin_ && p < s->begin_ + s->size_) {
+            offset = std::size_t(p - s->begin_);
+            return s;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 // ---- safe area
 
 Rect SafeAreaContext::safe(SafeAreaRegions respected) const {
-  Rect r = full;
-  if (contains(respected, SafeAreaRegions::container)) r = r.intersection(container);
-  if (contains(respected, SafeAreaRegions::keyboard)) r = r.intersection(keyboard);
-  return r;
+    Rect r = full;
+    if (contains(respected, SafeAreaRegions::container)) r = r.intersection(container);
+    if (contains(respected, SafeAreaRegions::keyboard)) r = r.intersection(keyboard);
+    return r;
 }
 
 EdgeInsets SafeAreaContext::insets(const Rect& f, SafeAreaRegions respected) const {
-  Rect s = safe(respected);
-  constexpr double eps = 0.5;
-  // An edge at or beyond the safe edge gets the whole unsafe band there; an edge inside gets none.
-  EdgeInsets out;
-  out.top = f.minY() <= s.minY() + eps ? std::max(0.0, s.minY() - full.minY()) : 0;
-  out.leading = f.minX() <= s.minX() + eps ? std::max(0.0, s.minX() - full.minX()) : 0;
-  out.bottom = f.maxY() >= s.maxY() - eps ? std::max(0.0, full.maxY() - s.maxY()) : 0;
-  out.trailing = f.maxX() >= s.maxX() - eps ? std::max(0.0, full.maxX() - s.maxX()) : 0;
-  return out;
+    Rect s = safe(respected);
+    constexpr double eps = 0.5;
+    // An edge at or beyond the safe edge gets the whole unsafe band there; an edge inside gets none.
+    EdgeInsets out;
+    out.top = f.minY() <= s.minY() + eps ? std::max(0.0, s.minY() - full.minY()) : 0;
+    out.leading = f.minX() <= s.minX() + eps ? std::max(0.0, s.minX() - full.minX()) : 0;
+    out.bottom = f.maxY() >= s.maxY() - eps ? std::max(0.0, full.maxY() - s.maxY()) : 0;
+    out.trailing = f.maxX() >= s.maxX() - eps ? std::max(0.0, full.maxX() - s.maxX()) : 0;
+    return out;
 }
 
 // ---- element
@@ -62,205 +64,209 @@ Element::Element(ViewHost& host, Element* parent, AnyView view)
 Element::~Element() = default;
 
 void Element::mount(const EnvironmentValues& environment) {
-  environment_ = environment;
-  childEnvironment_ = environment;
-  if (const Primitive* p = primitive()) {
-    p->transformEnvironment(childEnvironment_);
-    p->mounted(*this);
-  } else {
-    storage_ = view_.box().makeStorage(*this);
-  }
-  mounted_ = true;
-  rebuild();
+    environment_ = environment;
+    childEnvironment_ = environment;
+    if (const Primitive* p = primitive()) {
+        p->transformEnvironment(childEnvironment_);
+        p->mounted(*this);
+    } else {
+        storage_ = view_.box().makeStorage(*this);
+    }
+    mounted_ = true;
+    rebuild();
 }
 
 void Element::update(const AnyView& view, const EnvironmentValues& environment) {
-  bool sameEnvironment = environment.isIdentical(environment_);
-  environment_ = environment;
-  AnyView previous = std::move(view_);
-  view_ = view;
-  if (const Primitive* p = primitive()) {
+    bool sameEnvironment = environment.isIdentical(environment_);
+    environment_ = environment;
+    AnyView previous = std::move(view_);
+    view_ = view;
+    if (const Primitive* p = primitive()) {
+        childEnvironment_ = environment;
+        p->transformEnvironment(childEnvironment_);
+        p->updated(*this, *previous.primitive());
+        rebuild();
+        return;
+    }
     childEnvironment_ = environment;
-    p->transformEnvironment(childEnvironment_);
-    p->updated(*this, *previous.primitive());
+    // An equal view in the same environment has the same body: keep the subtree as it is.
+    if (!dirty_ && sameEnvironment && storage_->equals(view_.box().value())) return;
+    storage_->assign(view_.box().value());
     rebuild();
-    return;
-  }
-  childEnvironment_ = environment;
-  // An equal view in the same environment has the same body: keep the subtree as it is.
-  if (!dirty_ && sameEnvironment && storage_->equals(view_.box().value())) return;
-  storage_->assign(view_.box().value());
-  rebuild();
 }
 
 void Element::invalidate() {
-  if (!mounted_) return;
-  if (!dirty_) {
-    dirty_ = true;
-    host_.invalidate(*this);
-  }
+    if (!mounted_) return;
+    if (!dirty_) {
+        dirty_ = true;
+        host_.invalidate(*this);
+    }
 }
 
 void Element::rebuild() {
-  dirty_ = false;
-  if (storage_) {
-    host_.noteEvaluation();
-    reconcile({storage_->body()});
-    return;
-  }
-  std::vector<AnyView> views;
-  primitive()->children(views);
-  if (primitive()->buildsChildrenInLayout())
-    for (std::size_t i = views.size(); i < children_.size(); ++i) views.push_back(children_[i]->view());
-  reconcile(views, primitive()->childIds());
+    dirty_ = false;
+    if (storage_) {
+        host_.noteEvaluation();
+        reconcile({storage_->body()});
+        return;
+    }
+    std::vector<AnyView> views;
+    primitive()->children(views);
+    if (primitive()->buildsChildrenInLayout())
+        for (std::size_t i = views.size(); i < children_.size(); ++i) views.push_back(children_[i]->view());
+    reconcile(views, primitive()->childIds());
 }
 
 void Element::unmount() {
-  if (!mounted_) return;
-  mounted_ = false;
-  if (const Primitive* p = primitive()) p->unmounted(*this);
-  for (auto& c : children_) c->unmount();
-  children_.clear();
-  slots_.clear();
-  storage_.reset();
+    if (!mounted_) return;
+    mounted_ = false;
+    if (const Primitive* p = primitive()) p->unmounted(*this);
+    for (auto& c : children_) c->unmount();
+    children_.clear();
+    slots_.clear();
+    storage_.reset();
 }
 
 namespace {
 bool sameIdentity(const Element& e, const AnyView& v) {
-  if (e.view().type() != v.type()) return false;
-  const Primitive* a = e.primitive();
-  const Primitive* b = v.primitive();
-  if (!a || !b) return true;
-  return a->explicitId() == b->explicitId();
+    if (e.view().type() != v.type()) return false;
+    const Primitive* a = e.primitive();
+    const Primitive* b = v.primitive();
+    if (!a || !b) return true;
+    return a->explicitId() == b->explicitId();
 }
 }  // namespace
 
 void Element::reconcile(const std::vector<AnyView>& views, const std::optional<std::vector<ViewId>>& ids) {
-  std::vector<std::shared_ptr<Element>> previous = std::move(children_);
-  children_.clear();
-  children_.reserve(views.size());
-  std::vector<bool> reused(previous.size(), false);
+    std::vector<std::shared_ptr<Element>> previous = std::move(children_);
+    children_.clear();
+    children_.reserve(views.size());
+    std::vector<bool> reused(previous.size(), false);
 
-  std::unordered_map<ViewId, std::size_t, ViewIdHash> byId;
-  if (ids)
-    for (std::size_t i = 0; i < previous.size(); ++i) byId.emplace(previous[i]->slotKey, i);
+    std::unordered_map<ViewId, std::size_t, ViewIdHash> byId;
+    if (ids)
+        for (std::size_t i = 0; i < previous.size(); ++i) byId.emplace(previous[i]->slotKey, i);
 
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    std::optional<std::size_t> match;
-    if (ids) {
-      if (i < ids->size())
-        if (auto it = byId.find((*ids)[i]); it != byId.end() && !reused[it->second]) match = it->second;
-    } else if (i < previous.size()) {
-      match = i;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        std::optional<std::size_t> match;
+        if (ids) {
+            if (i < ids->size())
+                if (auto it = byId.find((*ids)[i]); it != byId.end() && !reused[it->second])
+                    match = it->second;
+        } else if (i < previous.size()) {
+            match = i;
+        }
+        if (match && sameIdentity(*previous[*match], views[i])) {
+            reused[*match] = true;
+            auto child = previous[*match];
+            child->update(views[i], childEnvironment_);
+            children_.push_back(std::move(child));
+        } else {
+            auto child = std::make_shared<Element>(host_, this, views[i]);
+            if (ids && i < ids->size()) child->slotKey = (*ids)[i];
+            children_.push_back(child);
+            child->mount(childEnvironment_);
+        }
     }
-    if (match && sameIdentity(*previous[*match], views[i])) {
-      reused[*match] = true;
-      auto child = previous[*match];
-      child->update(views[i], childEnvironment_);
-      children_.push_back(std::move(child));
-    } else {
-      auto child = std::make_shared<Element>(host_, this, views[i]);
-      if (ids && i < ids->size()) child->slotKey = (*ids)[i];
-      children_.push_back(child);
-      child->mount(childEnvironment_);
-    }
-  }
-  for (std::size_t i = 0; i < previous.size(); ++i)
-    if (!reused[i]) previous[i]->unmount();
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        if (!reused[i]) previous[i]->unmount();
 }
 
 bool Element::isListLike() const {
-  const Primitive* p = primitive();
-  if (p && p->isList()) return true;
-  if (p && !p->isTransparent()) return false;
-  return children_.size() == 1 && children_.front()->isListLike();
+    const Primitive* p = primitive();
+    if (p && p->isList()) return true;
+    if (p && !p->isTransparent()) return false;
+    return children_.size() == 1 && children_.front()->isListLike();
 }
 
 void Element::collectLayoutUnits(std::vector<Element*>& out) {
-  if (isListLike()) {
-    for (auto& c : children_) c->collectLayoutUnits(out);
-  } else {
-    out.push_back(this);
-  }
+    if (isListLike()) {
+        for (auto& c : children_) c->collectLayoutUnits(out);
+    } else {
+        out.push_back(this);
+    }
 }
 
 std::vector<Element*> Element::layoutChildren() {
-  std::vector<Element*> out;
-  for (auto& c : children_) c->collectLayoutUnits(out);
-  return out;
+    std::vector<Element*> out;
+    for (auto& c : children_) c->collectLayoutUnits(out);
+    return out;
 }
 
 Size Element::sizeThatFits(ProposedSize proposal) {
-  if (cachePass_ != host_.layoutPass()) {
-    cachePass_ = host_.layoutPass();
-    sizeCache_.clear();
-  }
-  for (const auto& [p, s] : sizeCache_)
-    if (p == proposal) return s;
-  Size size;
-  if (const Primitive* p = primitive()) {
-    size = p->sizeThatFits(proposal, *this);
-  } else {
-    size = Primitive().sizeThatFits(proposal, *this);
-  }
-  sizeCache_.emplace_back(proposal, size);
-  return size;
+    if (cachePass_ != host_.layoutPass()) {
+        cachePass_ = host_.layoutPass();
+        sizeCache_.clear();
+    }
+    for (const auto& [p, s] : sizeCache_)
+        if (p == proposal) return s;
+    Size size;
+    if (const Primitive* p = primitive()) {
+        size = p->sizeThatFits(proposal, *this);
+    } else {
+        size = Primitive().sizeThatFits(proposal, *this);
+    }
+    sizeCache_.emplace_back(proposal, size);
+    return size;
 }
 
 void Element::place(const Rect& frame, ProposedSize proposal, const SafeAreaContext& safeArea) {
-  // Frames snap to the display's pixels.
-  double scale = host_.displayScale();
-  auto snap = [scale](double v) { return std::round(v * scale) / scale; };
-  double x0 = snap(frame.minX()), y0 = snap(frame.minY());
-  double x1 = std::isfinite(frame.maxX()) ? snap(frame.maxX()) : x0, y1 = std::isfinite(frame.maxY()) ? snap(frame.maxY()) : y0;
-  frame_ = {x0, y0, x1 - x0, y1 - y0};
-  safeArea_ = safeArea;
-  if (const Primitive* p = primitive()) p->place(frame_, proposal, *this);
-  else Primitive().place(frame_, proposal, *this);
+    // Frames snap to the display's pixels.
+    double scale = host_.displayScale();
+    auto snap = [scale](double v) { return std::round(v * scale) / scale; };
+    double x0 = snap(frame.minX()), y0 = snap(frame.minY());
+    double x1 = std::isfinite(frame.maxX()) ? snap(frame.maxX()) : x0,
+           y1 = std::isfinite(frame.maxY()) ? snap(frame.maxY()) : y0;
+    frame_ = {x0, y0, x1 - x0, y1 - y0};
+    safeArea_ = safeArea;
+    if (const Primitive* p = primitive())
+        p->place(frame_, proposal, *this);
+    else
+        Primitive().place(frame_, proposal, *this);
 }
 
 double Element::layoutPriority() {
-  if (const Primitive* p = primitive()) return p->layoutPriority(*this);
-  return children_.size() == 1 ? children_.front()->layoutPriority() : 0;
+    if (const Primitive* p = primitive()) return p->layoutPriority(*this);
+    return children_.size() == 1 ? children_.front()->layoutPriority() : 0;
 }
 
 bool Element::isSpacer() const {
-  if (const Primitive* p = primitive()) {
-    if (p->isSpacer()) return true;
-    if (!p->isTransparent()) return false;
-  }
-  return children_.size() == 1 && children_.front()->isSpacer();
+    if (const Primitive* p = primitive()) {
+        if (p->isSpacer()) return true;
+        if (!p->isTransparent()) return false;
+    }
+    return children_.size() == 1 && children_.front()->isSpacer();
 }
 
 void Element::emit(Node& parent, Point parentOrigin) {
-  const Primitive* p = primitive();
-  std::vector<Element*> order = p ? p->drawingOrder(*this) : Primitive().drawingOrder(*this);
-  if (p && p->makesNode()) {
-    auto node = Node::make();
-    node->frame = frame_.offsetBy(-parentOrigin.x, -parentOrigin.y);
-    p->configureNode(*node, *this);
-    host_.animator().present(*node, *this);
-    Node& added = *node;
-    parent.addChild(std::move(node));
-    for (Element* child : order) child->emit(added, frame_.origin);
-    host_.animator().presentRemoved(*this, added);
-    return;
-  }
-  for (Element* child : order) child->emit(parent, parentOrigin);
-  host_.animator().presentRemoved(*this, parent);
+    const Primitive* p = primitive();
+    std::vector<Element*> order = p ? p->drawingOrder(*this) : Primitive().drawingOrder(*this);
+    if (p && p->makesNode()) {
+        auto node = Node::make();
+        node->frame = frame_.offsetBy(-parentOrigin.x, -parentOrigin.y);
+        p->configureNode(*node, *this);
+        host_.animator().present(*node, *this);
+        Node& added = *node;
+        parent.addChild(std::move(node));
+        for (Element* child : order) child->emit(added, frame_.origin);
+        host_.animator().presentRemoved(*this, added);
+        return;
+    }
+    for (Element* child : order) child->emit(parent, parentOrigin);
+    host_.animator().presentRemoved(*this, parent);
 }
 
 PreferenceValues Element::preferences() {
-  PreferenceValues values;
-  for (auto& c : children_) values.merge(c->preferences());
-  if (const Primitive* p = primitive()) p->preferences(values, *this);
-  return values;
+    PreferenceValues values;
+    for (auto& c : children_) values.merge(c->preferences());
+    if (const Primitive* p = primitive()) p->preferences(values, *this);
+    return values;
 }
 
 std::optional<Rect> Element::namedSpaceFrame(const std::string& name) const {
-  for (const Element* e = this; e; e = e->parent_)
-    if (e->coordinateSpaceName == name) return e->frame_;
-  return std::nullopt;
+    for (const Element* e = this; e; e = e->parent_)
+        if (e->coordinateSpaceName == name) return e->frame_;
+    return std::nullopt;
 }
 
 }  // namespace platform::ui

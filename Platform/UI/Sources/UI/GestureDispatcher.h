@@ -12,21 +12,21 @@ namespace platform::ui {
 // gesture in it has finished, so a double tap spans two presses; then all are reset.
 class GestureDispatcher {
 public:
-  explicit GestureDispatcher(std::shared_ptr<Node> root) : root_(std::move(root)) {}
+    explicit GestureDispatcher(std::shared_ptr<Node> root) : root_(std::move(root)) {}
 
-  void handle(const PointerEvent& event);
-  bool isTracking() const { return !active_.empty(); }
+    void handle(const PointerEvent& event);
+    bool isTracking() const { return !active_.empty(); }
 
 private:
-  void begin(gfx::Point location);
-  void arbitrate();
-  void finishIfDone();
-  std::shared_ptr<Node> root_;
-  std::vector<GesturePtr> active_;
-  std::vector<int> pointersDown_;
-  GestureRecognizer* winner_ = nullptr;
-  bool handling_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    void begin(gfx::Point location);
+    void arbitrate();
+    void finishIfDone();
+    std::shared_ptr<Node> root_;
+    std::vector<GesturePtr> active_;
+    std::vector<int> pointersDown_;
+    GestureRecognizer* winner_ = nullptr;
+    bool handling_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform::ui

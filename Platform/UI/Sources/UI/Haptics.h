@@ -9,31 +9,31 @@ namespace platform::ui {
 // order so tests can read what a screen played (real sound output comes with the media layer).
 class Haptics {
 public:
-  enum class Impact { light, medium, heavy, soft, rigid };
-  enum class Notification { success, warning, error };
-  struct Event {
-    enum class Kind { impact, notification, selection, sound };
-    Kind kind = Kind::impact;
-    Impact impact = Impact::medium;
-    double intensity = 1;
-    Notification notification = Notification::success;
-    std::string sound;  // the name of an interface sound
-    friend bool operator==(const Event&, const Event&) = default;
-  };
+    enum class Impact { light, medium, heavy, soft, rigid };
+    enum class Notification { success, warning, error };
+    struct Event {
+        enum class Kind { impact, notification, selection, sound };
+        Kind kind = Kind::impact;
+        Impact impact = Impact::medium;
+        double intensity = 1;
+        Notification notification = Notification::success;
+        std::string sound;  // the name of an interface sound
+        friend bool operator==(const Event&, const Event&) = default;
+    };
 
-  // The process's haptics, main thread only.
-  static Haptics& shared();
+    // The process's haptics, main thread only.
+    static Haptics& shared();
 
-  void impactOccurred(Impact style, double intensity = 1);
-  void notificationOccurred(Notification type);
-  void selectionChanged();
-  void playSound(std::string name);
+    void impactOccurred(Impact style, double intensity = 1);
+    void notificationOccurred(Notification type);
+    void selectionChanged();
+    void playSound(std::string name);
 
-  const std::vector<Event>& events() const { return events_; }
-  void clear() { events_.clear(); }
+    const std::vector<Event>& events() const { return events_; }
+    void clear() { events_.clear(); }
 
 private:
-  std::vector<Event> events_;
+    std::vector<Event> events_;
 };
 
 }  // namespace platform::ui

@@ -12,35 +12,35 @@ enum class ImageRenderingMode { original, template_ };
 // In template mode its coverage is drawn in the foreground colour.
 class Image final : public Primitive {
 public:
-  explicit Image(gfx::Image image) : image_(std::move(image)) {}
+    explicit Image(gfx::Image image) : image_(std::move(image)) {}
 
-  Image resizable() const {
-    Image copy = *this;
-    copy.resizable_ = true;
-    return copy;
-  }
-  Image renderingMode(ImageRenderingMode mode) const {
-    Image copy = *this;
-    copy.mode_ = mode;
-    return copy;
-  }
-  Image interpolation(gfx::ImageInterpolation i) const {
-    Image copy = *this;
-    copy.interpolation_ = i;
-    return copy;
-  }
-  const gfx::Image& image() const { return image_; }
+    Image resizable() const {
+        Image copy = *this;
+        copy.resizable_ = true;
+        return copy;
+    }
+    Image renderingMode(ImageRenderingMode mode) const {
+        Image copy = *this;
+        copy.mode_ = mode;
+        return copy;
+    }
+    Image interpolation(gfx::ImageInterpolation i) const {
+        Image copy = *this;
+        copy.interpolation_ = i;
+        return copy;
+    }
+    const gfx::Image& image() const { return image_; }
 
-  Size sizeThatFits(ProposedSize proposal, Element& element) const override;
-  void place(const Rect&, ProposedSize, Element&) const override {}
-  bool makesNode() const override { return true; }
-  void configureNode(Node& node, Element& element) const override;
+    Size sizeThatFits(ProposedSize proposal, Element& element) const override;
+    void place(const Rect&, ProposedSize, Element&) const override {}
+    bool makesNode() const override { return true; }
+    void configureNode(Node& node, Element& element) const override;
 
 private:
-  gfx::Image image_;
-  bool resizable_ = false;
-  ImageRenderingMode mode_ = ImageRenderingMode::original;
-  gfx::ImageInterpolation interpolation_ = gfx::ImageInterpolation::high;
+    gfx::Image image_;
+    bool resizable_ = false;
+    ImageRenderingMode mode_ = ImageRenderingMode::original;
+    gfx::ImageInterpolation interpolation_ = gfx::ImageInterpolation::high;
 };
 
 }  // namespace platform::ui

@@ -14,13 +14,13 @@ Modifier padding(EdgeInsets insets);
 Modifier padding(EdgeSet edges, double length = 16);
 Modifier frame(std::optional<double> width, std::optional<double> height, Alignment alignment = {});
 struct FlexibleFrame {
-  std::optional<double> minWidth = {};
-  std::optional<double> idealWidth = {};
-  std::optional<double> maxWidth = {};
-  std::optional<double> minHeight = {};
-  std::optional<double> idealHeight = {};
-  std::optional<double> maxHeight = {};
-  Alignment alignment = {};
+    std::optional<double> minWidth = {};
+    std::optional<double> idealWidth = {};
+    std::optional<double> maxWidth = {};
+    std::optional<double> minHeight = {};
+    std::optional<double> idealHeight = {};
+    std::optional<double> maxHeight = {};
+    Alignment alignment = {};
 };
 Modifier frame(const FlexibleFrame& f);
 Modifier fixedSize(bool horizontal = true, bool vertical = true);
@@ -70,11 +70,11 @@ Modifier lineSpacing(double spacing);
 Modifier transformEnvironment(std::function<void(EnvironmentValues&)> transform);
 template <EnvironmentKey K>
 Modifier environment(typename K::Value value) {
-  return transformEnvironment([value](EnvironmentValues& env) { env.set<K>(value); });
+    return transformEnvironment([value](EnvironmentValues& env) { env.set<K>(value); });
 }
 template <class T>
 Modifier environmentObject(std::shared_ptr<T> object) {
-  return transformEnvironment([object](EnvironmentValues& env) { env.setObject<T>(object); });
+    return transformEnvironment([object](EnvironmentValues& env) { env.setObject<T>(object); });
 }
 
 // Identity: a different id makes a different view (its state starts afresh).

@@ -6,150 +6,157 @@
 namespace platform::ui {
 
 Node::~Node() {
-  for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Node::addChild(std::shared_ptr<Node> child) { insertChild(std::move(child), children_.size()); }
+void Node::addChild(std::shared_ptr<Node> child) {
+    insertChild(std::move(child), children_.size());
+}
 
 void Node::insertChild(std::shared_ptr<Node> child, std::size_t index) {
-  if (!child || child.get() == this) return;
-  child->removeFromParent();
-  child->parent_ = this;
-  children_.insert(children_.begin() + std::ptrdiff_t(std::min(index, children_.size())), std::move(child));
+    if (!child || child.get() == this) return;
+    child->removeFromParent();
+    child->parent_ = this;
+    children_.insert(children_.begin() + std::ptrdiff_t(std::min(index, children_.size())), std::move(child));
 }
 
 void Node::removeFromParent() {
-  if (!parent_) return;
-  auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-  parent_ = nullptr;
-  if (it != siblings.end()) siblings.erase(it);  // may destroy this node: nothing may follow
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    parent_ = nullptr;
+    if (it != siblings.end()) siblings.erase(it);  // may destroy this node: nothing may follow
 }
 
 void Node::removeAllChildren() {
-  for (auto& c : children_) c->parent_ = nullptr;
-  children_.clear();
+    for (auto& c : children_) c->parent_ = nullptr;
+    children_.clear();
 }
 
 gfx::Path Node::shape() const {
-  if (cornerRadii == gfx::RectangleCornerRadii{}) return gfx::Path::rect(bounds());
-  return gfx::Path::roundedRect(bounds(), cornerRadii, cornerStyle);
+    if (cornerRadii == gfx::RectangleCornerRadii{}) return gfx::Path::rect(bounds());
+    return gfx::Path::roundedRect(bounds(), cornerRadii, cornerStyle);
 }
 
 gfx::AffineTransform Node::transformToParent() const {
-  auto t = gfx::AffineTransform::translation(frame.minX(), frame.minY());
-  if (transform.isIdentity()) return t;
-  double ax = anchor.x * frame.width(), ay = anchor.y * frame.height();
-  return gfx::AffineTransform::translation(-ax, -ay).concatenating(transform).concatenating(
-      gfx::AffineTransform::translation(ax + frame.minX(), ay + frame.minY()));
+    auto t = gfx::AffineTransform::translation(frame.minX(), frame.minY());
+    if (transform.isIdentity()) return t;
+    double ax = anchor.x * frame.width(), ay = anchor.y * frame.height();
+    return gfx::AffineTransform::translation(-ax, -ay).concatenating(transform).concatenating(
+        gfx::AffineTransform::translation(ax + frame.minX(), ay + frame.minY()));
 }
 
 gfx::AffineTransform Node::transformToRoot() const {
-  gfx::AffineTransform t = transformToParent();
-  for (const Node* p = parent_; p; p = p->parent_) t = t.concatenating(p->transformToParent());
-  return t;
+    gfx::AffineTransform t = transformToParent();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.concatenating(p->transformToParent());
+    return t;
 }
 
 gfx::Rect Node::frameInRoot() const {
-  auto t = transformToRoot();
-  gfx::Point corners[] = {t.apply({0, 0}), t.apply({frame.width(), 0}), t.apply({0, frame.height()}),
-                          t.apply({frame.width(), frame.height()})};
-  double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (auto c : corners) x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-  return {x0, y0, x1 - x0, y1 - y0};
+    auto t = transformToRoot();
+    gfx::Point corners[] = {t.apply({0, 0}), t.apply({frame.width(), 0}), t.apply({0, frame.height()}),
+                            t.apply({frame.width(), frame.height()})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (auto c : corners)
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::vector<Node*> Node::orderedChildren() const {
-  std::vector<Node*> out;
-  out.reserve(children_.size());
-  for (const auto& c : children_) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](Node* a, Node* b) { return a->zIndex < b->zIndex; });
-  return out;
+    std::vector<Node*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](Node* a, Node* b) { return a->zIndex < b->zIndex; });
+    return out;
 }
 
 Node* Node::hitTest(gfx::Point p) {
-  if (isHidden || opacity <= 0.01 || !isUserInteractionEnabled) return nullptr;
-  bool inside = clipPath ? clipPath->contains(p) : shape().contains(p);
-  if ((clipsToBounds || clipPath) && !inside) return nullptr;
-  if (contentShape && !contentShape->contains(p)) return nullptr;
-  auto ordered = orderedChildren();
-  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
-    Node* child = *it;
-    gfx::Point local = child->transformToParent().inverted().apply(p);
-    if (Node* hit = child->hitTest(local)) return hit;
-  }
-  if (contentShape) return this;
-  if (!inside) return nullptr;
-  bool drawsSomething = background || !std::holds_alternative<std::monostate>(content);
-  return onTap || !gestures.empty() || drawsSomething ? this : nullptr;
+    if (isHidden || opacity <= 0.01 || !isUserInteractionEnabled) return nullptr;
+    bool inside = clipPath ? clipPath->contains(p) : shape().contains(p);
+    if ((clipsToBounds || clipPath) && !inside) return nullptr;
+    if (contentShape && !contentShape->contains(p)) return nullptr;
+    auto ordered = orderedChildren();
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        Node* child = *it;
+        gfx::Point local = child->transformToParent().inverted().apply(p);
+        if (Node* hit = child->hitTest(local)) return hit;
+    }
+    if (contentShape) return this;
+    if (!inside) return nullptr;
+    bool drawsSomething = background || !std::holds_alternative<std::monostate>(content);
+    return onTap || !gestures.empty() || drawsSomething ? this : nullptr;
 }
 
 void Node::draw(gfx::Painter& painter) const {
-  if (isHidden || opacity <= 0) return;
-  painter.save();
-  painter.concat(transformToParent());
-  if (shadow && !shadowIsClipped) drawShadow(painter);
-  drawContents(painter, shadowIsClipped);
-  painter.restore();
+    if (isHidden || opacity <= 0) return;
+    painter.save();
+    painter.concat(transformToParent());
+    if (shadow && !shadowIsClipped) drawShadow(painter);
+    drawContents(painter, shadowIsClipped);
+    painter.restore();
 }
 
 void Node::drawShadow(gfx::Painter& painter) const {
-  if (shadowPath) return painter.drawShadow(*shadowPath, *shadow);
-  // The shadow follows what the node draws (its alpha), not just its bounds: the node is drawn
-  // into an image of its own, turned into a silhouette, blurred and laid under it.
-  double scale = painter.target().scale();
-  double pad = std::ceil(shadow->radius * 3) + 1;
-  int w = int(std::ceil((frame.width() + 2 * pad) * scale)), h = int(std::ceil((frame.height() + 2 * pad) * scale));
-  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-  gfx::Image silhouette(w, h, scale);
-  {
-    gfx::Painter offscreen(silhouette);
-    offscreen.translate(pad, pad);
-    drawContents(offscreen, false);
-  }
-  gfx::Image blurred = silhouette.templated(shadow->color).blurred(shadow->radius);
-  painter.drawImage(blurred, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
+    if (shadowPath) return painter.drawShadow(*shadowPath, *shadow);
+    // The shadow follows what the node draws (its alpha), not just its bounds: the node is drawn
+    // into an image of its own, turned into a silhouette, blurred and laid under it.
+    double scale = painter.target().scale();
+    double pad = std::ceil(shadow->radius * 3) + 1;
+    int w = int(std::ceil((frame.width() + 2 * pad) * scale)),
+        h = int(std::ceil((frame.height() + 2 * pad) * scale));
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+    gfx::Image silhouette(w, h, scale);
+    {
+        gfx::Painter offscreen(silhouette);
+        offscreen.translate(pad, pad);
+        drawContents(offscreen, false);
+    }
+    gfx::Image blurred = silhouette.templated(shadow->color).blurred(shadow->radius);
+    painter.drawImage(blurred, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
 }
 
 void Node::drawContents(gfx::Painter& painter, bool withShadow) const {
-  gfx::Path outline = shape();
-  bool faded = opacity < 1;
-  if (faded) painter.beginLayer();
-  if (mask) painter.beginLayer();
-  if (clipsToBounds || clipPath) painter.clip(clipPath ? *clipPath : outline);
-  if (withShadow && shadow) drawShadow(painter);
-  if (backdropBlur) painter.blurBehind(outline, backdropBlur->radius, backdropBlur->tint);
-  if (background) painter.fill(outline, *background, bounds());
-  std::visit(
-      [&](const auto& c) {
-        using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, TextContent>) {
-          if (c.layout) painter.drawText(*c.layout, c.origin);
-        } else if constexpr (std::is_same_v<C, ImageContent>) {
-          painter.drawImage(c.templateColor ? c.image.templated(*c.templateColor) : c.image, c.destination, c.interpolation);
-        } else if constexpr (std::is_same_v<C, ShapeContent>) {
-          if (c.fill) painter.fill(c.path, *c.fill, bounds());
-          if (c.stroke) painter.stroke(c.strokePath ? *c.strokePath : c.path, *c.stroke, c.strokeStyle, bounds());
-        }
-      },
-      content);
-  for (Node* child : orderedChildren()) child->draw(painter);
-  if (border) {
-    gfx::StrokeStyle style;
-    style.lineWidth = border->width;
-    // The border lies inside the bounds, like a layer's border.
-    gfx::Rect inner = bounds().inset(gfx::EdgeInsets::all(border->width / 2));
-    auto radii = cornerRadii;
-    for (double* r : {&radii.topLeading, &radii.topTrailing, &radii.bottomLeading, &radii.bottomTrailing})
-      *r = std::max(0.0, *r - border->width / 2);
-    painter.stroke(gfx::Path::roundedRect(inner, radii, cornerStyle), border->paint, style, bounds());
-  }
-  if (mask) {
-    painter.beginMask();
-    mask->draw(painter);
-    painter.endMasked();
-  }
-  if (faded) painter.endLayer(opacity);
+    gfx::Path outline = shape();
+    bool faded = opacity < 1;
+    if (faded) painter.beginLayer();
+    if (mask) painter.beginLayer();
+    if (clipsToBounds || clipPath) painter.clip(clipPath ? *clipPath : outline);
+    if (withShadow && shadow) drawShadow(painter);
+    if (backdropBlur) painter.blurBehind(outline, backdropBlur->radius, backdropBlur->tint);
+    if (background) painter.fill(outline, *background, bounds());
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, TextContent>) {
+                if (c.layout) painter.drawText(*c.layout, c.origin);
+            } else if constexpr (std::is_same_v<C, ImageContent>) {
+                painter.drawImage(c.templateColor ? c.image.templated(*c.templateColor) : c.image,
+                                  c.destination, c.interpolation);
+            } else if constexpr (std::is_same_v<C, ShapeContent>) {
+                if (c.fill) painter.fill(c.path, *c.fill, bounds());
+                if (c.stroke)
+                    painter.stroke(c.strokePath ? *c.strokePath : c.path, *c.stroke, c.strokeStyle, bounds());
+            }
+        },
+        content);
+    for (Node* child : orderedChildren()) child->draw(painter);
+    if (border) {
+        gfx::StrokeStyle style;
+        style.lineWidth = border->width;
+        // The border lies inside the bounds, like a layer's border.
+        gfx::Rect inner = bounds().inset(gfx::EdgeInsets::all(border->width / 2));
+        auto radii = cornerRadii;
+        for (double* r : {&radii.topLeading, &radii.topTrailing, &radii.bottomLeading, &radii.bottomTrailing})
+            *r = std::max(0.0, *r - border->width / 2);
+        painter.stroke(gfx::Path::roundedRect(inner, radii, cornerStyle), border->paint, style, bounds());
+    }
+    if (mask) {
+        painter.beginMask();
+        mask->draw(painter);
+        painter.endMasked();
+    }
+    if (faded) painter.endLayer(opacity);
 }
 
 }  // namespace platform::ui

@@ -20,21 +20,22 @@ class GestureRecognizer;
 
 // What a node draws over its background.
 struct TextContent {
-  std::shared_ptr<const gfx::TextLayout> layout;
-  gfx::Point origin;  // top-leading corner of the layout in the node
+    std::shared_ptr<const gfx::TextLayout> layout;
+    gfx::Point origin;  // top-leading corner of the layout in the node
 };
 struct ImageContent {
-  gfx::Image image;
-  gfx::Rect destination;  // in the node
-  std::optional<gfx::Color> templateColor;
-  gfx::ImageInterpolation interpolation = gfx::ImageInterpolation::high;
+    gfx::Image image;
+    gfx::Rect destination;  // in the node
+    std::optional<gfx::Color> templateColor;
+    gfx::ImageInterpolation interpolation = gfx::ImageInterpolation::high;
 };
 struct ShapeContent {
-  gfx::Path path;  // in the node
-  std::optional<gfx::Paint> fill;
-  std::optional<gfx::Paint> stroke;
-  gfx::StrokeStyle strokeStyle;
-  std::optional<gfx::Path> strokePath = std::nullopt;  // stroked instead of `path` when set (a trimmed outline)
+    gfx::Path path;  // in the node
+    std::optional<gfx::Paint> fill;
+    std::optional<gfx::Paint> stroke;
+    gfx::StrokeStyle strokeStyle;
+    std::optional<gfx::Path> strokePath =
+        std::nullopt;  // stroked instead of `path` when set (a trimmed outline)
 };
 using NodeContent = std::variant<std::monostate, TextContent, ImageContent, ShapeContent>;
 
@@ -42,78 +43,78 @@ using NodeContent = std::variant<std::monostate, TextContent, ImageContent, Shap
 // coordinates; the transform turns about the anchor (a unit point of the frame).
 class Node : public std::enable_shared_from_this<Node> {
 public:
-  static std::shared_ptr<Node> make() { return std::make_shared<Node>(); }
+    static std::shared_ptr<Node> make() { return std::make_shared<Node>(); }
 
-  gfx::Rect frame;
-  gfx::AffineTransform transform;
-  gfx::Point anchor{0.5, 0.5};
-  double opacity = 1;
-  bool isHidden = false;
-  double zIndex = 0;
+    gfx::Rect frame;
+    gfx::AffineTransform transform;
+    gfx::Point anchor{0.5, 0.5};
+    double opacity = 1;
+    bool isHidden = false;
+    double zIndex = 0;
 
-  bool clipsToBounds = false;
-  gfx::RectangleCornerRadii cornerRadii;  // rounds the background, the border and the clip
-  gfx::RoundedCornerStyle cornerStyle = gfx::RoundedCornerStyle::circular;
-  std::optional<gfx::Path> clipPath;       // in the node; replaces the rounded bounds when set
-  std::shared_ptr<Node> mask;              // its alpha masks this node and its children
+    bool clipsToBounds = false;
+    gfx::RectangleCornerRadii cornerRadii;  // rounds the background, the border and the clip
+    gfx::RoundedCornerStyle cornerStyle = gfx::RoundedCornerStyle::circular;
+    std::optional<gfx::Path> clipPath;  // in the node; replaces the rounded bounds when set
+    std::shared_ptr<Node> mask;         // its alpha masks this node and its children
 
-  std::optional<gfx::Paint> background;
-  struct Border {
-    gfx::Paint paint = gfx::Color::black();
-    double width = 1;
-  };
-  std::optional<Border> border;
-  std::optional<gfx::Shadow> shadow;
-  std::optional<gfx::Path> shadowPath;  // in the node; casts the shadow instead of what the node draws
-  // A layer's shadow is part of what it draws: its opacity, clip and mask apply to the shadow too.
-  // Otherwise the shadow lies under the node, outside them (a view's shadow of its clipped look).
-  bool shadowIsClipped = false;
-  struct BackdropBlur {
-    double radius = 0;
-    std::optional<gfx::Color> tint;
-  };
-  std::optional<BackdropBlur> backdropBlur;  // blurs what lies behind the node's shape
-  NodeContent content;
+    std::optional<gfx::Paint> background;
+    struct Border {
+        gfx::Paint paint = gfx::Color::black();
+        double width = 1;
+    };
+    std::optional<Border> border;
+    std::optional<gfx::Shadow> shadow;
+    std::optional<gfx::Path> shadowPath;  // in the node; casts the shadow instead of what the node draws
+    // A layer's shadow is part of what it draws: its opacity, clip and mask apply to the shadow too.
+    // Otherwise the shadow lies under the node, outside them (a view's shadow of its clipped look).
+    bool shadowIsClipped = false;
+    struct BackdropBlur {
+        double radius = 0;
+        std::optional<gfx::Color> tint;
+    };
+    std::optional<BackdropBlur> backdropBlur;  // blurs what lies behind the node's shape
+    NodeContent content;
 
-  bool isUserInteractionEnabled = true;
-  std::function<void()> onTap;
-  std::vector<std::shared_ptr<GestureRecognizer>> gestures;
-  std::optional<gfx::Path> contentShape;  // in the node; takes touches instead of what the node draws
-  // Wheel and trackpad scrolling over the node, in points (positive moves the content up and left).
-  std::function<void(gfx::Size delta)> onScrollWheel;
-  std::string accessibilityIdentifier;
-  std::string accessibilityLabel;
+    bool isUserInteractionEnabled = true;
+    std::function<void()> onTap;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestures;
+    std::optional<gfx::Path> contentShape;  // in the node; takes touches instead of what the node draws
+    // Wheel and trackpad scrolling over the node, in points (positive moves the content up and left).
+    std::function<void(gfx::Size delta)> onScrollWheel;
+    std::string accessibilityIdentifier;
+    std::string accessibilityLabel;
 
-  const std::vector<std::shared_ptr<Node>>& children() const { return children_; }
-  Node* parent() const { return parent_; }
-  void addChild(std::shared_ptr<Node> child);
-  void insertChild(std::shared_ptr<Node> child, std::size_t index);
-  void removeFromParent();
-  void removeAllChildren();
+    const std::vector<std::shared_ptr<Node>>& children() const { return children_; }
+    Node* parent() const { return parent_; }
+    void addChild(std::shared_ptr<Node> child);
+    void insertChild(std::shared_ptr<Node> child, std::size_t index);
+    void removeFromParent();
+    void removeAllChildren();
 
-  gfx::Rect bounds() const { return {0, 0, frame.width(), frame.height()}; }
-  // The outline of the node's bounds with its corner radii.
-  gfx::Path shape() const;
-  // From this node's coordinates to its parent's, transform included.
-  gfx::AffineTransform transformToParent() const;
-  gfx::AffineTransform transformToRoot() const;
-  // The node's bounds in the root's coordinates (the bounding box when rotated).
-  gfx::Rect frameInRoot() const;
-  // Children sorted for drawing: by zIndex, then in order.
-  std::vector<Node*> orderedChildren() const;
+    gfx::Rect bounds() const { return {0, 0, frame.width(), frame.height()}; }
+    // The outline of the node's bounds with its corner radii.
+    gfx::Path shape() const;
+    // From this node's coordinates to its parent's, transform included.
+    gfx::AffineTransform transformToParent() const;
+    gfx::AffineTransform transformToRoot() const;
+    // The node's bounds in the root's coordinates (the bounding box when rotated).
+    gfx::Rect frameInRoot() const;
+    // Children sorted for drawing: by zIndex, then in order.
+    std::vector<Node*> orderedChildren() const;
 
-  // The frontmost visible, interactive node under `p` (this node's coordinates) with a tap action
-  // or a hit-testable content, honouring clips.
-  Node* hitTest(gfx::Point p);
-  void draw(gfx::Painter& painter) const;
+    // The frontmost visible, interactive node under `p` (this node's coordinates) with a tap action
+    // or a hit-testable content, honouring clips.
+    Node* hitTest(gfx::Point p);
+    void draw(gfx::Painter& painter) const;
 
-  ~Node();
+    ~Node();
 
 private:
-  void drawShadow(gfx::Painter& painter) const;
-  void drawContents(gfx::Painter& painter, bool withShadow) const;
-  std::vector<std::shared_ptr<Node>> children_;
-  Node* parent_ = nullptr;
+    void drawShadow(gfx::Painter& painter) const;
+    void drawContents(gfx::Painter& painter, bool withShadow) const;
+    std::vector<std::shared_ptr<Node>> children_;
+    Node* parent_ = nullptr;
 };
 
 }  // namespace platform::ui

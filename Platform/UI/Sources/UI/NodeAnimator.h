@@ -22,54 +22,55 @@ class Node;
 // every frame (without re-evaluating or laying out).
 class NodeAnimator {
 public:
-  explicit NodeAnimator(std::function<void()> redraw);
-  ~NodeAnimator();
-  NodeAnimator(const NodeAnimator&) = delete;
-  NodeAnimator& operator=(const NodeAnimator&) = delete;
+    explicit NodeAnimator(std::function<void()> redraw);
+    ~NodeAnimator();
+    NodeAnimator(const NodeAnimator&) = delete;
+    NodeAnimator& operator=(const NodeAnimator&) = delete;
 
-  // Brackets an update: the transaction its changes were made under.
-  void beginUpdate(Transaction transaction);
-  void endUpdate();
-  // Brackets every drawing of the node tree.
-  void beginFrame();
-  void endFrame();
+    // Brackets an update: the transaction its changes were made under.
+    void beginUpdate(Transaction transaction);
+    void endUpdate();
+    // Brackets every drawing of the node tree.
+    void beginFrame();
+    void endFrame();
 
-  // Called for each node as it is written: starts, samples or ends the element's animation and
-  // sets the presented look on the node.
-  void present(Node& node, Element& element);
-  // Draws the element's removed children that are still leaving into `parent`.
-  void presentRemoved(Element& element, Node& parent);
+    // Called for each node as it is written: starts, samples or ends the element's animation and
+    // sets the presented look on the node.
+    void present(Node& node, Element& element);
+    // Draws the element's removed children that are still leaving into `parent`.
+    void presentRemoved(Element& element, Node& parent);
 
-  // Marks `element`'s subtree to animate this update's changes with `animation` (none: snap).
-  void animateSubtree(Element& element, std::optional<Animation> animation);
-  void viewInserted(Element& element, const Transition& transition);
-  void updateTransition(Element& element, const Transition& transition);
-  void viewRemoved(Element& element, const Transition& transition);
+    // Marks `element`'s subtree to animate this update's changes with `animation` (none: snap).
+    void animateSubtree(Element& element, std::optional<Animation> animation);
+    void viewInserted(Element& element, const Transition& transition);
+    void updateTransition(Element& element, const Transition& transition);
+    void viewRemoved(Element& element, const Transition& transition);
 
-  // Custom animatable data of an element: the value to present now, `target` or on its way there.
-  struct DataOps {
-    std::function<bool(const void*, const void*)> equal;
-    std::function<std::shared_ptr<const void>(const void*, const void*, double)> interpolate;
-  };
-  std::shared_ptr<const void> presentData(Element& element, std::shared_ptr<const void> target, const DataOps& ops);
+    // Custom animatable data of an element: the value to present now, `target` or on its way there.
+    struct DataOps {
+        std::function<bool(const void*, const void*)> equal;
+        std::function<std::shared_ptr<const void>(const void*, const void*, double)> interpolate;
+    };
+    std::shared_ptr<const void> presentData(Element& element, std::shared_ptr<const void> target,
+                                            const DataOps& ops);
 
-  bool isAnimating() const { return active_ > 0 || !removed_.empty(); }
-  const DisplayLink* displayLink() const { return link_.get(); }
+    bool isAnimating() const { return active_ > 0 || !removed_.empty(); }
+    const DisplayLink* displayLink() const { return link_.get(); }
 
-  struct State;
+    struct State;
 
 private:
-  std::optional<Animation> animationFor(Element& element) const;
-  State& state(Element& element);
+    std::optional<Animation> animationFor(Element& element) const;
+    State& state(Element& element);
 
-  std::function<void()> redraw_;
-  std::optional<Transaction> transaction_;
-  std::uint64_t update_ = 0;
-  std::size_t active_ = 0;
-  struct Removed;
-  std::vector<std::shared_ptr<Removed>> removed_;
-  std::unique_ptr<DisplayLink> link_;
-  std::unique_ptr<std::map<const void*, State>> states_;
+    std::function<void()> redraw_;
+    std::optional<Transaction> transaction_;
+    std::uint64_t update_ = 0;
+    std::size_t active_ = 0;
+    struct Removed;
+    std::vector<std::shared_ptr<Removed>> removed_;
+    std::unique_ptr<DisplayLink> link_;
+    std::unique_ptr<std::map<const void*, State>> states_;
 };
 
 // Animates the changes of `value` in this view's subtree with `animation` (nullopt: no animation).
@@ -80,7 +81,7 @@ Modifier animation(std::optional<Animation> animation, V value);
 // which sets up the node this modifier writes. `V` interpolates as `a + (b - a) * t`.
 template <class V>
 concept VectorArithmetic = std::equality_comparable<V> && requires(const V& a, const V& b, double t) {
-  { a + (b - a) * t } -> std::convertible_to<V>;
+    { a + (b - a) * t } -> std::convertible_to<V>;
 };
 template <VectorArithmetic V>
 Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply);
@@ -90,25 +91,27 @@ Modifier animatableEffect(std::shared_ptr<const void> value, NodeAnimator::DataO
                           std::function<void(Node&, const void*)> apply);
 Modifier animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,
                            std::function<bool(const void*, const void*)> equal);
-}
+}  // namespace detail
 
 template <class V>
 Modifier animation(std::optional<Animation> animation, V value) {
-  return detail::animationOnChange(std::move(animation), std::make_shared<const V>(std::move(value)),
-                                   [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); });
+    return detail::animationOnChange(
+        std::move(animation), std::make_shared<const V>(std::move(value)),
+        [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); });
 }
 
 template <VectorArithmetic V>
 Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply) {
-  NodeAnimator::DataOps ops{
-      [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
-      [](const void* a, const void* b, double t) -> std::shared_ptr<const void> {
-        const V& x = *static_cast<const V*>(a);
-        const V& y = *static_cast<const V*>(b);
-        return std::make_shared<const V>(x + (y - x) * t);
-      }};
-  return detail::animatableEffect(std::make_shared<const V>(std::move(value)), std::move(ops),
-                                  [apply = std::move(apply)](Node& node, const void* v) { apply(node, *static_cast<const V*>(v)); });
+    NodeAnimator::DataOps ops{
+        [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
+        [](const void* a, const void* b, double t) -> std::shared_ptr<const void> {
+            const V& x = *static_cast<const V*>(a);
+            const V& y = *static_cast<const V*>(b);
+            return std::make_shared<const V>(x + (y - x) * t);
+        }};
+    return detail::animatableEffect(
+        std::make_shared<const V>(std::move(value)), std::move(ops),
+        [apply = std::move(apply)](Node& node, const void* v) { apply(node, *static_cast<const V*>(v)); });
 }
 
 }  // namespace platform::ui

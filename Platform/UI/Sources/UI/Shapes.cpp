@@ -7,27 +7,39 @@
 namespace platform::ui {
 
 namespace {
-Size fillProposal(ProposedSize p) { return p.replacingUnspecified({10, 10}); }
+Size fillProposal(ProposedSize p) {
+    return p.replacingUnspecified({10, 10});
+}
 }  // namespace
 
-Size Shape::sizeThatFits(ProposedSize proposal, Element&) const { return fillProposal(proposal); }
-
-void Shape::configureNode(Node& node, Element& element) const {
-  ShapeContent content;
-  content.path = path(node.bounds());
-  content.fill = fillPaint;
-  content.stroke = strokePaint;
-  content.strokeStyle = strokeStyle;
-  if (!fillPaint && !strokePaint) content.fill = element.environment().get<ForegroundStyleKey>();
-  node.content = std::move(content);
+Size Shape::sizeThatFits(ProposedSize proposal, Element&) const {
+    return fillProposal(proposal);
 }
 
-Size Color::sizeThatFits(ProposedSize proposal, Element&) const { return fillProposal(proposal); }
+void Shape::configureNode(Node& node, Element& element) const {
+    ShapeContent content;
+    content.path = path(node.bounds());
+    content.fill = fillPaint;
+    content.stroke = strokePaint;
+    content.strokeStyle = strokeStyle;
+    if (!fillPaint && !strokePaint) content.fill = element.environment().get<ForegroundStyleKey>();
+    node.content = std::move(content);
+}
 
-void Color::configureNode(Node& node, Element&) const { node.background = color_; }
+Size Color::sizeThatFits(ProposedSize proposal, Element&) const {
+    return fillProposal(proposal);
+}
 
-Size LinearGradientView::sizeThatFits(ProposedSize proposal, Element&) const { return fillProposal(proposal); }
+void Color::configureNode(Node& node, Element&) const {
+    node.background = color_;
+}
 
-void LinearGradientView::configureNode(Node& node, Element&) const { node.background = gradient_; }
+Size LinearGradientView::sizeThatFits(ProposedSize proposal, Element&) const {
+    return fillProposal(proposal);
+}
+
+void LinearGradientView::configureNode(Node& node, Element&) const {
+    node.background = gradient_;
+}
 
 }  // namespace platform::ui

@@ -12,36 +12,36 @@ namespace platform::ui {
 
 // The environment values that the built-in views read.
 struct FontKey {
-  using Value = gfx::Font;
-  static Value defaultValue() { return gfx::Font::body(); }
+    using Value = gfx::Font;
+    static Value defaultValue() { return gfx::Font::body(); }
 };
 struct ForegroundStyleKey {
-  using Value = gfx::Paint;
-  static Value defaultValue() { return gfx::Color::black(); }
+    using Value = gfx::Paint;
+    static Value defaultValue() { return gfx::Color::black(); }
 };
 struct LineLimitKey {
-  using Value = std::optional<int>;
-  static Value defaultValue() { return std::nullopt; }
+    using Value = std::optional<int>;
+    static Value defaultValue() { return std::nullopt; }
 };
 struct MultilineTextAlignmentKey {
-  using Value = gfx::TextAlignment;
-  static Value defaultValue() { return gfx::TextAlignment::leading; }
+    using Value = gfx::TextAlignment;
+    static Value defaultValue() { return gfx::TextAlignment::leading; }
 };
 struct TruncationModeKey {
-  using Value = gfx::TruncationMode;
-  static Value defaultValue() { return gfx::TruncationMode::tail; }
+    using Value = gfx::TruncationMode;
+    static Value defaultValue() { return gfx::TruncationMode::tail; }
 };
 struct LineSpacingKey {
-  using Value = double;
-  static Value defaultValue() { return 0; }
+    using Value = double;
+    static Value defaultValue() { return 0; }
 };
 struct DisplayScaleKey {
-  using Value = double;
-  static Value defaultValue() { return 3; }
+    using Value = double;
+    static Value defaultValue() { return 3; }
 };
 struct IsEnabledKey {
-  using Value = bool;
-  static Value defaultValue() { return true; }
+    using Value = bool;
+    static Value defaultValue() { return true; }
 };
 
 }  // namespace platform::ui

@@ -21,16 +21,16 @@ using FocusState = State<T>;
 namespace detail {
 // How a text input reads and writes the focus binding placed above it.
 struct FocusLink {
-  std::function<bool()> isFocused;
-  std::function<void(bool)> setFocused;
+    std::function<bool()> isFocused;
+    std::function<void(bool)> setFocused;
 };
 struct FocusLinkKey {
-  using Value = std::shared_ptr<const FocusLink>;
-  static Value defaultValue() { return nullptr; }
+    using Value = std::shared_ptr<const FocusLink>;
+    static Value defaultValue() { return nullptr; }
 };
 struct SubmitActionKey {
-  using Value = std::function<void()>;
-  static Value defaultValue() { return {}; }
+    using Value = std::function<void()>;
+    static Value defaultValue() { return {}; }
 };
 struct TextInputModel;
 }  // namespace detail
@@ -43,43 +43,44 @@ struct TextInputModel;
 // while the text is empty.
 class TextInputView : public Primitive {
 public:
-  TextInputView(TextInput::Kind kind, std::string placeholder, Binding<std::string> text);
+    TextInputView(TextInput::Kind kind, std::string placeholder, Binding<std::string> text);
 
-  // Refuses edits for which it returns false (see TextEditingCore::shouldChange).
-  TextInputView& shouldChange(std::function<bool(TextRange, std::string_view)> hook);
-  // Longest text in characters that typing may produce (no limit when 0).
-  TextInputView& maximumLength(std::size_t characters);
+    // Refuses edits for which it returns false (see TextEditingCore::shouldChange).
+    TextInputView& shouldChange(std::function<bool(TextRange, std::string_view)> hook);
+    // Longest text in characters that typing may produce (no limit when 0).
+    TextInputView& maximumLength(std::size_t characters);
 
-  void children(std::vector<AnyView>& out) const override;
-  Size sizeThatFits(ProposedSize proposal, Element& element) const override;
-  void place(const Rect& frame, ProposedSize proposal, Element& element) const override;
-  bool makesNode() const override { return true; }
-  void configureNode(Node& node, Element& element) const override;
-  void mounted(Element& element) const override;
-  void updated(Element& element, const Primitive& previous) const override;
-  void unmounted(Element& element) const override;
+    void children(std::vector<AnyView>& out) const override;
+    Size sizeThatFits(ProposedSize proposal, Element& element) const override;
+    void place(const Rect& frame, ProposedSize proposal, Element& element) const override;
+    bool makesNode() const override { return true; }
+    void configureNode(Node& node, Element& element) const override;
+    void mounted(Element& element) const override;
+    void updated(Element& element, const Primitive& previous) const override;
+    void unmounted(Element& element) const override;
 
 private:
-  void connect(Element& element) const;
-  TextInput::Kind kind_;
-  std::string placeholder_;
-  Binding<std::string> text_;
-  std::function<bool(TextRange, std::string_view)> shouldChange_;
-  std::size_t maximumLength_ = 0;
-  // The model of the element this value was last handed to, for building the shown text.
-  std::shared_ptr<std::weak_ptr<detail::TextInputModel>> link_;
+    void connect(Element& element) const;
+    TextInput::Kind kind_;
+    std::string placeholder_;
+    Binding<std::string> text_;
+    std::function<bool(TextRange, std::string_view)> shouldChange_;
+    std::size_t maximumLength_ = 0;
+    // The model of the element this value was last handed to, for building the shown text.
+    std::shared_ptr<std::weak_ptr<detail::TextInputModel>> link_;
 };
 
 struct TextField final : TextInputView {
-  TextField(std::string placeholder, Binding<std::string> text)
-      : TextInputView(TextInput::Kind::field, std::move(placeholder), std::move(text)) {}
+    TextField(std::string placeholder, Binding<std::string> text)
+        : TextInputView(TextInput::Kind::field, std::move(placeholder), std::move(text)) {}
 };
 struct SecureField final : TextInputView {
-  SecureField(std::string placeholder, Binding<std::string> text)
-      : TextInputView(TextInput::Kind::secure, std::move(placeholder), std::move(text)) {}
+    SecureField(std::string placeholder, Binding<std::string> text)
+        : TextInputView(TextInput::Kind::secure, std::move(placeholder), std::move(text)) {}
 };
 struct TextEditor final : TextInputView {
-  explicit TextEditor(Binding<std::string> text) : TextInputView(TextInput::Kind::editor, {}, std::move(text)) {}
+    explicit TextEditor(Binding<std::string> text)
+        : TextInputView(TextInput::Kind::editor, {}, std::move(text)) {}
 };
 
 // Binds the text inputs below to a focus state: focused while `isFocused` is true.
@@ -87,13 +88,15 @@ Modifier focused(Binding<bool> isFocused);
 // Binds them to one value of a shared focus state: focused while it holds `value`.
 template <class T>
 Modifier focused(Binding<std::optional<T>> focus, T value) {
-  auto link = std::make_shared<const detail::FocusLink>(detail::FocusLink{
-      [focus, value] { return focus.get() == value; },
-      [focus, value](bool on) {
-        if (on) focus.set(value);
-        else if (focus.get() == value) focus.set(std::nullopt);
-      }});
-  return environment<detail::FocusLinkKey>(link);
+    auto link = std::make_shared<const detail::FocusLink>(
+        detail::FocusLink{[focus, value] { return focus.get() == value; },
+                          [focus, value](bool on) {
+                              if (on)
+                                  focus.set(value);
+                              else if (focus.get() == value)
+                                  focus.set(std::nullopt);
+                          }});
+    return environment<detail::FocusLinkKey>(link);
 }
 // Runs when return is pressed in a text field below (nearest first, then those further out).
 Modifier onSubmit(std::function<void()> action);

@@ -10,128 +10,149 @@
 namespace platform::ui {
 
 namespace {
-double mix(double a, double b, double t) { return a + (b - a) * t; }
+double mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 NodeLook NodeLook::of(const Node& node) {
-  NodeLook look;
-  look.frame = node.frame;
-  look.opacity = node.opacity;
-  const auto& m = node.transform;
-  look.translationX = m.tx;
-  look.translationY = m.ty;
-  look.rotation = std::atan2(m.b, m.a);
-  look.scaleX = std::hypot(m.a, m.b);
-  look.scaleY = look.scaleX > 0 ? (m.a * m.d - m.b * m.c) / look.scaleX : std::hypot(m.c, m.d);
-  look.cornerRadii = node.cornerRadii;
-  if (node.background)
-    if (auto c = std::get_if<gfx::Color>(&*node.background)) look.color = *c;
-  if (node.backdropBlur) look.blurRadius = node.backdropBlur->radius;
-  return look;
+    NodeLook look;
+    look.frame = node.frame;
+    look.opacity = node.opacity;
+    const auto& m = node.transform;
+    look.translationX = m.tx;
+    look.translationY = m.ty;
+    look.rotation = std::atan2(m.b, m.a);
+    look.scaleX = std::hypot(m.a, m.b);
+    look.scaleY = look.scaleX > 0 ? (m.a * m.d - m.b * m.c) / look.scaleX : std::hypot(m.c, m.d);
+    look.cornerRadii = node.cornerRadii;
+    if (node.background)
+        if (auto c = std::get_if<gfx::Color>(&*node.background)) look.color = *c;
+    if (node.backdropBlur) look.blurRadius = node.backdropBlur->radius;
+    return look;
 }
 
 void NodeLook::applyTo(Node& node) const {
-  node.frame = frame;
-  node.opacity = std::clamp(opacity, 0.0, 1.0);
-  double c = std::cos(rotation), s = std::sin(rotation);
-  node.transform = {scaleX * c, scaleX * s, -scaleY * s, scaleY * c, translationX, translationY};
-  node.cornerRadii = cornerRadii;
-  if (color && node.background && std::holds_alternative<gfx::Color>(*node.background)) node.background = *color;
-  if (node.backdropBlur) node.backdropBlur->radius = std::max(0.0, blurRadius);
+    node.frame = frame;
+    node.opacity = std::clamp(opacity, 0.0, 1.0);
+    double c = std::cos(rotation), s = std::sin(rotation);
+    node.transform = {scaleX * c, scaleX * s, -scaleY * s, scaleY * c, translationX, translationY};
+    node.cornerRadii = cornerRadii;
+    if (color && node.background && std::holds_alternative<gfx::Color>(*node.background))
+        node.background = *color;
+    if (node.backdropBlur) node.backdropBlur->radius = std::max(0.0, blurRadius);
 }
 
 NodeLook NodeLook::interpolate(const NodeLook& a, const NodeLook& b, double t) {
-  NodeLook r = b;
-  r.frame = {mix(a.frame.minX(), b.frame.minX(), t), mix(a.frame.minY(), b.frame.minY(), t),
-             std::max(0.0, mix(a.frame.width(), b.frame.width(), t)), std::max(0.0, mix(a.frame.height(), b.frame.height(), t))};
-  r.opacity = mix(a.opacity, b.opacity, t);
-  r.translationX = mix(a.translationX, b.translationX, t);
-  r.translationY = mix(a.translationY, b.translationY, t);
-  // Turn the short way round.
-  double delta = std::remainder(b.rotation - a.rotation, 2 * M_PI);
-  r.rotation = a.rotation + delta * t;
-  r.scaleX = mix(a.scaleX, b.scaleX, t);
-  r.scaleY = mix(a.scaleY, b.scaleY, t);
-  r.cornerRadii = {mix(a.cornerRadii.topLeading, b.cornerRadii.topLeading, t),
-                   mix(a.cornerRadii.bottomLeading, b.cornerRadii.bottomLeading, t),
-                   mix(a.cornerRadii.bottomTrailing, b.cornerRadii.bottomTrailing, t),
-                   mix(a.cornerRadii.topTrailing, b.cornerRadii.topTrailing, t)};
-  if (a.color && b.color)
-    r.color = gfx::Color{mix(a.color->r, b.color->r, t), mix(a.color->g, b.color->g, t), mix(a.color->b, b.color->b, t),
-                         mix(a.color->a, b.color->a, t)};
-  r.blurRadius = mix(a.blurRadius, b.blurRadius, t);
-  return r;
+    NodeLook r = b;
+    r.frame = {mix(a.frame.minX(), b.frame.minX(), t), mix(a.frame.minY(), b.frame.minY(), t),
+               std::max(0.0, mix(a.frame.width(), b.frame.width(), t)),
+               std::max(0.0, mix(a.frame.height(), b.frame.height(), t))};
+    r.opacity = mix(a.opacity, b.opacity, t);
+    r.translationX = mix(a.translationX, b.translationX, t);
+    r.translationY = mix(a.translationY, b.translationY, t);
+    // Turn the short way round.
+    double delta = std::remainder(b.rotation - a.rotation, 2 * M_PI);
+    r.rotation = a.rotation + delta * t;
+    r.scaleX = mix(a.scaleX, b.scaleX, t);
+    r.scaleY = mix(a.scaleY, b.scaleY, t);
+    r.cornerRadii = {mix(a.cornerRadii.topLeading, b.cornerRadii.topLeading, t),
+                     mix(a.cornerRadii.bottomLeading, b.cornerRadii.bottomLeading, t),
+                     mix(a.cornerRadii.bottomTrailing, b.cornerRadii.bottomTrailing, t),
+                     mix(a.cornerRadii.topTrailing, b.cornerRadii.topTrailing, t)};
+    if (a.color && b.color)
+        r.color = gfx::Color{mix(a.color->r, b.color->r, t), mix(a.color->g, b.color->g, t),
+                             mix(a.color->b, b.color->b, t), mix(a.color->a, b.color->a, t)};
+    r.blurRadius = mix(a.blurRadius, b.blurRadius, t);
+    return r;
 }
 
-Transition Transition::identity() { return Transition({}, {}); }
+Transition Transition::identity() {
+    return Transition({}, {});
+}
 Transition Transition::opacity() {
-  // A plain function: g++ 12 takes the copy of an empty lambda for a read of uninitialised memory.
-  Effect e = +[](NodeLook& l, double amount) { l.opacity *= 1 - amount; };
-  return Transition(e, e);
+    // A plain function: g++ 12 takes the copy of an empty lambda for a read of uninitialised memory.
+    Effect e = +[](NodeLook& l, double amount) { l.opacity *= 1 - amount; };
+    return Transition(e, e);
 }
 Transition Transition::scale(double scale, Point anchor) {
-  Effect e = [scale, anchor](NodeLook& l, double amount) {
-    double k = mix(1, scale, amount);
-    // Keep `anchor` of the frame in place while scaling about the node's centre.
-    double dx = (anchor.x - 0.5) * l.frame.width() * (1 - k), dy = (anchor.y - 0.5) * l.frame.height() * (1 - k);
-    l.scaleX *= k, l.scaleY *= k;
-    l.translationX += dx, l.translationY += dy;
-  };
-  return Transition(e, e);
+    Effect e = [scale, anchor](NodeLook& l, double amount) {
+        double k = mix(1, scale, amount);
+        // Keep `anchor` of the frame in place while scaling about the node's centre.
+        double dx = (anchor.x - 0.5) * l.frame.width() * (1 - k),
+               dy = (anchor.y - 0.5) * l.frame.height() * (1 - k);
+        l.scaleX *= k, l.scaleY *= k;
+        l.translationX += dx, l.translationY += dy;
+    };
+    return Transition(e, e);
 }
 Transition Transition::offset(double x, double y) {
-  Effect e = [x, y](NodeLook& l, double amount) { l.translationX += x * amount, l.translationY += y * amount; };
-  return Transition(e, e);
+    Effect e = [x, y](NodeLook& l, double amount) {
+        l.translationX += x * amount, l.translationY += y * amount;
+    };
+    return Transition(e, e);
 }
 Transition Transition::move(Edge edge) {
-  Effect e = [edge](NodeLook& l, double amount) {
-    switch (edge) {
-      case Edge::top: l.translationY -= l.frame.height() * amount; break;
-      case Edge::bottom: l.translationY += l.frame.height() * amount; break;
-      case Edge::leading: l.translationX -= l.frame.width() * amount; break;
-      case Edge::trailing: l.translationX += l.frame.width() * amount; break;
-    }
-  };
-  return Transition(e, e);
+    Effect e = [edge](NodeLook& l, double amount) {
+        switch (edge) {
+            case Edge::top:
+                l.translationY -= l.frame.height() * amount;
+                break;
+            case Edge::bottom:
+                l.translationY += l.frame.height() * amount;
+                break;
+            case Edge::leading:
+                l.translationX -= l.frame.width() * amount;
+                break;
+            case Edge::trailing:
+                l.translationX += l.frame.width() * amount;
+                break;
+        }
+    };
+    return Transition(e, e);
 }
-Transition Transition::slide() { return asymmetric(move(Edge::leading), move(Edge::trailing)); }
+Transition Transition::slide() {
+    return asymmetric(move(Edge::leading), move(Edge::trailing));
+}
 Transition Transition::asymmetric(Transition insertion, Transition removal) {
-  return Transition(std::move(insertion.insertion_), std::move(removal.removal_));
+    return Transition(std::move(insertion.insertion_), std::move(removal.removal_));
 }
 Transition Transition::combined(const Transition& other) const {
-  auto join = [](Effect a, Effect b) -> Effect {
-    if (!a) return b;
-    if (!b) return a;
-    return [a, b](NodeLook& l, double amount) { a(l, amount), b(l, amount); };
-  };
-  Transition t(join(insertion_, other.insertion_), join(removal_, other.removal_));
-  t.animation_ = other.animation_ ? other.animation_ : animation_;
-  return t;
+    auto join = [](Effect a, Effect b) -> Effect {
+        if (!a) return b;
+        if (!b) return a;
+        return [a, b](NodeLook& l, double amount) { a(l, amount), b(l, amount); };
+    };
+    Transition t(join(insertion_, other.insertion_), join(removal_, other.removal_));
+    t.animation_ = other.animation_ ? other.animation_ : animation_;
+    return t;
 }
 Transition Transition::animation(std::optional<Animation> animation) const {
-  Transition t = *this;
-  t.animation_ = std::move(animation);
-  return t;
+    Transition t = *this;
+    t.animation_ = std::move(animation);
+    return t;
 }
 
 namespace {
 
 class TransitionModifier final : public ContentModifier {
 public:
-  TransitionModifier(AnyView c, Transition t) : ContentModifier(std::move(c)), transition_(std::move(t)) {}
-  bool makesNode() const override { return true; }
-  void mounted(Element& e) const override { e.host().animator().viewInserted(e, transition_); }
-  void updated(Element& e, const Primitive&) const override { e.host().animator().updateTransition(e, transition_); }
-  void unmounted(Element& e) const override { e.host().animator().viewRemoved(e, transition_); }
+    TransitionModifier(AnyView c, Transition t) : ContentModifier(std::move(c)), transition_(std::move(t)) {}
+    bool makesNode() const override { return true; }
+    void mounted(Element& e) const override { e.host().animator().viewInserted(e, transition_); }
+    void updated(Element& e, const Primitive&) const override {
+        e.host().animator().updateTransition(e, transition_);
+    }
+    void unmounted(Element& e) const override { e.host().animator().viewRemoved(e, transition_); }
 
 private:
-  Transition transition_;
+    Transition transition_;
 };
 
 }  // namespace
 
 Modifier transition(Transition t) {
-  return Modifier([t = std::move(t)](AnyView c) { return AnyView(TransitionModifier(std::move(c), t)); });
+    return Modifier([t = std::move(t)](AnyView c) { return AnyView(TransitionModifier(std::move(c), t)); });
 }
 
 }  // namespace platform::ui

@@ -17,17 +17,17 @@ class Node;
 // The animatable look of a node: frame, opacity, transform (translation, rotation, scale), corner
 // radii, background colour and backdrop blur radius. Interpolated component by component.
 struct NodeLook {
-  Rect frame;
-  double opacity = 1;
-  double translationX = 0, translationY = 0, rotation = 0, scaleX = 1, scaleY = 1;
-  gfx::RectangleCornerRadii cornerRadii;
-  std::optional<gfx::Color> color;  // the background, when it is a plain colour
-  double blurRadius = 0;
+    Rect frame;
+    double opacity = 1;
+    double translationX = 0, translationY = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    gfx::RectangleCornerRadii cornerRadii;
+    std::optional<gfx::Color> color;  // the background, when it is a plain colour
+    double blurRadius = 0;
 
-  static NodeLook of(const Node& node);
-  void applyTo(Node& node) const;
-  static NodeLook interpolate(const NodeLook& from, const NodeLook& to, double fraction);
-  friend bool operator==(const NodeLook&, const NodeLook&) = default;
+    static NodeLook of(const Node& node);
+    void applyTo(Node& node) const;
+    static NodeLook interpolate(const NodeLook& from, const NodeLook& to, double fraction);
+    friend bool operator==(const NodeLook&, const NodeLook&) = default;
 };
 
 // How a view enters (insertion) or leaves (removal): each side changes the view's identity look by
@@ -35,29 +35,34 @@ struct NodeLook {
 // `asymmetric`; `animation` makes the transition use its own animation instead of the transaction's.
 class Transition {
 public:
-  using Effect = std::function<void(NodeLook& look, double amount)>;
+    using Effect = std::function<void(NodeLook& look, double amount)>;
 
-  static Transition identity();
-  static Transition opacity();
-  static Transition scale(double scale = 0, Point anchor = {0.5, 0.5});
-  static Transition offset(double x, double y);
-  // Moves the view out by its own width or height through `edge`.
-  static Transition move(Edge edge);
-  // In from the leading edge, out through the trailing edge.
-  static Transition slide();
-  static Transition asymmetric(Transition insertion, Transition removal);
+    static Transition identity();
+    static Transition opacity();
+    static Transition scale(double scale = 0, Point anchor = {0.5, 0.5});
+    static Transition offset(double x, double y);
+    // Moves the view out by its own width or height through `edge`.
+    static Transition move(Edge edge);
+    // In from the leading edge, out through the trailing edge.
+    static Transition slide();
+    static Transition asymmetric(Transition insertion, Transition removal);
 
-  Transition combined(const Transition& other) const;
-  Transition animation(std::optional<Animation> animation) const;
+    Transition combined(const Transition& other) const;
+    Transition animation(std::optional<Animation> animation) const;
 
-  void applyInsertion(NodeLook& look, double amount) const { if (insertion_) insertion_(look, amount); }
-  void applyRemoval(NodeLook& look, double amount) const { if (removal_) removal_(look, amount); }
-  const std::optional<Animation>& ownAnimation() const { return animation_; }
+    void applyInsertion(NodeLook& look, double amount) const {
+        if (insertion_) insertion_(look, amount);
+    }
+    void applyRemoval(NodeLook& look, double amount) const {
+        if (removal_) removal_(look, amount);
+    }
+    const std::optional<Animation>& ownAnimation() const { return animation_; }
 
 private:
-  Transition(Effect insertion, Effect removal) : insertion_(std::move(insertion)), removal_(std::move(removal)) {}
-  Effect insertion_, removal_;
-  std::optional<Animation> animation_;
+    Transition(Effect insertion, Effect removal)
+        : insertion_(std::move(insertion)), removal_(std::move(removal)) {}
+    Effect insertion_, removal_;
+    std::optional<Animation> animation_;
 };
 
 // Gives the view an insertion and removal transition. A removed view stays drawn, out of layout and

@@ -10,41 +10,41 @@ namespace platform::ui {
 // Drawn off screen into images here; an on-screen window joins later on the same tree.
 class Window {
 public:
-  struct Configuration {
-    gfx::Size size{390, 844};
-    double scale = 3;
-    gfx::EdgeInsets safeAreaInsets{47, 0, 34, 0};
-  };
+    struct Configuration {
+        gfx::Size size{390, 844};
+        double scale = 3;
+        gfx::EdgeInsets safeAreaInsets{47, 0, 34, 0};
+    };
 
-  Window();
-  explicit Window(Configuration configuration);
+    Window();
+    explicit Window(Configuration configuration);
 
-  gfx::Size size() const { return configuration_.size; }
-  double scale() const { return configuration_.scale; }
-  gfx::EdgeInsets safeAreaInsets() const { return configuration_.safeAreaInsets; }
-  // A surface that follows a view's size (an object-layer view hosting declarative views).
-  void setSize(gfx::Size size);
-  void setSafeAreaInsets(gfx::EdgeInsets insets);
-  // Height of the on-screen keyboard over the bottom edge; 0 when hidden.
-  double keyboardHeight() const { return keyboardHeight_; }
-  void setKeyboardHeight(double height);
+    gfx::Size size() const { return configuration_.size; }
+    double scale() const { return configuration_.scale; }
+    gfx::EdgeInsets safeAreaInsets() const { return configuration_.safeAreaInsets; }
+    // A surface that follows a view's size (an object-layer view hosting declarative views).
+    void setSize(gfx::Size size);
+    void setSafeAreaInsets(gfx::EdgeInsets insets);
+    // Height of the on-screen keyboard over the bottom edge; 0 when hidden.
+    double keyboardHeight() const { return keyboardHeight_; }
+    void setKeyboardHeight(double height);
 
-  const std::shared_ptr<Node>& root() const { return root_; }
-  gfx::Color backgroundColor = gfx::Color::white();
+    const std::shared_ptr<Node>& root() const { return root_; }
+    gfx::Color backgroundColor = gfx::Color::white();
 
-  // Draws the tree into an image of size × scale pixels.
-  gfx::Image render() const;
-  bool writePNG(const std::filesystem::path& file) const;
-  // The frontmost node under a point in window coordinates.
-  Node* hitTest(gfx::Point p) const;
+    // Draws the tree into an image of size × scale pixels.
+    gfx::Image render() const;
+    bool writePNG(const std::filesystem::path& file) const;
+    // The frontmost node under a point in window coordinates.
+    Node* hitTest(gfx::Point p) const;
 
-  // Called when a geometry input changes (keyboard), so hosts lay out again.
-  std::function<void()> onGeometryChange;
+    // Called when a geometry input changes (keyboard), so hosts lay out again.
+    std::function<void()> onGeometryChange;
 
 private:
-  Configuration configuration_;
-  double keyboardHeight_ = 0;
-  std::shared_ptr<Node> root_;
+    Configuration configuration_;
+    double keyboardHeight_ = 0;
+    std::shared_ptr<Node> root_;
 };
 
 }  // namespace platform::ui

@@ -19,16 +19,16 @@ std::size_t singleCaseIndex(const platform::KeyedDecodingContainer& container,
     std::optional<std::size_t> found;
     int recognised = 0;
     for (std::size_t index = 0; index < N; ++index) {
-        if (!container.contains(names[index]))
-            continue;
+        if (!container.contains(names[index])) continue;
         ++recognised;
         found = index;
     }
     if (recognised != 1) {
         throw platform::DecodingError::typeMismatch(
-            std::string(typeName), {container.codingPath(), "Invalid number of keys found, expected one.", nullptr});
+            std::string(typeName),
+            {container.codingPath(), "Invalid number of keys found, expected one.", nullptr});
     }
     return *found;
 }
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

@@ -16,9 +16,8 @@ void entryTypeMismatch(std::string_view key) {
 }
 
 std::string describe(const std::exception& error) {
-    if (auto decoding = dynamic_cast<const platform::DecodingError*>(&error))
-        return decoding->description();
+    if (auto decoding = dynamic_cast<const platform::DecodingError*>(&error)) return decoding->description();
     return error.what();
 }
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

@@ -8,8 +8,10 @@
 
 namespace mirevan::detail {
 
-template <class T> inline constexpr bool isOptional = false;
-template <class T> inline constexpr bool isOptional<std::optional<T>> = true;
+template <class T>
+inline constexpr bool isOptional = false;
+template <class T>
+inline constexpr bool isOptional<std::optional<T>> = true;
 
 void logError(const std::string& message);
 [[noreturn]] void entryTypeMismatch(std::string_view key);
@@ -39,16 +41,18 @@ std::optional<T> decodeValue(const platform::Data& data, OnFailure&& onFailure) 
     return std::nullopt;
 }
 
-template <class T> std::optional<platform::Data> encodeStoredValue(const T& value, const std::string& key) {
+template <class T>
+std::optional<platform::Data> encodeStoredValue(const T& value, const std::string& key) {
     return encodeValue(value, [&](const std::string& error) {
         logError("Failed to encode the value for key " + key + ". Error: " + error);
     });
 }
 
-template <class T> std::optional<T> decodeStoredValue(const platform::Data& data, const std::string& key) {
+template <class T>
+std::optional<T> decodeStoredValue(const platform::Data& data, const std::string& key) {
     return decodeValue<T>(data, [&](const std::string& error) {
         logError("Failed to decode the value for key " + key + ". Error: " + error);
     });
 }
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

@@ -6,7 +6,8 @@
 
 namespace mirevan {
 
-std::function<void()> SocketApiClient::EventHandlers::addHandler(const std::string& eventName, Handler handler) {
+std::function<void()> SocketApiClient::EventHandlers::addHandler(const std::string& eventName,
+                                                                 Handler handler) {
     const platform::UUID id;
     {
         std::lock_guard lock(mutex_);
@@ -21,12 +22,14 @@ std::function<void()> SocketApiClient::EventHandlers::addHandler(const std::stri
     };
 }
 
-void SocketApiClient::EventHandlers::addWaiter(const platform::UUID& token, platform::Continuation<platform::Data> waiter) {
+void SocketApiClient::EventHandlers::addWaiter(const platform::UUID& token,
+                                               platform::Continuation<platform::Data> waiter) {
     std::lock_guard lock(mutex_);
     byToken_.insert_or_assign(token, std::move(waiter));
 }
 
-std::optional<platform::Continuation<platform::Data>> SocketApiClient::EventHandlers::takeWaiter(const platform::UUID& token) {
+std::optional<platform::Continuation<platform::Data>> SocketApiClient::EventHandlers::takeWaiter(
+    const platform::UUID& token) {
     std::lock_guard lock(mutex_);
     auto found = byToken_.find(token);
     if (found == byToken_.end()) return std::nullopt;
@@ -35,7 +38,8 @@ std::optional<platform::Continuation<platform::Data>> SocketApiClient::EventHand
     return waiter;
 }
 
-std::vector<SocketApiClient::Handler> SocketApiClient::EventHandlers::listeners(const std::string& eventName) {
+std::vector<SocketApiClient::Handler> SocketApiClient::EventHandlers::listeners(
+    const std::string& eventName) {
     std::lock_guard lock(mutex_);
     std::vector<Handler> snapshot;
     if (auto found = byEventName_.find(eventName); found != byEventName_.end())
@@ -43,8 +47,9 @@ std::vector<SocketApiClient::Handler> SocketApiClient::EventHandlers::listeners(
     return snapshot;
 }
 
-SocketApiClient::SocketApiClient(std::shared_ptr<const SocketApiUserIdentity> identity, platform::JSONEncoder eventEncoder,
-                                 platform::JSONDecoder eventDecoder, AnalyticsTrack track)
+SocketApiClient::SocketApiClient(std::shared_ptr<const SocketApiUserIdentity> identity,
+                                 platform::JSONEncoder eventEncoder, platform::JSONDecoder eventDecoder,
+                                 AnalyticsTrack track)
     : userIdentity_(std::move(identity)),
       eventEncoder_(std::move(eventEncoder)),
       eventDecoder_(std::move(eventDecoder)),
@@ -52,21 +57,24 @@ SocketApiClient::SocketApiClient(std::shared_ptr<const SocketApiUserIdentity> id
     eventHandlers_->self_ = eventHandlers_;
 }
 
-std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url, std::shared_ptr<const SocketApiUserIdentity> identity,
-                                                       platform::JSONEncoder eventEncoder, platform::JSONDecoder eventDecoder,
+std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
+                                                       std::shared_ptr<const SocketApiUserIdentity> identity,
+                                                       platform::JSONEncoder eventEncoder,
+                                                       platform::JSONDecoder eventDecoder,
                                                        AnalyticsTrack track) {
-    auto client = std::make_shared<SocketApiClient>(std::move(identity), std::move(eventEncoder), std::move(eventDecoder),
-                                                    std::move(track));
-    client->connection_ = WebSocketConnection::make(std::move(url), platform::net::WebSocketOptions{13, true, std::nullopt});
+    auto client = std::make_shared<SocketApiClient>(std::move(identity), std::move(eventEncoder),
+                                                    std::move(eventDecoder), std::move(track));
+    client->connection_ =
+        WebSocketConnection::make(std::move(url), platform::net::WebSocketOptions{13, true, std::nullopt});
     client->connection_->setDelegate(client);
     std::weak_ptr<SocketApiClient> weak = client;
     auto connected = client->connection_->isConnectedPublisher() | platform::sink([weak](bool value) {
-        if (auto self = weak.lock()) self->isConnected_.send(value);
-    });
+                         if (auto self = weak.lock()) self->isConnected_.send(value);
+                     });
     std::move(connected).store(client->cancellables_);
     auto viable = client->connection_->isViablePublisher() | platform::sink([weak](bool value) {
-        if (auto self = weak.lock()) self->isConnectionViable_.send(value);
-    });
+                      if (auto self = weak.lock()) self->isConnectionViable_.send(value);
+                  });
     std::move(viable).store(client->cancellables_);
     return client;
 }
@@ -90,9 +98,11 @@ platform::Task<void> disconnectIgnoringFailure(std::shared_ptr<WebSocketConnecti
     } catch (...) {
     }
 }
-} // namespace
+}  // namespace
 
-void SocketApiClient::disconnect() { disconnectIgnoringFailure(connection_).detach(); }
+void SocketApiClient::disconnect() {
+    disconnectIgnoringFailure(connection_).detach();
+}
 
 void SocketApiClient::logParsingError(const std::exception& error) {
     const std::string text = "Error during event parsing: " + std::string(error.what());
@@ -107,7 +117,9 @@ void SocketApiClient::webSocketDidReceiveMessage(WebSocketConnection&, const std
     dispatch(platform::Data(string));
 }
 
-void SocketApiClient::webSocketDidReceiveMessage(WebSocketConnection&, const platform::Data& data) { dispatch(data); }
+void SocketApiClient::webSocketDidReceiveMessage(WebSocketConnection&, const platform::Data& data) {
+    dispatch(data);
+}
 
 void SocketApiClient::dispatch(platform::Data bytes) {
     socket_detail::MetaEventDTO meta;
@@ -129,12 +141,14 @@ void SocketApiClient::dispatch(platform::Data bytes) {
                     } catch (...) {
                     }
                 }
-                if (error) waiter->resumeThrowing(*error);
-                else waiter->resume(bytes);
+                if (error)
+                    waiter->resumeThrowing(*error);
+                else
+                    waiter->resume(bytes);
             }
         }
         for (const auto& listener : handlers->listeners(meta.name)) listener({bytes, nullptr});
     });
 }
 
-} // namespace mirevan
+}  // namespace mirevan

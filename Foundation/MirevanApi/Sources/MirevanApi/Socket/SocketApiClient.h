@@ -22,7 +22,8 @@ namespace mirevan {
 // The JSON event client over one WebSocket: every event goes out as one binary frame in an
 // envelope with a fresh token and the user's "auth"; every frame that comes in goes to the request
 // waiting for its token and to every listener of its name.
-class SocketApiClient final : public WebSocketConnectionDelegate, public std::enable_shared_from_this<SocketApiClient> {
+class SocketApiClient final : public WebSocketConnectionDelegate,
+                              public std::enable_shared_from_this<SocketApiClient> {
 public:
     // Success: the frame's bytes; failure: an error.
     struct FrameOutcome {
@@ -48,9 +49,11 @@ public:
         std::weak_ptr<EventHandlers> self_;
     };
 
-    static std::shared_ptr<SocketApiClient> make(platform::URL url, std::shared_ptr<const SocketApiUserIdentity> identity,
+    static std::shared_ptr<SocketApiClient> make(platform::URL url,
+                                                 std::shared_ptr<const SocketApiUserIdentity> identity,
                                                  platform::JSONEncoder eventEncoder = {},
-                                                 platform::JSONDecoder eventDecoder = {}, AnalyticsTrack track = {});
+                                                 platform::JSONDecoder eventDecoder = {},
+                                                 AnalyticsTrack track = {});
 
     bool isConnected() const { return isConnected_.value(); }
     bool isConnectionViable() const { return isConnectionViable_.value(); }
@@ -70,13 +73,15 @@ public:
         auto self = shared_from_this();
         const platform::UUID token;
         const double limit = request.timeout();
-        std::function<platform::Task<platform::Data>()> operation = [self, token, payload = std::move(request.payload)] {
+        std::function<platform::Task<platform::Data>()> operation = [self, token,
+                                                                     payload = std::move(request.payload)] {
             return self->sendAndAwaitResponseData<typename R::Payload>(R::eventName, token, payload);
         };
         auto timed = withTimeout<platform::Data>(limit, true, std::move(operation));
         auto bytes = co_await std::move(timed);
         if (platform::isCancelled()) throw platform::CancellationError();
-        co_return eventDecoder_.decode<socket_detail::PayloadEventDTO<typename R::ResponsePayload>>(bytes).payload;
+        co_return eventDecoder_.decode<socket_detail::PayloadEventDTO<typename R::ResponsePayload>>(bytes)
+            .payload;
     }
 
     // The payloads of every incoming event of E's name, until the consumer stops.
@@ -85,7 +90,8 @@ public:
         using P = typename E::Payload;
         auto [stream, continuation] = platform::AsyncStream<P>::makeStream();
         auto decoder = eventDecoder_;
-        auto remove = eventHandlers_->addHandler(E::eventName, [continuation, decoder](const FrameOutcome& outcome) {
+        auto remove = eventHandlers_->addHandler(E::eventName, [continuation,
+                                                                decoder](const FrameOutcome& outcome) {
             try {
                 if (outcome.error) std::rethrow_exception(outcome.error);
                 continuation.yield(decoder.decode<socket_detail::PayloadEventDTO<P>>(*outcome.bytes).payload);
@@ -97,11 +103,14 @@ public:
         return std::move(stream);
     }
 
-    const std::shared_ptr<ApiAccessibilityTracker>& accessibilityTracker() const { return apiAccessibilityTracker_; }
+    const std::shared_ptr<ApiAccessibilityTracker>& accessibilityTracker() const {
+        return apiAccessibilityTracker_;
+    }
     const std::shared_ptr<WebSocketConnection>& connection() const { return connection_; }
 
     void webSocketDidConnect(WebSocketConnection&) override {}
-    void webSocketDidDisconnect(WebSocketConnection&, std::uint16_t, std::optional<platform::Data>) override {}
+    void webSocketDidDisconnect(WebSocketConnection&, std::uint16_t, std::optional<platform::Data>) override {
+    }
     void webSocketViabilityDidChange(WebSocketConnection&, bool) override {}
     void webSocketDidMigrateToBetterPath(WebSocketConnection&) override {}
     void webSocketDidFailToMigrateToBetterPath(WebSocketConnection&, std::exception_ptr) override {}
@@ -130,23 +139,26 @@ private:
     // Registers the token's waiter before anything is sent; the time limit's cancellation completes
     // it with a cancellation error.
     template <class P>
-    platform::Task<platform::Data> sendAndAwaitResponseData(std::string name, platform::UUID token, P payload) {
+    platform::Task<platform::Data> sendAndAwaitResponseData(std::string name, platform::UUID token,
+                                                            P payload) {
         auto self = shared_from_this();
         auto handlers = eventHandlers_;
         auto wait = platform::withContinuation<platform::Data>(
-            [self, handlers, name = std::move(name), token, payload = std::move(payload)](
-                platform::Continuation<platform::Data> continuation) {
+            [self, handlers, name = std::move(name), token,
+             payload = std::move(payload)](platform::Continuation<platform::Data> continuation) {
                 handlers->addWaiter(token, continuation);
                 sendThenFailWaiter<P>(self, handlers, name, token, payload).detach();
             });
         return platform::withTaskCancellationHandler(std::move(wait), [handlers, token] {
-            if (auto waiter = handlers->takeWaiter(token)) waiter->resumeThrowing(platform::CancellationError());
+            if (auto waiter = handlers->takeWaiter(token))
+                waiter->resumeThrowing(platform::CancellationError());
         });
     }
 
     template <class P>
-    static platform::Task<void> sendThenFailWaiter(std::shared_ptr<SocketApiClient> self, std::shared_ptr<EventHandlers> handlers,
-                                                   std::string name, platform::UUID token, P payload) {
+    static platform::Task<void> sendThenFailWaiter(std::shared_ptr<SocketApiClient> self,
+                                                   std::shared_ptr<EventHandlers> handlers, std::string name,
+                                                   platform::UUID token, P payload) {
         try {
             co_await self->sendEvent<P>(std::move(name), token, std::move(payload));
         } catch (...) {
@@ -167,4 +179,4 @@ private:
     platform::CancellableSet cancellables_;
 };
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -9,4 +9,4 @@ SocketApiError SocketApiError::decode(const platform::Decoder& decoder) {
     return SocketApiError(code, std::move(message));
 }
 
-} // namespace mirevan
+}  // namespace mirevan

@@ -45,7 +45,9 @@ public:
     enum class ErrorCode { unknown, unauthorized };
 
     SocketApiError(std::optional<ErrorCode> code, std::optional<std::string> message)
-        : platform::Error(message.value_or("Socket API error")), errorCode(code), errorMessage(std::move(message)) {}
+        : platform::Error(message.value_or("Socket API error")),
+          errorCode(code),
+          errorMessage(std::move(message)) {}
 
     static SocketApiError decode(const platform::Decoder& decoder);
 
@@ -55,7 +57,8 @@ public:
 
 constexpr auto codingRawValues(SocketApiError::ErrorCode) {
     using Code = SocketApiError::ErrorCode;
-    return platform::intRawValues<Code>({{Code::unknown, -1}, {Code::unauthorized, 1}}).withFallback(Code::unknown);
+    return platform::intRawValues<Code>({{Code::unknown, -1}, {Code::unauthorized, 1}})
+        .withFallback(Code::unknown);
 }
 
 struct SocketApiErrorEvent {
@@ -70,4 +73,4 @@ struct EmptySocketApiEventPayload {
     void encode(platform::Encoder& encoder) const { encoder.container(); }
 };
 
-} // namespace mirevan
+}  // namespace mirevan

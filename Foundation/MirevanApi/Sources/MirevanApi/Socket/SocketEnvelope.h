@@ -11,7 +11,8 @@ namespace mirevan::socket_detail {
 struct MetaEventDTO {
     std::string name;
     std::optional<platform::UUID> token;
-    template <class C> void coding(C& c) {
+    template <class C>
+    void coding(C& c) {
         c("event_name", name);
         c("token", token);
     }
@@ -29,7 +30,8 @@ struct AuthData {
     std::string deviceId;
     std::string userId;
     std::optional<std::string> authToken;
-    template <class C> void coding(C& c) {
+    template <class C>
+    void coding(C& c) {
         c("device_id", deviceId);
         c("user_id", userId);
         c("auth_token", authToken);
@@ -51,4 +53,4 @@ struct AuthorizedEventDTO {
     }
 };
 
-} // namespace mirevan::socket_detail
+}  // namespace mirevan::socket_detail

@@ -24,29 +24,39 @@ HttpResponse convert(const URLSessionTaskResult& result, bool keepBody) {
     return response;
 }
 
-platform::Task<HttpResponse> runData(std::shared_ptr<platform::net::URLSession> session, platform::net::URLRequest request) {
+platform::Task<HttpResponse> runData(std::shared_ptr<platform::net::URLSession> session,
+                                     platform::net::URLRequest request) {
     auto result = co_await platform::withContinuation<URLSessionTaskResult>(
         [&](platform::Continuation<URLSessionTaskResult> continuation) {
-            session->dataTask(request, [continuation](URLSessionTaskResult r) { continuation.resume(std::move(r)); })->resume();
-        });
-    co_return convert(result, true);
-}
-
-platform::Task<HttpResponse> runUpload(std::shared_ptr<platform::net::URLSession> session, platform::net::URLRequest request,
-                                       platform::URL file) {
-    auto result = co_await platform::withContinuation<URLSessionTaskResult>(
-        [&](platform::Continuation<URLSessionTaskResult> continuation) {
-            session->uploadTask(request, file, [continuation](URLSessionTaskResult r) { continuation.resume(std::move(r)); })
+            session
+                ->dataTask(request,
+                           [continuation](URLSessionTaskResult r) { continuation.resume(std::move(r)); })
                 ->resume();
         });
     co_return convert(result, true);
 }
 
-platform::ErrorObject cannotWrite() { return platform::ErrorObject::urlError(platform::URLError::cannotWriteToFile); }
+platform::Task<HttpResponse> runUpload(std::shared_ptr<platform::net::URLSession> session,
+                                       platform::net::URLRequest request, platform::URL file) {
+    auto result = co_await platform::withContinuation<URLSessionTaskResult>(
+        [&](platform::Continuation<URLSessionTaskResult> continuation) {
+            session
+                ->uploadTask(request, file,
+                             [continuation](URLSessionTaskResult r) { continuation.resume(std::move(r)); })
+                ->resume();
+        });
+    co_return convert(result, true);
+}
 
-} // namespace
+platform::ErrorObject cannotWrite() {
+    return platform::ErrorObject::urlError(platform::URLError::cannotWriteToFile);
+}
 
-platform::Task<HttpResponse> DataRequestExecutor::execute() { return runData(session_, request_); }
+}  // namespace
+
+platform::Task<HttpResponse> DataRequestExecutor::execute() {
+    return runData(session_, request_);
+}
 
 platform::Task<HttpResponse> UploadRequestExecutor::execute() {
     auto file = fileURL_();
@@ -120,4 +130,4 @@ platform::Task<HttpResponse> DownloadRequestExecutor::execute() {
     co_return convert(moved, false);
 }
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

@@ -24,8 +24,8 @@ private:
 
 class UploadRequestExecutor final : public RequestExecutor {
 public:
-    UploadRequestExecutor(std::shared_ptr<platform::net::URLSession> session, std::function<platform::URL()> fileURL,
-                          platform::net::URLRequest request)
+    UploadRequestExecutor(std::shared_ptr<platform::net::URLSession> session,
+                          std::function<platform::URL()> fileURL, platform::net::URLRequest request)
         : session_(std::move(session)), fileURL_(std::move(fileURL)), request_(std::move(request)) {}
     platform::Task<HttpResponse> execute() override;
 
@@ -38,7 +38,8 @@ private:
 // Copies the stream into a temporary file, uploads it from there and removes the file.
 class StreamedUploadRequestExecutor final : public RequestExecutor {
 public:
-    StreamedUploadRequestExecutor(std::shared_ptr<platform::net::URLSession> session, platform::net::URLRequest request,
+    StreamedUploadRequestExecutor(std::shared_ptr<platform::net::URLSession> session,
+                                  platform::net::URLRequest request,
                                   std::function<std::shared_ptr<platform::InputStream>()> bodyStream)
         : session_(std::move(session)), request_(std::move(request)), bodyStream_(std::move(bodyStream)) {}
     platform::Task<HttpResponse> execute() override;
@@ -66,4 +67,4 @@ private:
 // cannotWriteToFile.
 void copyStreamToFile(platform::InputStream& input, const std::filesystem::path& path);
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

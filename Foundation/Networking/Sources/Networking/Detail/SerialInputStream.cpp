@@ -16,7 +16,8 @@ std::ptrdiff_t SerialInputStream::read(std::uint8_t* buffer, std::ptrdiff_t maxL
         if (member.hasBytesAvailable()) {
             const auto count = member.read(buffer + written, maxLength - written);
             if (count < 0) {
-                fail(member.streamError().value_or(platform::ErrorObject::posixError(platform::POSIXErrorCode::invalidArgument)));
+                fail(member.streamError().value_or(
+                    platform::ErrorObject::posixError(platform::POSIXErrorCode::invalidArgument)));
                 return -1;
             }
             if (count > 0) {
@@ -30,4 +31,4 @@ std::ptrdiff_t SerialInputStream::read(std::uint8_t* buffer, std::ptrdiff_t maxL
     }
 }
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

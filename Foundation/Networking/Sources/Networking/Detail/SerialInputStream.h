@@ -26,4 +26,4 @@ private:
     std::size_t currentIndex_ = 0;
 };
 
-} // namespace mirevan::detail
+}  // namespace mirevan::detail

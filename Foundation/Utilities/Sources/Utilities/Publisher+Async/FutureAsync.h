@@ -35,8 +35,9 @@ platform::Task<void> runAndSend(std::function<platform::Task<T>()> operation,
 }
 
 template <class T>
-platform::Task<void> runAndSendNonFailing(std::function<platform::Task<T>()> operation,
-                                          typename Publishers::SideEffect<T, platform::Never>::Observer observer) {
+platform::Task<void> runAndSendNonFailing(
+    std::function<platform::Task<T>()> operation,
+    typename Publishers::SideEffect<T, platform::Never>::Observer observer) {
     T value = co_await operation();
     if (platform::isCancelled()) co_return;
     observer.sendNext(std::move(value));
@@ -96,7 +97,8 @@ platform::AnyPublisher<T, AnyError> futureAsync(std::function<platform::Task<T>(
 
 // The same for an operation that cannot fail.
 template <class T>
-platform::AnyPublisher<T, platform::Never> futureAsyncNonFailing(std::function<platform::Task<T>()> operation) {
+platform::AnyPublisher<T, platform::Never> futureAsyncNonFailing(
+    std::function<platform::Task<T>()> operation) {
     return async_bridge_detail::startingTask<T, platform::Never>([operation](auto observer) {
         return async_bridge_detail::runAndSendNonFailing<T>(operation, std::move(observer));
     });
@@ -123,8 +125,7 @@ auto asyncMapLatest(Transform transform) {
         using U = typename std::invoke_result_t<Transform&, T>::Value;
         auto erased = std::move(upstream) | eraseError();
         return platform::eraseToAnyPublisher(
-            std::move(erased) |
-            platform::map([transform](T value) {
+            std::move(erased) | platform::map([transform](T value) {
                 std::function<platform::Task<U>()> run = [transform, value] { return transform(value); };
                 return platform::eraseToAnyPublisher(platform::Future<U, AnyError>(
                     [run](typename platform::Future<U, AnyError>::Promise promise) {

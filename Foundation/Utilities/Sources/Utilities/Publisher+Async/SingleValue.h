@@ -67,7 +67,8 @@ std::exception_ptr asException(const E& error) {
 }
 
 template <class P>
-using Awaited = std::conditional_t<std::is_same_v<typename P::Output, platform::Never>, void, typename P::Output>;
+using Awaited =
+    std::conditional_t<std::is_same_v<typename P::Output, platform::Never>, void, typename P::Output>;
 
 // Keeps the wait's continuation for as long as the wait lasts, so that ending the subscription
 // (which drops the sink's copies) never leaves it without an owner.
@@ -81,12 +82,14 @@ platform::Task<Awaited<P>> waitForFirst(P publisher, std::shared_ptr<Cancellable
     using E = typename P::Failure;
     // Arguments of co_await are built as locals first: temporaries inside a co_await expression
     // are not reliably destroyed once by g++ 12.
-    std::function<void(platform::Continuation<T>)> body = [publisher, store, holder](platform::Continuation<T> continuation) {
+    std::function<void(platform::Continuation<T>)> body = [publisher, store,
+                                                           holder](platform::Continuation<T> continuation) {
         holder->emplace(continuation);
         auto received = std::make_shared<std::atomic<bool>>(false);
         auto onCompletion = [continuation, received](platform::Completion<E> completion) {
             if constexpr (!std::is_same_v<E, platform::Never>) {
-                if (completion.isFailure()) return continuation.resumeThrowing(asException(completion.error()));
+                if (completion.isFailure())
+                    return continuation.resumeThrowing(asException(completion.error()));
             }
             if constexpr (std::is_void_v<T>) {
                 continuation.resume();
@@ -97,12 +100,13 @@ platform::Task<Awaited<P>> waitForFirst(P publisher, std::shared_ptr<Cancellable
         if constexpr (std::is_void_v<T>) {
             store->store(publisher | platform::sink([](platform::Never) {}, std::move(onCompletion)));
         } else {
-            store->store(publisher | platform::first() | platform::sink(
-                                                             [continuation, received](typename P::Output value) {
-                                                                 received->store(true);
-                                                                 continuation.resume(std::move(value));
-                                                             },
-                                                             std::move(onCompletion)));
+            store->store(publisher | platform::first() |
+                         platform::sink(
+                             [continuation, received](typename P::Output value) {
+                                 received->store(true);
+                                 continuation.resume(std::move(value));
+                             },
+                             std::move(onCompletion)));
         }
     };
     auto waiting = platform::withContinuation<T>(std::move(body));

@@ -50,4 +50,4 @@ inline std::unique_ptr<icu::Calendar> makeCalendar(Calendar::Identifier identifi
     return calendar;
 }
 
-} // namespace platform::icu_support
+}  // namespace platform::icu_support

@@ -15,186 +15,189 @@
 namespace platform::gfx::internal {
 
 Image imageFromRgba(const std::uint8_t* rgba, int width, int height, double scale) {
-  Image out(width, height, scale);
-  std::uint32_t* d = out.mutableData();
-  for (std::size_t i = 0, n = std::size_t(width) * std::size_t(height); i < n; ++i, rgba += 4)
-    d[i] = premultiply(rgba[0], rgba[1], rgba[2], rgba[3]);
-  return out;
+    Image out(width, height, scale);
+    std::uint32_t* d = out.mutableData();
+    for (std::size_t i = 0, n = std::size_t(width) * std::size_t(height); i < n; ++i, rgba += 4)
+        d[i] = premultiply(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return out;
 }
 
 // ---- PNG ------------------------------------------------------------------------------------
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, double scale) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  if (image.width == 0 || image.height == 0 || image.width > 32768 || image.height > 32768) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return imageFromRgba(rgba.data(), int(image.width), int(image.height), scale);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    if (image.width == 0 || image.height == 0 || image.width > 32768 || image.height > 32768) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return imageFromRgba(rgba.data(), int(image.width), int(image.height), scale);
 }
 
 std::vector<std::uint8_t> encodePng(const Image& img) {
-  if (img.isNull()) return {};
-  std::vector<std::uint8_t> rgba(std::size_t(img.pixelWidth()) * std::size_t(img.pixelHeight()) * 4);
-  const std::uint32_t* s = img.data();
-  for (std::size_t i = 0, n = rgba.size() / 4; i < n; ++i) {
-    auto c = unpremultiply(s[i]);
-    rgba[i * 4] = c.r, rgba[i * 4 + 1] = c.g, rgba[i * 4 + 2] = c.b, rgba[i * 4 + 3] = c.a;
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(img.pixelWidth());
-  image.height = png_uint_32(img.pixelHeight());
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
-  out.resize(size);
-  return out;
+    if (img.isNull()) return {};
+    std::vector<std::uint8_t> rgba(std::size_t(img.pixelWidth()) * std::size_t(img.pixelHeight()) * 4);
+    const std::uint32_t* s = img.data();
+    for (std::size_t i = 0, n = rgba.size() / 4; i < n; ++i) {
+        auto c = unpremultiply(s[i]);
+        rgba[i * 4] = c.r, rgba[i * 4 + 1] = c.g, rgba[i * 4 + 2] = c.b, rgba[i * 4 + 3] = c.a;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(img.pixelWidth());
+    image.height = png_uint_32(img.pixelHeight());
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
 }
 
 // ---- JPEG -----------------------------------------------------------------------------------
 
 namespace {
 struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
 };
-[[noreturn]] void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+[[noreturn]] void jpegErrorExit(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 void jpegSilence(j_common_ptr) {}
 }  // namespace
 
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale) {
-  jpeg_decompress_struct info;
-  JpegError error;
-  std::vector<std::uint8_t> rgb;  // constructed before the jump point so a jump skips no constructor
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegErrorExit;
-  error.manager.output_message = jpegSilence;
-  if (setjmp(error.jump)) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    std::vector<std::uint8_t> rgb;  // constructed before the jump point so a jump skips no constructor
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.output_message = jpegSilence;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    int width = int(info.output_width), height = int(info.output_height);
+    rgb.resize(std::size_t(width) * std::size_t(height) * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + std::size_t(info.output_scanline) * std::size_t(width) * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return std::nullopt;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_RGBA;
-  jpeg_start_decompress(&info);
-  int width = int(info.output_width), height = int(info.output_height);
-  rgb.resize(std::size_t(width) * std::size_t(height) * 4);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rgb.data() + std::size_t(info.output_scanline) * std::size_t(width) * 4;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return imageFromRgba(rgb.data(), width, height, scale);
+    return imageFromRgba(rgb.data(), width, height, scale);
 }
 
 // ---- WebP -----------------------------------------------------------------------------------
 
 std::optional<AnimatedImage> decodeWebp(std::span<const std::uint8_t> bytes, double scale) {
-  WebPData data{bytes.data(), bytes.size()};
-  WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) return std::nullopt;
-  options.color_mode = MODE_RGBA;
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  if (!decoder) return std::nullopt;
-  WebPAnimInfo info;
-  if (!WebPAnimDecoderGetInfo(decoder, &info)) {
-    WebPAnimDecoderDelete(decoder);
-    return std::nullopt;
-  }
-  AnimatedImage out;
-  out.loopCount = int(info.loop_count);
-  int previous = 0;
-  while (WebPAnimDecoderHasMoreFrames(decoder)) {
-    std::uint8_t* rgba = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
-      WebPAnimDecoderDelete(decoder);
-      return std::nullopt;
+    WebPData data{bytes.data(), bytes.size()};
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options)) return std::nullopt;
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder) return std::nullopt;
+    WebPAnimInfo info;
+    if (!WebPAnimDecoderGetInfo(decoder, &info)) {
+        WebPAnimDecoderDelete(decoder);
+        return std::nullopt;
     }
-    out.frames.push_back({imageFromRgba(rgba, int(info.canvas_width), int(info.canvas_height), scale),
-                          (timestamp - previous) / 1000.0});
-    previous = timestamp;
-  }
-  WebPAnimDecoderDelete(decoder);
-  if (out.frames.empty()) return std::nullopt;
-  return out;
+    AnimatedImage out;
+    out.loopCount = int(info.loop_count);
+    int previous = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        std::uint8_t* rgba = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
+            WebPAnimDecoderDelete(decoder);
+            return std::nullopt;
+        }
+        out.frames.push_back({imageFromRgba(rgba, int(info.canvas_width), int(info.canvas_height), scale),
+                              (timestamp - previous) / 1000.0});
+        previous = timestamp;
+    }
+    WebPAnimDecoderDelete(decoder);
+    if (out.frames.empty()) return std::nullopt;
+    return out;
 }
 
 // ---- GIF ------------------------------------------------------------------------------------
 
 namespace {
 struct GifSource {
-  std::span<const std::uint8_t> bytes;
-  std::size_t offset = 0;
+    std::span<const std::uint8_t> bytes;
+    std::size_t offset = 0;
 };
 int gifRead(GifFileType* gif, GifByteType* buffer, int length) {
-  auto* source = static_cast<GifSource*>(gif->UserData);
-  std::size_t n = std::min(std::size_t(std::max(length, 0)), source->bytes.size() - source->offset);
-  std::memcpy(buffer, source->bytes.data() + source->offset, n);
-  source->offset += n;
-  return int(n);
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    std::size_t n = std::min(std::size_t(std::max(length, 0)), source->bytes.size() - source->offset);
+    std::memcpy(buffer, source->bytes.data() + source->offset, n);
+    source->offset += n;
+    return int(n);
 }
 }  // namespace
 
 std::optional<AnimatedImage> decodeGif(std::span<const std::uint8_t> bytes, double scale) {
-  GifSource source{bytes};
-  int error = 0;
-  GifFileType* gif = DGifOpen(&source, gifRead, &error);
-  if (!gif) return std::nullopt;
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0) {
+    GifSource source{bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, gifRead, &error);
+    if (!gif) return std::nullopt;
+    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0) {
+        DGifCloseFile(gif, &error);
+        return std::nullopt;
+    }
+    int width = gif->SWidth, height = gif->SHeight;
+    std::vector<std::uint8_t> canvas(std::size_t(width) * std::size_t(height) * 4, 0);
+    AnimatedImage out;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& frame = gif->SavedImages[i];
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        DGifSavedExtensionToGCB(gif, i, &control);
+        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        if (!map) continue;
+        std::vector<std::uint8_t> before;
+        if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
+        const auto& d = frame.ImageDesc;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                int cx = d.Left + x, cy = d.Top + y;
+                if (cx < 0 || cy < 0 || cx >= width || cy >= height) continue;
+                int index = frame.RasterBits[std::size_t(y) * std::size_t(d.Width) + std::size_t(x)];
+                if (index == control.TransparentColor || index >= map->ColorCount) continue;
+                std::uint8_t* p = &canvas[(std::size_t(cy) * std::size_t(width) + std::size_t(cx)) * 4];
+                p[0] = map->Colors[index].Red, p[1] = map->Colors[index].Green,
+                p[2] = map->Colors[index].Blue, p[3] = 255;
+            }
+        }
+        double delay = control.DelayTime > 0 ? control.DelayTime / 100.0 : 0.1;
+        out.frames.push_back({imageFromRgba(canvas.data(), width, height, scale), delay});
+        if (control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = std::max(0, d.Top); y < std::min(height, d.Top + d.Height); ++y)
+                for (int x = std::max(0, d.Left); x < std::min(width, d.Left + d.Width); ++x)
+                    std::memset(&canvas[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4], 0, 4);
+        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+            canvas = std::move(before);
+        }
+    }
     DGifCloseFile(gif, &error);
-    return std::nullopt;
-  }
-  int width = gif->SWidth, height = gif->SHeight;
-  std::vector<std::uint8_t> canvas(std::size_t(width) * std::size_t(height) * 4, 0);
-  AnimatedImage out;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& frame = gif->SavedImages[i];
-    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    if (!map) continue;
-    std::vector<std::uint8_t> before;
-    if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
-    const auto& d = frame.ImageDesc;
-    for (int y = 0; y < d.Height; ++y) {
-      for (int x = 0; x < d.Width; ++x) {
-        int cx = d.Left + x, cy = d.Top + y;
-        if (cx < 0 || cy < 0 || cx >= width || cy >= height) continue;
-        int index = frame.RasterBits[std::size_t(y) * std::size_t(d.Width) + std::size_t(x)];
-        if (index == control.TransparentColor || index >= map->ColorCount) continue;
-        std::uint8_t* p = &canvas[(std::size_t(cy) * std::size_t(width) + std::size_t(cx)) * 4];
-        p[0] = map->Colors[index].Red, p[1] = map->Colors[index].Green, p[2] = map->Colors[index].Blue, p[3] = 255;
-      }
-    }
-    double delay = control.DelayTime > 0 ? control.DelayTime / 100.0 : 0.1;
-    out.frames.push_back({imageFromRgba(canvas.data(), width, height, scale), delay});
-    if (control.DisposalMode == DISPOSE_BACKGROUND) {
-      for (int y = std::max(0, d.Top); y < std::min(height, d.Top + d.Height); ++y)
-        for (int x = std::max(0, d.Left); x < std::min(width, d.Left + d.Width); ++x)
-          std::memset(&canvas[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4], 0, 4);
-    } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
-      canvas = std::move(before);
-    }
-  }
-  DGifCloseFile(gif, &error);
-  if (out.frames.empty()) return std::nullopt;
-  return out;
+    if (out.frames.empty()) return std::nullopt;
+    return out;
 }
 
 }  // namespace platform::gfx::internal

@@ -76,4 +76,4 @@ void CurlEngine::loop() {
     }
 }
 
-} // namespace platform::net::detail
+}  // namespace platform::net::detail

@@ -37,4 +37,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace platform::net::detail
+}  // namespace platform::net::detail

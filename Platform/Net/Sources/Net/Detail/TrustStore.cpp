@@ -30,12 +30,12 @@ Certificates load(const std::string& path) {
     while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
         certificates.emplace_back(certificate, X509_free);
     }
-    ERR_clear_error(); // the end of the file reads as an error
+    ERR_clear_error();  // the end of the file reads as an error
     BIO_free(bio);
     return certificates;
 }
 
-} // namespace
+}  // namespace
 
 void addExtraCertificates(ssl_ctx_st* context) {
     const char* path = std::getenv(kExtraCAVariable);
@@ -53,9 +53,9 @@ void addExtraCertificates(ssl_ctx_st* context) {
     }
     X509_STORE* store = SSL_CTX_get_cert_store(context);
     for (const auto& certificate : certificates) {
-        X509_STORE_add_cert(store, certificate.get()); // fails harmlessly for a certificate already there
+        X509_STORE_add_cert(store, certificate.get());  // fails harmlessly for a certificate already there
     }
     ERR_clear_error();
 }
 
-} // namespace platform::net::detail
+}  // namespace platform::net::detail

@@ -10,4 +10,4 @@ inline constexpr const char* kExtraCAVariable = "MIREVAN_EXTRA_CA";
 // context's trust store, next to the system's CAs.
 void addExtraCertificates(ssl_ctx_st* context);
 
-} // namespace platform::net::detail
+}  // namespace platform::net::detail

@@ -29,14 +29,17 @@ CollectionChange diffRows(const std::vector<std::int64_t>& before, const std::ve
     }
 
     // The longest run of kept rows whose old indices increase stays in place; the rest moved.
-    std::vector<std::size_t> tails;          // indices into kept
+    std::vector<std::size_t> tails;  // indices into kept
     std::vector<std::ptrdiff_t> previous(kept.size(), -1);
     for (std::size_t k = 0; k < kept.size(); ++k) {
-        const auto position = std::lower_bound(tails.begin(), tails.end(), kept[k].oldIndex,
-                                               [&](std::size_t t, std::size_t value) { return kept[t].oldIndex < value; });
+        const auto position =
+            std::lower_bound(tails.begin(), tails.end(), kept[k].oldIndex,
+                             [&](std::size_t t, std::size_t value) { return kept[t].oldIndex < value; });
         if (position != tails.begin()) previous[k] = static_cast<std::ptrdiff_t>(*(position - 1));
-        if (position == tails.end()) tails.push_back(k);
-        else *position = k;
+        if (position == tails.end())
+            tails.push_back(k);
+        else
+            *position = k;
     }
     std::vector<bool> inPlace(kept.size(), false);
     for (auto k = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); k >= 0; k = previous[k])

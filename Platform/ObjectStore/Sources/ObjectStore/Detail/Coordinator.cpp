@@ -56,7 +56,8 @@ void Coordinator::prepareFile() {
         if (openMatchingFile()) return;
         problem = "its schema does not match";
         if (!configuration_.deleteIfMigrationNeeded)
-            throw Error(ErrorCode::schemaMismatch, "the database " + path.string() + " needs a migration: " + problem);
+            throw Error(ErrorCode::schemaMismatch,
+                        "the database " + path.string() + " needs a migration: " + problem);
     } catch (const Error& error) {
         if (error.code() != ErrorCode::fileAccess || !configuration_.deleteIfMigrationNeeded ||
             !std::filesystem::exists(path))

@@ -64,7 +64,8 @@ struct DatabaseInstance::Impl {
 
     std::shared_ptr<Object> read(const detail::Table& table, std::int64_t row);
     std::vector<std::int64_t> listTargets(const detail::ListTable& list, std::int64_t owner);
-    std::vector<std::int64_t> linkTargets(const detail::Table& table, std::int64_t row);  // per link, 0 for none
+    std::vector<std::int64_t> linkTargets(const detail::Table& table,
+                                          std::int64_t row);  // per link, 0 for none
     bool rowExists(const detail::Table& table, std::int64_t row);
 
     // What one add() has stored so far. A link back to an object that is still being stored and
@@ -73,7 +74,7 @@ struct DatabaseInstance::Impl {
         struct PendingLink {
             const Object* target;
             const detail::Table* ownerTable;
-            const Property* link;         // a link column of the owner, or
+            const Property* link;           // a link column of the owner, or
             const detail::ListTable* list;  // an entry of the owner's list
             std::int64_t position;
             const Object* owner;
@@ -82,7 +83,8 @@ struct DatabaseInstance::Impl {
         std::unordered_set<const Object*> inProgress;
         std::vector<PendingLink> pendingLinks;
     };
-    std::int64_t store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned, Visited& visited);
+    std::int64_t store(const std::shared_ptr<Object>& object, UpdatePolicy policy, bool owned,
+                       Visited& visited);
     void erase(const detail::Table& table, std::int64_t row);
     void cascade(const detail::Table& table, std::int64_t row, bool totalDelete,
                  std::set<std::pair<const detail::Table*, std::int64_t>>& visited);

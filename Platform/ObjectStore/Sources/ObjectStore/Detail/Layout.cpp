@@ -11,14 +11,14 @@ namespace {
 
 const char* sqlType(PropertyType type) {
     switch (type) {
-    case PropertyType::real:
-        return "REAL";
-    case PropertyType::string:
-        return "TEXT";
-    case PropertyType::data:
-        return "BLOB";
-    default:
-        return "INTEGER";
+        case PropertyType::real:
+            return "REAL";
+        case PropertyType::string:
+            return "TEXT";
+        case PropertyType::data:
+            return "BLOB";
+        default:
+            return "INTEGER";
     }
 }
 
@@ -77,14 +77,15 @@ Layout::Layout(const Configuration& configuration) {
 
     for (auto& table : tables_) {
         auto& t = *table;
-        t.selectRow = "SELECT " + (t.columns.empty() ? std::string("NULL") : joined(t.columns, "")) + " FROM " + t.name +
-                      " WHERE _row = ?";
+        t.selectRow = "SELECT " + (t.columns.empty() ? std::string("NULL") : joined(t.columns, "")) +
+                      " FROM " + t.name + " WHERE _row = ?";
         std::string placeholders;
         for (std::size_t i = 0; i < t.columns.size(); ++i) placeholders += i ? ", ?" : "?";
         t.insertRow = t.columns.empty() ? "INSERT INTO " + t.name + " DEFAULT VALUES"
-                                        : "INSERT INTO " + t.name + " (" + joined(t.columns, "") + ") VALUES (" +
-                                              placeholders + ")";
-        if (!t.columns.empty()) t.updateRow = "UPDATE " + t.name + " SET " + joined(t.columns, " = ?") + " WHERE _row = ?";
+                                        : "INSERT INTO " + t.name + " (" + joined(t.columns, "") +
+                                              ") VALUES (" + placeholders + ")";
+        if (!t.columns.empty())
+            t.updateRow = "UPDATE " + t.name + " SET " + joined(t.columns, " = ?") + " WHERE _row = ?";
         if (const auto* key = t.schema->primaryKey())
             t.findByPrimaryKey = "SELECT _row FROM " + t.name + " WHERE " + quoted(key->name()) + " = ?";
         t.rowExists = "SELECT 1 FROM " + t.name + " WHERE _row = ?";
@@ -107,7 +108,8 @@ Layout::Layout(const Configuration& configuration) {
                 byName_.at(link->target()->className())->incoming.push_back({table.get(), link, {}});
         for (const auto& list : table->lists)
             if (!list.property->target()->isEmbedded())
-                byName_.at(list.property->target()->className())->incoming.push_back({table.get(), list.property, list.name});
+                byName_.at(list.property->target()->className())
+                    ->incoming.push_back({table.get(), list.property, list.name});
     }
 }
 
@@ -127,22 +129,26 @@ std::vector<std::string> Layout::createStatements() const {
     for (const auto& table : tables_) {
         const auto& t = *table;
         std::string columns = "_row INTEGER PRIMARY KEY AUTOINCREMENT";
-        for (const auto* column : t.columns) columns += ", " + quoted(column->name()) + " " + sqlType(column->type());
+        for (const auto* column : t.columns)
+            columns += ", " + quoted(column->name()) + " " + sqlType(column->type());
         statements.push_back("CREATE TABLE " + t.name + " (" + columns + ")");
         const auto& className = t.schema->className();
         if (const auto* key = t.schema->primaryKey())
-            statements.push_back("CREATE UNIQUE INDEX " + quoted(className + ".primaryKey") + " ON " + t.name + " (" +
-                                 quoted(key->name()) + ")");
+            statements.push_back("CREATE UNIQUE INDEX " + quoted(className + ".primaryKey") + " ON " +
+                                 t.name + " (" + quoted(key->name()) + ")");
         for (const auto* link : t.links)
             if (!link->target()->isEmbedded())
-                statements.push_back("CREATE INDEX " + quoted(className + "." + link->name() + ".link") + " ON " +
-                                     t.name + " (" + quoted(link->name()) + ")");
+                statements.push_back("CREATE INDEX " + quoted(className + "." + link->name() + ".link") +
+                                     " ON " + t.name + " (" + quoted(link->name()) + ")");
         for (const auto& list : t.lists) {
-            statements.push_back("CREATE TABLE " + list.name + " (owner INTEGER NOT NULL, position INTEGER NOT NULL, "
+            statements.push_back("CREATE TABLE " + list.name +
+                                 " (owner INTEGER NOT NULL, position INTEGER NOT NULL, "
                                  "target INTEGER NOT NULL)");
-            statements.push_back("CREATE INDEX " + quoted(className + "." + list.property->name() + ".owner") + " ON " +
+            statements.push_back("CREATE INDEX " +
+                                 quoted(className + "." + list.property->name() + ".owner") + " ON " +
                                  list.name + " (owner, position)");
-            statements.push_back("CREATE INDEX " + quoted(className + "." + list.property->name() + ".target") + " ON " +
+            statements.push_back("CREATE INDEX " +
+                                 quoted(className + "." + list.property->name() + ".target") + " ON " +
                                  list.name + " (target)");
         }
     }

@@ -23,14 +23,14 @@ struct ListTable {
 // The tables of one stored class and the statements that read and write them.
 struct Table {
     const ObjectSchema* schema = nullptr;
-    std::string name;                        // quoted
-    std::vector<const Property*> columns;    // every property but lists, in declaration order
-    std::vector<const Property*> scalars;    // columns that are not links
+    std::string name;                      // quoted
+    std::vector<const Property*> columns;  // every property but lists, in declaration order
+    std::vector<const Property*> scalars;  // columns that are not links
     std::vector<const Property*> links;
     std::vector<ListTable> lists;
-    std::string selectRow;                   // SELECT columns... WHERE _row = ?
-    std::string insertRow;                   // INSERT columns...
-    std::string updateRow;                   // UPDATE columns... WHERE _row = ?
+    std::string selectRow;  // SELECT columns... WHERE _row = ?
+    std::string insertRow;  // INSERT columns...
+    std::string updateRow;  // UPDATE columns... WHERE _row = ?
     std::string findByPrimaryKey;
     std::string rowExists;
 

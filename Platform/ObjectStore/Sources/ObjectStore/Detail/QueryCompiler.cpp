@@ -10,7 +10,9 @@ namespace platform::db::detail {
 
 namespace {
 
-[[noreturn]] void invalid(const std::string& message) { throw Error(ErrorCode::invalidQuery, message); }
+[[noreturn]] void invalid(const std::string& message) {
+    throw Error(ErrorCode::invalidQuery, message);
+}
 
 enum class TokenKind { identifier, keyArgument, valueArgument, string, number, symbol, end };
 
@@ -48,12 +50,14 @@ std::vector<Token> tokenize(const std::string& format) {
             tokens.push_back({TokenKind::number, format.substr(start, i - start)});
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '@') {
             const auto start = i++;
-            while (i < n && (std::isalnum(static_cast<unsigned char>(format[i])) || format[i] == '_' || format[i] == '.'))
+            while (i < n && (std::isalnum(static_cast<unsigned char>(format[i])) || format[i] == '_' ||
+                             format[i] == '.'))
                 ++i;
             tokens.push_back({TokenKind::identifier, format.substr(start, i - start)});
         } else {
-            static const char* symbols[] = {"==", "!=", "<>", "<=", ">=", "=<", "=>", "&&", "||", "[c]", "[cd]", "[d]",
-                                            "=",  "<",  ">",  "!",  "(",  ")",  "{",  "}",  ","};
+            static const char* symbols[] = {"==", "!=", "<>",  "<=",   ">=",  "=<", "=>",
+                                            "&&", "||", "[c]", "[cd]", "[d]", "=",  "<",
+                                            ">",  "!",  "(",   ")",    "{",   "}",  ","};
             bool matched = false;
             for (const char* symbol : symbols) {
                 const auto length = std::char_traits<char>::length(symbol);
@@ -103,9 +107,12 @@ public:
         for (std::size_t i = 0;; ++i) {
             const auto& name = names[i];
             const Property* property = table->schema->property(name);
-            if (!property) invalid("no property '" + name + "' in " + table->schema->className() + " for key path '" + keyPath + "'");
+            if (!property)
+                invalid("no property '" + name + "' in " + table->schema->className() + " for key path '" +
+                        keyPath + "'");
             if (i + 1 == names.size()) return {alias + "." + quoted(name), property, table, alias};
-            if (!property->isLink()) invalid("key path '" + keyPath + "' goes through '" + name + "', which is not a link");
+            if (!property->isLink())
+                invalid("key path '" + keyPath + "' goes through '" + name + "', which is not a link");
             prefix = prefix.empty() ? name : prefix + "." + name;
             const Table& target = layout_.table(*property->target());
             auto& joined = aliases_[prefix];
@@ -113,7 +120,8 @@ public:
                 joined = std::to_string(aliases_.size());
                 joined.insert(joined.begin(), 'j');
                 classes_.push_back(target.schema->className());
-                sql_ += " LEFT JOIN " + target.name + " " + joined + " ON " + joined + "._row = " + alias + "." + quoted(name);
+                sql_ += " LEFT JOIN " + target.name + " " + joined + " ON " + joined + "._row = " + alias +
+                        "." + quoted(name);
             }
             alias = joined;
             table = &target;
@@ -194,39 +202,39 @@ private:
         acceptWord("ANY");
         const Token token = next();
         switch (token.kind) {
-        case TokenKind::keyArgument: {
-            const auto* name = argument().string();
-            if (!name) fail("%K needs a key path string");
-            return {joins_.resolve(*name), {}};
-        }
-        case TokenKind::valueArgument:
-            return {std::nullopt, argument()};
-        case TokenKind::string:
-            return {std::nullopt, token.text};
-        case TokenKind::number:
-            if (token.text.find('.') != std::string::npos) return {std::nullopt, std::stod(token.text)};
-            return {std::nullopt, static_cast<std::int64_t>(std::stoll(token.text))};
-        case TokenKind::identifier: {
-            const auto word = upper(token.text);
-            if (word == "TRUE" || word == "YES") return {std::nullopt, true};
-            if (word == "FALSE" || word == "NO") return {std::nullopt, false};
-            if (word == "NIL" || word == "NULL") return {std::nullopt, Value()};
-            return {joins_.resolve(token.text), {}};
-        }
-        case TokenKind::symbol:
-            if (token.text == "{") {
-                Value::List values;
-                while (!acceptSymbol("}")) {
-                    if (!values.empty() && !acceptSymbol(",")) fail("missing , in {}");
-                    auto element = operand();
-                    if (element.column) fail("a key path inside {}");
-                    values.push_back(std::move(element.value));
-                }
-                return {std::nullopt, std::move(values)};
+            case TokenKind::keyArgument: {
+                const auto* name = argument().string();
+                if (!name) fail("%K needs a key path string");
+                return {joins_.resolve(*name), {}};
             }
-            [[fallthrough]];
-        default:
-            fail("expected a key path or a value");
+            case TokenKind::valueArgument:
+                return {std::nullopt, argument()};
+            case TokenKind::string:
+                return {std::nullopt, token.text};
+            case TokenKind::number:
+                if (token.text.find('.') != std::string::npos) return {std::nullopt, std::stod(token.text)};
+                return {std::nullopt, static_cast<std::int64_t>(std::stoll(token.text))};
+            case TokenKind::identifier: {
+                const auto word = upper(token.text);
+                if (word == "TRUE" || word == "YES") return {std::nullopt, true};
+                if (word == "FALSE" || word == "NO") return {std::nullopt, false};
+                if (word == "NIL" || word == "NULL") return {std::nullopt, Value()};
+                return {joins_.resolve(token.text), {}};
+            }
+            case TokenKind::symbol:
+                if (token.text == "{") {
+                    Value::List values;
+                    while (!acceptSymbol("}")) {
+                        if (!values.empty() && !acceptSymbol(",")) fail("missing , in {}");
+                        auto element = operand();
+                        if (element.column) fail("a key path inside {}");
+                        values.push_back(std::move(element.value));
+                    }
+                    return {std::nullopt, std::move(values)};
+                }
+                [[fallthrough]];
+            default:
+                fail("expected a key path or a value");
         }
     }
 
@@ -239,18 +247,25 @@ private:
         auto left = operand();
         std::string op;
         const Token token = next();
-        if (token.kind == TokenKind::symbol) op = token.text;
-        else if (token.kind == TokenKind::identifier) op = upper(token.text);
-        else fail("expected an operator");
+        if (token.kind == TokenKind::symbol)
+            op = token.text;
+        else if (token.kind == TokenKind::identifier)
+            op = upper(token.text);
+        else
+            fail("expected an operator");
         if (op == "=<") op = "<=";
         if (op == "=>") op = ">=";
         bool caseInsensitive = false;
-        if (acceptSymbol("[c]") || acceptSymbol("[cd]")) caseInsensitive = true;
-        else acceptSymbol("[d]");
+        if (acceptSymbol("[c]") || acceptSymbol("[cd]"))
+            caseInsensitive = true;
+        else
+            acceptSymbol("[d]");
         auto right = operand();
 
-        if (!left.column && right.column && op != "IN" && op != "BEGINSWITH" && op != "ENDSWITH" && op != "CONTAINS") {
-            static const std::map<std::string, std::string> flipped = {{"<", ">"}, {">", "<"}, {"<=", ">="}, {">=", "<="}};
+        if (!left.column && right.column && op != "IN" && op != "BEGINSWITH" && op != "ENDSWITH" &&
+            op != "CONTAINS") {
+            static const std::map<std::string, std::string> flipped = {
+                {"<", ">"}, {">", "<"}, {"<=", ">="}, {">=", "<="}};
             if (const auto it = flipped.find(op); it != flipped.end()) op = it->second;
             std::swap(left, right);
         }
@@ -293,7 +308,8 @@ private:
             };
             const auto length = again();
             const auto suffix = again();
-            return "(length(" + rhs + ") = 0 OR substr(" + lhs + ", -length(" + length + ")) IS " + suffix + ")";
+            return "(length(" + rhs + ") = 0 OR substr(" + lhs + ", -length(" + length + ")) IS " + suffix +
+                   ")";
         }
         fail("unknown operator '" + op + "'");
     }
@@ -344,4 +360,3 @@ CompiledQuery compileQuery(const Layout& layout, const Table& table, const std::
 }
 
 }  // namespace platform::db::detail
-

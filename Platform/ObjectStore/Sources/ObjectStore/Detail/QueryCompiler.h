@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string>
 #include <vector>
 
 namespace platform::db::detail {

@@ -10,20 +10,22 @@ namespace {
 
 ErrorCode errorCodeFor(int code) {
     switch (code & 0xff) {
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-        return ErrorCode::fileAccess;
-    default:
-        return ErrorCode::fail;
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+            return ErrorCode::fileAccess;
+        default:
+            return ErrorCode::fail;
     }
 }
 
 }  // namespace
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+Statement::~Statement() {
+    sqlite3_finalize(statement_);
+}
 
 void Statement::bind(int index, const Value& value) {
     int rc = SQLITE_OK;
@@ -37,17 +39,21 @@ void Statement::bind(int index, const Value& value) {
             } else if constexpr (std::is_same_v<V, double>) {
                 rc = sqlite3_bind_double(statement_, index, v);
             } else if constexpr (std::is_same_v<V, std::string>) {
-                rc = sqlite3_bind_text64(statement_, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc =
+                    sqlite3_bind_text64(statement_, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             } else {
-                rc = sqlite3_bind_blob64(statement_, index, v.empty() ? "" : static_cast<const void*>(v.data()),
-                                         v.size(), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob64(statement_, index,
+                                         v.empty() ? "" : static_cast<const void*>(v.data()), v.size(),
+                                         SQLITE_TRANSIENT);
             }
         },
         value.storage());
     if (rc != SQLITE_OK) throw Error(errorCodeFor(rc), std::string("bind: ") + sqlite3_errstr(rc), rc);
 }
 
-void Statement::bindInteger(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+void Statement::bindInteger(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_, index, value);
+}
 
 bool Statement::step() {
     const int rc = sqlite3_step(statement_);
@@ -60,26 +66,30 @@ bool Statement::step() {
 
 Value Statement::column(int index) const {
     switch (sqlite3_column_type(statement_, index)) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(sqlite3_column_int64(statement_, index));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement_, index);
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, index));
-        return Bytes(data, data + sqlite3_column_bytes(statement_, index));
-    }
-    default:
-        return {};
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(statement_, index));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, index);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, index));
+            return Bytes(data, data + sqlite3_column_bytes(statement_, index));
+        }
+        default:
+            return {};
     }
 }
 
-std::int64_t Statement::integer(int index) const { return sqlite3_column_int64(statement_, index); }
+std::int64_t Statement::integer(int index) const {
+    return sqlite3_column_int64(statement_, index);
+}
 
-bool Statement::isNull(int index) const { return sqlite3_column_type(statement_, index) == SQLITE_NULL; }
+bool Statement::isNull(int index) const {
+    return sqlite3_column_type(statement_, index) == SQLITE_NULL;
+}
 
 void Statement::reset() {
     sqlite3_reset(statement_);
@@ -87,8 +97,8 @@ void Statement::reset() {
 }
 
 Connection::Connection(const std::string& path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
@@ -118,8 +128,8 @@ StatementUse Connection::prepare(const std::string& sql) {
     auto& slot = statements_[sql];
     if (!slot) {
         sqlite3_stmt* statement = nullptr;
-        const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &statement, nullptr);
+        const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         if (rc != SQLITE_OK) {
             statements_.erase(sql);
             fail(rc, "prepare " + sql);
@@ -129,9 +139,13 @@ StatementUse Connection::prepare(const std::string& sql) {
     return StatementUse(*slot);
 }
 
-std::int64_t Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Connection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() const {
+    return sqlite3_changes(db_);
+}
 
 void Connection::fail(int code, const std::string& context) const {
     throw Error(errorCodeFor(code), context + ": " + sqlite3_errmsg(db_), code);

@@ -118,12 +118,18 @@ auto mapErrorEvents(F transform) {
     return eventMaker<V, E2>([transform](Observer<V, E2> down) {
         return [down, transform](Event<V, E> event) {
             switch (event.kind()) {
-                case Event<V, E>::Kind::value: down.send(std::move(event.get())); break;
+                case Event<V, E>::Kind::value:
+                    down.send(std::move(event.get()));
+                    break;
                 case Event<V, E>::Kind::failed:
                     if constexpr (!std::is_same_v<E, Never>) down.sendFailed(transform(event.error()));
                     break;
-                case Event<V, E>::Kind::completed: down.sendCompleted(); break;
-                case Event<V, E>::Kind::interrupted: down.sendInterrupted(); break;
+                case Event<V, E>::Kind::completed:
+                    down.sendCompleted();
+                    break;
+                case Event<V, E>::Kind::interrupted:
+                    down.sendInterrupted();
+                    break;
             }
         };
     });

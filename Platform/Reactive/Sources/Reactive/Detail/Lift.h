@@ -12,10 +12,10 @@ namespace platform::detail {
 // A publisher that, for each subscriber, puts a new operator node between it and the upstream.
 template <class Out, class OutE, class P, class MakeNode>
 AnyPublisher<Out, OutE> lift(P upstream, MakeNode makeNode) {
-    return AnyPublisher<Out, OutE>(
-        [upstream = std::move(upstream), makeNode = std::move(makeNode)](SubscriberPtr<Out, OutE> subscriber) {
-            upstream.subscribe(makeNode(std::move(subscriber)));
-        });
+    return AnyPublisher<Out, OutE>([upstream = std::move(upstream),
+                                    makeNode = std::move(makeNode)](SubscriberPtr<Out, OutE> subscriber) {
+        upstream.subscribe(makeNode(std::move(subscriber)));
+    });
 }
 
 // The general error form of any failure value.

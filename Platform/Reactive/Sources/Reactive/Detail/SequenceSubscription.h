@@ -11,10 +11,13 @@ namespace platform::detail {
 
 // Sends a fixed list of values as demand allows, then the completion.
 template <class T, class E>
-class SequenceSubscription : public Subscription, public std::enable_shared_from_this<SequenceSubscription<T, E>> {
+class SequenceSubscription : public Subscription,
+                             public std::enable_shared_from_this<SequenceSubscription<T, E>> {
 public:
     SequenceSubscription(SubscriberPtr<T, E> subscriber, std::vector<T> values, Completion<E> completion)
-        : subscriber_(std::move(subscriber)), values_(std::move(values)), completion_(std::move(completion)) {}
+        : subscriber_(std::move(subscriber)),
+          values_(std::move(values)),
+          completion_(std::move(completion)) {}
 
     void start() {
         auto subscriber = subscriber_;
@@ -67,7 +70,8 @@ private:
 
 template <class T, class E>
 void deliverSequence(SubscriberPtr<T, E> subscriber, std::vector<T> values, Completion<E> completion) {
-    std::make_shared<SequenceSubscription<T, E>>(std::move(subscriber), std::move(values), std::move(completion))
+    std::make_shared<SequenceSubscription<T, E>>(std::move(subscriber), std::move(values),
+                                                 std::move(completion))
         ->start();
 }
 

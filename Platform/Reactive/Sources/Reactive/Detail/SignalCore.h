@@ -32,7 +32,9 @@ public:
     DeliveryScope(const DeliveryScope&) = delete;
     DeliveryScope& operator=(const DeliveryScope&) = delete;
 
-    void endAfterDelivery(std::shared_ptr<CompositeDisposable> lifetime) { ending().push_back(std::move(lifetime)); }
+    void endAfterDelivery(std::shared_ptr<CompositeDisposable> lifetime) {
+        ending().push_back(std::move(lifetime));
+    }
 
 private:
     static int& depth() {
@@ -119,7 +121,8 @@ private:
         std::lock_guard lock(mutex_);
         if (!observers_) return;
         auto next = std::make_shared<Observers>(*observers_);
-        next->erase(std::remove_if(next->begin(), next->end(), [id](const Entry& e) { return e.id == id; }), next->end());
+        next->erase(std::remove_if(next->begin(), next->end(), [id](const Entry& e) { return e.id == id; }),
+                    next->end());
         previous = std::move(observers_);
         observers_ = std::move(next);
     }

@@ -23,10 +23,11 @@ SignalProducer<V, E> SignalProducer<V, E>::delay(double seconds, SchedulerPtr sc
                 return;
             }
             auto handle = std::make_shared<DisposablePtr>();
-            auto timer = scheduler->scheduleAfter(seconds, [down, event = std::move(event), handle]() mutable {
-                if (auto h = *handle) h->dispose();  // forget the fired timer
-                down.send(std::move(event));
-            });
+            auto timer =
+                scheduler->scheduleAfter(seconds, [down, event = std::move(event), handle]() mutable {
+                    if (auto h = *handle) h->dispose();  // forget the fired timer
+                    down.send(std::move(event));
+                });
             *handle = timers->add([timer] { timer->cancel(); });
         });
     });
@@ -71,11 +72,15 @@ struct FlattenState {
                 case Event<U, E>::Kind::value:
                     if (state->isCurrent(id)) down.send(std::move(event));
                     break;
-                case Event<U, E>::Kind::failed: down.send(std::move(event)); break;
+                case Event<U, E>::Kind::failed:
+                    down.send(std::move(event));
+                    break;
                 case Event<U, E>::Kind::interrupted:
                     if (state->isCurrent(id)) down.sendInterrupted();
                     break;
-                case Event<U, E>::Kind::completed: state->innerCompleted(id, down, state); break;
+                case Event<U, E>::Kind::completed:
+                    state->innerCompleted(id, down, state);
+                    break;
             }
         });
         if (strategy == FlattenStrategy::latest) {
@@ -149,9 +154,15 @@ auto SignalProducer<V, E>::flatMap(FlattenStrategy strategy, F transform) const 
         lifetime.observeEnded([state] {});  // keeps the state for as long as the run
         lifetime += self.start([state, down, transform](Event<V, E> event) {
             switch (event.kind()) {
-                case Event<V, E>::Kind::value: state->outerValue(transform(std::move(event.get())), down, state); break;
-                case Event<V, E>::Kind::completed: state->outerDone(down); break;
-                default: down.send(event.template terminal<U>()); break;
+                case Event<V, E>::Kind::value:
+                    state->outerValue(transform(std::move(event.get())), down, state);
+                    break;
+                case Event<V, E>::Kind::completed:
+                    state->outerDone(down);
+                    break;
+                default:
+                    down.send(event.template terminal<U>());
+                    break;
             }
         });
     });
@@ -162,19 +173,27 @@ template <class F>
 auto SignalProducer<V, E>::flatMapError(F handler) const {
     using Recovery = std::decay_t<std::invoke_result_t<F&, const E&>>;
     using E2 = typename Recovery::Error;
-    static_assert(std::is_same_v<typename Recovery::Value, V>, "the recovery producer must send the same values");
+    static_assert(std::is_same_v<typename Recovery::Value, V>,
+                  "the recovery producer must send the same values");
     auto self = *this;
     return SignalProducer<V, E2>([self, handler](Observer<V, E2> down, Lifetime lifetime) {
         auto recovery = SerialDisposable::make();
         lifetime += recovery;
         lifetime += self.start([down, handler, recovery](Event<V, E> event) {
             switch (event.kind()) {
-                case Event<V, E>::Kind::value: down.send(std::move(event.get())); break;
-                case Event<V, E>::Kind::failed:
-                    if constexpr (!std::is_same_v<E, Never>) recovery->setInner(handler(event.error()).start(down));
+                case Event<V, E>::Kind::value:
+                    down.send(std::move(event.get()));
                     break;
-                case Event<V, E>::Kind::completed: down.sendCompleted(); break;
-                case Event<V, E>::Kind::interrupted: down.sendInterrupted(); break;
+                case Event<V, E>::Kind::failed:
+                    if constexpr (!std::is_same_v<E, Never>)
+                        recovery->setInner(handler(event.error()).start(down));
+                    break;
+                case Event<V, E>::Kind::completed:
+                    down.sendCompleted();
+                    break;
+                case Event<V, E>::Kind::interrupted:
+                    down.sendInterrupted();
+                    break;
             }
         });
     });

@@ -79,7 +79,10 @@ public:
 private:
     struct Conduit : Subscription, std::enable_shared_from_this<Conduit> {
         Conduit(std::weak_ptr<SubjectCore> core, SubscriberPtr<T, E> subscriber, bool keepsCurrent)
-            : core(std::move(core)), subscriber(std::move(subscriber)), keepsCurrent(keepsCurrent), owed(keepsCurrent) {}
+            : core(std::move(core)),
+              subscriber(std::move(subscriber)),
+              keepsCurrent(keepsCurrent),
+              owed(keepsCurrent) {}
 
         void offer(const T& value) {
             SubscriberPtr<T, E> target;

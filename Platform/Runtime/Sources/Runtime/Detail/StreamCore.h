@@ -46,7 +46,8 @@ public:
             if (waiter_.handle) {
                 buffer_.push_back(std::move(value));
                 waiter = std::exchange(waiter_, {});
-            } else if (buffering_.kind == StreamBuffering::Kind::unbounded || buffer_.size() < buffering_.limit) {
+            } else if (buffering_.kind == StreamBuffering::Kind::unbounded ||
+                       buffer_.size() < buffering_.limit) {
                 buffer_.push_back(std::move(value));
             } else if (buffering_.kind == StreamBuffering::Kind::newest && buffering_.limit > 0) {
                 buffer_.pop_front();
@@ -61,7 +62,9 @@ public:
     }
 
     // Ends the stream from the producer's side; buffered elements are still delivered.
-    void finish(std::exception_ptr error = nullptr) { terminate(StreamTermination::finished, std::move(error)); }
+    void finish(std::exception_ptr error = nullptr) {
+        terminate(StreamTermination::finished, std::move(error));
+    }
     // Ends the stream from the consumer's side; buffered elements are dropped.
     void cancel() { terminate(StreamTermination::cancelled, nullptr); }
 
@@ -85,7 +88,8 @@ public:
 
     // Returns false (no wait) when an element or the end is there; with a second consumer waiting it
     // reports the misuse and does not wait either.
-    bool wait(std::coroutine_handle<> handle, std::shared_ptr<Executor> executor, std::shared_ptr<TaskContext> context) {
+    bool wait(std::coroutine_handle<> handle, std::shared_ptr<Executor> executor,
+              std::shared_ptr<TaskContext> context) {
         {
             std::lock_guard lock(mutex_);
             if (!buffer_.empty() || finished_) return false;

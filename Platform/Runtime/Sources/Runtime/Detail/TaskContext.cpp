@@ -11,8 +11,8 @@ thread_local TaskContext* current = nullptr;
 
 std::shared_ptr<TaskContext> TaskContext::makeChild(const std::shared_ptr<TaskContext>& parent,
                                                     std::optional<TaskPriority> priority) {
-    auto child = std::make_shared<TaskContext>(
-        priority.value_or(parent ? parent->priority() : TaskPriority::medium));
+    auto child =
+        std::make_shared<TaskContext>(priority.value_or(parent ? parent->priority() : TaskPriority::medium));
     if (parent) parent->addChild(child);
     return child;
 }
@@ -49,7 +49,8 @@ void TaskContext::removeCancellationHandler(HandlerId id) {
     if (id == 0) return;
     std::function<void()> removed;  // destroyed after the lock is released
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& entry) { return entry.first == id; });
+    auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                              [&](const auto& entry) { return entry.first == id; });
     if (found == handlers_.end()) return;
     removed = std::move(found->second);
     handlers_.erase(found);
@@ -71,9 +72,15 @@ void TaskContext::addChild(const std::shared_ptr<TaskContext>& child) {
     child->cancel();
 }
 
-TaskContext* currentContext() { return current; }
+TaskContext* currentContext() {
+    return current;
+}
 
-CurrentContextScope::CurrentContextScope(TaskContext* context) : previous_(current) { current = context; }
-CurrentContextScope::~CurrentContextScope() { current = previous_; }
+CurrentContextScope::CurrentContextScope(TaskContext* context) : previous_(current) {
+    current = context;
+}
+CurrentContextScope::~CurrentContextScope() {
+    current = previous_;
+}
 
 }  // namespace platform::detail

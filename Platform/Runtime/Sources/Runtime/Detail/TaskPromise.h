@@ -44,7 +44,9 @@ template <class T>
 class TaskResult {
 public:
     template <class U>
-    void setValue(U&& value) { state_.template emplace<1>(std::forward<U>(value)); }
+    void setValue(U&& value) {
+        state_.template emplace<1>(std::forward<U>(value));
+    }
     void setError(std::exception_ptr error) { state_.template emplace<2>(std::move(error)); }
     bool hasValue() const { return state_.index() != 0; }
 
@@ -64,7 +66,10 @@ template <>
 class TaskResult<void> {
 public:
     void setValue() { done_ = true; }
-    void setError(std::exception_ptr error) { error_ = std::move(error); done_ = true; }
+    void setError(std::exception_ptr error) {
+        error_ = std::move(error);
+        done_ = true;
+    }
     bool hasValue() const { return done_; }
     void take() {
         if (error_) std::rethrow_exception(error_);

@@ -70,4 +70,4 @@ inline void runTimer(const std::function<void()>& fire) {
     }
 }
 
-} // namespace platform::detail
+}  // namespace platform::detail

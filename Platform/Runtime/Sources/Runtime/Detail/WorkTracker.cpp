@@ -66,7 +66,11 @@ void WorkTracker::waitIdle(const std::function<void()>& drainMain, const std::fu
     }
 }
 
-WorkTracker::Running::Running() { ++runningOnThisThread; }
-WorkTracker::Running::~Running() { --runningOnThisThread; }
+WorkTracker::Running::Running() {
+    ++runningOnThisThread;
+}
+WorkTracker::Running::~Running() {
+    --runningOnThisThread;
+}
 
 }  // namespace platform::detail

@@ -18,7 +18,8 @@ public:
     // thread itself is running is not waited for.
     static void waitIdle(const std::function<void()>& drainMain, const std::function<bool()>& mainIdle);
 
-    // Marks the calling thread as running one tracked item (so waitIdle from inside it does not wait for itself).
+    // Marks the calling thread as running one tracked item (so waitIdle from inside it does not wait for
+    // itself).
     class Running {
     public:
         Running();

@@ -14,4 +14,4 @@ struct AuthenticationState {
 
 AuthenticationState& authenticationState();
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

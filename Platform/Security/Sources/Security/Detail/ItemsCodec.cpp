@@ -5,8 +5,7 @@ namespace platform::security::detail {
 namespace {
 
 void putLength(std::vector<std::uint8_t>& out, std::size_t length) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(length >> shift));
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(length >> shift));
 }
 
 void putBytes(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, std::size_t count) {
@@ -19,19 +18,16 @@ public:
     explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     std::optional<std::uint32_t> length() {
-        if (bytes_.size() - offset_ < 4)
-            return std::nullopt;
+        if (bytes_.size() - offset_ < 4) return std::nullopt;
         std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= std::uint32_t{bytes_[offset_ + i]} << (8 * i);
+        for (int i = 0; i < 4; ++i) value |= std::uint32_t{bytes_[offset_ + i]} << (8 * i);
         offset_ += 4;
         return value;
     }
 
     std::optional<std::vector<std::uint8_t>> chunk() {
         auto count = length();
-        if (!count || bytes_.size() - offset_ < *count)
-            return std::nullopt;
+        if (!count || bytes_.size() - offset_ < *count) return std::nullopt;
         std::vector<std::uint8_t> out(bytes_.begin() + offset_, bytes_.begin() + offset_ + *count);
         offset_ += *count;
         return out;
@@ -44,7 +40,7 @@ private:
     std::size_t offset_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encodeItems(const Items& items) {
     std::vector<std::uint8_t> out;
@@ -59,21 +55,17 @@ std::vector<std::uint8_t> encodeItems(const Items& items) {
 std::optional<Items> decodeItems(const std::vector<std::uint8_t>& bytes) {
     Reader reader(bytes);
     auto count = reader.length();
-    if (!count)
-        return std::nullopt;
+    if (!count) return std::nullopt;
     Items items;
     for (std::uint32_t i = 0; i < *count; ++i) {
         auto account = reader.chunk();
-        if (!account)
-            return std::nullopt;
+        if (!account) return std::nullopt;
         auto value = reader.chunk();
-        if (!value)
-            return std::nullopt;
+        if (!value) return std::nullopt;
         items.insert_or_assign(std::string(account->begin(), account->end()), Data(std::move(*value)));
     }
-    if (!reader.atEnd())
-        return std::nullopt;
+    if (!reader.atEnd()) return std::nullopt;
     return items;
 }
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

@@ -17,4 +17,4 @@ std::vector<std::uint8_t> encodeItems(const Items& items);
 // Nothing when the bytes are not a complete, well-formed item list.
 std::optional<Items> decodeItems(const std::vector<std::uint8_t>& bytes);
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

@@ -2,11 +2,11 @@
 
 #include "Security/KeychainError.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace platform::security::detail {
 
@@ -18,8 +18,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
     // Closes now so that a failing close is seen; returns errno or 0.
@@ -38,8 +37,7 @@ int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return errno;
         }
         written += static_cast<std::size_t>(n);
@@ -53,8 +51,7 @@ int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 void syncDirectory(const std::filesystem::path& directory) {
     FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
+    if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 std::filesystem::path temporaryTemplate(const std::filesystem::path& path) {
@@ -63,7 +60,7 @@ std::filesystem::path temporaryTemplate(const std::filesystem::path& path) {
     return name;
 }
 
-} // namespace
+}  // namespace
 
 std::string describeError(int error) {
     return std::strerror(error);
@@ -71,19 +68,16 @@ std::string describeError(int error) {
 
 ReadResult readFile(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return {std::nullopt, errno};
+    if (fd.get() < 0) return {std::nullopt, errno};
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[4096];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return {std::nullopt, errno};
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     return {std::move(bytes), 0};
@@ -91,14 +85,11 @@ ReadResult readFile(const std::filesystem::path& path) {
 
 void writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::string temporary = temporaryTemplate(path).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
-    if (fd.get() < 0)
-        fail("cannot create a file beside", path, errno);
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));  // mode 0600
+    if (fd.get() < 0) fail("cannot create a file beside", path, errno);
     int error = writeAll(fd.get(), bytes);
-    if (error == 0)
-        error = fd.close();
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
+    if (error == 0) error = fd.close();
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         fail("cannot write", path, error);
@@ -111,11 +102,9 @@ bool createFileExclusively(const std::filesystem::path& path, const std::vector<
     // name exists, so a concurrent creator never sees half a file and never replaces another's.
     std::string temporary = temporaryTemplate(path).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        fail("cannot create", path, errno);
+    if (fd.get() < 0) fail("cannot create", path, errno);
     int error = writeAll(fd.get(), bytes);
-    if (error == 0)
-        error = fd.close();
+    if (error == 0) error = fd.close();
     bool created = false;
     if (error == 0) {
         if (::link(temporary.c_str(), path.c_str()) == 0) {
@@ -125,34 +114,27 @@ bool createFileExclusively(const std::filesystem::path& path, const std::vector<
         }
     }
     ::unlink(temporary.c_str());
-    if (error != 0)
-        fail("cannot create", path, error);
-    if (created)
-        syncDirectory(path.parent_path());
+    if (error != 0) fail("cannot create", path, error);
+    if (created) syncDirectory(path.parent_path());
     return created;
 }
 
 void ensureDirectory(const std::filesystem::path& path) {
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode))
-            fail("not a folder:", path, ENOTDIR);
+        if (!S_ISDIR(info.st_mode)) fail("not a folder:", path, ENOTDIR);
         return;
     }
-    if (path.has_parent_path() && path.parent_path() != path)
-        ensureDirectory(path.parent_path());
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        fail("cannot create the folder", path, errno);
+    if (path.has_parent_path() && path.parent_path() != path) ensureDirectory(path.parent_path());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) fail("cannot create the folder", path, errno);
 }
 
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path) {
     std::filesystem::path aside = path;
     aside += ".corrupt";
-    if (::rename(path.c_str(), aside.c_str()) != 0)
-        return std::nullopt;
+    if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
     return aside;
 }
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

@@ -9,8 +9,8 @@
 namespace platform::security::detail {
 
 struct ReadResult {
-    std::optional<std::vector<std::uint8_t>> bytes; // nothing when the file could not be read
-    int error = 0;                                  // errno of the failure; ENOENT when missing
+    std::optional<std::vector<std::uint8_t>> bytes;  // nothing when the file could not be read
+    int error = 0;                                   // errno of the failure; ENOENT when missing
 };
 
 ReadResult readFile(const std::filesystem::path& path);
@@ -32,4 +32,4 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 
 std::string describeError(int error);
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

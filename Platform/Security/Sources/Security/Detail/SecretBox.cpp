@@ -1,7 +1,7 @@
 #include "Security/Detail/SecretBox.h"
 
-#include <algorithm>
 #include <sodium.h>
+#include <algorithm>
 
 namespace platform::security::detail {
 
@@ -11,7 +11,7 @@ constexpr std::array<std::uint8_t, 4> kHeader{'M', 'V', 'K', '1'};
 
 static_assert(SecretKey::size == crypto_secretbox_KEYBYTES);
 
-} // namespace
+}  // namespace
 
 SecretKey::~SecretKey() {
     sodium_memzero(bytes_.data(), bytes_.size());
@@ -53,8 +53,7 @@ std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& s
 }
 
 void wipe(std::vector<std::uint8_t>& bytes) {
-    if (!bytes.empty())
-        sodium_memzero(bytes.data(), bytes.size());
+    if (!bytes.empty()) sodium_memzero(bytes.data(), bytes.size());
 }
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

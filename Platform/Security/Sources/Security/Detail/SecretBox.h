@@ -38,4 +38,4 @@ std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& s
 // Overwrites the bytes before they are released.
 void wipe(std::vector<std::uint8_t>& bytes);
 
-} // namespace platform::security::detail
+}  // namespace platform::security::detail

@@ -8,21 +8,23 @@ namespace platform::ui {
 // a contents image.
 class ContentLayer : public CALayer {
 public:
-  void setNodeContent(NodeContent content) {
-    content_ = std::move(content);
-    didChange();
-  }
-  const NodeContent& nodeContent() const { return content_; }
+    void setNodeContent(NodeContent content) {
+        content_ = std::move(content);
+        didChange();
+    }
+    const NodeContent& nodeContent() const { return content_; }
 
 protected:
-  std::shared_ptr<CALayer> clone() const override { return std::make_shared<ContentLayer>(*this); }
-  void writeContent(Node& node) const override {
-    if (std::holds_alternative<std::monostate>(content_)) CALayer::writeContent(node);
-    else node.content = content_;
-  }
+    std::shared_ptr<CALayer> clone() const override { return std::make_shared<ContentLayer>(*this); }
+    void writeContent(Node& node) const override {
+        if (std::holds_alternative<std::monostate>(content_))
+            CALayer::writeContent(node);
+        else
+            node.content = content_;
+    }
 
 private:
-  NodeContent content_;
+    NodeContent content_;
 };
 
 }  // namespace platform::ui

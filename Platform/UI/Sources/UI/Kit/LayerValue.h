@@ -14,8 +14,8 @@ namespace platform::ui {
 
 // The value of an animatable layer property, read and written by key path ("opacity", "bounds.size",
 // "transform.rotation.z", "path", "colors"…).
-using LayerValue = std::variant<double, gfx::Point, gfx::Size, gfx::Rect, gfx::Color, CATransform3D, gfx::Path,
-                                std::vector<gfx::Color>, std::vector<double>>;
+using LayerValue = std::variant<double, gfx::Point, gfx::Size, gfx::Rect, gfx::Color, CATransform3D,
+                                gfx::Path, std::vector<gfx::Color>, std::vector<double>>;
 
 // The value a fraction `t` of the way from `from` to `to` (t may leave 0…1 for springs and
 // overshooting curves). Values of different kinds, and paths of different shapes, jump at the end.

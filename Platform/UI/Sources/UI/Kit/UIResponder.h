@@ -12,24 +12,24 @@ class UIView;
 // superview… the window) until one handles them; the first responder receives typed text.
 class UIResponder {
 public:
-  virtual ~UIResponder() = default;
+    virtual ~UIResponder() = default;
 
-  virtual UIResponder* nextResponder() const { return nullptr; }
+    virtual UIResponder* nextResponder() const { return nullptr; }
 
-  // The default passes the touches on to the next responder.
-  virtual void touchesBegan(const TouchSet& touches, const UIEvent& event);
-  virtual void touchesMoved(const TouchSet& touches, const UIEvent& event);
-  virtual void touchesEnded(const TouchSet& touches, const UIEvent& event);
-  virtual void touchesCancelled(const TouchSet& touches, const UIEvent& event);
+    // The default passes the touches on to the next responder.
+    virtual void touchesBegan(const TouchSet& touches, const UIEvent& event);
+    virtual void touchesMoved(const TouchSet& touches, const UIEvent& event);
+    virtual void touchesEnded(const TouchSet& touches, const UIEvent& event);
+    virtual void touchesCancelled(const TouchSet& touches, const UIEvent& event);
 
-  virtual bool canBecomeFirstResponder() const { return false; }
-  virtual bool canResignFirstResponder() const { return true; }
-  virtual bool becomeFirstResponder() { return false; }
-  virtual bool resignFirstResponder() { return true; }
-  virtual bool isFirstResponder() const { return false; }
-  // Shown above the keyboard while this responder is first.
-  virtual std::shared_ptr<UIView> inputAccessoryView() const { return nullptr; }
-  virtual void reloadInputViews() {}
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool canResignFirstResponder() const { return true; }
+    virtual bool becomeFirstResponder() { return false; }
+    virtual bool resignFirstResponder() { return true; }
+    virtual bool isFirstResponder() const { return false; }
+    // Shown above the keyboard while this responder is first.
+    virtual std::shared_ptr<UIView> inputAccessoryView() const { return nullptr; }
+    virtual void reloadInputViews() {}
 };
 
 }  // namespace platform::ui

@@ -6,7 +6,7 @@ namespace platform::ui {
 // only kind, derives from it).
 class UIScene {
 public:
-  virtual ~UIScene() = default;
+    virtual ~UIScene() = default;
 };
 
 }  // namespace platform::ui

@@ -1,7 +1,7 @@
 #include <UI/Kit/UIWindow.h>
 
-#include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/GestureArena.h>
+#include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/UIWindowScene.h>
 
 #include <algorithm>
@@ -10,167 +10,188 @@ namespace platform::ui {
 
 namespace {
 UIWindow*& currentKeyWindow() {
-  static UIWindow* window = nullptr;
-  return window;
+    static UIWindow* window = nullptr;
+    return window;
 }
 std::vector<UIWindow*>& liveWindows() {
-  // Never destroyed: objects that outlive static destruction still leave it.
-  static auto* windows = new std::vector<UIWindow*>();
-  return *windows;
+    // Never destroyed: objects that outlive static destruction still leave it.
+    static auto* windows = new std::vector<UIWindow*>();
+    return *windows;
 }
 constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 10;
 }  // namespace
 
 UIWindow::UIWindow(Window& surface)
-    : UIView(gfx::Rect{{0, 0}, surface.size()}), surface_(surface), gestures_(std::make_unique<GestureArena>()) {
-  surface_.root()->addChild(layer().node());
-  window_ = this;
-  liveWindows().push_back(this);
+    : UIView(gfx::Rect{{0, 0}, surface.size()}),
+      surface_(surface),
+      gestures_(std::make_unique<GestureArena>()) {
+    surface_.root()->addChild(layer().node());
+    window_ = this;
+    liveWindows().push_back(this);
 }
 
 UIWindow::~UIWindow() {
-  std::erase(liveWindows(), this);
-  if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
-  layer().node()->removeFromParent();
-  window_ = nullptr;
+    std::erase(liveWindows(), this);
+    if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
+    layer().node()->removeFromParent();
+    window_ = nullptr;
 }
 
-UIWindow* UIWindow::keyWindow() { return currentKeyWindow(); }
+UIWindow* UIWindow::keyWindow() {
+    return currentKeyWindow();
+}
 
-const std::vector<UIWindow*>& UIWindow::allWindows() { return liveWindows(); }
+const std::vector<UIWindow*>& UIWindow::allWindows() {
+    return liveWindows();
+}
 
-UIWindowScene* UIWindow::windowScene() const { return UIWindowScene::owning(surface_); }
+UIWindowScene* UIWindow::windowScene() const {
+    return UIWindowScene::owning(surface_);
+}
 
 void UIWindow::makeKeyAndVisible() {
-  setHidden(false);
-  UIWindow* previous = currentKeyWindow();
-  if (previous == this) return;
-  if (previous) previous->resignKeyWindow();
-  currentKeyWindow() = this;
-  becomeKeyWindow();
+    setHidden(false);
+    UIWindow* previous = currentKeyWindow();
+    if (previous == this) return;
+    if (previous) previous->resignKeyWindow();
+    currentKeyWindow() = this;
+    becomeKeyWindow();
 }
 
 void UIWindow::setRootView(std::shared_ptr<UIView> view) {
-  if (rootView_ == view) return;
-  if (rootView_) rootView_->removeFromSuperview();
-  rootView_ = std::move(view);
-  if (!rootView_) return;
-  rootView_->setFrame(bounds());
-  rootView_->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
-  insertSubview(rootView_, 0);
+    if (rootView_ == view) return;
+    if (rootView_) rootView_->removeFromSuperview();
+    rootView_ = std::move(view);
+    if (!rootView_) return;
+    rootView_->setFrame(bounds());
+    rootView_->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
+    insertSubview(rootView_, 0);
 }
 
 bool UIWindow::makeFirstResponder(UIResponder* responder) {
-  if (firstResponder_ == responder) return true;
-  if (firstResponder_ && !firstResponder_->canResignFirstResponder()) return false;
-  UIResponder* previous = firstResponder_;
-  firstResponder_ = nullptr;
-  // The previous responder is told through its own resign, which finds it is no longer first.
-  if (previous) previous->resignFirstResponder();
-  firstResponder_ = responder;
-  return true;
+    if (firstResponder_ == responder) return true;
+    if (firstResponder_ && !firstResponder_->canResignFirstResponder()) return false;
+    UIResponder* previous = firstResponder_;
+    firstResponder_ = nullptr;
+    // The previous responder is told through its own resign, which finds it is no longer first.
+    if (previous) previous->resignFirstResponder();
+    firstResponder_ = responder;
+    return true;
 }
 
 void UIWindow::responderWillLeave(UIView& view) {
-  // A first responder that leaves the window (or hides) gives up being first.
-  if (auto* first = dynamic_cast<UIView*>(firstResponder_); first && first->isDescendant(view)) {
-    firstResponder_ = nullptr;
-    first->resignFirstResponder();
-  }
+    // A first responder that leaves the window (or hides) gives up being first.
+    if (auto* first = dynamic_cast<UIView*>(firstResponder_); first && first->isDescendant(view)) {
+        firstResponder_ = nullptr;
+        first->resignFirstResponder();
+    }
 }
 
 Keyboard& UIWindow::keyboard() {
-  if (!keyboard_) keyboard_ = std::make_unique<Keyboard>(surface_);
-  return *keyboard_;
+    if (!keyboard_) keyboard_ = std::make_unique<Keyboard>(surface_);
+    return *keyboard_;
 }
 
 void UIWindow::layoutAndDisplay() {
-  layer().layoutIfNeeded();
-  layer().displayIfNeeded();
+    layer().layoutIfNeeded();
+    layer().displayIfNeeded();
 }
 
 void UIWindow::sendPointer(const PointerEvent& e) {
-  layoutAndDisplay();
-  UIEvent event;
-  event.timestamp = e.time;
-  std::shared_ptr<UITouch> touch;
-  if (e.kind == PointerEvent::Kind::down) {
-    if (touches_.count(e.pointer)) return;
-    // An exclusive-touch view takes no touch while others are down, and holds off others while it has one.
-    for (auto& [id, other] : touches_)
-      if (auto* v = other->view(); v && v->isExclusiveTouch) return;
-    UIView* hit = hitTest(e.location, &event);
-    if (!hit) return;
-    if (hit->isExclusiveTouch && !touches_.empty()) return;
-    touch = std::make_shared<UITouch>();
-    touch->identifier = e.pointer;
-    touch->view_ = hit->weak_from_this();
-    touch->window_ = this;
-    touch->location_ = touch->previous_ = e.location;
-    touch->timestamp = e.time;
-    touch->phase = UITouch::Phase::began;
-    bool again = e.time - lastTap_.time <= kMultipleTapInterval && e.location.distance(lastTap_.location) <= kMultipleTapDistance;
-    touch->tapCount = again ? lastTap_.count + 1 : 1;
-    // A view that does not take several touches gets only its first.
-    if (!hit->isMultipleTouchEnabled)
-      for (auto& [id, other] : touches_)
-        if (other->view() == hit) touch->withheld_ = true;
-    touches_[e.pointer] = touch;
-    gestures_->touchBegan(*touch, hit);
-  } else {
-    auto it = touches_.find(e.pointer);
-    if (it == touches_.end()) return;
-    touch = it->second;
-    touch->previous_ = touch->location_;
-    touch->location_ = e.location;
-    touch->timestamp = e.time;
-    touch->phase = e.kind == PointerEvent::Kind::move ? UITouch::Phase::moved
-                   : e.kind == PointerEvent::Kind::up ? UITouch::Phase::ended
-                                                      : UITouch::Phase::cancelled;
-    if (touch->phase == UITouch::Phase::ended) lastTap_ = {e.location, e.time, touch->tapCount};
-  }
-  for (auto& [id, t] : touches_) event.allTouches.push_back(t);
-  // Recognizers see the touch first; one that recognises may take it from the view.
-  gestures_->deliver(touch, event);
-  auto view = touch->view_.lock();
-  if (view) {
-    if (!touch->withheld_ && !touch->cancelledForView_) {
-      touch->deliveredToView_ = true;
-      TouchSet set{touch};
-      switch (touch->phase) {
-        case UITouch::Phase::began: view->touchesBegan(set, event); break;
-        case UITouch::Phase::moved:
-        case UITouch::Phase::stationary: view->touchesMoved(set, event); break;
-        case UITouch::Phase::ended: view->touchesEnded(set, event); break;
-        case UITouch::Phase::cancelled: view->touchesCancelled(set, event); break;
-      }
+    layoutAndDisplay();
+    UIEvent event;
+    event.timestamp = e.time;
+    std::shared_ptr<UITouch> touch;
+    if (e.kind == PointerEvent::Kind::down) {
+        if (touches_.count(e.pointer)) return;
+        // An exclusive-touch view takes no touch while others are down, and holds off others while it has
+        // one.
+        for (auto& [id, other] : touches_)
+            if (auto* v = other->view(); v && v->isExclusiveTouch) return;
+        UIView* hit = hitTest(e.location, &event);
+        if (!hit) return;
+        if (hit->isExclusiveTouch && !touches_.empty()) return;
+        touch = std::make_shared<UITouch>();
+        touch->identifier = e.pointer;
+        touch->view_ = hit->weak_from_this();
+        touch->window_ = this;
+        touch->location_ = touch->previous_ = e.location;
+        touch->timestamp = e.time;
+        touch->phase = UITouch::Phase::began;
+        bool again = e.time - lastTap_.time <= kMultipleTapInterval &&
+                     e.location.distance(lastTap_.location) <= kMultipleTapDistance;
+        touch->tapCount = again ? lastTap_.count + 1 : 1;
+        // A view that does not take several touches gets only its first.
+        if (!hit->isMultipleTouchEnabled)
+            for (auto& [id, other] : touches_)
+                if (other->view() == hit) touch->withheld_ = true;
+        touches_[e.pointer] = touch;
+        gestures_->touchBegan(*touch, hit);
+    } else {
+        auto it = touches_.find(e.pointer);
+        if (it == touches_.end()) return;
+        touch = it->second;
+        touch->previous_ = touch->location_;
+        touch->location_ = e.location;
+        touch->timestamp = e.time;
+        touch->phase = e.kind == PointerEvent::Kind::move ? UITouch::Phase::moved
+                       : e.kind == PointerEvent::Kind::up ? UITouch::Phase::ended
+                                                          : UITouch::Phase::cancelled;
+        if (touch->phase == UITouch::Phase::ended) lastTap_ = {e.location, e.time, touch->tapCount};
     }
-  }
-  if (touch->phase == UITouch::Phase::ended || touch->phase == UITouch::Phase::cancelled) {
-    touches_.erase(touch->identifier);
-    gestures_->touchEnded(*touch);
-  }
+    for (auto& [id, t] : touches_) event.allTouches.push_back(t);
+    // Recognizers see the touch first; one that recognises may take it from the view.
+    gestures_->deliver(touch, event);
+    auto view = touch->view_.lock();
+    if (view) {
+        if (!touch->withheld_ && !touch->cancelledForView_) {
+            touch->deliveredToView_ = true;
+            TouchSet set{touch};
+            switch (touch->phase) {
+                case UITouch::Phase::began:
+                    view->touchesBegan(set, event);
+                    break;
+                case UITouch::Phase::moved:
+                case UITouch::Phase::stationary:
+                    view->touchesMoved(set, event);
+                    break;
+                case UITouch::Phase::ended:
+                    view->touchesEnded(set, event);
+                    break;
+                case UITouch::Phase::cancelled:
+                    view->touchesCancelled(set, event);
+                    break;
+            }
+        }
+    }
+    if (touch->phase == UITouch::Phase::ended || touch->phase == UITouch::Phase::cancelled) {
+        touches_.erase(touch->identifier);
+        gestures_->touchEnded(*touch);
+    }
 }
 
-bool UIWindow::hasRecognizedGesture() const { return gestures_->hasRecognized(); }
+bool UIWindow::hasRecognizedGesture() const {
+    return gestures_->hasRecognized();
+}
 
 void UIWindow::cancelForView(UITouch& touch) {
-  if (touch.cancelledForView_) return;
-  touch.cancelledForView_ = true;
-  if (!touch.deliveredToView_ || touch.phase == UITouch::Phase::cancelled) return;
-  auto view = touch.view_.lock();
-  if (!view) return;
-  UIEvent event;
-  event.timestamp = touch.timestamp;
-  for (auto& [id, t] : touches_) event.allTouches.push_back(t);
-  auto self = std::find_if(event.allTouches.begin(), event.allTouches.end(), [&](auto& t) { return t.get() == &touch; });
-  if (self == event.allTouches.end()) return;
-  auto cancelled = *self;
-  auto phase = cancelled->phase;
-  cancelled->phase = UITouch::Phase::cancelled;
-  view->touchesCancelled({cancelled}, event);
-  cancelled->phase = phase;
+    if (touch.cancelledForView_) return;
+    touch.cancelledForView_ = true;
+    if (!touch.deliveredToView_ || touch.phase == UITouch::Phase::cancelled) return;
+    auto view = touch.view_.lock();
+    if (!view) return;
+    UIEvent event;
+    event.timestamp = touch.timestamp;
+    for (auto& [id, t] : touches_) event.allTouches.push_back(t);
+    auto self = std::find_if(event.allTouches.begin(), event.allTouches.end(),
+                             [&](auto& t) { return t.get() == &touch; });
+    if (self == event.allTouches.end()) return;
+    auto cancelled = *self;
+    auto phase = cancelled->phase;
+    cancelled->phase = UITouch::Phase::cancelled;
+    view->touchesCancelled({cancelled}, event);
+    cancelled->phase = phase;
 }
 
 }  // namespace platform::ui

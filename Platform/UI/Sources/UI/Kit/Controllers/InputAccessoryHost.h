@@ -14,31 +14,31 @@ namespace platform::ui {
 // for a controller that takes the keyboard's accessory slot itself, from `setActiveResponder`.
 class InputAccessoryHost {
 public:
-  InputAccessoryHost(UIWindow& window, Keyboard& keyboard);
-  ~InputAccessoryHost();
-  InputAccessoryHost(const InputAccessoryHost&) = delete;
-  InputAccessoryHost& operator=(const InputAccessoryHost&) = delete;
+    InputAccessoryHost(UIWindow& window, Keyboard& keyboard);
+    ~InputAccessoryHost();
+    InputAccessoryHost(const InputAccessoryHost&) = delete;
+    InputAccessoryHost& operator=(const InputAccessoryHost&) = delete;
 
-  // A responder whose accessory shows even without being the window's first responder (a screen
-  // controller); null to follow the first responder alone.
-  void setActiveResponder(UIResponder* responder);
-  // Picks up the current responder's accessory view and places the host (after a focus change).
-  void reloadInputViews();
+    // A responder whose accessory shows even without being the window's first responder (a screen
+    // controller); null to follow the first responder alone.
+    void setActiveResponder(UIResponder* responder);
+    // Picks up the current responder's accessory view and places the host (after a focus change).
+    void reloadInputViews();
 
-  // Null while no accessory is shown.
-  const std::shared_ptr<UIView>& hostView() const { return host_; }
+    // Null while no accessory is shown.
+    const std::shared_ptr<UIView>& hostView() const { return host_; }
 
 private:
-  void keyboardWillMove(const KeyboardNotification& n);
-  Rect hostFrame(double keyboardTop) const;
-  UIResponder* responder() const;
+    void keyboardWillMove(const KeyboardNotification& n);
+    Rect hostFrame(double keyboardTop) const;
+    UIResponder* responder() const;
 
-  UIWindow& window_;
-  Keyboard& keyboard_;
-  std::uint64_t token_ = 0;
-  UIResponder* activeResponder_ = nullptr;
-  std::shared_ptr<UIView> host_;
-  std::shared_ptr<UIView> accessory_;
+    UIWindow& window_;
+    Keyboard& keyboard_;
+    std::uint64_t token_ = 0;
+    UIResponder* activeResponder_ = nullptr;
+    std::shared_ptr<UIView> host_;
+    std::shared_ptr<UIView> accessory_;
 };
 
 }  // namespace platform::ui

@@ -17,87 +17,90 @@ namespace {
 // whose view enters or leaves the window of an appeared parent appears or disappears with it.
 class ControllerViewHooks : public ConstraintViewHooks {
 public:
-  explicit ControllerViewHooks(UIViewController& controller) : controller_(controller.weak_from_this()) {}
-  void layoutSubviews(UIView& view) override {
-    auto c = controller_.lock();
-    if (c) c->viewWillLayoutSubviews();
-    ConstraintViewHooks::layoutSubviews(view);
-    if (c) c->viewDidLayoutSubviews();
-  }
-  void viewDidMoveToWindow(UIView& view) override {
-    auto c = controller_.lock();
-    if (!c || !c->parent()) return;
-    auto parentState = c->parent()->appearanceState();
-    auto state = c->appearanceState();
-    if (view.window() && state == UIViewController::AppearanceState::disappeared &&
-        (parentState == UIViewController::AppearanceState::appeared ||
-         parentState == UIViewController::AppearanceState::appearing)) {
-      // A parent still appearing ends the child's appearance with its own.
-      c->beginAppearanceTransition(true, false);
-      if (parentState == UIViewController::AppearanceState::appeared) c->endAppearanceTransition();
-    } else if (!view.window() && state == UIViewController::AppearanceState::appeared) {
-      c->beginAppearanceTransition(false, false);
-      c->endAppearanceTransition();
+    explicit ControllerViewHooks(UIViewController& controller) : controller_(controller.weak_from_this()) {}
+    void layoutSubviews(UIView& view) override {
+        auto c = controller_.lock();
+        if (c) c->viewWillLayoutSubviews();
+        ConstraintViewHooks::layoutSubviews(view);
+        if (c) c->viewDidLayoutSubviews();
     }
-  }
+    void viewDidMoveToWindow(UIView& view) override {
+        auto c = controller_.lock();
+        if (!c || !c->parent()) return;
+        auto parentState = c->parent()->appearanceState();
+        auto state = c->appearanceState();
+        if (view.window() && state == UIViewController::AppearanceState::disappeared &&
+            (parentState == UIViewController::AppearanceState::appeared ||
+             parentState == UIViewController::AppearanceState::appearing)) {
+            // A parent still appearing ends the child's appearance with its own.
+            c->beginAppearanceTransition(true, false);
+            if (parentState == UIViewController::AppearanceState::appeared) c->endAppearanceTransition();
+        } else if (!view.window() && state == UIViewController::AppearanceState::appeared) {
+            c->beginAppearanceTransition(false, false);
+            c->endAppearanceTransition();
+        }
+    }
 
 private:
-  std::weak_ptr<UIViewController> controller_;
+    std::weak_ptr<UIViewController> controller_;
 };
 
 // A presentation's container view: its layout passes are bracketed by the presentation controller's.
 class PresentationContainerHooks : public ConstraintViewHooks {
 public:
-  explicit PresentationContainerHooks(std::weak_ptr<UIPresentationController> presentation)
-      : presentation_(std::move(presentation)) {}
-  void layoutSubviews(UIView& view) override {
-    auto p = presentation_.lock();
-    if (p) p->containerViewWillLayoutSubviews();
-    ConstraintViewHooks::layoutSubviews(view);
-    if (p) p->containerViewDidLayoutSubviews();
-  }
+    explicit PresentationContainerHooks(std::weak_ptr<UIPresentationController> presentation)
+        : presentation_(std::move(presentation)) {}
+    void layoutSubviews(UIView& view) override {
+        auto p = presentation_.lock();
+        if (p) p->containerViewWillLayoutSubviews();
+        ConstraintViewHooks::layoutSubviews(view);
+        if (p) p->containerViewDidLayoutSubviews();
+    }
 
 private:
-  std::weak_ptr<UIPresentationController> presentation_;
+    std::weak_ptr<UIPresentationController> presentation_;
 };
 
 // The built-in presentation styles.
 class StylePresentationController : public UIPresentationController {
 public:
-  StylePresentationController(std::shared_ptr<UIViewController> presented, std::shared_ptr<UIViewController> presenting,
-                              UIModalPresentationStyle style)
-      : UIPresentationController(std::move(presented), std::move(presenting)), style_(style) {}
-  bool shouldRemovePresentersView() const override { return style_ == UIModalPresentationStyle::fullScreen; }
-  Rect frameOfPresentedViewInContainerView() const override {
-    Rect bounds = UIPresentationController::frameOfPresentedViewInContainerView();
-    if (style_ != UIModalPresentationStyle::pageSheet && style_ != UIModalPresentationStyle::formSheet) return bounds;
-    // A sheet leaves the status bar area and a strip of the screen below it uncovered.
-    auto* window = containerView() ? containerView()->window() : nullptr;
-    double top = (window ? window->windowSafeAreaInsets().top : 0) + 10;
-    return {bounds.minX(), bounds.minY() + top, bounds.width(), bounds.height() - top};
-  }
+    StylePresentationController(std::shared_ptr<UIViewController> presented,
+                                std::shared_ptr<UIViewController> presenting, UIModalPresentationStyle style)
+        : UIPresentationController(std::move(presented), std::move(presenting)), style_(style) {}
+    bool shouldRemovePresentersView() const override {
+        return style_ == UIModalPresentationStyle::fullScreen;
+    }
+    Rect frameOfPresentedViewInContainerView() const override {
+        Rect bounds = UIPresentationController::frameOfPresentedViewInContainerView();
+        if (style_ != UIModalPresentationStyle::pageSheet && style_ != UIModalPresentationStyle::formSheet)
+            return bounds;
+        // A sheet leaves the status bar area and a strip of the screen below it uncovered.
+        auto* window = containerView() ? containerView()->window() : nullptr;
+        double top = (window ? window->windowSafeAreaInsets().top : 0) + 10;
+        return {bounds.minX(), bounds.minY() + top, bounds.width(), bounds.height() - top};
+    }
 
 private:
-  UIModalPresentationStyle style_;
+    UIModalPresentationStyle style_;
 };
 
 struct PresentationState {
-  std::shared_ptr<TransitionContext> transition;
-  std::weak_ptr<UIView> presenterSuperview;
-  std::size_t presenterIndex = 0;
+    std::shared_ptr<TransitionContext> transition;
+    std::weak_ptr<UIView> presenterSuperview;
+    std::size_t presenterIndex = 0;
 };
 std::map<const UIViewController*, PresentationState>& presentations() {
-  static std::map<const UIViewController*, PresentationState> states;
-  return states;
+    static std::map<const UIViewController*, PresentationState> states;
+    return states;
 }
 
 struct RootEntry {
-  std::weak_ptr<UIView> window;
-  std::shared_ptr<UIViewController> controller;
+    std::weak_ptr<UIView> window;
+    std::shared_ptr<UIViewController> controller;
 };
 std::map<const UIWindow*, RootEntry>& roots() {
-  static std::map<const UIWindow*, RootEntry> entries;
-  return entries;
+    static std::map<const UIWindow*, RootEntry> entries;
+    return entries;
 }
 
 }  // namespace
@@ -105,382 +108,399 @@ std::map<const UIWindow*, RootEntry>& roots() {
 UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController() {
-  presentations().erase(this);
-  if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
+    presentations().erase(this);
+    if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
 }
 
 // --- the view
 
 const std::shared_ptr<UIView>& UIViewController::view() {
-  if (!view_) {
-    loadView();
-    if (!view_) setView(std::make_shared<UIView>());
-    viewDidLoad();
-  }
-  return view_;
+    if (!view_) {
+        loadView();
+        if (!view_) setView(std::make_shared<UIView>());
+        viewDidLoad();
+    }
+    return view_;
 }
 
 void UIViewController::setView(std::shared_ptr<UIView> view) {
-  if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
-  view_ = std::move(view);
-  if (!view_) return;
-  view_->setViewController(this);
-  view_->setLayoutEngine(std::make_shared<ControllerViewHooks>(*this));
+    if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
+    view_ = std::move(view);
+    if (!view_) return;
+    view_->setViewController(this);
+    view_->setLayoutEngine(std::make_shared<ControllerViewHooks>(*this));
 }
 
 void UIViewController::loadView() {
-  Rect frame{{0, 0}, {390, 844}};
-  if (auto* window = UIWindow::keyWindow()) frame = window->bounds();
-  setView(std::make_shared<UIView>(frame));
+    Rect frame{{0, 0}, {390, 844}};
+    if (auto* window = UIWindow::keyWindow()) frame = window->bounds();
+    setView(std::make_shared<UIView>(frame));
 }
 
 // --- appearance
 
 void UIViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
-  if (isAppearing) {
-    if (appearance_ == AppearanceState::appearing || appearance_ == AppearanceState::appeared) return;
-    appearance_ = AppearanceState::appearing;
-    loadViewIfNeeded();
-    viewWillAppear(animated);
-  } else {
-    if (appearance_ == AppearanceState::disappearing || appearance_ == AppearanceState::disappeared) return;
-    appearance_ = AppearanceState::disappearing;
-    viewWillDisappear(animated);
-  }
-  pendingAppearing_ = animated;
-  forwardAppearance(true, isAppearing, animated);
+    if (isAppearing) {
+        if (appearance_ == AppearanceState::appearing || appearance_ == AppearanceState::appeared) return;
+        appearance_ = AppearanceState::appearing;
+        loadViewIfNeeded();
+        viewWillAppear(animated);
+    } else {
+        if (appearance_ == AppearanceState::disappearing || appearance_ == AppearanceState::disappeared)
+            return;
+        appearance_ = AppearanceState::disappearing;
+        viewWillDisappear(animated);
+    }
+    pendingAppearing_ = animated;
+    forwardAppearance(true, isAppearing, animated);
 }
 
 void UIViewController::endAppearanceTransition() {
-  bool animated = pendingAppearing_;
-  if (appearance_ == AppearanceState::appearing) {
-    appearance_ = AppearanceState::appeared;
-    viewDidAppear(animated);
-    forwardAppearance(false, true, animated);
-  } else if (appearance_ == AppearanceState::disappearing) {
-    appearance_ = AppearanceState::disappeared;
-    viewDidDisappear(animated);
-    forwardAppearance(false, false, animated);
-  }
+    bool animated = pendingAppearing_;
+    if (appearance_ == AppearanceState::appearing) {
+        appearance_ = AppearanceState::appeared;
+        viewDidAppear(animated);
+        forwardAppearance(false, true, animated);
+    } else if (appearance_ == AppearanceState::disappearing) {
+        appearance_ = AppearanceState::disappeared;
+        viewDidDisappear(animated);
+        forwardAppearance(false, false, animated);
+    }
 }
 
 void UIViewController::forwardAppearance(bool begin, bool isAppearing, bool animated) {
-  if (!shouldAutomaticallyForwardAppearanceMethods() || !view_) return;
-  auto children = children_;
-  for (auto& child : children) {
-    auto& v = child->viewIfLoaded();
-    if (!v || !v->isDescendant(*view_)) continue;
-    if (begin) child->beginAppearanceTransition(isAppearing, animated);
-    else child->endAppearanceTransition();
-  }
+    if (!shouldAutomaticallyForwardAppearanceMethods() || !view_) return;
+    auto children = children_;
+    for (auto& child : children) {
+        auto& v = child->viewIfLoaded();
+        if (!v || !v->isDescendant(*view_)) continue;
+        if (begin)
+            child->beginAppearanceTransition(isAppearing, animated);
+        else
+            child->endAppearanceTransition();
+    }
 }
 
 // --- children
 
 void UIViewController::addChild(std::shared_ptr<UIViewController> child) {
-  if (!child || child.get() == this) return;
-  if (child->parent_ == this) return;
-  if (child->parent_) child->removeFromParent();
-  child->willMove(this);
-  child->parent_ = this;
-  children_.push_back(std::move(child));
+    if (!child || child.get() == this) return;
+    if (child->parent_ == this) return;
+    if (child->parent_) child->removeFromParent();
+    child->willMove(this);
+    child->parent_ = this;
+    children_.push_back(std::move(child));
 }
 
 void UIViewController::removeFromParent() {
-  auto* parent = parent_;
-  if (!parent) return;
-  auto self = shared_from_this();
-  auto& siblings = parent->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
-  parent_ = nullptr;
-  didMove(nullptr);
+    auto* parent = parent_;
+    if (!parent) return;
+    auto self = shared_from_this();
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    parent_ = nullptr;
+    didMove(nullptr);
 }
 
 void UIViewController::willMove(UIViewController* parent) {
-  movingToParent_ = parent != nullptr;
-  movingFromParent_ = parent == nullptr;
+    movingToParent_ = parent != nullptr;
+    movingFromParent_ = parent == nullptr;
 }
 
-void UIViewController::didMove(UIViewController*) { movingToParent_ = movingFromParent_ = false; }
+void UIViewController::didMove(UIViewController*) {
+    movingToParent_ = movingFromParent_ = false;
+}
 
 // --- presentation
 
 void UIViewController::present(std::shared_ptr<UIViewController> controller, bool animated,
                                std::function<void()> completion) {
-  if (!controller) return;
-  // The root-most controller of this one's containers presents.
-  auto presenter = shared_from_this();
-  while (presenter->parent_) presenter = presenter->parent_->shared_from_this();
-  if (presenter->presented_) {
-    reportDiagnostic(DiagnosticLevel::warning, "A controller that is already presenting cannot present another");
-    return;
-  }
-  if (controller->parent_ || controller->presenting_.lock() || controller->appearance_ != AppearanceState::disappeared) {
-    reportDiagnostic(DiagnosticLevel::warning, "A controller that is already shown cannot be presented");
-    return;
-  }
-  if (!presenter->view_ || !presenter->view_->window()) {
-    reportDiagnostic(DiagnosticLevel::warning, "A controller whose view is not in a window cannot present");
-    return;
-  }
-  presenter->runPresentation(std::move(controller), animated, std::move(completion));
+    if (!controller) return;
+    // The root-most controller of this one's containers presents.
+    auto presenter = shared_from_this();
+    while (presenter->parent_) presenter = presenter->parent_->shared_from_this();
+    if (presenter->presented_) {
+        reportDiagnostic(DiagnosticLevel::warning,
+                         "A controller that is already presenting cannot present another");
+        return;
+    }
+    if (controller->parent_ || controller->presenting_.lock() ||
+        controller->appearance_ != AppearanceState::disappeared) {
+        reportDiagnostic(DiagnosticLevel::warning, "A controller that is already shown cannot be presented");
+        return;
+    }
+    if (!presenter->view_ || !presenter->view_->window()) {
+        reportDiagnostic(DiagnosticLevel::warning,
+                         "A controller whose view is not in a window cannot present");
+        return;
+    }
+    presenter->runPresentation(std::move(controller), animated, std::move(completion));
 }
 
 void UIViewController::runPresentation(std::shared_ptr<UIViewController> vc, bool animated,
                                        std::function<void()> completion) {
-  auto presenter = shared_from_this();
-  UIWindow* window = view_->window();
-  auto style = vc->modalPresentationStyle;
-  auto delegate = style == UIModalPresentationStyle::custom ? vc->transitioningDelegate.lock() : nullptr;
-  auto presentation = delegate ? delegate->presentationController(vc, presenter) : nullptr;
-  if (!presentation) presentation = std::make_shared<StylePresentationController>(vc, presenter, style);
-  auto container = std::make_shared<UIView>(window->bounds());
-  container->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
-  container->setLayoutEngine(std::make_shared<PresentationContainerHooks>(presentation));
-  window->addSubview(container);
-  presentation->container_ = container;
+    auto presenter = shared_from_this();
+    UIWindow* window = view_->window();
+    auto style = vc->modalPresentationStyle;
+    auto delegate = style == UIModalPresentationStyle::custom ? vc->transitioningDelegate.lock() : nullptr;
+    auto presentation = delegate ? delegate->presentationController(vc, presenter) : nullptr;
+    if (!presentation) presentation = std::make_shared<StylePresentationController>(vc, presenter, style);
+    auto container = std::make_shared<UIView>(window->bounds());
+    container->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
+    container->setLayoutEngine(std::make_shared<PresentationContainerHooks>(presentation));
+    window->addSubview(container);
+    presentation->container_ = container;
 
-  presented_ = vc;
-  vc->presenting_ = presenter;
-  vc->presentation_ = presentation;
-  vc->presentationContainer_ = container;
-  vc->beingPresented_ = true;
-  bool removes = presentation->shouldRemovePresentersView();
+    presented_ = vc;
+    vc->presenting_ = presenter;
+    vc->presentation_ = presentation;
+    vc->presentationContainer_ = container;
+    vc->beingPresented_ = true;
+    bool removes = presentation->shouldRemovePresentersView();
 
-  vc->beginAppearanceTransition(true, animated);
-  if (removes) beginAppearanceTransition(false, animated);
-  presentation->presentationTransitionWillBegin();
+    vc->beginAppearanceTransition(true, animated);
+    if (removes) beginAppearanceTransition(false, animated);
+    presentation->presentationTransitionWillBegin();
 
-  auto animator = delegate ? delegate->animationControllerForPresented(vc, presenter) : nullptr;
-  if (!animator && animated) animator = std::make_shared<DefaultTransitionAnimator>(DefaultTransitionAnimator::Kind::present);
-  auto interaction = delegate && animator ? delegate->interactionControllerForPresentation(animator) : nullptr;
+    auto animator = delegate ? delegate->animationControllerForPresented(vc, presenter) : nullptr;
+    if (!animator && animated)
+        animator = std::make_shared<DefaultTransitionAnimator>(DefaultTransitionAnimator::Kind::present);
+    auto interaction =
+        delegate && animator ? delegate->interactionControllerForPresentation(animator) : nullptr;
 
-  TransitionContext::Setup setup;
-  setup.container = container;
-  setup.from = presenter;
-  setup.to = vc;
-  setup.toView = presentation->presentedView();
-  setup.toFinal = presentation->frameOfPresentedViewInContainerView();
-  setup.toInitial = setup.toFinal;
-  setup.fromView = removes ? view_ : nullptr;
-  setup.fromInitial = setup.fromFinal = view_->frame();
-  setup.animated = animated;
-  setup.style = style;
-  std::weak_ptr<UIViewController> weakVc = vc, weakPresenter = presenter;
-  setup.finish = [weakVc, weakPresenter, presentation, removes, completion = std::move(completion)](bool completed) {
-    auto vc = weakVc.lock();
-    auto presenter = weakPresenter.lock();
-    if (!vc || !presenter) return;
-    vc->beingPresented_ = false;
-    vc->coordinator_ = presenter->coordinator_ = nullptr;
-    auto& state = presentations()[vc.get()];
-    state.transition.reset();
-    if (completed) {
-      vc->endAppearanceTransition();
-      if (removes) {
-        auto& v = presenter->view_;
-        if (auto* superview = v->superview()) {
-          auto& siblings = superview->subviews();
-          state.presenterSuperview = superview->weak_from_this();
-          state.presenterIndex = std::size_t(std::find(siblings.begin(), siblings.end(), v) - siblings.begin());
-          v->removeFromSuperview();
+    TransitionContext::Setup setup;
+    setup.container = container;
+    setup.from = presenter;
+    setup.to = vc;
+    setup.toView = presentation->presentedView();
+    setup.toFinal = presentation->frameOfPresentedViewInContainerView();
+    setup.toInitial = setup.toFinal;
+    setup.fromView = removes ? view_ : nullptr;
+    setup.fromInitial = setup.fromFinal = view_->frame();
+    setup.animated = animated;
+    setup.style = style;
+    std::weak_ptr<UIViewController> weakVc = vc, weakPresenter = presenter;
+    setup.finish = [weakVc, weakPresenter, presentation, removes,
+                    completion = std::move(completion)](bool completed) {
+        auto vc = weakVc.lock();
+        auto presenter = weakPresenter.lock();
+        if (!vc || !presenter) return;
+        vc->beingPresented_ = false;
+        vc->coordinator_ = presenter->coordinator_ = nullptr;
+        auto& state = presentations()[vc.get()];
+        state.transition.reset();
+        if (completed) {
+            vc->endAppearanceTransition();
+            if (removes) {
+                auto& v = presenter->view_;
+                if (auto* superview = v->superview()) {
+                    auto& siblings = superview->subviews();
+                    state.presenterSuperview = superview->weak_from_this();
+                    state.presenterIndex =
+                        std::size_t(std::find(siblings.begin(), siblings.end(), v) - siblings.begin());
+                    v->removeFromSuperview();
+                }
+                presenter->endAppearanceTransition();
+            }
+            presentation->presentationTransitionDidEnd(true);
+            if (completion) completion();
+            return;
         }
-        presenter->endAppearanceTransition();
-      }
-      presentation->presentationTransitionDidEnd(true);
-      if (completion) completion();
-      return;
-    }
-    if (vc->view_) vc->view_->removeFromSuperview();
-    if (vc->presentationContainer_) vc->presentationContainer_->removeFromSuperview();
-    vc->beginAppearanceTransition(false, false);
-    vc->endAppearanceTransition();
-    if (removes) {
-      presenter->beginAppearanceTransition(true, false);
-      presenter->endAppearanceTransition();
-    }
-    presenter->presented_.reset();
-    vc->presenting_.reset();
-    vc->presentationContainer_.reset();
-    presentation->presentationTransitionDidEnd(false);
-    vc->presentation_.reset();
-    presentations().erase(vc.get());
-  };
-  auto context = std::make_shared<TransitionContext>(std::move(setup));
-  presentations()[vc.get()].transition = context;
-  vc->coordinator_ = coordinator_ = context.get();
-  context->run(animator, interaction);
+        if (vc->view_) vc->view_->removeFromSuperview();
+        if (vc->presentationContainer_) vc->presentationContainer_->removeFromSuperview();
+        vc->beginAppearanceTransition(false, false);
+        vc->endAppearanceTransition();
+        if (removes) {
+            presenter->beginAppearanceTransition(true, false);
+            presenter->endAppearanceTransition();
+        }
+        presenter->presented_.reset();
+        vc->presenting_.reset();
+        vc->presentationContainer_.reset();
+        presentation->presentationTransitionDidEnd(false);
+        vc->presentation_.reset();
+        presentations().erase(vc.get());
+    };
+    auto context = std::make_shared<TransitionContext>(std::move(setup));
+    presentations()[vc.get()].transition = context;
+    vc->coordinator_ = coordinator_ = context.get();
+    context->run(animator, interaction);
 }
 
 void UIViewController::dismiss(bool animated, std::function<void()> completion) {
-  if (presented_) {
-    // Whatever the presented controller presents goes first, at once.
-    if (presented_->presented_) presented_->dismiss(false);
-    presented_->runDismissal(animated, std::move(completion));
-  } else if (presenting_.lock()) {
-    runDismissal(animated, std::move(completion));
-  } else if (parent_) {
-    parent_->dismiss(animated, std::move(completion));
-  } else if (completion) {
-    completion();
-  }
+    if (presented_) {
+        // Whatever the presented controller presents goes first, at once.
+        if (presented_->presented_) presented_->dismiss(false);
+        presented_->runDismissal(animated, std::move(completion));
+    } else if (presenting_.lock()) {
+        runDismissal(animated, std::move(completion));
+    } else if (parent_) {
+        parent_->dismiss(animated, std::move(completion));
+    } else if (completion) {
+        completion();
+    }
 }
 
 void UIViewController::runDismissal(bool animated, std::function<void()> completion) {
-  auto vc = shared_from_this();
-  auto presenter = presenting_.lock();
-  auto& state = presentations()[this];
-  if (!presenter) return;
-  if (state.transition && !state.transition->hasEnded()) {
-    reportDiagnostic(DiagnosticLevel::warning, "A controller cannot be dismissed while its transition runs");
-    return;
-  }
-  auto presentation = presentation_;
-  bool removes = presentation->shouldRemovePresentersView();
-  beingDismissed_ = true;
-  if (removes) {
-    if (auto superview = state.presenterSuperview.lock()) superview->insertSubview(presenter->view_, state.presenterIndex);
-  }
-  beginAppearanceTransition(false, animated);
-  if (removes) presenter->beginAppearanceTransition(true, animated);
-  presentation->dismissalTransitionWillBegin();
-
-  auto delegate = modalPresentationStyle == UIModalPresentationStyle::custom ? transitioningDelegate.lock() : nullptr;
-  auto animator = delegate ? delegate->animationControllerForDismissed(vc) : nullptr;
-  if (!animator && animated) animator = std::make_shared<DefaultTransitionAnimator>(DefaultTransitionAnimator::Kind::dismiss);
-  auto interaction = delegate && animator ? delegate->interactionControllerForDismissal(animator) : nullptr;
-
-  TransitionContext::Setup setup;
-  setup.container = presentationContainer_;
-  setup.from = vc;
-  setup.to = presenter;
-  setup.fromView = view_;
-  setup.fromInitial = setup.fromFinal = view_ ? view_->frame() : Rect{};
-  setup.toView = removes ? presenter->view_ : nullptr;
-  setup.toInitial = setup.toFinal = presenter->view_->frame();
-  setup.animated = animated;
-  setup.style = modalPresentationStyle;
-  std::weak_ptr<UIViewController> weakVc = vc, weakPresenter = presenter;
-  setup.finish = [weakVc, weakPresenter, presentation, removes, completion = std::move(completion)](bool completed) {
-    auto vc = weakVc.lock();
-    auto presenter = weakPresenter.lock();
-    if (!vc || !presenter) return;
-    vc->beingDismissed_ = false;
-    vc->coordinator_ = presenter->coordinator_ = nullptr;
-    if (completed) {
-      if (vc->view_) vc->view_->removeFromSuperview();
-      if (vc->presentationContainer_) vc->presentationContainer_->removeFromSuperview();
-      presenter->presented_.reset();
-      vc->presenting_.reset();
-      vc->presentationContainer_.reset();
-      vc->endAppearanceTransition();
-      if (removes) presenter->endAppearanceTransition();
-      presentation->dismissalTransitionDidEnd(true);
-      vc->presentation_.reset();
-      auto keep = presentations()[vc.get()].transition;  // the context finishing this call
-      presentations().erase(vc.get());
-      if (completion) completion();
-      return;
+    auto vc = shared_from_this();
+    auto presenter = presenting_.lock();
+    auto& state = presentations()[this];
+    if (!presenter) return;
+    if (state.transition && !state.transition->hasEnded()) {
+        reportDiagnostic(DiagnosticLevel::warning,
+                         "A controller cannot be dismissed while its transition runs");
+        return;
     }
-    presentations()[vc.get()].transition.reset();
-    if (removes) presenter->view_->removeFromSuperview();
-    vc->beginAppearanceTransition(true, false);
-    vc->endAppearanceTransition();
+    auto presentation = presentation_;
+    bool removes = presentation->shouldRemovePresentersView();
+    beingDismissed_ = true;
     if (removes) {
-      presenter->beginAppearanceTransition(false, false);
-      presenter->endAppearanceTransition();
+        if (auto superview = state.presenterSuperview.lock())
+            superview->insertSubview(presenter->view_, state.presenterIndex);
     }
-    presentation->dismissalTransitionDidEnd(false);
-  };
-  auto context = std::make_shared<TransitionContext>(std::move(setup));
-  state.transition = context;
-  coordinator_ = presenter->coordinator_ = context.get();
-  context->run(animator, interaction);
+    beginAppearanceTransition(false, animated);
+    if (removes) presenter->beginAppearanceTransition(true, animated);
+    presentation->dismissalTransitionWillBegin();
+
+    auto delegate =
+        modalPresentationStyle == UIModalPresentationStyle::custom ? transitioningDelegate.lock() : nullptr;
+    auto animator = delegate ? delegate->animationControllerForDismissed(vc) : nullptr;
+    if (!animator && animated)
+        animator = std::make_shared<DefaultTransitionAnimator>(DefaultTransitionAnimator::Kind::dismiss);
+    auto interaction = delegate && animator ? delegate->interactionControllerForDismissal(animator) : nullptr;
+
+    TransitionContext::Setup setup;
+    setup.container = presentationContainer_;
+    setup.from = vc;
+    setup.to = presenter;
+    setup.fromView = view_;
+    setup.fromInitial = setup.fromFinal = view_ ? view_->frame() : Rect{};
+    setup.toView = removes ? presenter->view_ : nullptr;
+    setup.toInitial = setup.toFinal = presenter->view_->frame();
+    setup.animated = animated;
+    setup.style = modalPresentationStyle;
+    std::weak_ptr<UIViewController> weakVc = vc, weakPresenter = presenter;
+    setup.finish = [weakVc, weakPresenter, presentation, removes,
+                    completion = std::move(completion)](bool completed) {
+        auto vc = weakVc.lock();
+        auto presenter = weakPresenter.lock();
+        if (!vc || !presenter) return;
+        vc->beingDismissed_ = false;
+        vc->coordinator_ = presenter->coordinator_ = nullptr;
+        if (completed) {
+            if (vc->view_) vc->view_->removeFromSuperview();
+            if (vc->presentationContainer_) vc->presentationContainer_->removeFromSuperview();
+            presenter->presented_.reset();
+            vc->presenting_.reset();
+            vc->presentationContainer_.reset();
+            vc->endAppearanceTransition();
+            if (removes) presenter->endAppearanceTransition();
+            presentation->dismissalTransitionDidEnd(true);
+            vc->presentation_.reset();
+            auto keep = presentations()[vc.get()].transition;  // the context finishing this call
+            presentations().erase(vc.get());
+            if (completion) completion();
+            return;
+        }
+        presentations()[vc.get()].transition.reset();
+        if (removes) presenter->view_->removeFromSuperview();
+        vc->beginAppearanceTransition(true, false);
+        vc->endAppearanceTransition();
+        if (removes) {
+            presenter->beginAppearanceTransition(false, false);
+            presenter->endAppearanceTransition();
+        }
+        presentation->dismissalTransitionDidEnd(false);
+    };
+    auto context = std::make_shared<TransitionContext>(std::move(setup));
+    state.transition = context;
+    coordinator_ = presenter->coordinator_ = context.get();
+    context->run(animator, interaction);
 }
 
 UIViewControllerTransitionCoordinator* UIViewController::transitionCoordinator() const {
-  for (auto* c = this; c; c = c->parent_)
-    if (c->coordinator_) return c->coordinator_;
-  return nullptr;
+    for (auto* c = this; c; c = c->parent_)
+        if (c->coordinator_) return c->coordinator_;
+    return nullptr;
 }
 
 // --- navigation
 
 UINavigationController* UIViewController::navigationController() const {
-  for (auto* c = parent_; c; c = c->parent_)
-    if (auto* nav = dynamic_cast<UINavigationController*>(c)) return nav;
-  return nullptr;
+    for (auto* c = parent_; c; c = c->parent_)
+        if (auto* nav = dynamic_cast<UINavigationController*>(c)) return nav;
+    return nullptr;
 }
 
 UINavigationItem& UIViewController::navigationItem() {
-  if (!navigationItem_) {
-    navigationItem_ = std::make_shared<UINavigationItem>();
-    navigationItem_->title = title;
-  }
-  return *navigationItem_;
+    if (!navigationItem_) {
+        navigationItem_ = std::make_shared<UINavigationItem>();
+        navigationItem_->title = title;
+    }
+    return *navigationItem_;
 }
 
 // --- status bar and responders
 
 void UIViewController::setNeedsStatusBarAppearanceUpdate() {
-  // The style is read from the controllers when asked (statusBarStyle(window)); nothing is cached.
+    // The style is read from the controllers when asked (statusBarStyle(window)); nothing is cached.
 }
 
 UIResponder* UIViewController::nextResponder() const {
-  if (view_ && view_->superview()) return view_->superview();
-  if (auto presenter = presenting_.lock()) return presenter.get();
-  return nullptr;
+    if (view_ && view_->superview()) return view_->superview();
+    if (auto presenter = presenting_.lock()) return presenter.get();
+    return nullptr;
 }
 
 // --- the window's root
 
 void setRootViewController(UIWindow& window, std::shared_ptr<UIViewController> controller) {
-  auto& entries = roots();
-  for (auto it = entries.begin(); it != entries.end();)
-    it = it->second.window.expired() && it->first != &window ? entries.erase(it) : std::next(it);
-  auto& entry = entries[&window];
-  auto previous = entry.window.expired() ? nullptr : entry.controller;
-  if (previous == controller) return;
-  if (previous) {
-    previous->beginAppearanceTransition(false, false);
-    window.setRootView(nullptr);
-    previous->endAppearanceTransition();
-  }
-  entry = {window.weak_from_this(), controller};
-  if (!controller) return;
-  controller->beginAppearanceTransition(true, false);
-  window.setRootView(controller->view());
-  controller->endAppearanceTransition();
+    auto& entries = roots();
+    for (auto it = entries.begin(); it != entries.end();)
+        it = it->second.window.expired() && it->first != &window ? entries.erase(it) : std::next(it);
+    auto& entry = entries[&window];
+    auto previous = entry.window.expired() ? nullptr : entry.controller;
+    if (previous == controller) return;
+    if (previous) {
+        previous->beginAppearanceTransition(false, false);
+        window.setRootView(nullptr);
+        previous->endAppearanceTransition();
+    }
+    entry = {window.weak_from_this(), controller};
+    if (!controller) return;
+    controller->beginAppearanceTransition(true, false);
+    window.setRootView(controller->view());
+    controller->endAppearanceTransition();
 }
 
 std::shared_ptr<UIViewController> rootViewController(const UIWindow& window) {
-  auto& entries = roots();
-  auto it = entries.find(&window);
-  if (it == entries.end() || it->second.window.expired()) return nullptr;
-  return it->second.controller;
+    auto& entries = roots();
+    auto it = entries.find(&window);
+    if (it == entries.end() || it->second.window.expired()) return nullptr;
+    return it->second.controller;
 }
 
 namespace {
 const UIViewController* frontmost(const UIWindow& window) {
-  auto root = rootViewController(window);
-  const UIViewController* c = root.get();
-  while (c && c->presentedViewController()) c = c->presentedViewController().get();
-  return c;
+    auto root = rootViewController(window);
+    const UIViewController* c = root.get();
+    while (c && c->presentedViewController()) c = c->presentedViewController().get();
+    return c;
 }
 }  // namespace
 
 UIStatusBarStyle statusBarStyle(const UIWindow& window) {
-  const UIViewController* c = frontmost(window);
-  if (!c) return UIStatusBarStyle::defaultStyle;
-  while (auto* child = c->childViewControllerForStatusBarStyle()) c = child;
-  return c->preferredStatusBarStyle();
+    const UIViewController* c = frontmost(window);
+    if (!c) return UIStatusBarStyle::defaultStyle;
+    while (auto* child = c->childViewControllerForStatusBarStyle()) c = child;
+    return c->preferredStatusBarStyle();
 }
 
 bool statusBarHidden(const UIWindow& window) {
-  const UIViewController* c = frontmost(window);
-  if (!c) return false;
-  while (auto* child = c->childViewControllerForStatusBarHidden()) c = child;
-  return c->prefersStatusBarHidden();
+    const UIViewController* c = frontmost(window);
+    if (!c) return false;
+    while (auto* child = c->childViewControllerForStatusBarHidden()) c = child;
+    return c->prefersStatusBarHidden();
 }
 
 }  // namespace platform::ui

@@ -13,39 +13,39 @@ namespace platform::ui {
 // `layoutItems(in:)` when their parent lays out.
 class LayoutEngine {
 public:
-  static LayoutEngine& shared();
+    static LayoutEngine& shared();
 
-  LayoutEngine();
-  ~LayoutEngine();
-  LayoutEngine(const LayoutEngine&) = delete;
-  LayoutEngine& operator=(const LayoutEngine&) = delete;
+    LayoutEngine();
+    ~LayoutEngine();
+    LayoutEngine(const LayoutEngine&) = delete;
+    LayoutEngine& operator=(const LayoutEngine&) = delete;
 
-  // Places the tracked items whose parent is `parent` (views and guides) at their solved frames.
-  void layoutItems(const LayoutItem& parent);
-  // The smallest or largest size (by the fitting priorities) the item's constraints allow near
-  // `target`. With `LayoutPriority::required` a dimension is fixed at the target.
-  Size fittingSize(LayoutItem& item, Size target, double horizontalPriority, double verticalPriority);
-  // The solved frame of a tracked item in its parent, or nullopt.
-  std::optional<Rect> solvedFrame(const LayoutItem& item);
+    // Places the tracked items whose parent is `parent` (views and guides) at their solved frames.
+    void layoutItems(const LayoutItem& parent);
+    // The smallest or largest size (by the fitting priorities) the item's constraints allow near
+    // `target`. With `LayoutPriority::required` a dimension is fixed at the target.
+    Size fittingSize(LayoutItem& item, Size target, double horizontalPriority, double verticalPriority);
+    // The solved frame of a tracked item in its parent, or nullopt.
+    std::optional<Rect> solvedFrame(const LayoutItem& item);
 
-  // The active constraints that mention `item`.
-  std::vector<LayoutConstraintPtr> constraints(const LayoutItem& item) const;
-  // The active constraints the solver had to leave out (they conflict with required ones).
-  std::vector<LayoutConstraintPtr> brokenConstraints() const;
-  // Asks every view that places items for a layout pass (an input such as the keyboard moved).
-  void setNeedsLayout();
-  // Drops the constraints between items inside `root` and items outside it (it left its parent).
-  void detachSubtree(const LayoutItem& root);
+    // The active constraints that mention `item`.
+    std::vector<LayoutConstraintPtr> constraints(const LayoutItem& item) const;
+    // The active constraints the solver had to leave out (they conflict with required ones).
+    std::vector<LayoutConstraintPtr> brokenConstraints() const;
+    // Asks every view that places items for a layout pass (an input such as the keyboard moved).
+    void setNeedsLayout();
+    // Drops the constraints between items inside `root` and items outside it (it left its parent).
+    void detachSubtree(const LayoutItem& root);
 
 private:
-  friend class LayoutConstraint;
-  void add(LayoutConstraint& constraint);
-  void remove(LayoutConstraint& constraint);
-  void update(LayoutConstraint& constraint);
-  void solve();
+    friend class LayoutConstraint;
+    void add(LayoutConstraint& constraint);
+    void remove(LayoutConstraint& constraint);
+    void update(LayoutConstraint& constraint);
+    void solve();
 
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Common sizes to fit into.

@@ -23,112 +23,120 @@ double fromPriority(double priority);
 // A value the solver finds. Copies share the value; identity is the shared value.
 class Variable {
 public:
-  explicit Variable(std::string name = {});
-  double value() const { return data_->value; }
-  const std::string& name() const { return data_->name; }
-  friend bool operator==(const Variable& a, const Variable& b) { return a.data_ == b.data_; }
-  friend bool operator<(const Variable& a, const Variable& b) { return a.data_ < b.data_; }
+    explicit Variable(std::string name = {});
+    double value() const { return data_->value; }
+    const std::string& name() const { return data_->name; }
+    friend bool operator==(const Variable& a, const Variable& b) { return a.data_ == b.data_; }
+    friend bool operator<(const Variable& a, const Variable& b) { return a.data_ < b.data_; }
 
 private:
-  friend class Solver;
-  struct Data {
-    std::string name;
-    double value = 0;
-  };
-  std::shared_ptr<Data> data_;
+    friend class Solver;
+    struct Data {
+        std::string name;
+        double value = 0;
+    };
+    std::shared_ptr<Data> data_;
 };
 
 struct Term {
-  Variable variable;
-  double coefficient = 1;
+    Variable variable;
+    double coefficient = 1;
 };
 
 // constant + Σ coefficient × variable.
 struct Expression {
-  std::vector<Term> terms;
-  double constant = 0;
+    std::vector<Term> terms;
+    double constant = 0;
 
-  Expression(double c = 0) : constant(c) {}  // NOLINT: a number is a constant expression
-  Expression(Variable v) : terms{{std::move(v), 1}} {}  // NOLINT
-  Expression(Term t) : terms{std::move(t)} {}  // NOLINT
-  double value() const;
+    Expression(double c = 0) : constant(c) {}             // NOLINT: a number is a constant expression
+    Expression(Variable v) : terms{{std::move(v), 1}} {}  // NOLINT
+    Expression(Term t) : terms{std::move(t)} {}           // NOLINT
+    double value() const;
 };
 
 // Free functions so that variables and numbers convert on either side.
 Expression operator+(Expression a, const Expression& b);
 Expression operator-(Expression a, const Expression& b);
 Expression operator*(Expression a, double k);
-inline Expression operator*(double k, Expression a) { return std::move(a) * k; }
-inline Expression operator/(Expression a, double k) { return std::move(a) * (1 / k); }
-inline Expression operator-(Expression a) { return std::move(a) * -1; }
+inline Expression operator*(double k, Expression a) {
+    return std::move(a) * k;
+}
+inline Expression operator/(Expression a, double k) {
+    return std::move(a) * (1 / k);
+}
+inline Expression operator-(Expression a) {
+    return std::move(a) * -1;
+}
 
 enum class Relation { lessOrEqual, equal, greaterOrEqual };
 
 // `lhs relation rhs` at a strength. Copies are the same constraint.
 class Constraint {
 public:
-  Constraint(const Expression& lhs, Relation relation, const Expression& rhs, double strength = strength::required);
-  // The normalised form: expression() relation 0.
-  const Expression& expression() const { return data_->expression; }
-  Relation relation() const { return data_->relation; }
-  double strength() const { return data_->strength; }
-  bool isRequired() const { return data_->strength >= strength::required; }
-  friend bool operator==(const Constraint& a, const Constraint& b) { return a.data_ == b.data_; }
-  friend bool operator<(const Constraint& a, const Constraint& b) { return a.data_ < b.data_; }
+    Constraint(const Expression& lhs, Relation relation, const Expression& rhs,
+               double strength = strength::required);
+    // The normalised form: expression() relation 0.
+    const Expression& expression() const { return data_->expression; }
+    Relation relation() const { return data_->relation; }
+    double strength() const { return data_->strength; }
+    bool isRequired() const { return data_->strength >= strength::required; }
+    friend bool operator==(const Constraint& a, const Constraint& b) { return a.data_ == b.data_; }
+    friend bool operator<(const Constraint& a, const Constraint& b) { return a.data_ < b.data_; }
 
 private:
-  struct Data {
-    Expression expression;
-    Relation relation;
-    double strength;
-  };
-  std::shared_ptr<const Data> data_;
+    struct Data {
+        Expression expression;
+        Relation relation;
+        double strength;
+    };
+    std::shared_ptr<const Data> data_;
 };
 
 struct UnsatisfiableConstraint : platform::Error {
-  UnsatisfiableConstraint() : platform::Error("The constraint cannot be satisfied together with the required ones") {}
+    UnsatisfiableConstraint()
+        : platform::Error("The constraint cannot be satisfied together with the required ones") {}
 };
 struct UnknownConstraint : platform::Error {
-  UnknownConstraint() : platform::Error("The constraint is not in the solver") {}
+    UnknownConstraint() : platform::Error("The constraint is not in the solver") {}
 };
 struct DuplicateConstraint : platform::Error {
-  DuplicateConstraint() : platform::Error("The constraint is already in the solver") {}
+    DuplicateConstraint() : platform::Error("The constraint is already in the solver") {}
 };
 struct UnknownEditVariable : platform::Error {
-  UnknownEditVariable() : platform::Error("The variable is not an edit variable") {}
+    UnknownEditVariable() : platform::Error("The variable is not an edit variable") {}
 };
 struct DuplicateEditVariable : platform::Error {
-  DuplicateEditVariable() : platform::Error("The variable is already an edit variable") {}
+    DuplicateEditVariable() : platform::Error("The variable is already an edit variable") {}
 };
 struct RequiredEditStrength : platform::Error {
-  RequiredEditStrength() : platform::Error("An edit variable cannot be required") {}
+    RequiredEditStrength() : platform::Error("An edit variable cannot be required") {}
 };
 
 class Solver {
 public:
-  Solver();
-  ~Solver();
-  Solver(const Solver&) = delete;
-  Solver& operator=(const Solver&) = delete;
+    Solver();
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
 
-  // Throws UnsatisfiableConstraint for a required constraint that conflicts with the required ones
-  // already present (the solver is left as it was), DuplicateConstraint when it is present.
-  void addConstraint(const Constraint& constraint);
-  void removeConstraint(const Constraint& constraint);
-  bool hasConstraint(const Constraint& constraint) const;
+    // Throws UnsatisfiableConstraint for a required constraint that conflicts with the required ones
+    // already present (the solver is left as it was), DuplicateConstraint when it is present.
+    void addConstraint(const Constraint& constraint);
+    void removeConstraint(const Constraint& constraint);
+    bool hasConstraint(const Constraint& constraint) const;
 
-  void addEditVariable(const Variable& variable, double strength);
-  void removeEditVariable(const Variable& variable);
-  bool hasEditVariable(const Variable& variable) const;
-  void suggestValue(const Variable& variable, double value);
+    void addEditVariable(const Variable& variable, double strength);
+    void removeEditVariable(const Variable& variable);
+    bool hasEditVariable(const Variable& variable) const;
+    void suggestValue(const Variable& variable, double value);
 
-  // Writes the current solution into the variables.
-  void updateVariables();
-  void reset();
+    // Writes the current solution into the variables.
+    void updateVariables();
+    void reset();
 
 private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform::ui::solver

@@ -11,216 +11,229 @@ namespace platform::ui {
 namespace {
 
 void installHooks(UIView& view) {
-  if (!view.layoutEngine()) view.setLayoutEngine(ConstraintViewHooks::shared());
+    if (!view.layoutEngine()) view.setLayoutEngine(ConstraintViewHooks::shared());
 }
 
 class ViewLayoutItem : public LayoutItem {
 public:
-  explicit ViewLayoutItem(UIView& view) : view_(view.weak_from_this()), address_(&view) {}
+    explicit ViewLayoutItem(UIView& view) : view_(view.weak_from_this()), address_(&view) {}
 
-  bool isFor(const UIView& view) const { return !view_.expired() && address_ == &view; }
-  std::shared_ptr<UIView> view() const { return view_.lock(); }
+    bool isFor(const UIView& view) const { return !view_.expired() && address_ == &view; }
+    std::shared_ptr<UIView> view() const { return view_.lock(); }
 
-  std::shared_ptr<LayoutItem> parentItem() const override {
-    auto v = view_.lock();
-    return v && v->superview() ? layoutItem(*v->superview()) : nullptr;
-  }
-  Rect currentFrame() const override {
-    auto v = view_.lock();
-    if (!v) return {};
-    // Layout works on the untransformed frame: the centre and the bounds' size.
-    Size size = v->bounds().size;
-    Point c = v->center();
-    return {c.x - size.width / 2, c.y - size.height / 2, size.width, size.height};
-  }
-  bool isPlacedByConstraints() const override {
-    auto v = view_.lock();
-    return v && !v->translatesAutoresizingMaskIntoConstraints;
-  }
-  void applyFrame(const Rect& frame) override {
-    auto v = view_.lock();
-    if (!v) return;
-    Rect b = v->bounds();
-    if (b.size != frame.size) v->setBounds({b.origin, frame.size});
-    if (v->center() != frame.center()) v->setCenter(frame.center());
-  }
-  bool isAlive() const override { return !view_.expired(); }
-  Size intrinsicContentSize() const override {
-    auto v = view_.lock();
-    return v ? v->intrinsicContentSize() : Size{kNoIntrinsicMetric, kNoIntrinsicMetric};
-  }
-  double contentHuggingPriority(Axis axis) const override { return hugging[axis == Axis::vertical]; }
-  double contentCompressionResistancePriority(Axis axis) const override { return resistance[axis == Axis::vertical]; }
-  std::optional<double> baselineOffset(bool first) const override {
-    if (baselines) return baselines(first);
-    // A label's are where its text is drawn.
-    auto v = view_.lock();
-    auto* label = dynamic_cast<const UILabel*>(v.get());
-    return label ? label->baselineOffset(first) : std::nullopt;
-  }
-  bool isRightToLeft() const override {
-    auto v = view_.lock();
-    return v && v->effectiveUserInterfaceLayoutDirection() == UIUserInterfaceLayoutDirection::rightToLeft;
-  }
-  void setNeedsLayout() override {
-    if (auto v = view_.lock()) {
-      installHooks(*v);
-      v->setNeedsLayout();
+    std::shared_ptr<LayoutItem> parentItem() const override {
+        auto v = view_.lock();
+        return v && v->superview() ? layoutItem(*v->superview()) : nullptr;
     }
-  }
+    Rect currentFrame() const override {
+        auto v = view_.lock();
+        if (!v) return {};
+        // Layout works on the untransformed frame: the centre and the bounds' size.
+        Size size = v->bounds().size;
+        Point c = v->center();
+        return {c.x - size.width / 2, c.y - size.height / 2, size.width, size.height};
+    }
+    bool isPlacedByConstraints() const override {
+        auto v = view_.lock();
+        return v && !v->translatesAutoresizingMaskIntoConstraints;
+    }
+    void applyFrame(const Rect& frame) override {
+        auto v = view_.lock();
+        if (!v) return;
+        Rect b = v->bounds();
+        if (b.size != frame.size) v->setBounds({b.origin, frame.size});
+        if (v->center() != frame.center()) v->setCenter(frame.center());
+    }
+    bool isAlive() const override { return !view_.expired(); }
+    Size intrinsicContentSize() const override {
+        auto v = view_.lock();
+        return v ? v->intrinsicContentSize() : Size{kNoIntrinsicMetric, kNoIntrinsicMetric};
+    }
+    double contentHuggingPriority(Axis axis) const override { return hugging[axis == Axis::vertical]; }
+    double contentCompressionResistancePriority(Axis axis) const override {
+        return resistance[axis == Axis::vertical];
+    }
+    std::optional<double> baselineOffset(bool first) const override {
+        if (baselines) return baselines(first);
+        // A label's are where its text is drawn.
+        auto v = view_.lock();
+        auto* label = dynamic_cast<const UILabel*>(v.get());
+        return label ? label->baselineOffset(first) : std::nullopt;
+    }
+    bool isRightToLeft() const override {
+        auto v = view_.lock();
+        return v && v->effectiveUserInterfaceLayoutDirection() == UIUserInterfaceLayoutDirection::rightToLeft;
+    }
+    void setNeedsLayout() override {
+        if (auto v = view_.lock()) {
+            installHooks(*v);
+            v->setNeedsLayout();
+        }
+    }
 
-  double hugging[2] = {LayoutPriority::defaultLow, LayoutPriority::defaultLow};
-  double resistance[2] = {LayoutPriority::defaultHigh, LayoutPriority::defaultHigh};
-  std::function<std::optional<double>(bool)> baselines;
-  std::shared_ptr<LayoutGuide> safeArea, keyboard, margins;
-  std::vector<std::shared_ptr<LayoutGuide>> guides;
+    double hugging[2] = {LayoutPriority::defaultLow, LayoutPriority::defaultLow};
+    double resistance[2] = {LayoutPriority::defaultHigh, LayoutPriority::defaultHigh};
+    std::function<std::optional<double>(bool)> baselines;
+    std::shared_ptr<LayoutGuide> safeArea, keyboard, margins;
+    std::vector<std::shared_ptr<LayoutGuide>> guides;
 
 private:
-  std::weak_ptr<UIView> view_;
-  const UIView* address_;
+    std::weak_ptr<UIView> view_;
+    const UIView* address_;
 };
 
 // The items of the views, by view. An item and the constraints the helper remembers for it hold
 // each other; the table breaks those rings when it goes.
 struct Registry : std::unordered_map<const UIView*, std::shared_ptr<ViewLayoutItem>> {
-  Registry() = default;
-  Registry(const Registry&) = delete;
-  Registry& operator=(const Registry&) = delete;
-  ~Registry() {
-    for (auto& [_, item] : *this) item->madeConstraints.clear();
-  }
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+    ~Registry() {
+        for (auto& [_, item] : *this) item->madeConstraints.clear();
+    }
 };
 
 Registry& registry() {
-  static Registry items;
-  return items;
+    static Registry items;
+    return items;
 }
 
 ViewLayoutItem& itemFor(UIView& view) {
-  auto& items = registry();
-  auto& slot = items[&view];
-  if (!slot || !slot->isFor(view)) {
-    if (slot) slot->madeConstraints.clear();  // a view that died at this address
-    slot = std::make_shared<ViewLayoutItem>(view);
-    installHooks(view);
-    if (auto* superview = view.superview()) installHooks(*superview);
-    // Forget views that are gone once the table has grown enough to be worth a sweep.
-    static std::size_t sweepAt = 64;
-    if (items.size() >= sweepAt) {
-      for (auto it = items.begin(); it != items.end();) {
-        // The view just entered may still be under construction (not yet owned): it stays.
-        if (it->first != &view && !it->second->isAlive()) {
-          it->second->madeConstraints.clear();
-          it = items.erase(it);
-        } else {
-          ++it;
+    auto& items = registry();
+    auto& slot = items[&view];
+    if (!slot || !slot->isFor(view)) {
+        if (slot) slot->madeConstraints.clear();  // a view that died at this address
+        slot = std::make_shared<ViewLayoutItem>(view);
+        installHooks(view);
+        if (auto* superview = view.superview()) installHooks(*superview);
+        // Forget views that are gone once the table has grown enough to be worth a sweep.
+        static std::size_t sweepAt = 64;
+        if (items.size() >= sweepAt) {
+            for (auto it = items.begin(); it != items.end();) {
+                // The view just entered may still be under construction (not yet owned): it stays.
+                if (it->first != &view && !it->second->isAlive()) {
+                    it->second->madeConstraints.clear();
+                    it = items.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            sweepAt = std::max<std::size_t>(64, items.size() * 2);
         }
-      }
-      sweepAt = std::max<std::size_t>(64, items.size() * 2);
     }
-  }
-  return *items[&view];
+    return *items[&view];
 }
 
 // The view's guide in `slot`, made on first use; its frame is `frame(view)` while the view lives.
 template <class Frame>
-std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuide>& slot, const char* identifier,
-                                        Frame frame) {
-  if (!slot) {
-    std::weak_ptr<UIView> weak = view.weak_from_this();
-    slot = std::make_shared<LayoutGuide>([weak, frame] {
-      auto v = weak.lock();
-      return v ? Rect(frame(*v)) : Rect{};
-    });
-    slot->setOwner(layoutItem(view));
-    slot->identifier = identifier;
-  }
-  return slot;
+std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuide>& slot,
+                                        const char* identifier, Frame frame) {
+    if (!slot) {
+        std::weak_ptr<UIView> weak = view.weak_from_this();
+        slot = std::make_shared<LayoutGuide>([weak, frame] {
+            auto v = weak.lock();
+            return v ? Rect(frame(*v)) : Rect{};
+        });
+        slot->setOwner(layoutItem(view));
+        slot->identifier = identifier;
+    }
+    return slot;
 }
 
 }  // namespace
 
 const std::shared_ptr<ConstraintViewHooks>& ConstraintViewHooks::shared() {
-  static auto hooks = std::make_shared<ConstraintViewHooks>();
-  return hooks;
+    static auto hooks = std::make_shared<ConstraintViewHooks>();
+    return hooks;
 }
 
-void ConstraintViewHooks::layoutSubviews(UIView& view) { LayoutEngine::shared().layoutItems(*layoutItem(view)); }
+void ConstraintViewHooks::layoutSubviews(UIView& view) {
+    LayoutEngine::shared().layoutItems(*layoutItem(view));
+}
 
 void ConstraintViewHooks::viewDidMoveToSuperview(UIView& view) {
-  if (auto* superview = view.superview()) {
-    installHooks(*superview);
-    superview->setNeedsLayout();
-  } else {
-    LayoutEngine::shared().detachSubtree(*layoutItem(view));
-  }
+    if (auto* superview = view.superview()) {
+        installHooks(*superview);
+        superview->setNeedsLayout();
+    } else {
+        LayoutEngine::shared().detachSubtree(*layoutItem(view));
+    }
 }
 
-std::shared_ptr<LayoutItem> layoutItem(UIView& view) { return itemFor(view).shared_from_this(); }
+std::shared_ptr<LayoutItem> layoutItem(UIView& view) {
+    return itemFor(view).shared_from_this();
+}
 
-LayoutAnchors anchors(UIView& view) { return anchors(layoutItem(view)); }
+LayoutAnchors anchors(UIView& view) {
+    return anchors(layoutItem(view));
+}
 
 std::shared_ptr<LayoutGuide> safeAreaLayoutGuide(UIView& view) {
-  return ownedGuide(view, itemFor(view).safeArea, "safeArea", [](UIView& v) { return v.safeAreaFrame(); });
+    return ownedGuide(view, itemFor(view).safeArea, "safeArea", [](UIView& v) { return v.safeAreaFrame(); });
 }
 
 std::shared_ptr<LayoutGuide> keyboardLayoutGuide(UIView& view) {
-  return ownedGuide(view, itemFor(view).keyboard, "keyboard", [](UIView& v) {
-    Rect b = v.bounds();
-    double top = b.maxY() - v.safeAreaInsets().bottom;
-    if (auto* w = v.window(); w && w->keyboardHeight() > 0) {
-      double keyboardTop = w->bounds().height() - w->keyboardHeight();
-      top = std::min(b.maxY(), v.convertFrom(Point{0, keyboardTop}, w).y);
-    }
-    return Rect{b.minX(), top, b.width(), b.maxY() - top};
-  });
+    return ownedGuide(view, itemFor(view).keyboard, "keyboard", [](UIView& v) {
+        Rect b = v.bounds();
+        double top = b.maxY() - v.safeAreaInsets().bottom;
+        if (auto* w = v.window(); w && w->keyboardHeight() > 0) {
+            double keyboardTop = w->bounds().height() - w->keyboardHeight();
+            top = std::min(b.maxY(), v.convertFrom(Point{0, keyboardTop}, w).y);
+        }
+        return Rect{b.minX(), top, b.width(), b.maxY() - top};
+    });
 }
 
 std::shared_ptr<LayoutGuide> layoutMarginsGuide(UIView& view) {
-  return ownedGuide(view, itemFor(view).margins, "margins", [](UIView& v) { return v.bounds().inset(v.layoutMargins); });
+    return ownedGuide(view, itemFor(view).margins, "margins",
+                      [](UIView& v) { return v.bounds().inset(v.layoutMargins); });
 }
 
 void addLayoutGuide(UIView& view, const std::shared_ptr<LayoutGuide>& guide) {
-  guide->setOwner(layoutItem(view));
-  itemFor(view).guides.push_back(guide);
+    guide->setOwner(layoutItem(view));
+    itemFor(view).guides.push_back(guide);
 }
 
 void removeLayoutGuide(UIView& view, const LayoutGuide& guide) {
-  auto& guides = itemFor(view).guides;
-  auto it = std::find_if(guides.begin(), guides.end(), [&](auto& g) { return g.get() == &guide; });
-  if (it == guides.end()) return;
-  auto removed = *it;
-  guides.erase(it);
-  LayoutConstraint::deactivate(LayoutEngine::shared().constraints(*removed));
-  removed->setOwner({});
+    auto& guides = itemFor(view).guides;
+    auto it = std::find_if(guides.begin(), guides.end(), [&](auto& g) { return g.get() == &guide; });
+    if (it == guides.end()) return;
+    auto removed = *it;
+    guides.erase(it);
+    LayoutConstraint::deactivate(LayoutEngine::shared().constraints(*removed));
+    removed->setOwner({});
 }
 
-double contentHuggingPriority(UIView& view, Axis axis) { return itemFor(view).contentHuggingPriority(axis); }
+double contentHuggingPriority(UIView& view, Axis axis) {
+    return itemFor(view).contentHuggingPriority(axis);
+}
 
 void setContentHuggingPriority(UIView& view, double priority, Axis axis) {
-  itemFor(view).hugging[axis == Axis::vertical] = priority;
-  if (view.superview()) view.superview()->setNeedsLayout();
+    itemFor(view).hugging[axis == Axis::vertical] = priority;
+    if (view.superview()) view.superview()->setNeedsLayout();
 }
 
 double contentCompressionResistancePriority(UIView& view, Axis axis) {
-  return itemFor(view).contentCompressionResistancePriority(axis);
+    return itemFor(view).contentCompressionResistancePriority(axis);
 }
 
 void setContentCompressionResistancePriority(UIView& view, double priority, Axis axis) {
-  itemFor(view).resistance[axis == Axis::vertical] = priority;
-  if (view.superview()) view.superview()->setNeedsLayout();
+    itemFor(view).resistance[axis == Axis::vertical] = priority;
+    if (view.superview()) view.superview()->setNeedsLayout();
 }
 
 void setBaselineProvider(UIView& view, std::function<std::optional<double>(bool first)> provider) {
-  itemFor(view).baselines = std::move(provider);
+    itemFor(view).baselines = std::move(provider);
 }
 
 Size systemLayoutSizeFitting(UIView& view, Size target, double horizontalFittingPriority,
                              double verticalFittingPriority) {
-  return LayoutEngine::shared().fittingSize(*layoutItem(view), target, horizontalFittingPriority,
-                                            verticalFittingPriority);
+    return LayoutEngine::shared().fittingSize(*layoutItem(view), target, horizontalFittingPriority,
+                                              verticalFittingPriority);
 }
 
-std::vector<LayoutConstraintPtr> constraints(UIView& view) { return LayoutEngine::shared().constraints(*layoutItem(view)); }
+std::vector<LayoutConstraintPtr> constraints(UIView& view) {
+    return LayoutEngine::shared().constraints(*layoutItem(view));
+}
 
 }  // namespace platform::ui

@@ -14,9 +14,9 @@ namespace platform::ui {
 // a constraint mentions them; a subclass adds more (view controllers' root views).
 class ConstraintViewHooks : public ViewLayoutEngine {
 public:
-  static const std::shared_ptr<ConstraintViewHooks>& shared();
-  void layoutSubviews(UIView& view) override;
-  void viewDidMoveToSuperview(UIView& view) override;
+    static const std::shared_ptr<ConstraintViewHooks>& shared();
+    void layoutSubviews(UIView& view) override;
+    void viewDidMoveToSuperview(UIView& view) override;
 };
 
 // The item constraints use for a view (one per view, kept while the view lives).
@@ -40,7 +40,8 @@ void setContentCompressionResistancePriority(UIView& view, double priority, Axis
 void setBaselineProvider(UIView& view, std::function<std::optional<double>(bool first)> provider);
 
 // The size the view's constraints give it nearest to `target` with the fitting priorities.
-Size systemLayoutSizeFitting(UIView& view, Size target, double horizontalFittingPriority = LayoutPriority::fittingSizeLevel,
+Size systemLayoutSizeFitting(UIView& view, Size target,
+                             double horizontalFittingPriority = LayoutPriority::fittingSizeLevel,
                              double verticalFittingPriority = LayoutPriority::fittingSizeLevel);
 // The active constraints that mention the view.
 std::vector<LayoutConstraintPtr> constraints(UIView& view);
