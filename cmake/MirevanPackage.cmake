@@ -22,8 +22,13 @@ function(mirevan_warnings target)
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>)
 endfunction()
 
+# MIREVAN_PCH=OFF builds every file without the precompiled header: clang tools and compiler caches
+# then see plain compile commands, and a missing standard include shows.
+option(MIREVAN_PCH "Use the precompiled standard-library header" ON)
 function(mirevan_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM mirevan_pch)
+  if(MIREVAN_PCH)
+    target_precompile_headers(${target} REUSE_FROM mirevan_pch)
+  endif()
 endfunction()
 
 # mirevan_tests(<Name> [extra libraries...]): the GoogleTest executable <Name>Tests from the current

@@ -2,6 +2,7 @@
 
 #include <Runtime/DispatchWorkItem.h>
 #include <Runtime/Executor.h>
+#include <Runtime/Guard.h>
 
 #include <functional>
 #include <memory>
@@ -29,9 +30,18 @@ public:
 
     void async(std::function<void()> work);
     void async(std::shared_ptr<DispatchWorkItem> item);
+    // Runs `fn` on the queue if `owner` still lives by then (see `guard`).
+    template <class T, class F>
+    void async(std::weak_ptr<T> owner, F fn) {
+        async(std::function<void()>(guard(std::move(owner), std::move(fn))));
+    }
     // Adds `work` once `delaySeconds` have passed on Clock::shared().
     void asyncAfter(double delaySeconds, std::function<void()> work);
     void asyncAfter(double delaySeconds, std::shared_ptr<DispatchWorkItem> item);
+    template <class T, class F>
+    void asyncAfter(double delaySeconds, std::weak_ptr<T> owner, F fn) {
+        asyncAfter(delaySeconds, std::function<void()>(guard(std::move(owner), std::move(fn))));
+    }
     // Runs `work` on the queue and waits for it; its exception reaches the caller. Called from the
     // queue itself (or on the global pool) it runs in place instead of deadlocking.
     void sync(const std::function<void()>& work);
