@@ -93,7 +93,10 @@ struct Row {
     }
     void insert(const Row& other, double coefficient) {
         constant += other.constant * coefficient;
-        std::vector<Cell> merged;
+        // Merged into a buffer that then trades places with the cells: the old cells' storage
+        // serves the next merge instead of being freed.
+        static thread_local std::vector<Cell> merged;
+        merged.clear();
         merged.reserve(cells.size() + other.cells.size());
         auto a = cells.begin();
         for (const auto& [s, c] : other.cells) {
@@ -126,6 +129,7 @@ struct Row {
         solveFor(rhs);
     }
     void substitute(Symbol s, const Row& row) {
+        if (cells.empty() || s < cells.front().first || cells.back().first < s) return;
         auto it = find(s);
         if (it == cells.end()) return;
         double c = it->second;
