@@ -209,8 +209,9 @@ public:
             return std::vector<LayoutConstraintPtr>{anchors(v).centerX.equalTo(anchors(*header).centerX),
                                                     anchors(v).top.equalTo(below, gap)};
         };
-        for (auto& set : {centred(*avatar, anchors(*header).top, 24), centred(*name, anchors(*avatar).bottom, 12),
-                          centred(*status, anchors(*name).bottom, 2)})
+        for (auto& set :
+             {centred(*avatar, anchors(*header).top, 24), centred(*name, anchors(*avatar).bottom, 12),
+              centred(*status, anchors(*name).bottom, 2)})
             expanded.insert(expanded.end(), set.begin(), set.end());
         expanded.push_back(anchors(*avatar).width.equalToConstant(96));
         expanded.push_back(anchors(*avatar).height.equalToConstant(96));

@@ -208,8 +208,9 @@ TEST(ConstraintLayout, ConstantChangesMatchAFreshSolve) {
     auto left = c.left.equalTo(r.left, 10), width = c.width.equalToConstant(100);
     auto gap = withPriority(b.left.equalTo(c.right, 8), 500);
     Active active;
-    active.add({left, width, c.width.lessThanOrEqualToConstant(150), withPriority(c.width.equalToConstant(0), 1),
-                c.top.equalTo(r.top, 20), c.height.equalToConstant(40), b.left.greaterThanOrEqualTo(c.left), gap,
+    active.add({left, width, c.width.lessThanOrEqualToConstant(150),
+                withPriority(c.width.equalToConstant(0), 1), c.top.equalTo(r.top, 20),
+                c.height.equalToConstant(40), b.left.greaterThanOrEqualTo(c.left), gap,
                 b.top.equalTo(c.bottom), b.width.equalTo(r.width, 0.25, 0), b.height.equalToConstant(30)});
     struct Step {
         LayoutConstraintPtr constraint;
@@ -218,8 +219,8 @@ TEST(ConstraintLayout, ConstantChangesMatchAFreshSolve) {
         // wish (its left 30 inside the card, and no further left than the card) makes it.
         bool broken;
     };
-    for (auto step : {Step{left, 40, false}, Step{gap, -30, false}, Step{width, 200, true}, Step{left, -5, true},
-                      Step{width, 120, false}, Step{gap, -200, false}}) {
+    for (auto step : {Step{left, 40, false}, Step{gap, -30, false}, Step{width, 200, true},
+                      Step{left, -5, true}, Step{width, 120, false}, Step{gap, -200, false}}) {
         step.constraint->setConstant(step.constant);
         LayoutEngine::shared().layoutItems(*root);
         Rect cardFrame = card->frame, badgeFrame = badge->frame;
@@ -285,7 +286,7 @@ public:
         });
         makeConstraints(*avatar, [&](ConstraintMaker& make) { make.top().equalToSuperview().offset(12); });
         auto h = anchors(*header), a = anchors(*avatar), n = anchors(*name);
-        compact_ = {a.left.equalTo(h.left, 16),   a.width.equalToConstant(40), a.height.equalToConstant(40),
+        compact_ = {a.left.equalTo(h.left, 16), a.width.equalToConstant(40), a.height.equalToConstant(40),
                     n.left.equalTo(a.right, 12), n.centerY.equalTo(a.centerY)};
         expanded_ = {a.centerX.equalTo(h.centerX), a.width.equalToConstant(96), a.height.equalToConstant(96),
                      n.centerX.equalTo(h.centerX), n.top.equalTo(a.bottom, 8)};

@@ -5,8 +5,8 @@
 #include <Runtime/Diagnostics.h>
 #include <Runtime/Error.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
