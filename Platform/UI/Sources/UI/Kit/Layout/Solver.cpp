@@ -138,6 +138,36 @@ struct Row {
     }
 };
 
+// The rows by their basic symbol, sorted in one block: every pivot walks all of them.
+class Rows {
+public:
+    using value_type = std::pair<Symbol, Row>;
+    using iterator = std::vector<value_type>::iterator;
+
+    iterator begin() { return rows_.begin(); }
+    iterator end() { return rows_.end(); }
+    iterator find(Symbol s) {
+        auto it = lower(s);
+        return it != rows_.end() && it->first == s ? it : rows_.end();
+    }
+    std::pair<iterator, bool> emplace(Symbol s, Row row) {
+        auto it = lower(s);
+        if (it != rows_.end() && it->first == s) return {it, false};
+        return {rows_.insert(it, {s, std::move(row)}), true};
+    }
+    iterator erase(iterator it) { return rows_.erase(it); }
+    void erase(Symbol s) {
+        if (auto it = find(s); it != rows_.end()) rows_.erase(it);
+    }
+
+private:
+    iterator lower(Symbol s) {
+        return std::lower_bound(rows_.begin(), rows_.end(), s,
+                                [](const value_type& row, Symbol symbol) { return row.first < symbol; });
+    }
+    std::vector<value_type> rows_;
+};
+
 struct Tag {
     Symbol marker;
     Symbol other;
@@ -153,7 +183,7 @@ struct EditInfo {
 
 struct Solver::Impl {
     std::map<Constraint, Tag> constraints;
-    std::map<Symbol, Row> rows;
+    Rows rows;
     // Each variable's symbol and how many constraints mention it; forgotten when none does.
     struct VariableEntry {
         Symbol symbol;
@@ -241,7 +271,7 @@ struct Solver::Impl {
         if (artificial) artificial->substitute(s, row);
     }
 
-    void pivot(std::map<Symbol, Row>::iterator leavingRow, Symbol entering) {
+    void pivot(Rows::iterator leavingRow, Symbol entering) {
         Symbol leaving = leavingRow->first;
         Row row = std::move(leavingRow->second);
         rows.erase(leavingRow);
@@ -270,7 +300,7 @@ struct Solver::Impl {
         }
     }
 
-    std::map<Symbol, Row>::iterator leavingRow(Symbol entering) {
+    Rows::iterator leavingRow(Symbol entering) {
         auto leaving = rows.end();
         double minRatio = std::numeric_limits<double>::max();
         for (auto it = rows.begin(); it != rows.end(); ++it) {
@@ -406,7 +436,7 @@ struct Solver::Impl {
             objective.insert(marker, -strength);
     }
 
-    std::map<Symbol, Row>::iterator markerLeavingRow(Symbol marker) {
+    Rows::iterator markerLeavingRow(Symbol marker) {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
         auto first = rows.end(), second = rows.end(), third = rows.end();
