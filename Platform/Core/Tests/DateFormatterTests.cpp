@@ -116,3 +116,36 @@ TEST(DateFormatterTests, NumericPatternsGiveWhatICUGivesInEveryZone) {
             EXPECT_EQ(quick->date(text), reference->date(text)) << text;
     }
 }
+
+TEST(DateFormatterTests, LongFractionsAreRoundedToWhatThePatternKeeps) {
+    auto formatter = DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSSZ", Locale("en_US_POSIX"),
+                                         Calendar::Identifier::iso8601);
+    auto literalZ = DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", Locale("en_US_POSIX"),
+                                        Calendar::Identifier::iso8601);
+    DeviceTimeZone zone("UTC");
+    const double base = utc("2024-03-05T13:07:09.000Z").timeIntervalSince1970();
+    struct Case {
+        std::string fraction;
+        double expected;  // seconds after base
+    };
+    const std::vector<Case> cases = {
+        {"123", 0.123},
+        {"1234", 0.123},
+        {"1235", 0.124},
+        {std::string(35, '1'), 0.111},
+        {"5" + std::string(99, '0'), 0.5},
+        {std::string(100, '9'), 1.0},
+        {"9995" + std::string(40, '0'), 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fraction.size());
+        auto zoned = formatter->date("2024-03-05T13:07:09." + c.fraction + "+0000");
+        ASSERT_TRUE(zoned);
+        EXPECT_NEAR(zoned->timeIntervalSince1970() - base, c.expected, 1e-6);
+        auto literal = literalZ->date("2024-03-05T13:07:09." + c.fraction + "Z");
+        ASSERT_TRUE(literal);
+        EXPECT_NEAR(literal->timeIntervalSince1970() - base, c.expected, 1e-6);
+    }
+    EXPECT_FALSE(formatter->date("2024-03-05T13:07:09." + std::string(40, '1') + "x+0000"));
+    EXPECT_FALSE(formatter->date("2024-03-05T13:07:09.+0000"));
+}

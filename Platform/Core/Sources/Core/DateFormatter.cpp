@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -222,6 +225,75 @@ struct FastPattern {
     }
 };
 
+// Where a pattern's fraction-of-second field ("SSS") sits: after the `ordinal`-th (0-based) occurrence
+// of the literal `separator`, keeping `digits` digits.
+struct FractionField {
+    char separator;
+    int ordinal;
+    std::size_t digits;
+};
+
+std::optional<FractionField> fractionField(std::string_view pattern) {
+    std::optional<char> lastLiteral;
+    int counts[256] = {};
+    bool quoted = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\'') {
+            if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+                lastLiteral = '\'';
+                ++counts[static_cast<unsigned char>('\'')];
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (quoted || !letter) {
+            lastLiteral = c;
+            ++counts[static_cast<unsigned char>(c)];
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        if (c == 'S') {
+            if (!lastLiteral) return std::nullopt;
+            return FractionField{*lastLiteral, counts[static_cast<unsigned char>(*lastLiteral)] - 1, run};
+        }
+        lastLiteral.reset();
+        i += run - 1;
+    }
+    return std::nullopt;
+}
+
+// ICU reads every digit of a fraction and scales it by a power of ten that overflows past a few dozen
+// digits (the process dies of a division by zero), so a fraction longer than the field is rounded to
+// the field's width here first. A carry out of the fraction comes back as `carrySeconds`.
+void roundFraction(std::string& text, const FractionField& field, double& carrySeconds) {
+    std::size_t pos = std::string::npos;
+    for (int seen = -1; seen < field.ordinal;) {
+        pos = text.find(field.separator, pos == std::string::npos ? 0 : pos + 1);
+        if (pos == std::string::npos) return;
+        ++seen;
+    }
+    const std::size_t start = pos + 1;
+    std::size_t end = start;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end - start <= field.digits) return;
+    const bool roundUp = text[start + field.digits] >= '5';
+    text.erase(start + field.digits, end - start - field.digits);
+    if (!roundUp) return;
+    for (std::size_t k = start + field.digits; k-- > start;) {
+        if (text[k] != '9') {
+            ++text[k];
+            return;
+        }
+        text[k] = '0';
+    }
+    carrySeconds = 1;
+}
+
 }  // namespace
 
 struct DateFormatter::Impl {
@@ -377,10 +449,14 @@ std::string DateFormatter::string(Date date) const {
     return icu_support::toUTF8(text);
 }
 
-std::optional<Date> DateFormatter::date(std::string_view text) const {
+std::optional<Date> DateFormatter::date(std::string_view original) const {
     std::lock_guard lock(impl_->mutex);
     icu::DateFormat* format = impl_->prepared();
-    if (!format || text.empty()) return std::nullopt;
+    if (!format || original.empty()) return std::nullopt;
+    std::string rounded(original);
+    double carrySeconds = 0;
+    if (auto field = fractionField(impl_->pattern)) roundFraction(rounded, *field, carrySeconds);
+    const std::string_view text = rounded;
     if (impl_->fast) {
         UDate value = 0;
         int32_t raw = 0, dst = 0;
@@ -388,7 +464,7 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
         impl_->zone->getOffset(0, false, raw, dst, status);
         switch (impl_->fast->parse(text, raw + dst, impl_->zoneIsFixed, value)) {
             case FastPattern::ParseResult::parsed:
-                return Date(value / 1000.0);
+                return Date(value / 1000.0 + carrySeconds);
             case FastPattern::ParseResult::undecided:
                 break;
         }
@@ -397,7 +473,7 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
     icu::ParsePosition position(0);
     UDate value = format->parse(input, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-    return Date(value / 1000.0);
+    return Date(value / 1000.0 + carrySeconds);
 }
 
 }  // namespace platform

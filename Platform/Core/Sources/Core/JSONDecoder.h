@@ -17,7 +17,8 @@ public:
     JSONDocument& operator=(JSONDocument&&) noexcept;
     ~JSONDocument();
 
-    // Throws DecodingError (data corrupted, "The given data was not valid JSON.") for bad text.
+    // Throws DecodingError (data corrupted, "The given data was not valid JSON.") for bad text and for
+    // text nested deeper than kMaximumJSONDepth.
     static JSONDocument parse(std::string_view text);
 
     nlohmann::json& root() { return *root_; }

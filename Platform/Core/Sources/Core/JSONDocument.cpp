@@ -1,5 +1,7 @@
 #include <Core/JSONDecoder.h>
 
+#include <Core/JSONText.h>
+
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -11,12 +13,7 @@ JSONDocument::~JSONDocument() = default;
 
 JSONDocument JSONDocument::parse(std::string_view text) {
     JSONDocument document;
-    try {
-        *document.root_ = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& error) {
-        throw DecodingError::dataCorrupted(
-            {{}, "The given data was not valid JSON.", std::make_exception_ptr(Error(error.what()))});
-    }
+    *document.root_ = parseJSON(text);
     return document;
 }
 
