@@ -10,6 +10,7 @@
 #include <Core/DeviceInfo.h>
 #include <Core/Digest.h>
 #include <Core/JSONDecoder.h>
+#include <Core/JSONText.h>
 #include <Core/PercentEncoding.h>
 #include <Net/URLRequest.h>
 #include <Net/URLSession.h>
@@ -74,7 +75,12 @@ ErrorObject serverFailure(const platform::net::HTTPURLResponse& response, const 
         {std::string(kQZErrorFailingResponseStatusCodeKey), std::to_string(response.statusCode)}};
     ErrorObject transport(std::string(platform::kURLErrorDomain), platform::URLError::badServerResponse,
                           info);
-    const JSONValue json = JSONValue::parse(body.view(), nullptr, false);
+    JSONValue json;
+    try {
+        json = platform::parseJSON(body.view());
+    } catch (const platform::DecodingError&) {
+        return transport;
+    }
     if (!json.is_object()) return transport;
     std::string message;
     if (auto found = json.find("error_message"); found != json.end() && !found->is_null())

@@ -61,6 +61,42 @@ TEST(EntityMappingTests, JSONOfTheWrongShapeIsAMappingError) {
             << value.dump();
 }
 
+TEST(EntityMappingTests, NumbersOutsideTheirFieldAreMappingErrorsNamingTheKey) {
+    struct Case {
+        const char* json;
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"status": 1e300})", "\"status\""},
+        {R"({"status": -1e300})", "\"status\""},
+        {R"({"status": 1.5})", "\"status\""},
+        {R"({"status": 9223372036854775808})", "\"status\""},    // 2^63 as an integer
+        {R"({"status": 9223372036854775808.0})", "\"status\""},  // 2^63 as a float
+        {R"({"status": 18446744073709551615})", "\"status\""},
+        {R"({"meta": {"timestamp": 1e300}})", "\"meta.timestamp\""},
+        {R"({"meta": {"timestamp": -1e300}})", "\"meta.timestamp\""},
+        {R"({"meta": {"timestamp": 253402300800}})", "\"meta.timestamp\""},  // year 10000
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(json::parse(c.json));
+            ADD_FAILURE() << "mapped";
+        } catch (const QZMappingError& error) {
+            EXPECT_NE(error.localizedDescription().find(c.key), std::string::npos)
+                << error.localizedDescription();
+        }
+    }
+    // The edges themselves still map, and write back as they came.
+    const auto m = QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(
+        json::parse(R"({"status": -9223372036854775808, "meta": {"timestamp": 253402300799}})"));
+    EXPECT_EQ(m->status, INT64_MIN);
+    EXPECT_EQ(m->toJSON()["meta"]["timestamp"], "9999-12-31T23:59:59Z");
+    EXPECT_EQ(
+        QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(json::parse(R"({"status": 2.0})"))->status,
+        2);
+}
+
 TEST(EntityMappingTests, MergeKeepsThePrimaryKeyAndMergesLinkedEntities) {
     auto stored = QZBaseEntity::entityFromJSONDictionary<QZBotEntity>(
         json::parse(R"({"id": "bot-1", "name": "Ada", "mood": {"title": "calm", "description": "quiet"}})"));

@@ -378,7 +378,16 @@ TEST_F(SocketClientFrameTests, answersAndErrorEventsReachTheirRequest) {
 }
 
 TEST_F(SocketClientFrameTests, malformedFramesAreDroppedAndASecondAnswerGoesToTheListeners) {
+    // Frames nested far past any real answer: refused while parsing, logged and dropped like any
+    // malformed frame (the one without an event name once overflowed the stack while being logged).
+    const std::string deepArrays = std::string(40'000, '[') + std::string(40'000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 40'000; ++i) deepObjects += R"({"x":)";
+    deepObjects += "1" + std::string(40'000, '}');
     script = {{false, "not json"},
+              {false, deepArrays},
+              {false, R"({"payload":)" + deepObjects + "}"},
+              {false, R"({"event_name":"news","payload":)" + deepArrays + "}"},
               {false, R"({"payload":{"x":1}})"},
               {false, R"({"event_name":"","payload":{"x":1}})"},
               {false, "null"},

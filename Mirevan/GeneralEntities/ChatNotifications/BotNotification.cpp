@@ -2,6 +2,7 @@
 
 #include <Core/Decoder.h>
 #include <Core/JSONDecoder.h>
+#include <Core/JSONText.h>
 
 #include <nlohmann/json.hpp>
 
@@ -40,10 +41,11 @@ RewardNotificationType decodeRewardType(const KeyedDecodingContainer& reward) {
     }
     if (type == "personality_card") {
         const auto cardReward = reward.nestedContainer("personality_card_reward");
-        RewardPersonalityCard card{cardReward.nestedContainer("default_variant").decoder().value().dump(),
-                                   {}};
+        RewardPersonalityCard card{
+            platform::serializeJSON(cardReward.nestedContainer("default_variant").decoder().value()), {}};
         auto exchanges = cardReward.nestedUnkeyedContainer("possible_exchanges");
-        for (const auto& element : exchanges.decoder().value()) card.cards.push_back(element.dump());
+        for (const auto& element : exchanges.decoder().value())
+            card.cards.push_back(platform::serializeJSON(element));
         return {T::PersonalityCards{std::move(card), levelFromText(reward.decode<std::string>("levels"))}};
     }
     if (type == "send_photo") return {T::SendPhoto{}};

@@ -4,6 +4,7 @@
 
 #include <Logger/Logger.h>
 
+#include <Core/JSONText.h>
 #include <Core/UUID.h>
 #include <Runtime/Continuation.h>
 #include <Runtime/DispatchQueue.h>
@@ -288,7 +289,7 @@ void QZSocketClient::webSocketDidReceiveMessage(QZWebSocket& socket, const platf
     if (&socket != socket_.get()) return;
     JSONValue message;
     try {
-        message = JSONValue::parse(bytes.view());
+        message = platform::parseJSON(bytes.view());
     } catch (const std::exception& error) {
         LogError(std::string("Error during event payload parsing: ") + error.what(),
                  LogCategoryFlag::network);

@@ -5,7 +5,15 @@
 namespace mirevan::mapping {
 
 platform::Date dateFromJSON(const json& value) {
-    if (value.is_number()) return platform::Date(value.get<double>());
+    if (value.is_number()) {
+        // Seconds since 1970 within the years 1 to 9999, the dates the ISO 8601 text form can write back.
+        constexpr double kEarliest = -62'135'596'800.0;
+        constexpr double kLatest = 253'402'300'799.0;
+        const double seconds = value.get<double>();
+        if (!(seconds >= kEarliest && seconds <= kLatest))
+            throw QZMappingError("date out of range: " + value.dump());
+        return platform::Date(seconds);
+    }
     if (!value.is_string()) mismatch("an ISO 8601 date", value);
     static const platform::ISO8601DateFormatter plain;
     static const platform::ISO8601DateFormatter fractional{.withFractionalSeconds = true};

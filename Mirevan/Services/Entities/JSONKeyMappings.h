@@ -12,9 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace mirevan {
 
@@ -26,6 +30,30 @@ using json = nlohmann::json;
 
 [[noreturn]] inline void mismatch(const char* expected, const json& value) {
     throw QZMappingError(std::string("expected ") + expected + ", found " + value.type_name());
+}
+
+// A JSON number as the integer type M: a fraction, or a value M cannot hold, is a mapping error
+// (a plain conversion would round it or be undefined).
+template <class M>
+M integerFromJSON(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<M>::max()))
+            return static_cast<M>(number);
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (std::in_range<M>(number)) return static_cast<M>(number);
+    } else {
+        // Exactly representable bounds: -2^63 and 2^63 for 64 bits, the type's own for smaller ones.
+        const double number = value.get<double>();
+        const double lowest = static_cast<double>(std::numeric_limits<M>::min());
+        const double pastHighest = (static_cast<double>(std::numeric_limits<M>::max() / 2) + 1) * 2;
+        if (number == std::trunc(number) && number >= lowest && number < pastHighest)
+            return static_cast<M>(number);
+        if (number != std::trunc(number) && std::isfinite(number))
+            throw QZMappingError("expected an integer, found " + value.dump());
+    }
+    throw QZMappingError("number out of range: " + value.dump());
 }
 
 platform::Date dateFromJSON(const json& value);
@@ -59,10 +87,10 @@ void read(const json& value, M& out) {
         else
             mismatch("a Boolean", value);
     } else if constexpr (std::is_integral_v<M>) {
-        if (value.is_number_integer())
-            out = static_cast<M>(value.get<std::int64_t>());
-        else if (value.is_number() || value.is_boolean())
-            out = static_cast<M>(value.get<double>());
+        if (value.is_boolean())
+            out = static_cast<M>(value.get<bool>());
+        else if (value.is_number())
+            out = integerFromJSON<M>(value);
         else
             mismatch("a number", value);
     } else if constexpr (std::is_floating_point_v<M>) {

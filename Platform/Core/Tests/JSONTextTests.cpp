@@ -65,7 +65,8 @@ TEST(JSONTextTests, RefusesTextNestedDeeperThanTheLimit) {
     }
     // At the limit itself the text is read as it stands.
     EXPECT_EQ(serializeJSON(parseJSON(nestedArrays(kMaximumJSONDepth))), nestedArrays(kMaximumJSONDepth));
-    EXPECT_EQ(parseJSON(nestedObjects(kMaximumJSONDepth)), JSONValue::parse(nestedObjects(kMaximumJSONDepth)));
+    EXPECT_EQ(parseJSON(nestedObjects(kMaximumJSONDepth)),
+              JSONValue::parse(nestedObjects(kMaximumJSONDepth)));
     // Brackets inside strings are text, not nesting.
     const std::string bracketsInText = R"([")" + std::string(40'000, '[') + R"("])";
     EXPECT_EQ(parseJSON(bracketsInText)[0].get<std::string>().size(), 40'000u);
@@ -76,10 +77,10 @@ TEST(JSONTextTests, SerializesLikeTheLibraryAndMasksChosenMembers) {
         R"({"a": [1, 2.5, "x\n\"", null, true, {}, []], "token": {"k": 1}, "b": {"token": "s", "n": null}})");
     EXPECT_EQ(serializeJSON(value), value.dump());
     EXPECT_EQ(serializeJSON(JSONValue("caf\xC3")), "\"caf\xEF\xBF\xBD\"");
-    EXPECT_EQ(serializeJSON(value, [](std::string_view key, const JSONValue& member) {
-                  return key == "token" && !member.is_null();
-              }),
-              R"({"a":[1,2.5,"x\n\"",null,true,{},[]],"b":{"n":null,"token":"***"},"token":"***"})");
+    EXPECT_EQ(
+        serializeJSON(value, [](std::string_view key,
+                                const JSONValue& member) { return key == "token" && !member.is_null(); }),
+        R"({"a":[1,2.5,"x\n\"",null,true,{},[]],"b":{"n":null,"token":"***"},"token":"***"})");
 }
 
 TEST(JSONTextTests, SerializesTreesOfAnyDepth) {

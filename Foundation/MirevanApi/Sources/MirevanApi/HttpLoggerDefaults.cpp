@@ -1,5 +1,6 @@
 #include <MirevanApi/HttpLoggerDefaults.h>
 
+#include <Core/JSONText.h>
 #include <Logger/Logger.h>
 
 #include <nlohmann/json.hpp>
@@ -11,22 +12,10 @@ namespace mirevan {
 
 namespace {
 
-bool isSecretKey(std::string key) {
+bool isSecretKey(std::string_view name) {
+    std::string key(name);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
     return key.find("password") != std::string::npos || key.find("token") != std::string::npos;
-}
-
-void maskTree(nlohmann::json& value) {
-    if (value.is_object()) {
-        for (auto& [key, member] : value.items()) {
-            if (isSecretKey(key) && !member.is_object() && !member.is_array())
-                member = "***";
-            else
-                maskTree(member);
-        }
-    } else if (value.is_array()) {
-        for (auto& member : value) maskTree(member);
-    }
 }
 
 class MaskingHttpLogger final : public HttpLogger {
@@ -44,8 +33,11 @@ protected:
 std::string maskSecretsInBody(const std::string& body) {
     auto tree = nlohmann::json::parse(body, nullptr, false);
     if (tree.is_discarded() || !(tree.is_object() || tree.is_array())) return body;
-    maskTree(tree);
-    return tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // The library's parser keeps its own stack and frees trees without recursion; masking while
+    // writing keeps the whole walk free of recursion, so a body of any depth logs safely.
+    return platform::serializeJSON(tree, [](std::string_view key, const nlohmann::json& member) {
+        return isSecretKey(key) && !member.is_object() && !member.is_array();
+    });
 }
 
 std::shared_ptr<HttpLogger> makeDefaultHttpLogger(HttpLogger::LogComponents components) {

@@ -11,6 +11,7 @@
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMappingError.h>
 
+#include <Core/JSONText.h>
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Utilities/SideEffectPublisher.h>
@@ -78,7 +79,7 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
     try {
         mapped = QZPersonalBotStatsPayload::map(payload);
     } catch (const std::exception& error) {
-        LogWarn("error syncing bot stats " + payload.dump() + ": " + error.what());
+        LogWarn("error syncing bot stats " + platform::serializeJSON(payload) + ": " + error.what());
         return;
     }
     auto write = storageService_->storageOperation()
@@ -104,7 +105,8 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
             if (auto self = weakSelf.lock()) self->notificationsJSON_.second.send(notifications);
         },
         [payload](platform::ErrorObject error) {
-            LogWarn("error storing bot stats " + payload.dump() + ": " + error.localizedDescription());
+            LogWarn("error storing bot stats " + platform::serializeJSON(payload) + ": " +
+                    error.localizedDescription());
         },
         nullptr);
 }
@@ -119,7 +121,7 @@ void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
         if (entities.empty()) throw payloadError("\"mood\" is not an object");
         mood = std::static_pointer_cast<QZBotMoodEntity>(entities.front());
     } catch (const std::exception& error) {
-        LogWarn("error syncing bot mood " + payload.dump() + ": " + error.what());
+        LogWarn("error syncing bot mood " + platform::serializeJSON(payload) + ": " + error.what());
         return;
     }
     storageService_
@@ -132,7 +134,8 @@ void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
         .subscribeNext(
             nullptr,
             [payload](platform::ErrorObject error) {
-                LogWarn("error storing bot mood " + payload.dump() + ": " + error.localizedDescription());
+                LogWarn("error storing bot mood " + platform::serializeJSON(payload) + ": " +
+                        error.localizedDescription());
             },
             nullptr);
 }

@@ -4,6 +4,7 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
+#include <Core/JSONText.h>
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <nlohmann/json.hpp>
@@ -60,7 +61,7 @@ void QZBotSyncService::handle(const platform::JSONValue& payload) {
     const auto personalBotId = knownPersonalBotId();
     auto bot = personalBotPart(payload, personalBotId);
     if ((payload.is_object() || payload.is_array()) && bot.is_null()) {
-        LogWarn("ignoring bot that is not the personal bot " + payload.dump());
+        LogWarn("ignoring bot that is not the personal bot " + platform::serializeJSON(payload));
         return;
     }
     // The stored bot of another id (one the server has since replaced) gives way, so that the
@@ -73,7 +74,10 @@ void QZBotSyncService::handle(const platform::JSONValue& payload) {
     persistence_
         ->persistJSONFromSignal(JSONSignal::value(std::move(bot)), QZBotEntity::schema(), dropOtherBots)
         .subscribeNext(
-            nullptr, [payload](platform::ErrorObject) { LogWarn("error syncing bot " + payload.dump()); },
+            nullptr,
+            [payload](platform::ErrorObject) {
+                LogWarn("error syncing bot " + platform::serializeJSON(payload));
+            },
             nullptr);
 }
 

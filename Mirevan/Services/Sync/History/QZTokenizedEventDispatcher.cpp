@@ -1,5 +1,6 @@
 #include <Mirevan/Services/Sync/History/QZTokenizedEventDispatcher.h>
 
+#include <Core/JSONText.h>
 #include <Logger/Logger.h>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +30,8 @@ void logUnsolicitedMappingFailure(const std::string& eventName) {
 
 void logAnswerMappingFailure(const platform::JSONValue& payload, const platform::ErrorObject& error) {
     LogError([&] {
-        return "Failed to parse response " + payload.dump() + ",\nerror: " + error.localizedDescription();
+        return "Failed to parse response " + platform::serializeJSON(payload) +
+               ",\nerror: " + error.localizedDescription();
     });
 }
 

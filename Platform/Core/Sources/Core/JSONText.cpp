@@ -22,8 +22,10 @@ std::string scalarText(const JSONValue& value) {
 JSONValue parseJSON(std::string_view text) {
     // The parser itself keeps its own stack; the callback sees the depth of every container it opens
     // and stops the parse before the tree grows past the limit.
-    const JSONValue::parser_callback_t limitDepth = [](int depth, JSONValue::parse_event_t event, JSONValue&) {
-        if ((event == JSONValue::parse_event_t::object_start || event == JSONValue::parse_event_t::array_start) &&
+    const JSONValue::parser_callback_t limitDepth = [](int depth, JSONValue::parse_event_t event,
+                                                       JSONValue&) {
+        if ((event == JSONValue::parse_event_t::object_start ||
+             event == JSONValue::parse_event_t::array_start) &&
             depth >= kMaximumJSONDepth)
             throw TooDeep{};
         return true;
@@ -31,11 +33,11 @@ JSONValue parseJSON(std::string_view text) {
     try {
         return JSONValue::parse(text.begin(), text.end(), limitDepth);
     } catch (const TooDeep&) {
-        throw DecodingError::dataCorrupted({{},
-                                            "The given data was not valid JSON.",
-                                            std::make_exception_ptr(Error("JSON nested deeper than " +
-                                                                          std::to_string(kMaximumJSONDepth) +
-                                                                          " levels."))});
+        throw DecodingError::dataCorrupted(
+            {{},
+             "The given data was not valid JSON.",
+             std::make_exception_ptr(
+                 Error("JSON nested deeper than " + std::to_string(kMaximumJSONDepth) + " levels."))});
     } catch (const JSONValue::exception& error) {
         throw DecodingError::dataCorrupted(
             {{}, "The given data was not valid JSON.", std::make_exception_ptr(Error(error.what()))});
