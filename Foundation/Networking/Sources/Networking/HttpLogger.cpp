@@ -1,7 +1,7 @@
 #include <Networking/HttpLogger.h>
 
 #include <Core/ErrorObject.h>
-#include <Core/PercentEncoding.h>
+#include <Core/Utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,29 +13,6 @@ namespace {
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-// Invalid UTF-8 sequences become U+FFFD.
-std::string utf8Lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80           ? 1
-                             : (c >> 5) == 0x6  ? 2
-                             : (c >> 4) == 0xE  ? 3
-                             : (c >> 3) == 0x1E ? 4
-                                                : 0;
-        if (length && i + length <= bytes.size() && platform::isValidUTF8(bytes.substr(i, length))) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return out;
 }
 
 std::string join(const std::vector<std::string>& lines) {
@@ -70,7 +47,7 @@ bool HttpLogger::isMasked(const std::string& name) const {
 }
 
 std::string HttpLogger::bodyText(const platform::Data& body) const {
-    return utf8Lossy(body.view());
+    return platform::utf8Lossy(body.view());
 }
 
 template <class Headers>

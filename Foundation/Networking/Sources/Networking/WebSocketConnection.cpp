@@ -1,6 +1,7 @@
 #include <Networking/WebSocketConnection.h>
 
 #include <Core/ErrorObject.h>
+#include <Core/Utf8.h>
 #include <Net/NetworkConnection.h>
 #include <Runtime/Continuation.h>
 #include <Runtime/Sleep.h>
@@ -33,29 +34,6 @@ bool isPosix(const ErrorObject& error, std::initializer_list<std::int64_t> codes
     for (auto code : codes)
         if (error.code() == code) return true;
     return false;
-}
-
-std::string utf8Lossy(const platform::Data& data) {
-    std::string out;
-    const auto bytes = data.view();
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = n && i + n <= bytes.size();
-        for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) >> 6) == 0x2;
-        if (ok) {
-            out.append(bytes.substr(i, n));
-            i += n;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return out;
-}
-
-bool isValidUtf8(const platform::Data& data) {
-    return utf8Lossy(data).size() == data.size() && utf8Lossy(data) == data.view();
 }
 
 platform::Task<void> automaticPing(std::weak_ptr<WebSocketConnection> weak, double interval) {
@@ -182,12 +160,12 @@ void WebSocketConnection::handleMessage(const platform::Data& data,
     if (!metadata) return;
     log([&] {
         return "< " + endpointText() + " (" + std::string(platform::net::toString(metadata->opcode)) +
-               ") \\\n\t" + utf8Lossy(data);
+               ") \\\n\t" + platform::utf8Lossy(data.view());
     });
     auto delegate = delegate_.lock();
     switch (metadata->opcode) {
         case WebSocketOpcode::text:
-            if (delegate && isValidUtf8(data)) delegate->webSocketDidReceiveMessage(*this, data.toString());
+            if (delegate && platform::isValidUTF8(data.view())) delegate->webSocketDidReceiveMessage(*this, data.toString());
             break;
         case WebSocketOpcode::binary:
             if (delegate) delegate->webSocketDidReceiveMessage(*this, data);
@@ -337,7 +315,7 @@ platform::Task<void> WebSocketConnection::send(std::optional<platform::Data> dat
     co_await isolated();
     const auto text = [&] {
         std::string line = endpointText() + " (" + std::string(platform::net::toString(opcode)) + ")";
-        if (data) line += " \\\n\t" + utf8Lossy(*data);
+        if (data) line += " \\\n\t" + platform::utf8Lossy(data->view());
         return line;
     };
     if (!failure) {

@@ -54,4 +54,15 @@ auto guard(std::weak_ptr<T> owner, F fn) {
     };
 }
 
+// A guarded callback that answers `fallback` once the owner is gone, where the caller needs a plain
+// value rather than an optional: `guardOr(weak_from_this(), false, &Session::isStarted)`.
+template <class T, class R, class F>
+auto guardOr(std::weak_ptr<T> owner, R fallback, F fn) {
+    return [owner = std::move(owner), fallback = std::move(fallback), fn = std::move(fn)](auto&&... args) mutable -> R {
+        const auto self = owner.lock();
+        if (!self) return fallback;
+        return detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...);
+    };
+}
+
 }  // namespace platform
