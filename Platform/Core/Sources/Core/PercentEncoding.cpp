@@ -1,5 +1,6 @@
 #include <Core/PercentEncoding.h>
 
+#include <Core/Hex.h>
 #include <Core/Utf8.h>
 
 namespace platform {
@@ -13,13 +14,6 @@ bool isUnreserved(unsigned char c) {
 
 bool isSubDelimiter(unsigned char c) {
     return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -72,10 +66,10 @@ std::optional<std::string> removingPercentEncoding(std::string_view text) {
             continue;
         }
         if (i + 2 >= text.size()) return std::nullopt;
-        int hi = hexValue(text[i + 1]);
-        int lo = hexValue(text[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
+        const auto hi = hexDigitValue(text[i + 1]);
+        const auto lo = hexDigitValue(text[i + 2]);
+        if (!hi || !lo) return std::nullopt;
+        out += static_cast<char>(*hi * 16 + *lo);
         i += 2;
     }
     if (!isValidUTF8(out)) return std::nullopt;
