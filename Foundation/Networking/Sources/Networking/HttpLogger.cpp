@@ -26,16 +26,6 @@ std::string join(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string localizedDescription(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return platform::ErrorObject::bridging(e).localizedDescription();
-    } catch (...) {
-        return "The operation couldn’t be completed.";
-    }
-}
-
 HttpLogger::HttpLogger(LogComponents logComponents, std::function<void(const std::string&)> logPrinter,
                        std::set<std::string> maskedHeaders)
     : logComponents_(logComponents), logPrinter_(std::move(logPrinter)) {
@@ -84,7 +74,7 @@ platform::Task<HttpResult> HttpLogger::process(HttpRequest request, HttpResult r
         logPrinter_(join(lines));
     } else {
         logPrinter_("< FAIL: " + request.url.absoluteString() +
-                    " with error: " + localizedDescription(result.error()));
+                    " with error: " + platform::describe(result.error()));
     }
     co_return result;
 }
