@@ -68,15 +68,13 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
     runningRequest_ = request;
     std::weak_ptr<MessageRerollController> weakSelf = weak_from_this();
     socketClient_->sendEvent("reroll", {{"message_id", messageId}, {"chat_id", chatId_}},
-                             [weakSelf, request, messageId](const QZSocketAnswer& answer) {
-                                 if (auto self = weakSelf.lock())
-                                     self->finishRequest(
-                                         request, messageId,
-                                         answer.error ? std::make_exception_ptr(*answer.error) : nullptr);
-                             });
-    platform::DispatchQueue::main()->asyncAfter(kTimeout, [weakSelf, request, messageId] {
-        if (auto self = weakSelf.lock())
-            self->finishRequest(request, messageId, std::make_exception_ptr(RerollTimeoutError()));
+                             platform::guard(weakSelf, [request, messageId](MessageRerollController& self,
+                                                                            const QZSocketAnswer& answer) {
+                                 self.finishRequest(request, messageId,
+                                                    answer.error ? std::make_exception_ptr(*answer.error) : nullptr);
+                             }));
+    platform::DispatchQueue::main()->asyncAfter(kTimeout, weakSelf, [request, messageId](MessageRerollController& self) {
+        self.finishRequest(request, messageId, std::make_exception_ptr(RerollTimeoutError()));
     });
 }
 
