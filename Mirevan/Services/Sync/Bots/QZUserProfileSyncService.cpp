@@ -15,11 +15,8 @@ QZUserProfileSyncService::QZUserProfileSyncService(std::shared_ptr<QZSocketClien
     : socketClient_(std::move(socketClient)), persistence_(std::move(persistence)) {}
 
 void QZUserProfileSyncService::wakeUp() {
-    std::weak_ptr<QZUserProfileSyncService> weakSelf = weak_from_this();
     socketClient_->addHandlerToEventNamed("user_profile", shared_from_this(),
-                                          [weakSelf](const platform::JSONValue& payload) {
-                                              if (auto self = weakSelf.lock()) self->handle(payload);
-                                          });
+                                          platform::guard(weak_from_this(), &QZUserProfileSyncService::handle));
 }
 
 void QZUserProfileSyncService::handle(const platform::JSONValue& payload) {
