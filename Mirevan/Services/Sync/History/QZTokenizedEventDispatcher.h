@@ -72,18 +72,17 @@ protected:
     // Registers the handler of the event; call once the object is owned by a shared pointer.
     void wakeUp() {
         const auto name = eventName();
-        std::weak_ptr<const QZTokenizedEventDispatcher> weakSelf = this->weak_from_this();
         socketClient_->addHandlerToEventNamed(
-            name, tokenized::handlerOwner(name), [weakSelf, name](const platform::JSONValue& payload) {
-                auto self = weakSelf.lock();
-                if (!self) return;
+            name, tokenized::handlerOwner(name),
+            platform::guard(std::weak_ptr<const QZTokenizedEventDispatcher>(this->weak_from_this()),
+                            [name](const QZTokenizedEventDispatcher& self, const platform::JSONValue& payload) {
                 try {
-                    self->serverPushed_.second.send(
+                    self.serverPushed_.second.send(
                         std::make_shared<const Response>(Response::fromJSON(payload)));
                 } catch (const platform::ErrorObject&) {
                     tokenized::logUnsolicitedMappingFailure(name);
                 }
-            });
+            }));
     }
 
     std::shared_ptr<QZSocketClient> socketClient_;
