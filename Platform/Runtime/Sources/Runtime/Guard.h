@@ -26,8 +26,9 @@ struct MemberClass<R (C::*)(A...) const noexcept> { using type = C; };
 template <class T, class F, class... Args>
 decltype(auto) invokeOn(T& owner, F& fn, Args&&... args) {
     if constexpr (std::is_member_function_pointer_v<F>) {
-        using Class = std::conditional_t<std::is_const_v<T>, const typename MemberClass<F>::type,
-                                         typename MemberClass<F>::type>;
+        using Member = typename MemberClass<std::remove_cv_t<F>>::type;
+        using Class = std::conditional_t<std::is_const_v<T>, const Member,
+                                         Member>;
         return std::invoke(fn, static_cast<Class&>(owner), std::forward<Args>(args)...);
     } else {
         return std::invoke(fn, owner, std::forward<Args>(args)...);
