@@ -3,6 +3,7 @@
 #include <Net/NetworkPathMonitor.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/RunLoop.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 

@@ -6,6 +6,7 @@
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/RunLoop.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan::Chat {
 

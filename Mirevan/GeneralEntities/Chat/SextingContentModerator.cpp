@@ -1,6 +1,7 @@
 #include <Mirevan/GeneralEntities/Chat/SextingContentModerator.h>
 
 #include <Reactive/Publishers.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 

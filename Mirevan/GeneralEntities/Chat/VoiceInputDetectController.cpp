@@ -5,6 +5,7 @@
 #include <Reactive/Scheduler.h>
 #include <Reactive/Sink.h>
 #include <Reactive/TimerPublisher.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan::Chat {

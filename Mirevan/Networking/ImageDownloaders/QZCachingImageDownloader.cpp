@@ -5,6 +5,7 @@
 
 #include <Logger/Logger.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <iterator>
 

@@ -7,6 +7,7 @@
 #include <Core/UUID.h>
 #include <Runtime/Continuation.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 

@@ -4,6 +4,7 @@
 
 #include <Reactive/Lifetime.h>
 #include <Reactive/Observer.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 

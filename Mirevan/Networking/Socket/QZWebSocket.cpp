@@ -5,6 +5,7 @@
 #include <Net/NetworkConnection.h>
 #include <Net/WebSocketMetadata.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 

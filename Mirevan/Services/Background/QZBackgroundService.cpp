@@ -3,6 +3,7 @@
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 
 #include <nlohmann/json.hpp>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 

@@ -2,6 +2,7 @@
 
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/DispatchWorkItem.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 

@@ -3,6 +3,7 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Chat/MessageRerollController.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan::Chat {

@@ -5,6 +5,7 @@
 #include <Reactive/PassthroughSubject.h>
 #include <Reactive/Scheduler.h>
 #include <Runtime/RunLoop.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 

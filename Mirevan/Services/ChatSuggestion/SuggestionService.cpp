@@ -6,6 +6,7 @@
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionService.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 

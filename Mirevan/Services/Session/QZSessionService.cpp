@@ -20,6 +20,7 @@
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
 #include <Utilities/RetryBackoffStrategy.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 #include <openssl/sha.h>

@@ -8,6 +8,7 @@
 
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
+#include <Runtime/Guard.h>
 
 #include <array>
 

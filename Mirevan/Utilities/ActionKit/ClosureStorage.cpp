@@ -1,6 +1,7 @@
 #include <Mirevan/Utilities/ActionKit/ClosureStorage.h>
 
 #include <Logger/Logger.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan::ActionKit {
 

@@ -5,6 +5,7 @@
 #include <Net/NetworkConnection.h>
 #include <Runtime/Continuation.h>
 #include <Runtime/Sleep.h>
+#include <Runtime/Guard.h>
 
 #include <atomic>
 

@@ -14,6 +14,7 @@
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Utilities/SideEffectPublisher.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {

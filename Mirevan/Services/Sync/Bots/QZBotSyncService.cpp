@@ -6,6 +6,7 @@
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {

@@ -6,6 +6,7 @@
 #include <Mirevan/Utilities/Logging/LoggableJSON.h>
 
 #include <Logger/Logger.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {

@@ -5,6 +5,7 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Sync/History/QZMessageReactionsService.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <stdexcept>

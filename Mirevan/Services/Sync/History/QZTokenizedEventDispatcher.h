@@ -7,6 +7,7 @@
 #include <Reactive/Never.h>
 #include <Reactive/Signal.h>
 #include <Reactive/SignalProducer.h>
+#include <Runtime/Guard.h>
 
 #include <memory>
 #include <string>

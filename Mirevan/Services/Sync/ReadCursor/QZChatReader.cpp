@@ -9,6 +9,7 @@
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <algorithm>
 

@@ -7,6 +7,7 @@
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 namespace {

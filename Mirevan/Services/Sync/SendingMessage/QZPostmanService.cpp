@@ -11,6 +11,7 @@
 #include <ObjectStore/Configuration.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 #include <limits>

@@ -7,6 +7,7 @@
 #include "Mirevan/Services/Sync/Uploading/QZPhotoAssetSource.h"
 
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 

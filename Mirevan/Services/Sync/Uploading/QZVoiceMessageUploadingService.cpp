@@ -9,6 +9,7 @@
 
 #include <Core/FileManager.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 

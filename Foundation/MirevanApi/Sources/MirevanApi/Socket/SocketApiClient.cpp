@@ -3,6 +3,7 @@
 #include <Logger/Logger.h>
 #include <Reactive/Sink.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
