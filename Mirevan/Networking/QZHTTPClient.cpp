@@ -255,11 +255,12 @@ QZHTTPClient::ValueSignal QZHTTPClient::uploadImageFromSignal(
     // Images may come after the client is gone: their uploads then end as cancelled.
     return jpegs
         .flatMap(platform::FlattenStrategy::merge,
-                 platform::guardOr(weak_from_this(),
-                                   ValueSignal::error(platform::ErrorObject::urlError(platform::URLError::cancelled)),
-                                   [](QZHTTPClient& client, platform::Data jpeg) {
-                                       return client.uploadImage(std::move(jpeg));
-                                   }))
+                 platform::guardOr(
+                     weak_from_this(),
+                     ValueSignal::error(platform::ErrorObject::urlError(platform::URLError::cancelled)),
+                     [](QZHTTPClient& client, platform::Data jpeg) {
+                         return client.uploadImage(std::move(jpeg));
+                     }))
         .replay();
 }
 QZHTTPClient::Signal QZHTTPClient::downloadImageWithS3ImageURL(const std::string& imageURL) {

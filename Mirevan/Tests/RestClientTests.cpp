@@ -320,7 +320,8 @@ TEST_F(RestClientTests, multipartRequestsSendTheirFieldsInOrder) {
 
 TEST_F(RestClientTests, imagesThatComeAfterTheClientIsGoneEndAsCancelled) {
     auto [jpegs, send] = platform::Signal<platform::Data, platform::ErrorObject>::pipe();
-    auto upload = client->uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject>(jpegs));
+    auto upload =
+        client->uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject>(jpegs));
     std::optional<platform::ErrorObject> failure;
     upload.startWithFailed([&](platform::ErrorObject error) { failure = std::move(error); });
     client.reset();

@@ -2,8 +2,8 @@
 
 #include <Net/NetworkPathMonitor.h>
 #include <Runtime/DispatchQueue.h>
-#include <Runtime/RunLoop.h>
 #include <Runtime/Guard.h>
+#include <Runtime/RunLoop.h>
 
 namespace mirevan {
 

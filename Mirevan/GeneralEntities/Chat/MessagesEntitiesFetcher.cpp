@@ -5,8 +5,8 @@
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
-#include <Runtime/RunLoop.h>
 #include <Runtime/Guard.h>
+#include <Runtime/RunLoop.h>
 
 namespace mirevan::Chat {
 

@@ -32,18 +32,18 @@ void QZCachingImageDownloader::loadImageWithIdentity(Identity identity, StartedB
     auto load =
         std::make_shared<Load>(Load{std::move(identity), std::nullopt, {onImageLoadingFailed, onFinish}, 0});
     load->key = cacheKeyForIdentity(load->identity);
-    auto onMiss = platform::guard(weak_from_this(), [load, started = std::move(onImageLoadingStarted)](
-                                                        QZCachingImageDownloader& self) {
-        if (started) started();
-        if (load->key) {
-            auto& waiting = self.imageKeyToCompletions_[*load->key];
-            waiting.push_back(load->ownCaller);
-            load->ownCaller = {};
-            if (waiting.size() > 1)
-                return;  // a download for this key is under way and answers this caller too
-        }
-        self.attempt(load);
-    });
+    auto onMiss = platform::guard(
+        weak_from_this(), [load, started = std::move(onImageLoadingStarted)](QZCachingImageDownloader& self) {
+            if (started) started();
+            if (load->key) {
+                auto& waiting = self.imageKeyToCompletions_[*load->key];
+                waiting.push_back(load->ownCaller);
+                load->ownCaller = {};
+                if (waiting.size() > 1)
+                    return;  // a download for this key is under way and answers this caller too
+            }
+            self.attempt(load);
+        });
     if (!load->key) {
         platform::DispatchQueue::main()->async(onMiss);
         return;
@@ -69,9 +69,10 @@ void QZCachingImageDownloader::attempt(std::shared_ptr<Load> load) {
     performLoadImageWithIdentity(load->identity)
         .subscribeNext(platform::guard(weakSelf, [load](QZCachingImageDownloader& self,
                                                         QZHTTPResult answer) { self.deliver(load, answer); }),
-                       platform::guard(weakSelf, [load](QZCachingImageDownloader& self, platform::ErrorObject error) {
-                           self.retryOrFail(load, std::move(error));
-                       }),
+                       platform::guard(weakSelf,
+                                       [load](QZCachingImageDownloader& self, platform::ErrorObject error) {
+                                           self.retryOrFail(load, std::move(error));
+                                       }),
                        nullptr);
 }
 
@@ -80,20 +81,22 @@ void QZCachingImageDownloader::retryOrFail(std::shared_ptr<Load> load, platform:
     if (load->attempt >= std::size(kRetryDelays)) return finish(load, std::nullopt, std::move(error));
     const double delay = kRetryDelays[load->attempt++];
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
-    platform::DispatchQueue::main()->asyncAfter(delay, weakSelf, [weakSelf, load](QZCachingImageDownloader& self) {
-        if (!self.reachability_ || self.reachability_->isReachableValue()) return self.attempt(load);
-        // Offline: the retry waits for the network to come back.
-        self.waitingForNetwork_[load.get()] = self.reachability_->reachabilitySignal()
-                                                  .filter([](bool reachable) { return reachable; })
-                                                  .take(1)
-                                                  .observeValues([weakSelf, load](bool) {
-                                                      platform::DispatchQueue::main()->async(
-                                                          weakSelf, [load](QZCachingImageDownloader& owner) {
-                                                              owner.waitingForNetwork_.erase(load.get());
-                                                              owner.attempt(load);
-                                                          });
-                                                  });
-    });
+    platform::DispatchQueue::main()->asyncAfter(
+        delay, weakSelf, [weakSelf, load](QZCachingImageDownloader& self) {
+            if (!self.reachability_ || self.reachability_->isReachableValue()) return self.attempt(load);
+            // Offline: the retry waits for the network to come back.
+            self.waitingForNetwork_[load.get()] =
+                self.reachability_->reachabilitySignal()
+                    .filter([](bool reachable) { return reachable; })
+                    .take(1)
+                    .observeValues([weakSelf, load](bool) {
+                        platform::DispatchQueue::main()->async(weakSelf,
+                                                               [load](QZCachingImageDownloader& owner) {
+                                                                   owner.waitingForNetwork_.erase(load.get());
+                                                                   owner.attempt(load);
+                                                               });
+                    });
+        });
 }
 
 void QZCachingImageDownloader::deliver(const std::shared_ptr<Load>& load, const QZHTTPResult& answer) {

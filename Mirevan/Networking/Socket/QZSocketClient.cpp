@@ -44,7 +44,8 @@ std::shared_ptr<QZSocketClient> QZSocketClient::make(QZSocketClientDependencies 
     client->socketQueue_.setDelegate(client);
     std::weak_ptr<QZSocketClient> weak = client;
     client->becameActive_ = platform::NotificationCenter::defaultCenter().addObserver(
-        std::string(kQZApplicationDidBecomeActiveNotification), nullptr, [weak](const platform::Notification&) {
+        std::string(kQZApplicationDidBecomeActiveNotification), nullptr,
+        [weak](const platform::Notification&) {
             platform::DispatchQueue::main()->async(weak, &QZSocketClient::applicationDidBecomeActive);
         });
     return client;
@@ -161,16 +162,17 @@ void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& pa
     // user's auth.
     auto held = std::make_shared<const JSONValue>(payload);
     QZSocketQueue::Operation operation;
-    operation.run = platform::guard(weak_from_this(), [eventName, held, onPayloadSave, completion,
-                                                       userId = valueOf(dependencies_.userId)](QZSocketClient& self) {
-        if (valueOf(self.dependencies_.userId) != userId) {
-            LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
-                    LogCategoryFlag::network);
-            if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled)});
-            return;
-        }
-        self.transmit(eventName, *held, onPayloadSave, completion);
-    });
+    operation.run =
+        platform::guard(weak_from_this(), [eventName, held, onPayloadSave, completion,
+                                           userId = valueOf(dependencies_.userId)](QZSocketClient& self) {
+            if (valueOf(self.dependencies_.userId) != userId) {
+                LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
+                        LogCategoryFlag::network);
+                if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled)});
+                return;
+            }
+            self.transmit(eventName, *held, onPayloadSave, completion);
+        });
     operation.drop = [completion](const ErrorObject& error) {
         if (completion) completion({nullptr, error});
     };
@@ -193,7 +195,8 @@ void QZSocketClient::transmit(const std::string& eventName, const JSONValue& pay
     if (completion) {
         completionByToken_[token] = {completion, userId};
         platform::DispatchQueue::main()->asyncAfter(
-            requestTimeLimit_, weak_from_this(), [token](QZSocketClient& self) { self.expireRequest(token); });
+            requestTimeLimit_, weak_from_this(),
+            [token](QZSocketClient& self) { self.expireRequest(token); });
     }
     LogInfo("-> \"" + eventName + "\"", LogCategoryFlag::network);
     socketUserId_ = userId;

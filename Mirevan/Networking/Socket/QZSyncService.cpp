@@ -78,18 +78,19 @@ void QZSyncService::wakeUp() {
             self.reachable_ = reachable;
             self.evaluate();
         })));
-    observations_.push_back(appStateChangeSignal().startWithValues(platform::guard(weak, [](QZSyncService& self, bool) {
-        self.appStateSeen_ = true;
-        self.evaluate();
-    })));
     observations_.push_back(
-        inputs_.userId.startWithValues(platform::guard(weak, [](QZSyncService& self, std::optional<std::string> userId) {
+        appStateChangeSignal().startWithValues(platform::guard(weak, [](QZSyncService& self, bool) {
+            self.appStateSeen_ = true;
+            self.evaluate();
+        })));
+    observations_.push_back(inputs_.userId.startWithValues(
+        platform::guard(weak, [](QZSyncService& self, std::optional<std::string> userId) {
             self.userId_ = std::move(userId);
             self.userSeen_ = true;
             self.evaluate();
         })));
-    observations_.push_back(
-        inputs_.connectionForbidden.startWithValues(platform::guard(weak, [](QZSyncService& self, bool forbidden) {
+    observations_.push_back(inputs_.connectionForbidden.startWithValues(
+        platform::guard(weak, [](QZSyncService& self, bool forbidden) {
             self.forbidden_ = forbidden;
             self.banSeen_ = true;
             self.evaluate();

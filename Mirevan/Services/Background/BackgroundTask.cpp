@@ -1,8 +1,8 @@
 #include "Mirevan/Services/Background/BackgroundTask.h"
 
 #include <Runtime/DispatchQueue.h>
-#include <Runtime/RunLoop.h>
 #include <Runtime/Guard.h>
+#include <Runtime/RunLoop.h>
 
 namespace mirevan {
 
@@ -11,8 +11,8 @@ std::shared_ptr<BackgroundTask> BackgroundTask::begin(
     if (!application) application = BackgroundTaskApplication::shared();
     std::shared_ptr<BackgroundTask> task(new BackgroundTask(std::move(name), application));
     if (!application) return task;
-    const auto identifier =
-        application->beginBackgroundTask(platform::guard(std::weak_ptr<BackgroundTask>(task), &BackgroundTask::end));
+    const auto identifier = application->beginBackgroundTask(
+        platform::guard(std::weak_ptr<BackgroundTask>(task), &BackgroundTask::end));
     if (identifier != BackgroundTaskApplication::invalid) task->taskID_ = identifier;
     return task;
 }

@@ -2,8 +2,8 @@
 
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 
-#include <nlohmann/json.hpp>
 #include <Runtime/Guard.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan {
 

@@ -10,8 +10,8 @@ std::shared_ptr<TaskScheduler> TaskScheduler::make(
     platform::SignalProducer<QZSyncState, platform::Never> syncState) {
     std::shared_ptr<TaskScheduler> scheduler(new TaskScheduler());
     std::weak_ptr<TaskScheduler> weak = scheduler;
-    scheduler->syncStateObserveToken_ =
-        syncState.skipRepeats().startWithValues(platform::guard(weak, [](TaskScheduler& self, QZSyncState state) {
+    scheduler->syncStateObserveToken_ = syncState.skipRepeats().startWithValues(
+        platform::guard(weak, [](TaskScheduler& self, QZSyncState state) {
             if (state == QZSyncState::connected) self.scheduleAll();
         }));
     return scheduler;
@@ -68,24 +68,25 @@ void TaskScheduler::runTask(const std::string& name) {
     auto& context = found->second;
     context.workingItem = nullptr;
     ++context.tryNumber;
-    context.taskLogic->run(platform::guard(weak_from_this(), [name](TaskScheduler& self, ScheduledTaskOutcome outcome) {
-        if (!self.taskDict_.count(name)) return;
-        switch (outcome.kind) {
-            case ScheduledTaskOutcome::Kind::retryAfter:
-                self.schedule(name, outcome.delay);
-                break;
-            case ScheduledTaskOutcome::Kind::postponed:
-                self.unschedule(name);
-                break;
-            case ScheduledTaskOutcome::Kind::finished: {
-                auto completion = self.taskDict_.at(name).completion;
-                self.taskDict_.at(name).isScheduled = false;
-                self.remove(name);
-                if (completion) completion();
-                break;
+    context.taskLogic->run(
+        platform::guard(weak_from_this(), [name](TaskScheduler& self, ScheduledTaskOutcome outcome) {
+            if (!self.taskDict_.count(name)) return;
+            switch (outcome.kind) {
+                case ScheduledTaskOutcome::Kind::retryAfter:
+                    self.schedule(name, outcome.delay);
+                    break;
+                case ScheduledTaskOutcome::Kind::postponed:
+                    self.unschedule(name);
+                    break;
+                case ScheduledTaskOutcome::Kind::finished: {
+                    auto completion = self.taskDict_.at(name).completion;
+                    self.taskDict_.at(name).isScheduled = false;
+                    self.remove(name);
+                    if (completion) completion();
+                    break;
+                }
             }
-        }
-    }));
+        }));
 }
 
 }  // namespace mirevan

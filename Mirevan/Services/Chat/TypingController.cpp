@@ -4,8 +4,8 @@
 
 #include <Reactive/PassthroughSubject.h>
 #include <Reactive/Scheduler.h>
-#include <Runtime/RunLoop.h>
 #include <Runtime/Guard.h>
+#include <Runtime/RunLoop.h>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +23,9 @@ std::shared_ptr<TypingController> TypingController::make(std::shared_ptr<QZSocke
     std::shared_ptr<TypingController> controller(new TypingController(std::move(socketClient)));
     controller->socketClient_->addHandlerToEventNamed(
         "start_typing", controller,
-        platform::guard(std::weak_ptr<TypingController>(controller),
-                        [](TypingController& typing, const platform::JSONValue&) { typing.botDidStartTyping(); }));
+        platform::guard(
+            std::weak_ptr<TypingController>(controller),
+            [](TypingController& typing, const platform::JSONValue&) { typing.botDidStartTyping(); }));
     return controller;
 }
 
@@ -44,13 +45,14 @@ void TypingController::botDidStartTyping() {
     showTyping_ = true;
     notifyBotTypingChanged();
     if (typingTimer) typingTimer->cancel();
-    typingTimer = platform::Scheduler::runLoop(platform::RunLoop::current())
-                      ->scheduleAfter(kBotTypingDuration, platform::guard(weak_from_this(), [](TypingController& self) {
-                          if (!self.showTyping_) return;
-                          self.typingTimer.reset();
-                          self.showTyping_ = false;
-                          self.notifyBotTypingChanged();
-                      }));
+    typingTimer =
+        platform::Scheduler::runLoop(platform::RunLoop::current())
+            ->scheduleAfter(kBotTypingDuration, platform::guard(weak_from_this(), [](TypingController& self) {
+                                if (!self.showTyping_) return;
+                                self.typingTimer.reset();
+                                self.showTyping_ = false;
+                                self.notifyBotTypingChanged();
+                            }));
 }
 
 void TypingController::notifyBotTypingChanged() const {

@@ -47,11 +47,12 @@ void SuggestionService::observe(platform::Property<QZSyncState> syncState) {
 }
 
 void SuggestionService::requestSuggestions() {
-    socketClient_->sendEvent(kListEvent, platform::JSONValue::object(),
-                             platform::guard(weak_from_this(), [](SuggestionService& self, const QZSocketAnswer& answer) {
-                                 if (answer.error || !answer.payload || answer.payload->is_null()) return;
-                                 self.parseSuggestions(*answer.payload);
-                             }));
+    socketClient_->sendEvent(
+        kListEvent, platform::JSONValue::object(),
+        platform::guard(weak_from_this(), [](SuggestionService& self, const QZSocketAnswer& answer) {
+            if (answer.error || !answer.payload || answer.payload->is_null()) return;
+            self.parseSuggestions(*answer.payload);
+        }));
 }
 
 void SuggestionService::parseSuggestions(const platform::JSONValue& json) {

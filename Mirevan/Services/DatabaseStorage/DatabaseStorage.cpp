@@ -57,8 +57,9 @@ void Storage::perform(std::function<void(db::DatabaseInstance&)> block) const {
 platform::SignalProducer<platform::Void, platform::Never> Storage::observeQuery(Query query,
                                                                                 ChangeBlock onChange) const {
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<platform::Void, platform::Never>(
-        platform::guard(weak, [query = std::move(query), onChange](const Storage& storage, auto, platform::Lifetime lifetime) {
+    return platform::SignalProducer<platform::Void, platform::Never>(platform::guard(
+        weak,
+        [query = std::move(query), onChange](const Storage& storage, auto, platform::Lifetime lifetime) {
             // The token lives and dies on the worker thread; the registration is queued before the removal,
             // so a disposal that comes first still finds it.
             auto token = std::make_shared<db::NotificationToken>();
@@ -80,20 +81,21 @@ platform::SignalProducer<int, platform::Never> Storage::observeCount(
     TablePointer table, std::vector<db::Predicate> predicates) const {
     Query query{table, std::move(predicates), {}, {}};
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<int, platform::Never>(platform::guard(weak, [query](const Storage& storage, auto observer,
-                                                                        platform::Lifetime lifetime) {
-        storage.perform([observer, query](db::DatabaseInstance& database) {
-            observer.send(static_cast<int>(query.results(database).count()));
-        });
-        lifetime += storage
-                        ->observeQuery(
-                            query,
-                            [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
-                                if (change.initial || !change.insertions.empty() || !change.deletions.empty())
-                                    observer.send(static_cast<int>(results.count()));
-                            })
-                        .start();
-    }));
+    return platform::SignalProducer<int, platform::Never>(
+        platform::guard(weak, [query](const Storage& storage, auto observer, platform::Lifetime lifetime) {
+            storage.perform([observer, query](db::DatabaseInstance& database) {
+                observer.send(static_cast<int>(query.results(database).count()));
+            });
+            lifetime +=
+                storage
+                    ->observeQuery(
+                        query,
+                        [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
+                            if (change.initial || !change.insertions.empty() || !change.deletions.empty())
+                                observer.send(static_cast<int>(results.count()));
+                        })
+                    .start();
+        }));
 }
 
 std::vector<db::Predicate> Storage::idPredicates(const db::ObjectSchema& schema,

@@ -60,7 +60,8 @@ private:
         return result;
     }
 
-    std::shared_ptr<platform::DispatchQueue> session_ = std::make_shared<platform::DispatchQueue>("FeatureFlags");
+    std::shared_ptr<platform::DispatchQueue> session_ =
+        std::make_shared<platform::DispatchQueue>("FeatureFlags");
     std::map<std::string, bool> sessionValues_;
     std::vector<std::string> sessionCohorts_;
 };

@@ -19,8 +19,8 @@
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
-#include <Utilities/RetryBackoffStrategy.h>
 #include <Runtime/Guard.h>
+#include <Utilities/RetryBackoffStrategy.h>
 #include <nlohmann/json.hpp>
 
 #include <openssl/sha.h>
@@ -93,8 +93,8 @@ QZSessionService::QZSessionService(Dependencies dependencies)
 void QZSessionService::start() {
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
     deps_.socketClient->setSession({
-        .isStarted = platform::guardOr(weakSelf, false,
-                                       [](QZSessionService& self) { return self.state() == QZSessionState::started; }),
+        .isStarted = platform::guardOr(
+            weakSelf, false, [](QZSessionService& self) { return self.state() == QZSessionState::started; }),
         .logout = platform::guard(weakSelf, &QZSessionService::logout),
     });
     deps_.socketClient->addHandlerToEventNamed(
@@ -272,8 +272,9 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
     }
     auto profileId = response.profileIdWithTimestamp.value_or(
         QZIdWithTimestamp{deps_.identity->userId().value_or(""), platform::Date()});
-    loads.push_back(platform::guardOr(std::weak_ptr<const QZSessionService>(weak_from_this()), VoidProducer::empty(),
-                                      [profileId](const QZSessionService& self) { return self.loadProfile(profileId); }));
+    loads.push_back(
+        platform::guardOr(std::weak_ptr<const QZSessionService>(weak_from_this()), VoidProducer::empty(),
+                          [profileId](const QZSessionService& self) { return self.loadProfile(profileId); }));
     auto chats = deps_.chatOperations;
     loads.push_back([chats] { return chats->getChat().map([](auto) { return platform::Void{}; }); });
 
@@ -289,22 +290,25 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
     load().subscribeNext(
         nullptr,
-        platform::guard(
-            weakSelf,
-            [weakSelf, handshake, attempt, load, remaining, mode](QZSessionService& self, platform::ErrorObject error) {
-                if (!self.isCurrent(handshake)) return;
-                if (attempt + 1 < kLoadAttempts) {
-                    auto delay = RetryBackoffStrategy::fibonacci()->delay(attempt + 1);
-                    platform::DispatchQueue::main()->asyncAfter(
-                        delay, weakSelf, [handshake, attempt, load, remaining, mode](QZSessionService& again) {
-                            if (again.isCurrent(handshake)) again.runLoad(handshake, attempt + 1, load, remaining, mode);
-                        });
-                    return;
-                }
-                LogError("The session could not start: " + error.localizedDescription(), LogCategoryFlag::network);
-                self.startFailures_.second.send(error);
-                self.setClosedState();
-            }),
+        platform::guard(weakSelf,
+                        [weakSelf, handshake, attempt, load, remaining, mode](QZSessionService& self,
+                                                                              platform::ErrorObject error) {
+                            if (!self.isCurrent(handshake)) return;
+                            if (attempt + 1 < kLoadAttempts) {
+                                auto delay = RetryBackoffStrategy::fibonacci()->delay(attempt + 1);
+                                platform::DispatchQueue::main()->asyncAfter(
+                                    delay, weakSelf,
+                                    [handshake, attempt, load, remaining, mode](QZSessionService& again) {
+                                        if (again.isCurrent(handshake))
+                                            again.runLoad(handshake, attempt + 1, load, remaining, mode);
+                                    });
+                                return;
+                            }
+                            LogError("The session could not start: " + error.localizedDescription(),
+                                     LogCategoryFlag::network);
+                            self.startFailures_.second.send(error);
+                            self.setClosedState();
+                        }),
         platform::guard(weakSelf, [handshake, remaining, mode](QZSessionService& self) {
             if (!self.isCurrent(handshake) || --*remaining > 0) return;
             self.setState(QZSessionState::started);

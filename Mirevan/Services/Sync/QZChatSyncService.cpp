@@ -36,12 +36,13 @@ void QZChatSyncService::wakeUp() {
             }));
     }
     if (auto& syncService = dependencies_.syncService) {
-        connectedObservation_ = syncService->syncStateProperty()
-                                    .producer()
-                                    .skipRepeats()
-                                    .filter([](QZSyncState state) { return state == QZSyncState::connected; })
-                                    .startWithValues(platform::guard(
-                                        weakSelf, [](QZChatSyncService& self, QZSyncState) { self.fetchChat(); }));
+        connectedObservation_ =
+            syncService->syncStateProperty()
+                .producer()
+                .skipRepeats()
+                .filter([](QZSyncState state) { return state == QZSyncState::connected; })
+                .startWithValues(platform::guard(
+                    weakSelf, [](QZChatSyncService& self, QZSyncState) { self.fetchChat(); }));
     }
 }
 

@@ -31,10 +31,11 @@ void ClosureStorage::add(const std::shared_ptr<UIControl>& control, ControlEvent
     std::optional<std::size_t> target;
     if (const auto* existing = entry(key, *control)) target = existing->target;
     if (!target) {
-        target = control->addTarget(platform::ui::UIControlEvents(unsigned(events)),
-                                    platform::guard(lifetime(), [events](ClosureStorage* self, UIControl& sender) {
-                                        self->run(sender, events);
-                                    }));
+        target =
+            control->addTarget(platform::ui::UIControlEvents(unsigned(events)),
+                               platform::guard(lifetime(), [events](ClosureStorage* self, UIControl& sender) {
+                                   self->run(sender, events);
+                               }));
     }
     countAndPrune();
     closures_.insert_or_assign(key, Entry{control, std::move(closure), target});

@@ -12,7 +12,8 @@ struct Refusal : platform::Error {
 
 TEST(ErrorTests, DescribeGivesTheTextOfAnyCaughtError) {
     EXPECT_EQ(platform::describe(std::make_exception_ptr(std::runtime_error("disk full"))), "disk full");
-    EXPECT_EQ(platform::describe(std::make_exception_ptr(platform::TimeoutError())), "The operation timed out");
+    EXPECT_EQ(platform::describe(std::make_exception_ptr(platform::TimeoutError())),
+              "The operation timed out");
     EXPECT_EQ(platform::describe(std::make_exception_ptr(42)), "The operation couldn’t be completed.");
     EXPECT_EQ(platform::describe(nullptr), "");
 }

@@ -25,7 +25,8 @@ bool ApiAccessibilityTracker::isReportable(const std::exception_ptr& error) {
     const auto e = platform::errorAs<platform::ErrorObject>(error);
     if (!e) return true;
     if (e->domain() == platform::kURLErrorDomain)
-        return e->code() != platform::URLError::notConnectedToInternet && e->code() != platform::URLError::cancelled;
+        return e->code() != platform::URLError::notConnectedToInternet &&
+               e->code() != platform::URLError::cancelled;
     if (e->domain() == platform::kPOSIXErrorDomain)
         return e->code() != platform::POSIXErrorCode::socketNotConnected &&
                e->code() != platform::POSIXErrorCode::canceled;

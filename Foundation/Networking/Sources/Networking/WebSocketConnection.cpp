@@ -4,8 +4,8 @@
 #include <Core/Utf8.h>
 #include <Net/NetworkConnection.h>
 #include <Runtime/Continuation.h>
-#include <Runtime/Sleep.h>
 #include <Runtime/Guard.h>
+#include <Runtime/Sleep.h>
 
 #include <atomic>
 
@@ -80,12 +80,14 @@ void WebSocketConnection::install(Connection connection) {
         platform::guard(weak, [source](WebSocketConnection& self, const ConnectionState& state) {
             if (auto from = source.lock()) self.handleState(from, state);
         }));
-    connection_->setViabilityUpdateHandler(platform::guard(weak, [source](WebSocketConnection& self, bool viable) {
-        if (self.connection_ && self.connection_ == source.lock()) self.handleViability(viable);
-    }));
-    connection_->setBetterPathUpdateHandler(platform::guard(weak, [source](WebSocketConnection& self, bool available) {
-        if (available && self.connection_ && self.connection_ == source.lock()) self.handleBetterPath();
-    }));
+    connection_->setViabilityUpdateHandler(
+        platform::guard(weak, [source](WebSocketConnection& self, bool viable) {
+            if (self.connection_ && self.connection_ == source.lock()) self.handleViability(viable);
+        }));
+    connection_->setBetterPathUpdateHandler(
+        platform::guard(weak, [source](WebSocketConnection& self, bool available) {
+            if (available && self.connection_ && self.connection_ == source.lock()) self.handleBetterPath();
+        }));
     receiveNext(connection_);
 }
 
@@ -150,7 +152,8 @@ void WebSocketConnection::handleMessage(const platform::Data& data,
     auto delegate = delegate_.lock();
     switch (metadata->opcode) {
         case WebSocketOpcode::text:
-            if (delegate && platform::isValidUTF8(data.view())) delegate->webSocketDidReceiveMessage(*this, data.toString());
+            if (delegate && platform::isValidUTF8(data.view()))
+                delegate->webSocketDidReceiveMessage(*this, data.toString());
             break;
         case WebSocketOpcode::binary:
             if (delegate) delegate->webSocketDidReceiveMessage(*this, data);
@@ -226,18 +229,20 @@ void WebSocketConnection::handleBetterPath() {
     auto migration = std::make_shared<platform::Task<void>>(migrateConnection());
     migration->start(executor());
     migrateConnectionTask_ = migration;
-    followBetterPath(shared_from_this(), migration,
-                     platform::guard(weak_from_this(), [migration](WebSocketConnection& self, std::exception_ptr error) {
-                         if (self.migrateConnectionTask_ == migration) self.migrateConnectionTask_.reset();
-                         auto delegate = self.delegate_.lock();
-                         if (!error) {
-                             self.log([] { return std::string("migrating to better path finished"); });
-                             if (delegate) delegate->webSocketDidMigrateToBetterPath(self);
-                         } else {
-                             self.log([] { return std::string("migrating to better path failed"); });
-                             if (delegate) delegate->webSocketDidFailToMigrateToBetterPath(self, error);
-                         }
-                     }))
+    followBetterPath(
+        shared_from_this(), migration,
+        platform::guard(weak_from_this(),
+                        [migration](WebSocketConnection& self, std::exception_ptr error) {
+                            if (self.migrateConnectionTask_ == migration) self.migrateConnectionTask_.reset();
+                            auto delegate = self.delegate_.lock();
+                            if (!error) {
+                                self.log([] { return std::string("migrating to better path finished"); });
+                                if (delegate) delegate->webSocketDidMigrateToBetterPath(self);
+                            } else {
+                                self.log([] { return std::string("migrating to better path failed"); });
+                                if (delegate) delegate->webSocketDidFailToMigrateToBetterPath(self, error);
+                            }
+                        }))
         .detach(executor());
 }
 
@@ -341,13 +346,14 @@ platform::Task<void> WebSocketConnection::disconnect(std::uint16_t closeCode) {
 platform::Task<void> WebSocketConnection::ping() {
     WebSocketMetadata metadata;
     metadata.opcode = WebSocketOpcode::ping;
-    metadata.setPongHandler(connectionQueue_,
-                            platform::guard(weak_from_this(), [](WebSocketConnection& self, std::optional<ErrorObject> error) {
-                                if (error)
-                                    self.handleError(std::make_exception_ptr(*error));
-                                else if (auto delegate = self.delegate_.lock())
-                                    delegate->webSocketDidReceivePong(self);
-                            }));
+    metadata.setPongHandler(
+        connectionQueue_,
+        platform::guard(weak_from_this(), [](WebSocketConnection& self, std::optional<ErrorObject> error) {
+            if (error)
+                self.handleError(std::make_exception_ptr(*error));
+            else if (auto delegate = self.delegate_.lock())
+                delegate->webSocketDidReceivePong(self);
+        }));
     return send(platform::Data("ping"), "pingContext", std::move(metadata));
 }
 

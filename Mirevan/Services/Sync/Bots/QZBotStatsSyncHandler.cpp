@@ -13,8 +13,8 @@
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
-#include <Utilities/SideEffectPublisher.h>
 #include <Runtime/Guard.h>
+#include <Utilities/SideEffectPublisher.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {
@@ -64,13 +64,15 @@ void QZBotStatsSyncHandler::wakeUp() {
     std::weak_ptr<QZBotStatsSyncHandler> weakSelf = weak_from_this();
     const auto owner = shared_from_this();
     socketClient_->bodySignalForEventName("personal_bot_stats", owner)
-        .observeValues(platform::guard(weakSelf, [](QZBotStatsSyncHandler& self, QZSocketClient::Payload payload) {
-            if (payload) self.handleStats(*payload);
-        }));
+        .observeValues(
+            platform::guard(weakSelf, [](QZBotStatsSyncHandler& self, QZSocketClient::Payload payload) {
+                if (payload) self.handleStats(*payload);
+            }));
     socketClient_->bodySignalForEventName("bot_mood", owner)
-        .observeValues(platform::guard(weakSelf, [](QZBotStatsSyncHandler& self, QZSocketClient::Payload payload) {
-            if (payload) self.handleMood(*payload);
-        }));
+        .observeValues(
+            platform::guard(weakSelf, [](QZBotStatsSyncHandler& self, QZSocketClient::Payload payload) {
+                if (payload) self.handleMood(*payload);
+            }));
 }
 
 // Each event is mapped and written on its own, so one that fails leaves the others untouched.

@@ -16,8 +16,9 @@ QZUserProfileSyncService::QZUserProfileSyncService(std::shared_ptr<QZSocketClien
     : socketClient_(std::move(socketClient)), persistence_(std::move(persistence)) {}
 
 void QZUserProfileSyncService::wakeUp() {
-    socketClient_->addHandlerToEventNamed("user_profile", shared_from_this(),
-                                          platform::guard(weak_from_this(), &QZUserProfileSyncService::handle));
+    socketClient_->addHandlerToEventNamed(
+        "user_profile", shared_from_this(),
+        platform::guard(weak_from_this(), &QZUserProfileSyncService::handle));
 }
 
 void QZUserProfileSyncService::handle(const platform::JSONValue& payload) {

@@ -64,9 +64,10 @@ QZMessageReactionsService::QZMessageReactionsService(std::shared_ptr<QZSocketCli
 void QZMessageReactionsService::wakeUp() {
     socketClient_->addHandlerToEventNamed(
         std::string(kEventName), shared_from_this(),
-        platform::guard(weak_from_this(), [](QZMessageReactionsService& self, const platform::JSONValue& payload) {
-            if (payload.is_object()) self.syncReaction(payload);
-        }));
+        platform::guard(weak_from_this(),
+                        [](QZMessageReactionsService& self, const platform::JSONValue& payload) {
+                            if (payload.is_object()) self.syncReaction(payload);
+                        }));
 }
 
 Outcome QZMessageReactionsService::sendMessageAction(std::int64_t reaction, const std::string& messageId,

@@ -75,15 +75,16 @@ protected:
         const auto name = eventName();
         socketClient_->addHandlerToEventNamed(
             name, tokenized::handlerOwner(name),
-            platform::guard(std::weak_ptr<const QZTokenizedEventDispatcher>(this->weak_from_this()),
-                            [name](const QZTokenizedEventDispatcher& self, const platform::JSONValue& payload) {
-                try {
-                    self.serverPushed_.second.send(
-                        std::make_shared<const Response>(Response::fromJSON(payload)));
-                } catch (const platform::ErrorObject&) {
-                    tokenized::logUnsolicitedMappingFailure(name);
-                }
-            }));
+            platform::guard(
+                std::weak_ptr<const QZTokenizedEventDispatcher>(this->weak_from_this()),
+                [name](const QZTokenizedEventDispatcher& self, const platform::JSONValue& payload) {
+                    try {
+                        self.serverPushed_.second.send(
+                            std::make_shared<const Response>(Response::fromJSON(payload)));
+                    } catch (const platform::ErrorObject&) {
+                        tokenized::logUnsolicitedMappingFailure(name);
+                    }
+                }));
     }
 
     std::shared_ptr<QZSocketClient> socketClient_;

@@ -20,8 +20,7 @@ std::shared_ptr<QZChatReader> QZChatReader::make(std::string chatId,
     std::shared_ptr<QZChatReader> reader(new QZChatReader(std::move(chatId), std::move(socketClient)));
     std::weak_ptr<QZChatReader> weakReader = reader;
     reader->notificationToken_ = qz_addNotificationBlock(
-        platform::guard(weakReader, &QZChatReader::advanceReadCursor),
-        reader->scheduler_);
+        platform::guard(weakReader, &QZChatReader::advanceReadCursor), reader->scheduler_);
     return reader;
 }
 
@@ -40,7 +39,8 @@ void QZChatReader::activate() {
 }
 
 void QZChatReader::deactivate() {
-    scheduler_->schedule(platform::guard(weak_from_this(), [](QZChatReader& reader) { reader.isActive_ = false; }));
+    scheduler_->schedule(
+        platform::guard(weak_from_this(), [](QZChatReader& reader) { reader.isActive_ = false; }));
 }
 
 void QZChatReader::advanceReadCursor() {

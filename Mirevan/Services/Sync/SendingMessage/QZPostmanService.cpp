@@ -117,30 +117,30 @@ void QZPostmanService::performSend() {
 }
 
 void QZPostmanService::sendMessage(const QZMessageEntity& message) {
-    sendMessageWithCompletion(message, platform::guard(weak_from_this(), [clientId = message.clientID](
-                                                                             QZPostmanService& self,
-                                                                             const QZSocketAnswer& answer) {
-        if (answer.error) {
-            if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
-                std::to_string(kDuplicateMessageCode)) {
-                // The server already holds this message (an earlier send of it got through).
-                self.markDelivered(clientId);
+    sendMessageWithCompletion(
+        message, platform::guard(weak_from_this(), [clientId = message.clientID](
+                                                       QZPostmanService& self, const QZSocketAnswer& answer) {
+            if (answer.error) {
+                if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
+                    std::to_string(kDuplicateMessageCode)) {
+                    // The server already holds this message (an earlier send of it got through).
+                    self.markDelivered(clientId);
+                    return;
+                }
+                LogWarn("Server error on message send: " + answer.error->localizedDescription(),
+                        LogCategoryFlag::chat);
+                self.markMessageWithIdAsFailed(clientId);
                 return;
             }
-            LogWarn("Server error on message send: " + answer.error->localizedDescription(),
-                    LogCategoryFlag::chat);
-            self.markMessageWithIdAsFailed(clientId);
-            return;
-        }
-        // A successful answer carries the message as the server now holds it; an answer without
-        // one (an error event without details) is a failed send, not a delivered one.
-        if (!answer.payload || answer.payload->is_null()) {
-            LogWarn("Empty answer on message send", LogCategoryFlag::chat);
-            self.markMessageWithIdAsFailed(clientId);
-            return;
-        }
-        self.store(*answer.payload);
-    }));
+            // A successful answer carries the message as the server now holds it; an answer without
+            // one (an error event without details) is a failed send, not a delivered one.
+            if (!answer.payload || answer.payload->is_null()) {
+                LogWarn("Empty answer on message send", LogCategoryFlag::chat);
+                self.markMessageWithIdAsFailed(clientId);
+                return;
+            }
+            self.store(*answer.payload);
+        }));
 }
 
 void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,

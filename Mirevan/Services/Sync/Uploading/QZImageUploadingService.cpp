@@ -40,8 +40,10 @@ QZImageUploadingService::~QZImageUploadingService() {
 void QZImageUploadingService::setup() {
     if (scheduler_) return;
     scheduler_ = std::make_shared<QZPrivateThreadScheduler>("service.image_uploading");
-    observation_ = qz_changesSignalOnScheduler(scheduler_).startWithValues(
-        platform::guard(weak_from_this(), [](QZImageUploadingService& self, platform::Void) { self.scan(); }));
+    observation_ =
+        qz_changesSignalOnScheduler(scheduler_)
+            .startWithValues(platform::guard(
+                weak_from_this(), [](QZImageUploadingService& self, platform::Void) { self.scan(); }));
 }
 
 void QZImageUploadingService::scan() {
@@ -99,11 +101,12 @@ void QZImageUploadingService::imageUploadEnded(const std::string& localIdentifie
                                                std::int64_t backoffIntervalSeconds,
                                                std::int64_t retryAttempts) {
     if (!outcome.succeeded() && shouldRetryForError(outcome.error) && retryAttempts >= 1) {
-        QZUploadAttempt::after(static_cast<double>(backoffIntervalSeconds), scheduler_,
-                               platform::guard(weak_from_this(), [localIdentifier, backoffIntervalSeconds,
-                                                                  retryAttempts](QZImageUploadingService& service) {
-                                   service.retryImage(localIdentifier, backoffIntervalSeconds * 2, retryAttempts - 1);
-                               }));
+        QZUploadAttempt::after(
+            static_cast<double>(backoffIntervalSeconds), scheduler_,
+            platform::guard(weak_from_this(), [localIdentifier, backoffIntervalSeconds,
+                                               retryAttempts](QZImageUploadingService& service) {
+                service.retryImage(localIdentifier, backoffIntervalSeconds * 2, retryAttempts - 1);
+            }));
         return;
     }
     running_.erase(localIdentifier);

@@ -9,8 +9,8 @@ namespace platform {
 std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
     // A day past the month's end counts on into the next month (30 February is 2 March), which the
     // parsers' round trip through civilFromDays relies on to refuse it.
-    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)), std::chrono::month(month),
-                                           std::chrono::day(day)};
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)),
+                                           std::chrono::month(month), std::chrono::day(day)};
     return std::chrono::sys_days(date).time_since_epoch().count();
 }
 

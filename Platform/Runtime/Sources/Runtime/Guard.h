@@ -13,13 +13,21 @@ namespace detail {
 template <class M>
 struct MemberClass;
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...)> { using type = C; };
+struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...) const> { using type = C; };
+struct MemberClass<R (C::*)(A...) const> {
+    using type = C;
+};
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...) noexcept> { using type = C; };
+struct MemberClass<R (C::*)(A...) noexcept> {
+    using type = C;
+};
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...) const noexcept> { using type = C; };
+struct MemberClass<R (C::*)(A...) const noexcept> {
+    using type = C;
+};
 
 // Calls `fn` on the living owner: a member function of the owner's class (or of a class derived from
 // it, as `weak_from_this()` names the base), or any callable that takes the owner first.
@@ -27,8 +35,7 @@ template <class T, class F, class... Args>
 decltype(auto) invokeOn(T& owner, F& fn, Args&&... args) {
     if constexpr (std::is_member_function_pointer_v<F>) {
         using Member = typename MemberClass<std::remove_cv_t<F>>::type;
-        using Class = std::conditional_t<std::is_const_v<T>, const Member,
-                                         Member>;
+        using Class = std::conditional_t<std::is_const_v<T>, const Member, Member>;
         return std::invoke(fn, static_cast<Class&>(owner), std::forward<Args>(args)...);
     } else {
         return std::invoke(fn, owner, std::forward<Args>(args)...);
@@ -61,7 +68,8 @@ private:
             if (self) detail::invokeOn(*self, fn, std::forward<Args>(args)...);
         } else {
             if (!self) return std::optional<std::decay_t<Result>>{};
-            return std::optional<std::decay_t<Result>>{detail::invokeOn(*self, fn, std::forward<Args>(args)...)};
+            return std::optional<std::decay_t<Result>>{
+                detail::invokeOn(*self, fn, std::forward<Args>(args)...)};
         }
     }
 
@@ -82,11 +90,12 @@ Guarded<T, F> guard(std::weak_ptr<T> owner, F fn) {
 // value rather than an optional: `guardOr(weak_from_this(), false, &Session::isStarted)`.
 template <class T, class R, class F>
 auto guardOr(std::weak_ptr<T> owner, R fallback, F fn) {
-    return [owner = std::move(owner), fallback = std::move(fallback), fn = std::move(fn)](auto&&... args) -> R {
-        const auto self = owner.lock();
-        if (!self) return fallback;
-        return detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...);
-    };
+    return
+        [owner = std::move(owner), fallback = std::move(fallback), fn = std::move(fn)](auto&&... args) -> R {
+            const auto self = owner.lock();
+            if (!self) return fallback;
+            return detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...);
+        };
 }
 
 }  // namespace platform

@@ -70,14 +70,12 @@ std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
     client->connection_->setDelegate(client);
     std::weak_ptr<SocketApiClient> weak = client;
     auto connected = client->connection_->isConnectedPublisher() |
-                     platform::sink(platform::guard(weak, [](SocketApiClient& self, bool value) {
-                         self.isConnected_.send(value);
-                     }));
+                     platform::sink(platform::guard(
+                         weak, [](SocketApiClient& self, bool value) { self.isConnected_.send(value); }));
     std::move(connected).store(client->cancellables_);
     auto viable = client->connection_->isViablePublisher() |
-                  platform::sink(platform::guard(weak, [](SocketApiClient& self, bool value) {
-                      self.isConnectionViable_.send(value);
-                  }));
+                  platform::sink(platform::guard(
+                      weak, [](SocketApiClient& self, bool value) { self.isConnectionViable_.send(value); }));
     std::move(viable).store(client->cancellables_);
     return client;
 }
