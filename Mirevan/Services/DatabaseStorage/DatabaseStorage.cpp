@@ -88,7 +88,7 @@ platform::SignalProducer<int, platform::Never> Storage::observeCount(
             });
             lifetime +=
                 storage
-                    ->observeQuery(
+                    .observeQuery(
                         query,
                         [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
                             if (change.initial || !change.insertions.empty() || !change.deletions.empty())
