@@ -1,7 +1,9 @@
 #include <Graphics/Internal/FontRegistry.h>
 
-#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
+
+// Uses the types of the header above without including it.
+#include <fontconfig/fcfreetype.h>
 
 #include <algorithm>
 #include <atomic>
