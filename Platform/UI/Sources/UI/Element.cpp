@@ -82,8 +82,11 @@ void Element::update(const AnyView& view, const EnvironmentValues& environment) 
     AnyView previous = std::move(view_);
     view_ = view;
     if (const Primitive* p = primitive()) {
-        childEnvironment_ = environment;
-        p->transformEnvironment(childEnvironment_);
+        // Children given equal values keep the very environment they had, so unchanged views below
+        // are recognised as unchanged.
+        EnvironmentValues child = environment;
+        p->transformEnvironment(child);
+        if (!child.isEquivalent(childEnvironment_)) childEnvironment_ = std::move(child);
         p->updated(*this, *previous.primitive());
         rebuild();
         return;
