@@ -1,7 +1,10 @@
 #include <Graphics/Internal/FontRegistry.h>
 
-#include <fontconfig/fcfreetype.h>
+// fontconfig.h first: fcfreetype.h uses its declarations.
 #include <fontconfig/fontconfig.h>
+// clang-format off
+#include <fontconfig/fcfreetype.h>
+// clang-format on
 
 #include <algorithm>
 #include <atomic>
