@@ -73,6 +73,8 @@ void UIScrollView::setContentInset(gfx::EdgeInsets insets) {
 void UIScrollView::setContentInsetAdjustmentBehavior(ScrollCore::InsetAdjustment behavior) {
     core_.insetAdjustment = behavior;
     setNeedsLayout();
+    // Its subviews are under the safe area again, or no longer.
+    for (auto& sub : subviews()) sub->updateSafeAreaInsets();
 }
 
 void UIScrollView::setScrollEnabled(bool enabled) {
@@ -171,7 +173,8 @@ gfx::Rect UIScrollView::safeAreaFrameForSubviews() const {
 void UIScrollView::syncGeometry() {
     gfx::EdgeInsets before = core_.adjustedContentInset();
     syncInsets();
-    // Content resting at the top stays at the top when the insets change (a bar came or went).
+    // Content resting at the top stays at the top when the safe area changes (a bar came or went);
+    // content the user scrolled stays where it is.
     gfx::EdgeInsets after = core_.adjustedContentInset();
     gfx::Point offset = core_.contentOffset();
     if (after.top != before.top && offset.y == -before.top && !core_.isDragging() &&
