@@ -1,10 +1,8 @@
 #include <Graphics/Internal/FontRegistry.h>
 
-// fontconfig.h first: fcfreetype.h uses its declarations.
 #include <fontconfig/fontconfig.h>
-// clang-format off
+// After fontconfig.h, whose declarations it uses.
 #include <fontconfig/fcfreetype.h>
-// clang-format on
 
 #include <algorithm>
 #include <atomic>

@@ -4,6 +4,7 @@
 #include <Runtime/Guard.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 

@@ -18,6 +18,7 @@ public:
     void layoutSubviews(UIView& view) override;
     void viewDidMoveToSuperview(UIView& view) override;
     void viewWillBeDestroyed(UIView& view) override;
+    void intrinsicContentSizeDidChange(UIView& view) override;
 };
 
 // The item constraints use for a view (one per view, kept while the view lives).
