@@ -1,6 +1,6 @@
 #include "BotSyncFixture.h"
 
-#include <Mirevan/GeneralEntities/ChatNotifications/BotNotification.h>
+#include <Mirevan/Services/Sync/Bots/BotNotification.h>
 #include <Mirevan/Model/Entities/QZBadgeEntity.h>
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>

@@ -3,7 +3,7 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <nlohmann/json.hpp>

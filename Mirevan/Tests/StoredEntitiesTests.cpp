@@ -11,7 +11,7 @@
 #include <Mirevan/Services/Entities/QZAppUpdateInfo.h>
 #include <Mirevan/Services/Entities/QZBotProfileJSONAdapter.h>
 #include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 
 #include <nlohmann/json.hpp>
 

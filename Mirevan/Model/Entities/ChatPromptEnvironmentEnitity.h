@@ -2,7 +2,7 @@
 
 #include <Mirevan/Model/Entities/QZStringEntity.h>
 #include <Mirevan/Model/Entities/UnityItemEntity.h>
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>

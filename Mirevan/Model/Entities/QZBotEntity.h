@@ -4,7 +4,7 @@
 #include <Mirevan/Model/Entities/QZBotMoodEntity.h>
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
 #include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
 #include <ObjectStore/ObjectSchema.h>

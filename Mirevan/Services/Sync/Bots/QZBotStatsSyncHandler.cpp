@@ -9,7 +9,7 @@
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
