@@ -1,7 +1,7 @@
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
-#include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/GeneralEntities/Chat/MessageRerollController.h>
+#include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Runtime/DispatchQueue.h>
 #include <nlohmann/json.hpp>
 
