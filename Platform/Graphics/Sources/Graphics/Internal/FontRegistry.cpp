@@ -1,7 +1,11 @@
 #include <Graphics/Internal/FontRegistry.h>
 
-#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
+// After fontconfig.h, whose declarations it uses.
+#include <fontconfig/fcfreetype.h>
+
+// Uses the types of the header above without including it.
+#include <fontconfig/fcfreetype.h>
 
 #include <algorithm>
 #include <atomic>
