@@ -1,6 +1,6 @@
 #include <Mirevan/Networking/ServerAccessTracker.h>
 
-#include <Mirevan/Utilities/ErrorClassification.h>
+#include <Mirevan/Networking/ErrorClassification.h>
 
 #include <Runtime/Clock.h>
 #include <Runtime/DispatchQueue.h>

@@ -1,7 +1,7 @@
 #include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
 
+#include <Mirevan/GeneralEntities/Chat/QZMessageEntityReading.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
-#include <Mirevan/Model/Entities/QZMessageEntityReading.h>
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>

@@ -2,7 +2,7 @@
 
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>

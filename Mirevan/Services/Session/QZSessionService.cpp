@@ -3,9 +3,9 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>

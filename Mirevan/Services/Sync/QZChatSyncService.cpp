@@ -2,8 +2,8 @@
 
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <Analytics/Analytics.h>

@@ -6,10 +6,10 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZBotMoodEntity.h>
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>

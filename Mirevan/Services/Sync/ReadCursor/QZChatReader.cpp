@@ -1,10 +1,10 @@
 #include <Mirevan/Services/Sync/ReadCursor/QZChatReader.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseInstanceCategories.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>

@@ -1,9 +1,9 @@
 #include <Mirevan/Services/Sync/ReadCursor/QZReadCursorSyncHandler.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>

@@ -1,7 +1,7 @@
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
+#include <Mirevan/GeneralEntities/Chat/MessageRerollController.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
-#include <Mirevan/Services/Chat/MessageRerollController.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
