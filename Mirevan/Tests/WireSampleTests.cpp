@@ -44,8 +44,8 @@
 #include <vector>
 
 using namespace mirevan;
-using nlohmann::json;
 using mirevan::backend::wireSample;
+using nlohmann::json;
 
 namespace {
 
@@ -117,7 +117,8 @@ void PrintTo(const CodingRow& row, std::ostream* out) {
 
 // Decodes and encodes with the coders the app uses for the record.
 template <class T>
-std::function<json(const json&)> coded(platform::JSONDecoder decoder = {}, platform::JSONEncoder encoder = {}) {
+std::function<json(const json&)> coded(platform::JSONDecoder decoder = {},
+                                       platform::JSONEncoder encoder = {}) {
     return [decoder, encoder](const json& sample) {
         json out;
         encoder.encodeValue(decoder.decodeValue<T>(sample), out);
@@ -165,8 +166,9 @@ const std::vector<CodingRow>& codingRows() {
          }},
         {"ApiError",
          [](const json& sample) {
-             return writtenBack(makeApiJsonDecoder().decodeValue<ApiError<ApiErrorPayload::ErrorCode<std::int64_t>>>(
-                 sample));
+             return writtenBack(
+                 makeApiJsonDecoder().decodeValue<ApiError<ApiErrorPayload::ErrorCode<std::int64_t>>>(
+                     sample));
          }},
         {"SocketApiError",
          [](const json& sample) {
@@ -190,10 +192,11 @@ TEST_P(CodingWireSampleTests, decodesAndEncodesBackToTheSample) {
     EXPECT_EQ(GetParam().roundTrip(sample), sample);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, CodingWireSampleTests, ::testing::ValuesIn(codingRows()), [](const auto& info) {
-    std::string name = info.param.record;
-    std::replace(name.begin(), name.end(), '.', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Records, CodingWireSampleTests, ::testing::ValuesIn(codingRows()),
+                         [](const auto& info) {
+                             std::string name = info.param.record;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -120,15 +120,15 @@ struct ChatBackend::State {
     // The records this backend answers with are its wire samples with the user's own values.
     json profileJSON(const User& user) const {
         return wireSampleWith("QZUserProfileEntity", {{"id", user.account.userId},
-                                                              {"first_name", user.account.firstName},
-                                                              {"email", user.account.email},
-                                                              {"last_updated", user.profileLastUpdated}});
+                                                      {"first_name", user.account.firstName},
+                                                      {"email_settings", {{"email", user.account.email}}},
+                                                      {"last_updated", user.profileLastUpdated}});
     }
     json botJSON(const User& user) const {
         return wireSampleWith("QZBotEntity", {{"id", user.account.botId},
-                                                      {"name", user.botName},
-                                                      {"gender", user.gender},
-                                                      {"last_updated", user.botLastUpdated}});
+                                              {"name", user.botName},
+                                              {"gender", user.gender},
+                                              {"last_updated", user.botLastUpdated}});
     }
     json chatJSON(const User& user) const {
         return wireSampleWith("QZChatEntity", {{"id", user.account.chatId}});
@@ -152,10 +152,10 @@ struct ChatBackend::State {
         json out = wireSampleWith("QZMessageEntity",
                                   {{"id", newId("m")}, {"content", {{"type", "text"}, {"text", answer}}}});
         out["meta"].update({{"client_token", uuid()},
-                                {"chat_id", user.account.chatId},
-                                {"author_id", user.account.botId},
-                                {"bot_id", user.account.botId},
-                                {"timestamp", serverDate(messageTime())}});
+                            {"chat_id", user.account.chatId},
+                            {"author_id", user.account.botId},
+                            {"bot_id", user.account.botId},
+                            {"timestamp", serverDate(messageTime())}});
         return out;
     }
 };
@@ -302,7 +302,7 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
                   json profile = state.profileJSON(user);
                   if (!patch(profile, request)) return apiError(400, kBadRequest, "Expected a JSON object");
                   user.account.firstName = stringAt(profile, "first_name");
-                  user.account.email = stringAt(profile, "email");
+                  user.account.email = stringAt(profile.value("email_settings", json::object()), "email");
                   user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
                   return Response::json(200, state.profileJSON(user).dump());
               }));

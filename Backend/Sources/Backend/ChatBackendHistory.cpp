@@ -45,8 +45,8 @@ json historyPage(const json& payload, const std::string& chatId, const std::vect
         page["messages"].push_back(messages[i]);
         const auto id = messages[i].value("id", std::string());
         if (const auto reaction = reactions.find(id); reaction != reactions.end())
-            page["message_reactions"].push_back(
-                wireSampleWith("QZMessageReactionEntity", {{"message_id", id}, {"reaction", reaction->second}}));
+            page["message_reactions"].push_back(wireSampleWith(
+                "QZMessageReactionEntity", {{"message_id", id}, {"reaction", reaction->second}}));
     }
     if (begin < end) {
         page["from"] = timestampOf(messages[begin]);
@@ -57,11 +57,10 @@ json historyPage(const json& payload, const std::string& chatId, const std::vect
 
 }  // namespace
 
-std::optional<std::pair<std::string, json>> chatHistoryAnswer(const std::string& eventName,
-                                                              const json& payload, const std::string& chatId,
-                                                              const std::vector<json>& messages,
-                                                              const std::map<std::string, std::string>& reactions,
-                                                              const std::string& now) {
+std::optional<std::pair<std::string, json>> chatHistoryAnswer(
+    const std::string& eventName, const json& payload, const std::string& chatId,
+    const std::vector<json>& messages, const std::map<std::string, std::string>& reactions,
+    const std::string& now) {
     if (eventName != "history") return std::nullopt;
     auto page = historyPage(payload, chatId, messages, reactions, now);
     return std::pair{page.contains("error_code") ? std::string("error") : eventName, std::move(page)};

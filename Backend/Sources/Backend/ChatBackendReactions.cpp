@@ -51,8 +51,8 @@ void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& 
                   if (auto failed = failure("GET", "dialog_version")) return *failed;
                   json versions = json::array();
                   for (const auto& version : dialogVersions_)
-                      versions.push_back(
-                          wireSampleWith("DialogVersionApi.VersionDTO", {{"id", version.id}, {"name", version.name}}));
+                      versions.push_back(wireSampleWith("DialogVersionApi.VersionDTO",
+                                                        {{"id", version.id}, {"name", version.name}}));
                   return Response::json(200, versions.dump());
               }));
     routes.on(
@@ -73,10 +73,10 @@ void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& 
                   int order = 0;
                   for (const auto& track : musicTracks_)
                       tracks.push_back(wireSampleWith("MediaApi.MusicTrackDTO", {{"id", track.id},
-                                                                                         {"name", track.name},
-                                                                                         {"url", track.url},
-                                                                                         {"enabled", true},
-                                                                                         {"order", order++}}));
+                                                                                 {"name", track.name},
+                                                                                 {"url", track.url},
+                                                                                 {"enabled", true},
+                                                                                 {"order", order++}}));
                   return Response::json(200, tracks.dump());
               }));
 }

@@ -16,7 +16,8 @@ JSONKeyMapping reactionName() {
                     QZMessageActions::fromName(value.get<std::string>());
             },
             [](const QZBaseEntity& entity) {
-                const auto name = QZMessageActions::name(static_cast<const QZMessageReactionEntity&>(entity).reaction);
+                const auto name =
+                    QZMessageActions::name(static_cast<const QZMessageReactionEntity&>(entity).reaction);
                 return name ? mapping::json(*name) : mapping::json();
             }};
 }
