@@ -295,5 +295,4 @@ void Server::State::accept(detail::tcp::acceptor& from) {
     });
 }
 
-
 }  // namespace mirevan::backend

@@ -322,7 +322,8 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
 
     // The close handshake is over: the peer's close frame is the last message.
     void closed() {
-        const websocket::close_reason reason = transport ? transport->closeReason() : websocket::close_reason();
+        const websocket::close_reason reason =
+            transport ? transport->closeReason() : websocket::close_reason();
         WebSocketMetadata metadata;
         metadata.opcode = WebSocketOpcode::close;
         metadata.closeCode = static_cast<std::uint16_t>(reason.code);
@@ -367,7 +368,8 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
             case WebSocketOpcode::continuation: {
                 const Data* bytes = next.content ? &*next.content : nullptr;
                 transport->write(opcode == WebSocketOpcode::text,
-                                 bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(), done);
+                                 bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(),
+                                 done);
                 break;
             }
             case WebSocketOpcode::ping:
@@ -379,9 +381,10 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
                 break;
             case WebSocketOpcode::close:
                 closing = true;
-                transport->close(websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
-                                                         payload.substr(0, 123)),
-                                 done);
+                transport->close(
+                    websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
+                                            payload.substr(0, 123)),
+                    done);
                 break;
         }
     }

@@ -168,8 +168,8 @@ auto catchError(H handler) {
                       "the recovery publisher must send the same values");
         using E2 = typename R::Failure;
         using Fn = std::function<R(const E&)>;
-        return detail::liftNode<detail::CatchNode<T, E, R, Fn>, T, E2>(AnyPublisher<T, E>(std::move(upstream)),
-                                                                       Fn(handler));
+        return detail::liftNode<detail::CatchNode<T, E, R, Fn>, T, E2>(
+            AnyPublisher<T, E>(std::move(upstream)), Fn(handler));
     });
 }
 

@@ -150,7 +150,7 @@ auto map(F transform) {
         using U = std::decay_t<std::invoke_result_t<F&, T>>;
         using Fn = std::function<U(T)>;
         return detail::liftNode<detail::MapNode<T, E, U, Fn>, U, E>(AnyPublisher<T, E>(std::move(upstream)),
-                                                                     Fn(transform));
+                                                                    Fn(transform));
     });
 }
 
@@ -216,7 +216,8 @@ auto setFailureType() {
         using T = typename P::Output;
         static_assert(std::is_same_v<typename P::Failure, Never>,
                       "setFailureType applies to publishers that cannot fail");
-        return detail::liftNode<detail::SetFailureTypeNode<T, E>, T, E>(AnyPublisher<T, Never>(std::move(upstream)));
+        return detail::liftNode<detail::SetFailureTypeNode<T, E>, T, E>(
+            AnyPublisher<T, Never>(std::move(upstream)));
     });
 }
 

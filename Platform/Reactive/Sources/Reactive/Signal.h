@@ -67,7 +67,8 @@ public:
     }
     template <class F>
     Signal skipRepeats(F isEquivalent) const {
-        return lift(detail::skipRepeatsEvents<V, E>(std::function<bool(const V&, const V&)>(std::move(isEquivalent))));
+        return lift(detail::skipRepeatsEvents<V, E>(
+            std::function<bool(const V&, const V&)>(std::move(isEquivalent))));
     }
     Signal skipRepeats() const {
         return skipRepeats([](const V& a, const V& b) { return a == b; });

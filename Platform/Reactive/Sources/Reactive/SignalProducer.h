@@ -182,7 +182,8 @@ public:
     }
     template <class F>
     SignalProducer skipRepeats(F isEquivalent) const {
-        return lift(detail::skipRepeatsEvents<V, E>(std::function<bool(const V&, const V&)>(std::move(isEquivalent))));
+        return lift(detail::skipRepeatsEvents<V, E>(
+            std::function<bool(const V&, const V&)>(std::move(isEquivalent))));
     }
     SignalProducer skipRepeats() const {
         return skipRepeats([](const V& a, const V& b) { return a == b; });

@@ -18,12 +18,14 @@ public:
 
     void connect(const boost::asio::ip::tcp::resolver::results_type& endpoints, Completion done) override {
         boost::beast::get_lowest_layer(ws_).async_connect(
-            endpoints, [done = std::move(done)](boost::beast::error_code error, const auto&) { done(error); });
+            endpoints,
+            [done = std::move(done)](boost::beast::error_code error, const auto&) { done(error); });
     }
 
     void setNoDelay() override {
         boost::beast::error_code ignored;
-        boost::beast::get_lowest_layer(ws_).socket().set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+        boost::beast::get_lowest_layer(ws_).socket().set_option(boost::asio::ip::tcp::no_delay(true),
+                                                                ignored);
     }
 
     void upgrade(const std::string& host, const std::string& target, std::size_t maximumMessageSize,
