@@ -22,12 +22,26 @@ function(mirevan_warnings target)
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>)
 endfunction()
 
+# The test executables' own: the standard headers plus GoogleTest and gMock, which every test file
+# includes and which cost more to parse than most test files themselves.
+if(MIREVAN_TESTS)
+  add_library(mirevan_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
+  target_compile_features(mirevan_test_pch PUBLIC cxx_std_20)
+  target_link_libraries(mirevan_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(mirevan_test_pch PRIVATE ${MIREVAN_PCH_HEADER} ${CMAKE_CURRENT_LIST_DIR}/TestPch.h)
+endif()
+
 # MIREVAN_PCH=OFF builds every file without the precompiled header: clang tools and compiler caches
 # then see plain compile commands, and a missing standard include shows.
 option(MIREVAN_PCH "Use the precompiled standard-library header" ON)
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
     target_precompile_headers(${target} REUSE_FROM mirevan_pch)
+  endif()
+endfunction()
+function(mirevan_use_test_pch target)
+  if(MIREVAN_PCH)
+    target_precompile_headers(${target} REUSE_FROM mirevan_test_pch)
   endif()
 endfunction()
 
@@ -45,7 +59,7 @@ function(mirevan_tests name)
   target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
-  mirevan_use_pch(${name}Tests)
+  mirevan_use_test_pch(${name}Tests)
   add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
   set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
@@ -81,16 +95,21 @@ function(mirevan_bench name)
   mirevan_use_pch(${name})
 endfunction()
 
-# mirevan_app_library(<Name> DEPENDS ... LIBS ... PRIVATE_LIBS ... TEST_LIBS ...): the application
-# target's code. Every *.cpp under the current folder but Tests/ and main.cpp forms the library; code
-# includes it by its path from the repository root (<Mirevan/Services/Session/…>). Tests/ becomes
-# <Name>Tests.
-function(mirevan_app_library name)
-  cmake_parse_arguments(APP "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
-  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/Tests/")
-  list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+# The application target's code is one static library per folder of Mirevan/, bottom to top as
+# listed here; each links only the layers below it, so the linker keeps the direction, and
+# tools/check-layers fails on an include that points up (Mirevan/README.md). Code includes it by its
+# path from the repository root (<Mirevan/Services/Session/…>).
+set(MIREVAN_APP_LAYERS Utilities Model Networking Services GeneralEntities)
+
+# mirevan_app_layer(<Name> <Folder> DEPENDS ... LIBS ... PRIVATE_LIBS ...): the static library <Name>
+# from every *.cpp under Mirevan/<Folder>.
+function(mirevan_app_layer name folder)
+  cmake_parse_arguments(APP "" "" "DEPENDS;LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT _sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${APP_DEPENDS} ${APP_LIBS} Threads::Threads)
     return()
   endif()
   add_library(${name} STATIC ${_sources})
@@ -98,5 +117,30 @@ function(mirevan_app_library name)
   target_link_libraries(${name} PUBLIC ${APP_DEPENDS} ${APP_LIBS} Threads::Threads PRIVATE ${APP_PRIVATE_LIBS})
   mirevan_warnings(${name})
   mirevan_use_pch(${name})
-  mirevan_tests(${name} ${APP_TEST_LIBS})
+endfunction()
+
+# mirevan_app_program(<Name> DEPENDS ...): the program <Name> from the sources at the root of Mirevan/
+# (main.cpp and the app delegate) and under DependencyGraph/, which wire the layers together; nothing
+# while there are none. Every other source of Mirevan/ must sit in a layer or in Tests/.
+function(mirevan_app_program name)
+  cmake_parse_arguments(APP "" "" "DEPENDS" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${_dir}/*.cpp)
+  file(GLOB _root CONFIGURE_DEPENDS ${_dir}/*.cpp)
+  file(GLOB_RECURSE _graph CONFIGURE_DEPENDS ${_dir}/DependencyGraph/*.cpp)
+  set(_placed ${_root} ${_graph})
+  foreach(_file IN LISTS _all)
+    file(RELATIVE_PATH _rel ${_dir} ${_file})
+    string(REGEX MATCH "^[^/]+" _top "${_rel}")
+    if(NOT _file IN_LIST _placed AND NOT _top IN_LIST MIREVAN_APP_LAYERS AND NOT _top STREQUAL "Tests")
+      message(FATAL_ERROR "Mirevan/${_rel} is in no layer of the app target (see Mirevan/README.md)")
+    endif()
+  endforeach()
+  if(NOT _placed)
+    return()
+  endif()
+  add_executable(${name} ${_placed})
+  target_link_libraries(${name} PRIVATE ${APP_DEPENDS})
+  mirevan_warnings(${name})
+  mirevan_use_pch(${name})
 endfunction()

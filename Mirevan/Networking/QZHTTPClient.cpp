@@ -5,6 +5,7 @@
 #include <Core/FileManager.h>
 #include <Core/PercentEncoding.h>
 #include <Net/URLRequest.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 
@@ -251,9 +252,15 @@ QZHTTPClient::ValueSignal QZHTTPClient::uploadImage(platform::Data jpeg) {
 }
 QZHTTPClient::ValueSignal QZHTTPClient::uploadImageFromSignal(
     platform::SignalProducer<platform::Data, platform::ErrorObject> jpegs) {
+    // Images may come after the client is gone: their uploads then end as cancelled.
     return jpegs
         .flatMap(platform::FlattenStrategy::merge,
-                 [this](platform::Data jpeg) { return uploadImage(std::move(jpeg)); })
+                 platform::guardOr(
+                     weak_from_this(),
+                     ValueSignal::error(platform::ErrorObject::urlError(platform::URLError::cancelled)),
+                     [](QZHTTPClient& client, platform::Data jpeg) {
+                         return client.uploadImage(std::move(jpeg));
+                     }))
         .replay();
 }
 QZHTTPClient::Signal QZHTTPClient::downloadImageWithS3ImageURL(const std::string& imageURL) {

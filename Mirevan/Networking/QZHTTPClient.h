@@ -23,7 +23,7 @@ enum class QZBugReportSource : int { messageMenu = 0, shakeMenu = 1, appRating =
 
 // The object layer's REST client: one operation per backend endpoint, each one request through the
 // current session manager, answered on the main queue as a replayed signal.
-class QZHTTPClient {
+class QZHTTPClient : public std::enable_shared_from_this<QZHTTPClient> {
 public:
     using Signal = QZHTTPSignal;
     using ValueSignal = platform::SignalProducer<platform::JSONValue, platform::ErrorObject>;

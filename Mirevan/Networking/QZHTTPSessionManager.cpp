@@ -187,15 +187,13 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
             LogInfo("< " + url + " with error: " + failure->localizedDescription(), LogCategoryFlag::network);
             if (result.response && result.response->statusCode == 401) {
                 platform::DispatchQueue::main()->async(
-                    [weak, requestUserId, status = result.response->statusCode] {
-                        auto self = weak.lock();
-                        if (!self) return;
+                    weak, [requestUserId, status = result.response->statusCode](QZHTTPSessionManager& self) {
                         // Only the user the server refused is logged out, not whoever signed in since.
-                        const std::string current = valueOf(self->dependencies_.userId);
+                        const std::string current = valueOf(self.dependencies_.userId);
                         if (current.empty() || current != requestUserId) return;
                         LogInfo("performing logout because of response code " + std::to_string(status),
                                 LogCategoryFlag::network);
-                        if (self->dependencies_.innerLogout) self->dependencies_.innerLogout();
+                        if (self.dependencies_.innerLogout) self.dependencies_.innerLogout();
                     });
             }
             return observer.sendFailed(*failure);

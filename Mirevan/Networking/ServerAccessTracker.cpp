@@ -1,6 +1,6 @@
 #include <Mirevan/Networking/ServerAccessTracker.h>
 
-#include <Mirevan/Utilities/ErrorClassification.h>
+#include <Mirevan/Networking/ErrorClassification.h>
 
 #include <Runtime/Clock.h>
 #include <Runtime/DispatchQueue.h>
@@ -19,9 +19,8 @@ const std::shared_ptr<ServerAccessTracker>& ServerAccessTracker::shared() {
 
 void ServerAccessTracker::trackAccess(ServerAccessType type, const platform::ErrorObject& error) {
     if (platform::RunLoop::isMainThread()) return track(type, error);
-    platform::DispatchQueue::main()->async([weak = weak_from_this(), type, error] {
-        if (auto self = weak.lock()) self->track(type, error);
-    });
+    platform::DispatchQueue::main()->async(
+        weak_from_this(), [type, error](ServerAccessTracker& self) { self.track(type, error); });
 }
 
 void ServerAccessTracker::track(ServerAccessType type, const platform::ErrorObject& error) {

@@ -1,10 +1,10 @@
 #include "BotSyncFixture.h"
 
-#include <Mirevan/GeneralEntities/ChatNotifications/BotNotification.h>
 #include <Mirevan/Model/Entities/QZBadgeEntity.h>
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
+#include <Mirevan/Services/Sync/Bots/BotNotification.h>
 #include <Mirevan/Services/Sync/Bots/QZBotStatsSyncHandler.h>
 
 #include <Core/CodingError.h>

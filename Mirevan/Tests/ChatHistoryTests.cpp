@@ -2,8 +2,8 @@
 
 #include <Backend/ChatBackendReactions.h>
 
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 #include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
 
 using namespace mirevan;

@@ -1,5 +1,5 @@
 #include <Mirevan/GeneralEntities/Chat/TopicButton.h>
-#include <Mirevan/Services/ChatSuggestion/ItemBuilder.h>
+#include <Mirevan/GeneralEntities/ChatSuggestion/ItemBuilder.h>
 
 #include <Runtime/ManualClock.h>
 #include <UI/Kit/Layout/LayoutConstraint.h>

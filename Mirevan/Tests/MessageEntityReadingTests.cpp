@@ -1,4 +1,4 @@
-#include <Mirevan/Model/Entities/QZMessageEntityReading.h>
+#include <Mirevan/GeneralEntities/Chat/QZMessageEntityReading.h>
 
 #include <Mirevan/Model/Entities/QZImageUploadDescriptorEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>

@@ -1,6 +1,6 @@
 #include <Analytics/Analytics.h>
 #include <Backend/ChatBackendReactions.h>
-#include <Mirevan/Services/Chat/MessageRerollController.h>
+#include <Mirevan/GeneralEntities/Chat/MessageRerollController.h>
 #include <Mirevan/Tests/ChatSocketFixture.h>
 
 using namespace mirevan;

@@ -19,6 +19,7 @@
 #include <Core/NotificationCenter.h>
 #include <CoreTesting/TemporaryHome.h>
 #include <Reactive/MutableProperty.h>
+#include <Runtime/Guard.h>
 #include <Security/KeychainStore.h>
 
 #include <functional>
@@ -86,9 +87,8 @@ public:
         session->start();
 
         postman = std::make_shared<mirevan::QZPostmanService>(socketClient, persistence, storage);
-        persistence->setQueryMessageSend([weak = std::weak_ptr(postman)] {
-            if (auto postman = weak.lock()) postman->queryMessageSend();
-        });
+        persistence->setQueryMessageSend(
+            platform::guard(std::weak_ptr(postman), &mirevan::QZPostmanService::queryMessageSend));
         postman->wakeUp();
 
         mirevan::QZSyncServiceInputs inputs;

@@ -1,5 +1,5 @@
+#include <Mirevan/Networking/ErrorClassification.h>
 #include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
-#include <Mirevan/Utilities/ErrorClassification.h>
 #include <Mirevan/Utilities/QZGender.h>
 #include <Mirevan/Utilities/QZSingletonInjectorBase.h>
 #include <Mirevan/Utilities/QZUtility.h>

@@ -1,9 +1,9 @@
 #include "EntityStoreFixture.h"
 
 #include <Mirevan/Model/Entities/QZBotEntity.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "EntityStoreFixture.h"
 
-#include <Mirevan/Utilities/PersonalBotModelProducer.h>
+#include <Mirevan/Services/DatabaseStorage/PersonalBotModelProducer.h>
 
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
 

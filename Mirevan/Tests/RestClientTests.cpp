@@ -57,7 +57,7 @@ protected:
                                 kHashConstant};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         dependencies.unityContentVersion = [] { return std::string("42"); };
-        client = std::make_unique<QZHTTPClient>(dependencies);
+        client = std::make_shared<QZHTTPClient>(dependencies);
     }
 
     template <class V>
@@ -87,7 +87,7 @@ protected:
     int logouts = 0;
     std::vector<std::pair<std::string, AnalyticsProperties>> tracked;
     std::shared_ptr<ServerAccessTracker> tracker;
-    std::unique_ptr<QZHTTPClient> client;
+    std::shared_ptr<QZHTTPClient> client;
 };
 
 TEST_F(RestClientTests, requestsCarryTheUserDeviceAndAuthenticityHeaders) {
@@ -316,6 +316,19 @@ TEST_F(RestClientTests, multipartRequestsSendTheirFieldsInOrder) {
         platform::URL::fileURL(file.parent_path() / "gone.jpg"), json::array(), "a", 0));
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(server.receivedRequests().size(), 3u);  // nothing sent without the file
+}
+
+TEST_F(RestClientTests, imagesThatComeAfterTheClientIsGoneEndAsCancelled) {
+    auto [jpegs, send] = platform::Signal<platform::Data, platform::ErrorObject>::pipe();
+    auto upload =
+        client->uploadImageFromSignal(platform::SignalProducer<platform::Data, platform::ErrorObject>(jpegs));
+    std::optional<platform::ErrorObject> failure;
+    upload.startWithFailed([&](platform::ErrorObject error) { failure = std::move(error); });
+    client.reset();
+    send.send(platform::Data(std::string("\xFF\xD8late")));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), platform::URLError::cancelled);
+    EXPECT_TRUE(server.receivedRequests().empty());
 }
 
 TEST_F(RestClientTests, uploadedMediaComeBackByTheirLinks) {

@@ -3,6 +3,7 @@
 #include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZLibraryEntity.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZMissionEntity.h>
 #include <Mirevan/Model/Entities/QZSpotlightEntity.h>
@@ -11,7 +12,6 @@
 #include <Mirevan/Services/Entities/QZAppUpdateInfo.h>
 #include <Mirevan/Services/Entities/QZBotProfileJSONAdapter.h>
 #include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <nlohmann/json.hpp>
 

@@ -2,6 +2,7 @@
 
 #include <Net/NetworkPathMonitor.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <Runtime/RunLoop.h>
 
 namespace mirevan {
@@ -16,13 +17,13 @@ Reachability::Reachability(platform::net::NetworkPathMonitor& monitor) : monitor
 std::shared_ptr<Reachability> Reachability::create(platform::net::NetworkPathMonitor& monitor) {
     std::shared_ptr<Reachability> reachability(new Reachability(monitor));
     std::weak_ptr<Reachability> weak = reachability;
-    reachability->observer_ = monitor.addObserver([weak](const platform::net::NetworkPath& path) {
-        if (auto self = weak.lock()) self->statusChanged(status(path));
-    });
+    reachability->observer_ = monitor.addObserver(
+        platform::guard(weak, [](Reachability& self, const platform::net::NetworkPath& path) {
+            self.statusChanged(status(path));
+        }));
     // The monitor's first report, as it comes after starting it.
-    platform::DispatchQueue::main()->async([weak, &monitor] {
-        if (auto self = weak.lock()) self->statusChanged(status(monitor.currentPath()));
-    });
+    platform::DispatchQueue::main()->async(
+        weak, [&monitor](Reachability& self) { self.statusChanged(status(monitor.currentPath())); });
     return reachability;
 }
 
@@ -36,10 +37,8 @@ void Reachability::statusChanged(Status status) {
         isReachable_.setValue(reachable);
         return;
     }
-    std::weak_ptr<Reachability> weak = weak_from_this();
-    platform::DispatchQueue::main()->async([weak, reachable] {
-        if (auto self = weak.lock()) self->isReachable_.setValue(reachable);
-    });
+    platform::DispatchQueue::main()->async(
+        weak_from_this(), [reachable](Reachability& self) { self.isReachable_.setValue(reachable); });
 }
 
 Reachability::Status Reachability::status(const platform::net::NetworkPath& path) {

@@ -33,11 +33,9 @@ void SerialOperationQueue::processNext() {
     lockedByOperation_ = true;
     std::weak_ptr<SerialOperationQueue> weakSelf = weak_from_this();
     auto token = std::make_shared<Token>([weakSelf] {
-        platform::DispatchQueue::main()->async([weakSelf] {
-            if (auto self = weakSelf.lock()) {
-                self->lockedByOperation_ = false;
-                self->processNext();
-            }
+        platform::DispatchQueue::main()->async(weakSelf, [](SerialOperationQueue& self) {
+            self.lockedByOperation_ = false;
+            self.processNext();
         });
     });
     platform::DispatchQueue::main()->async([action = std::move(operation.action), token] { action(token); });

@@ -77,11 +77,27 @@ void BM_ScreenStateChange(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenStateChange)->Unit(benchmark::kMillisecond);
 
+// An update with nothing invalidated (a host asked to update by something that changed nothing).
+void BM_UpdateWithoutChange(benchmark::State& state) {
+    Window window;
+    ViewHost host(window, Screen{});
+    for (auto _ : state) host.update();
+}
+BENCHMARK(BM_UpdateWithoutChange)->Unit(benchmark::kMillisecond);
+
+// With nothing changed since the last frame, the window's kept image.
 void BM_RenderWindow(benchmark::State& state) {
     Window window;
     ViewHost host(window, Screen{});
     for (auto _ : state) benchmark::DoNotOptimize(window.render());
 }
 BENCHMARK(BM_RenderWindow)->Unit(benchmark::kMillisecond);
+
+void BM_RenderWindowInFull(benchmark::State& state) {
+    Window window;
+    ViewHost host(window, Screen{});
+    for (auto _ : state) benchmark::DoNotOptimize(window.renderInFull());
+}
+BENCHMARK(BM_RenderWindowInFull)->Unit(benchmark::kMillisecond);
 
 }  // namespace

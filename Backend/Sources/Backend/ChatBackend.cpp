@@ -6,6 +6,7 @@
 #include "Backend/WireSamples.h"
 
 #include <Runtime/Clock.h>
+#include <Runtime/Guard.h>
 
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
@@ -266,26 +267,26 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
 ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(std::make_shared<State>()) {
     state_->options = std::move(options);
     std::weak_ptr<State> weak = state_;
-    server.setWebSocketHandler([weak](WebSocketPeer& peer, const WebSocketMessage& message) {
-        if (auto state = weak.lock()) handleFrame(*state, peer, message);
-    });
+    server.setWebSocketHandler(
+        platform::guard(weak, [](State& state, WebSocketPeer& peer, const WebSocketMessage& message) {
+            handleFrame(state, peer, message);
+        }));
 
     // A REST route for a signed-in user: checks the headers, then answers under the lock.
     auto route = [weak](std::function<Response(State&, User&, const Request&)> body) {
-        return [weak, body](const Request& request) {
-            auto state = weak.lock();
-            if (!state) return Response::drop();
-            std::lock_guard lock(state->mutex);
-            const std::string deviceId = request.header("X-Device-Id").value_or("");
-            User* user = state->authorized(request.header("X-User-Id").value_or(""),
-                                           request.header("X-Auth-Token").value_or(""));
-            if (deviceId.empty() || !user) return apiError(401, kUnauthorized, "User is not authorized");
-            const auto& constant = state->options.requestHashConstant;
-            if (!constant.empty() &&
-                request.header("X-Timestamp-Hash").value_or("") != requestHash(constant, deviceId))
-                return apiError(403, kBadRequest, "Invalid request hash");
-            return body(*state, *user, request);
-        };
+        return platform::guardOr(
+            weak, Response::drop(), [body](State& state, const Request& request) -> Response {
+                std::lock_guard lock(state.mutex);
+                const std::string deviceId = request.header("X-Device-Id").value_or("");
+                User* user = state.authorized(request.header("X-User-Id").value_or(""),
+                                              request.header("X-Auth-Token").value_or(""));
+                if (deviceId.empty() || !user) return apiError(401, kUnauthorized, "User is not authorized");
+                const auto& constant = state.options.requestHashConstant;
+                if (!constant.empty() &&
+                    request.header("X-Timestamp-Hash").value_or("") != requestHash(constant, deviceId))
+                    return apiError(403, kBadRequest, "Invalid request hash");
+                return body(state, *user, request);
+            });
     };
     auto patch = [](json& target, const Request& request) {
         json changes = json::parse(request.body, nullptr, false);

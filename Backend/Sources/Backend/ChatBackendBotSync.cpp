@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <Runtime/Guard.h>
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -70,19 +71,18 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
     std::weak_ptr<MediaRoutes> weak = media;
     // Counts the request, refuses it while failures are due, else answers it.
     auto counted = [weak](std::string name, HandlerTable::Handler body) {
-        return [weak, name, body](const Request& request) {
-            auto state = weak.lock();
-            if (!state) return Response::drop();
-            {
-                std::lock_guard lock(state->mutex);
-                ++state->requests[name];
-                if (state->failNext > 0) {
-                    --state->failNext;
-                    return Response::json(500, apiError(500, "Internal server error"));
+        return platform::guardOr(
+            weak, Response::drop(), [name, body](MediaRoutes& state, const Request& request) -> Response {
+                {
+                    std::lock_guard lock(state.mutex);
+                    ++state.requests[name];
+                    if (state.failNext > 0) {
+                        --state.failNext;
+                        return Response::json(500, apiError(500, "Internal server error"));
+                    }
                 }
-            }
-            return body(request);
-        };
+                return body(request);
+            });
     };
 
     routes.on("GET", "images", authorized(counted("images", [uploaded](const Request& request) {

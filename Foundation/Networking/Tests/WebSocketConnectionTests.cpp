@@ -25,13 +25,8 @@ public:
         add("migration failed");
     }
     void webSocketDidReceiveError(WebSocketConnection&, std::exception_ptr error) override {
-        try {
-            std::rethrow_exception(error);
-        } catch (const platform::ErrorObject& e) {
-            add("error " + std::to_string(e.code()));
-        } catch (...) {
-            add("error");
-        }
+        const auto object = platform::errorAs<platform::ErrorObject>(error);
+        add(object ? "error " + std::to_string(object->code()) : "error");
     }
     void webSocketDidReceivePong(WebSocketConnection&) override { add("pong"); }
     void webSocketDidReceiveMessage(WebSocketConnection&, const std::string& text) override {

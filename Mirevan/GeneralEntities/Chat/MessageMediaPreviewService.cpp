@@ -3,7 +3,7 @@
 #include <Mirevan/Model/Entities/QZMediaPreviewEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 

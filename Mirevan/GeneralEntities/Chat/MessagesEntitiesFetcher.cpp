@@ -1,10 +1,11 @@
 #include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
 
+#include <Mirevan/GeneralEntities/Chat/QZMessageEntityReading.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
-#include <Mirevan/Model/Entities/QZMessageEntityReading.h>
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <Runtime/RunLoop.h>
 
 namespace mirevan::Chat {
@@ -33,10 +34,9 @@ std::shared_ptr<MessagesEntitiesFetcher> MessagesEntitiesFetcher::make(std::stri
     auto database = platform::db::DatabaseInstance::defaultInstance();
     fetcher->notificationToken_ =
         messagesOfChat(*database, fetcher->chatId_).observe([weak](const auto&, const auto&) {
-            auto notify = [weak] {
-                auto self = weak.lock();
-                if (self && self->onStorageChanged) self->onStorageChanged();
-            };
+            auto notify = platform::guard(weak, [](MessagesEntitiesFetcher& self) {
+                if (self.onStorageChanged) self.onStorageChanged();
+            });
             if (platform::RunLoop::isMainThread())
                 notify();
             else

@@ -1,6 +1,7 @@
 #include <Mirevan/GeneralEntities/Chat/SextingContentModerator.h>
 
 #include <Reactive/Publishers.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -23,9 +24,9 @@ std::shared_ptr<SextingContentModerator> SextingContentModerator::make(
                             return allowsSensitiveContent(status);
                         }) |
                         platform::receiveOn(platform::Scheduler::main()) |
-                        platform::sink([weak](bool allowed) {
-                            if (auto self = weak.lock()) self->isSensitiveContentAllowed_.send(allowed);
-                        });
+                        platform::sink(platform::guard(weak, [](SextingContentModerator& self, bool allowed) {
+                            self.isSensitiveContentAllowed_.send(allowed);
+                        }));
     std::move(subscription).store(moderator->cancellables_);
     return moderator;
 }

@@ -5,6 +5,7 @@
 #include <Reactive/Scheduler.h>
 #include <Reactive/Sink.h>
 #include <Reactive/TimerPublisher.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan::Chat {
@@ -13,13 +14,11 @@ VoiceInputDetectController::VoiceInputDetectController(std::shared_ptr<QZSocketC
     : socketClient_(std::move(socketClient)) {}
 
 void VoiceInputDetectController::start() {
-    std::weak_ptr<VoiceInputDetectController> weakSelf = weak_from_this();
     timer_.reset();
-    timer_ =
-        platform::timerPublisher(kInterval, platform::Scheduler::main()) | platform::sink([weakSelf](double) {
-            if (auto self = weakSelf.lock())
-                self->socketClient_->sendEvent("voice_input_detected", platform::JSONValue::object());
-        });
+    timer_ = platform::timerPublisher(kInterval, platform::Scheduler::main()) |
+             platform::sink(platform::guard(weak_from_this(), [](VoiceInputDetectController& self, double) {
+                 self.socketClient_->sendEvent("voice_input_detected", platform::JSONValue::object());
+             }));
 }
 
 void VoiceInputDetectController::stop() {

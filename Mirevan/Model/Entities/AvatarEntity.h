@@ -2,8 +2,8 @@
 
 #include <Mirevan/Model/Entities/AvatarBodyCustomizationEntity.h>
 #include <Mirevan/Model/Entities/AvatarCustomizationItemEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 #include <Mirevan/Model/Entities/QZStringEntity.h>
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
 
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/ObjectSchema.h>

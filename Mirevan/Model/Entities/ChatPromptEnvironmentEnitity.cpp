@@ -1,6 +1,6 @@
 #include <Mirevan/Model/Entities/ChatPromptEnvironmentEnitity.h>
 
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 
 namespace mirevan {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <Mirevan/Model/Entities/AvatarEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 #include <Mirevan/Model/Entities/QZBotMoodEntity.h>
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
 #include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
 #include <ObjectStore/ObjectSchema.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Mirevan/Model/Entities/QZBadgeEntity.h>
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 #include <ObjectStore/DatabaseList.h>
 #include <ObjectStore/Link.h>
 #include <ObjectStore/ObjectSchema.h>

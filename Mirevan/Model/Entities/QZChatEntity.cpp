@@ -1,7 +1,7 @@
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 
 #include <ObjectStore/DatabaseInstance.h>
 

@@ -1,6 +1,6 @@
 #include <Mirevan/Model/Entities/QZMediaPreviewEntity.h>
 
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 
 namespace mirevan {
 

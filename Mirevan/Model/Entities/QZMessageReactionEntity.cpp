@@ -1,7 +1,7 @@
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 
 namespace mirevan {
 namespace {

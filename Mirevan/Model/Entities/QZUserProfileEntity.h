@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 
 #include <ObjectStore/ObjectSchema.h>
 

@@ -5,6 +5,7 @@
 
 #include <Logger/Logger.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <iterator>
 
@@ -31,20 +32,18 @@ void QZCachingImageDownloader::loadImageWithIdentity(Identity identity, StartedB
     auto load =
         std::make_shared<Load>(Load{std::move(identity), std::nullopt, {onImageLoadingFailed, onFinish}, 0});
     load->key = cacheKeyForIdentity(load->identity);
-    std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
-    auto onMiss = [weakSelf, load, started = std::move(onImageLoadingStarted)] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (started) started();
-        if (load->key) {
-            auto& waiting = self->imageKeyToCompletions_[*load->key];
-            waiting.push_back(load->ownCaller);
-            load->ownCaller = {};
-            if (waiting.size() > 1)
-                return;  // a download for this key is under way and answers this caller too
-        }
-        self->attempt(load);
-    };
+    auto onMiss = platform::guard(
+        weak_from_this(), [load, started = std::move(onImageLoadingStarted)](QZCachingImageDownloader& self) {
+            if (started) started();
+            if (load->key) {
+                auto& waiting = self.imageKeyToCompletions_[*load->key];
+                waiting.push_back(load->ownCaller);
+                load->ownCaller = {};
+                if (waiting.size() > 1)
+                    return;  // a download for this key is under way and answers this caller too
+            }
+            self.attempt(load);
+        });
     if (!load->key) {
         platform::DispatchQueue::main()->async(onMiss);
         return;
@@ -68,14 +67,13 @@ std::vector<QZCompletionContext> QZCachingImageDownloader::getAndDropCompletions
 void QZCachingImageDownloader::attempt(std::shared_ptr<Load> load) {
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
     performLoadImageWithIdentity(load->identity)
-        .subscribeNext(
-            [weakSelf, load](QZHTTPResult answer) {
-                if (auto self = weakSelf.lock()) self->deliver(load, answer);
-            },
-            [weakSelf, load](platform::ErrorObject error) {
-                if (auto self = weakSelf.lock()) self->retryOrFail(load, std::move(error));
-            },
-            nullptr);
+        .subscribeNext(platform::guard(weakSelf, [load](QZCachingImageDownloader& self,
+                                                        QZHTTPResult answer) { self.deliver(load, answer); }),
+                       platform::guard(weakSelf,
+                                       [load](QZCachingImageDownloader& self, platform::ErrorObject error) {
+                                           self.retryOrFail(load, std::move(error));
+                                       }),
+                       nullptr);
 }
 
 void QZCachingImageDownloader::retryOrFail(std::shared_ptr<Load> load, platform::ErrorObject error) {
@@ -83,26 +81,22 @@ void QZCachingImageDownloader::retryOrFail(std::shared_ptr<Load> load, platform:
     if (load->attempt >= std::size(kRetryDelays)) return finish(load, std::nullopt, std::move(error));
     const double delay = kRetryDelays[load->attempt++];
     std::weak_ptr<QZCachingImageDownloader> weakSelf = weak_from_this();
-    platform::DispatchQueue::main()->asyncAfter(delay, [weakSelf, load] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (!self->reachability_ || self->reachability_->isReachableValue()) return self->attempt(load);
-        // Offline: the retry waits for the network to come back.
-        self->waitingForNetwork_[load.get()] =
-            self->reachability_->reachabilitySignal()
-                .filter([](bool reachable) { return reachable; })
-                .take(1)
-                .observeValues([weakSelf, load](bool) {
-                    auto again = weakSelf.lock();
-                    if (!again) return;
-                    platform::DispatchQueue::main()->async([weakSelf, load] {
-                        if (auto owner = weakSelf.lock()) {
-                            owner->waitingForNetwork_.erase(load.get());
-                            owner->attempt(load);
-                        }
+    platform::DispatchQueue::main()->asyncAfter(
+        delay, weakSelf, [weakSelf, load](QZCachingImageDownloader& self) {
+            if (!self.reachability_ || self.reachability_->isReachableValue()) return self.attempt(load);
+            // Offline: the retry waits for the network to come back.
+            self.waitingForNetwork_[load.get()] =
+                self.reachability_->reachabilitySignal()
+                    .filter([](bool reachable) { return reachable; })
+                    .take(1)
+                    .observeValues([weakSelf, load](bool) {
+                        platform::DispatchQueue::main()->async(weakSelf,
+                                                               [load](QZCachingImageDownloader& owner) {
+                                                                   owner.waitingForNetwork_.erase(load.get());
+                                                                   owner.attempt(load);
+                                                               });
                     });
-                });
-    });
+        });
 }
 
 void QZCachingImageDownloader::deliver(const std::shared_ptr<Load>& load, const QZHTTPResult& answer) {

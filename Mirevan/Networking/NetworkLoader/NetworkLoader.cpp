@@ -1,5 +1,7 @@
 #include <Mirevan/Networking/NetworkLoader/NetworkLoader.h>
 
+#include <Runtime/Error.h>
+
 namespace mirevan {
 
 NetworkLoader::ServiceError::ServiceError(Kind kind, std::exception_ptr underlying, std::string message)
@@ -7,12 +9,7 @@ NetworkLoader::ServiceError::ServiceError(Kind kind, std::exception_ptr underlyi
 
 NetworkLoader::ServiceError NetworkLoader::ServiceError::networkError(std::exception_ptr underlying) {
     std::string description = "The request failed";
-    try {
-        if (underlying) std::rethrow_exception(underlying);
-    } catch (const std::exception& error) {
-        description += std::string(": ") + error.what();
-    } catch (...) {
-    }
+    if (underlying) description += ": " + platform::describe(underlying);
     return ServiceError(Kind::networkError, std::move(underlying), std::move(description));
 }
 

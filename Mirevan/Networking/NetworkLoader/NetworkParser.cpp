@@ -1,5 +1,7 @@
 #include <Mirevan/Networking/NetworkLoader/NetworkParser.h>
 
+#include <Runtime/Error.h>
+
 #include <Logger/Logger.h>
 
 #include <nlohmann/json.hpp>
@@ -40,13 +42,7 @@ NetworkParser::ParserError::ParserError(Kind kind, std::exception_ptr underlying
 
 NetworkParser::ParserError NetworkParser::ParserError::parseError(std::exception_ptr underlying) {
     std::string message = "parseError";
-    try {
-        if (underlying) std::rethrow_exception(underlying);
-    } catch (const std::exception& error) {
-        message += ": ";
-        message += error.what();
-    } catch (...) {
-    }
+    if (underlying) message += ": " + platform::describe(underlying);
     return ParserError(Kind::parseError, std::move(underlying), std::move(message));
 }
 

@@ -7,6 +7,7 @@
 #include <Core/UUID.h>
 #include <Runtime/Continuation.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 
@@ -45,9 +46,7 @@ std::shared_ptr<QZSocketClient> QZSocketClient::make(QZSocketClientDependencies 
     client->becameActive_ = platform::NotificationCenter::defaultCenter().addObserver(
         std::string(kQZApplicationDidBecomeActiveNotification), nullptr,
         [weak](const platform::Notification&) {
-            platform::DispatchQueue::main()->async([weak] {
-                if (auto self = weak.lock()) self->applicationDidBecomeActive();
-            });
+            platform::DispatchQueue::main()->async(weak, &QZSocketClient::applicationDidBecomeActive);
         });
     return client;
 }
@@ -89,10 +88,7 @@ void QZSocketClient::setState(QZSocketClientState state) {
 void QZSocketClient::connect() {
     if (state() != QZSocketClientState::disconnected) return;
     setState(QZSocketClientState::connecting);
-    std::weak_ptr<QZSocketClient> weak = weak_from_this();
-    auto open = [weak] {
-        if (auto self = weak.lock()) self->openSocket();
-    };
+    auto open = platform::guard(weak_from_this(), &QZSocketClient::openSocket);
     if (connectionDelay_ > 0) {
         platform::DispatchQueue::main()->asyncAfter(connectionDelay_, open);
     } else {
@@ -164,21 +160,19 @@ void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& pa
     }
     // A held send belongs to the user signed in when it was made; it never goes out with another
     // user's auth.
-    std::weak_ptr<QZSocketClient> weak = weak_from_this();
     auto held = std::make_shared<const JSONValue>(payload);
     QZSocketQueue::Operation operation;
-    operation.run = [weak, eventName, held, onPayloadSave, completion,
-                     userId = valueOf(dependencies_.userId)] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (valueOf(self->dependencies_.userId) != userId) {
-            LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
-                    LogCategoryFlag::network);
-            if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled)});
-            return;
-        }
-        self->transmit(eventName, *held, onPayloadSave, completion);
-    };
+    operation.run =
+        platform::guard(weak_from_this(), [eventName, held, onPayloadSave, completion,
+                                           userId = valueOf(dependencies_.userId)](QZSocketClient& self) {
+            if (valueOf(self.dependencies_.userId) != userId) {
+                LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
+                        LogCategoryFlag::network);
+                if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled)});
+                return;
+            }
+            self.transmit(eventName, *held, onPayloadSave, completion);
+        });
     operation.drop = [completion](const ErrorObject& error) {
         if (completion) completion({nullptr, error});
     };
@@ -200,10 +194,9 @@ void QZSocketClient::transmit(const std::string& eventName, const JSONValue& pay
 
     if (completion) {
         completionByToken_[token] = {completion, userId};
-        std::weak_ptr<QZSocketClient> weak = weak_from_this();
-        platform::DispatchQueue::main()->asyncAfter(requestTimeLimit_, [weak, token] {
-            if (auto self = weak.lock()) self->expireRequest(token);
-        });
+        platform::DispatchQueue::main()->asyncAfter(
+            requestTimeLimit_, weak_from_this(),
+            [token](QZSocketClient& self) { self.expireRequest(token); });
     }
     LogInfo("-> \"" + eventName + "\"", LogCategoryFlag::network);
     socketUserId_ = userId;

@@ -4,6 +4,7 @@
 
 #include <Reactive/Lifetime.h>
 #include <Reactive/Observer.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -64,60 +65,53 @@ void QZSyncService::setSyncState(QZSyncState state) {
 
 void QZSyncService::wakeUp() {
     std::weak_ptr<QZSyncService> weak = weak_from_this();
-    auto with = [weak](auto action) {
-        return [weak, action](auto value) {
-            if (auto self = weak.lock()) action(*self, value);
-        };
-    };
 
     // Socket-down rule first, so that a reconnect on the same change leaves the state connecting.
     observations_.push_back(socketClient_->stateProperty().producer().skipRepeats().startWithValues(
-        with([](QZSyncService& self, QZSocketClientState state) {
+        platform::guard(weak, [](QZSyncService& self, QZSocketClientState state) {
             self.socketState_ = state;
             if (state == QZSocketClientState::disconnected) self.setSyncState(QZSyncState::idle);
             self.evaluate();
         })));
     observations_.push_back(
-        inputs_.reachability.startWithValues(with([](QZSyncService& self, bool reachable) {
+        inputs_.reachability.startWithValues(platform::guard(weak, [](QZSyncService& self, bool reachable) {
             self.reachable_ = reachable;
             self.evaluate();
         })));
-    observations_.push_back(appStateChangeSignal().startWithValues(with([](QZSyncService& self, bool) {
-        self.appStateSeen_ = true;
-        self.evaluate();
-    })));
     observations_.push_back(
-        inputs_.userId.startWithValues(with([](QZSyncService& self, std::optional<std::string> userId) {
+        appStateChangeSignal().startWithValues(platform::guard(weak, [](QZSyncService& self, bool) {
+            self.appStateSeen_ = true;
+            self.evaluate();
+        })));
+    observations_.push_back(inputs_.userId.startWithValues(
+        platform::guard(weak, [](QZSyncService& self, std::optional<std::string> userId) {
             self.userId_ = std::move(userId);
             self.userSeen_ = true;
             self.evaluate();
         })));
-    observations_.push_back(
-        inputs_.connectionForbidden.startWithValues(with([](QZSyncService& self, bool forbidden) {
+    observations_.push_back(inputs_.connectionForbidden.startWithValues(
+        platform::guard(weak, [](QZSyncService& self, bool forbidden) {
             self.forbidden_ = forbidden;
             self.banSeen_ = true;
             self.evaluate();
         })));
     observations_.push_back(
-        inputs_.sessionStarted.startWithValues(with([](QZSyncService& self, bool started) {
+        inputs_.sessionStarted.startWithValues(platform::guard(weak, [](QZSyncService& self, bool started) {
             if (started) self.setSyncState(QZSyncState::connected);
         })));
 
     // Entering the background does not disconnect; the end of the background time does.
     backgroundObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
         std::string(kQZApplicationDidEnterBackgroundNotification), nullptr,
-        [weak](const platform::Notification&) {
-            auto self = weak.lock();
-            if (!self || !self->inputs_.beginBackgroundTask) return;
+        platform::guard(weak, [weak](QZSyncService& self, const platform::Notification&) {
+            if (!self.inputs_.beginBackgroundTask) return;
             auto task = std::make_shared<int>(0);
-            *task = self->inputs_.beginBackgroundTask([weak, task] {
-                auto self = weak.lock();
-                if (!self) return;
+            *task = self.inputs_.beginBackgroundTask(platform::guard(weak, [task](QZSyncService& self) {
                 LogInfo("Background time is over: closing the socket", LogCategoryFlag::network);
-                self->socketClient_->disconnect();
-                if (self->inputs_.endBackgroundTask) self->inputs_.endBackgroundTask(*task);
-            });
-        });
+                self.socketClient_->disconnect();
+                if (self.inputs_.endBackgroundTask) self.inputs_.endBackgroundTask(*task);
+            }));
+        }));
 }
 
 void QZSyncService::evaluate() {

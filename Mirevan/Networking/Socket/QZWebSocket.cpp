@@ -5,6 +5,7 @@
 #include <Net/NetworkConnection.h>
 #include <Net/WebSocketMetadata.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -27,35 +28,34 @@ void QZWebSocket::open() {
     auto parameters = url_.scheme() == "ws" ? platform::net::ConnectionParameters::tcp({})
                                             : platform::net::ConnectionParameters::tls({});
     connection_ = NetworkConnection::make(url_, parameters);
-    std::weak_ptr<QZWebSocket> weak = weak_from_this();
-    connection_->setStateUpdateHandler([weak](const ConnectionState& state) {
-        auto self = weak.lock();
-        if (!self || self->hasEnded_) return;
-        auto delegate = self->delegate_.lock();
-        switch (state.kind) {
-            case ConnectionState::Kind::ready:
-                self->isOpen_ = true;
-                self->receiveNext();
-                if (delegate) delegate->webSocketDidOpen(*self);
-                break;
-            case ConnectionState::Kind::waiting:
-            case ConnectionState::Kind::failed: {
-                const auto error = state.error.value_or(
-                    platform::ErrorObject::posixError(platform::POSIXErrorCode::socketNotConnected));
-                self->finish();
-                if (delegate) delegate->webSocketDidFail(*self, error);
-                break;
+    connection_->setStateUpdateHandler(
+        platform::guard(weak_from_this(), [](QZWebSocket& self, const ConnectionState& state) {
+            if (self.hasEnded_) return;
+            auto delegate = self.delegate_.lock();
+            switch (state.kind) {
+                case ConnectionState::Kind::ready:
+                    self.isOpen_ = true;
+                    self.receiveNext();
+                    if (delegate) delegate->webSocketDidOpen(self);
+                    break;
+                case ConnectionState::Kind::waiting:
+                case ConnectionState::Kind::failed: {
+                    const auto error = state.error.value_or(
+                        platform::ErrorObject::posixError(platform::POSIXErrorCode::socketNotConnected));
+                    self.finish();
+                    if (delegate) delegate->webSocketDidFail(self, error);
+                    break;
+                }
+                case ConnectionState::Kind::cancelled:
+                    self.finish();
+                    if (delegate)
+                        delegate->webSocketDidClose(self, self.closeCode_, self.closeReason_,
+                                                    self.receivedClose_);
+                    break;
+                default:
+                    break;
             }
-            case ConnectionState::Kind::cancelled:
-                self->finish();
-                if (delegate)
-                    delegate->webSocketDidClose(*self, self->closeCode_, self->closeReason_,
-                                                self->receivedClose_);
-                break;
-            default:
-                break;
-        }
-    });
+        }));
     connection_->start(platform::DispatchQueue::main());
 }
 
@@ -66,27 +66,26 @@ void QZWebSocket::finish() {
 }
 
 void QZWebSocket::receiveNext() {
-    std::weak_ptr<QZWebSocket> weak = weak_from_this();
-    connection_->receiveMessage([weak](std::optional<platform::Data> content,
-                                       std::optional<platform::net::ContentContext> context, bool,
-                                       std::optional<platform::ErrorObject> error) {
-        auto self = weak.lock();
-        if (!self || self->hasEnded_) return;
-        const auto* metadata = context ? context->webSocketMetadata() : nullptr;
-        if (metadata && content) {
-            if (metadata->opcode == WebSocketOpcode::close) {
-                self->receivedClose_ = true;
-                self->closeCode_ = metadata->closeCode;
-                self->closeReason_ = content->toString();
-            } else if (metadata->opcode == WebSocketOpcode::text ||
-                       metadata->opcode == WebSocketOpcode::binary) {
-                if (auto delegate = self->delegate_.lock())
-                    delegate->webSocketDidReceiveMessage(*self, *content,
-                                                         metadata->opcode == WebSocketOpcode::text);
+    connection_->receiveMessage(
+        platform::guard(weak_from_this(), [](QZWebSocket& self, std::optional<platform::Data> content,
+                                             std::optional<platform::net::ContentContext> context, bool,
+                                             std::optional<platform::ErrorObject> error) {
+            if (self.hasEnded_) return;
+            const auto* metadata = context ? context->webSocketMetadata() : nullptr;
+            if (metadata && content) {
+                if (metadata->opcode == WebSocketOpcode::close) {
+                    self.receivedClose_ = true;
+                    self.closeCode_ = metadata->closeCode;
+                    self.closeReason_ = content->toString();
+                } else if (metadata->opcode == WebSocketOpcode::text ||
+                           metadata->opcode == WebSocketOpcode::binary) {
+                    if (auto delegate = self.delegate_.lock())
+                        delegate->webSocketDidReceiveMessage(self, *content,
+                                                             metadata->opcode == WebSocketOpcode::text);
+                }
             }
-        }
-        if (!error && !self->hasEnded_ && self->connection_) self->receiveNext();
-    });
+            if (!error && !self.hasEnded_ && self.connection_) self.receiveNext();
+        }));
 }
 
 void QZWebSocket::close() {

@@ -1,6 +1,7 @@
 #include "Mirevan/Services/Background/BackgroundTask.h"
 
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <Runtime/RunLoop.h>
 
 namespace mirevan {
@@ -10,10 +11,8 @@ std::shared_ptr<BackgroundTask> BackgroundTask::begin(
     if (!application) application = BackgroundTaskApplication::shared();
     std::shared_ptr<BackgroundTask> task(new BackgroundTask(std::move(name), application));
     if (!application) return task;
-    std::weak_ptr<BackgroundTask> weak = task;
-    const auto identifier = application->beginBackgroundTask([weak] {
-        if (auto self = weak.lock()) self->end();
-    });
+    const auto identifier = application->beginBackgroundTask(
+        platform::guard(std::weak_ptr<BackgroundTask>(task), &BackgroundTask::end));
     if (identifier != BackgroundTaskApplication::invalid) task->taskID_ = identifier;
     return task;
 }

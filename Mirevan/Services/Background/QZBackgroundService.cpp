@@ -2,6 +2,7 @@
 
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {
@@ -15,16 +16,15 @@ QZBackgroundService::~QZBackgroundService() {
 
 void QZBackgroundService::wakeUp() {
     if (observation_) return;
-    std::weak_ptr<QZBackgroundService> weak = weak_from_this();
     observation_ = QZSyncService::appStateChangeSignal()
                        .map([](bool active) { return !active; })
                        .skipRepeats()
-                       .startWithValues([weak](bool inBackground) {
-                           auto self = weak.lock();
-                           if (!self || !self->socketClient_) return;
-                           self->socketClient_->sendEvent(inBackground ? "app_background" : "app_foreground",
-                                                          platform::JSONValue::object());
-                       });
+                       .startWithValues(platform::guard(weak_from_this(), [](QZBackgroundService& self,
+                                                                             bool inBackground) {
+                           if (!self.socketClient_) return;
+                           self.socketClient_->sendEvent(inBackground ? "app_background" : "app_foreground",
+                                                         platform::JSONValue::object());
+                       }));
 }
 
 }  // namespace mirevan

@@ -2,6 +2,7 @@
 
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/DispatchWorkItem.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -9,10 +10,10 @@ std::shared_ptr<TaskScheduler> TaskScheduler::make(
     platform::SignalProducer<QZSyncState, platform::Never> syncState) {
     std::shared_ptr<TaskScheduler> scheduler(new TaskScheduler());
     std::weak_ptr<TaskScheduler> weak = scheduler;
-    scheduler->syncStateObserveToken_ = syncState.skipRepeats().startWithValues([weak](QZSyncState state) {
-        auto self = weak.lock();
-        if (self && state == QZSyncState::connected) self->scheduleAll();
-    });
+    scheduler->syncStateObserveToken_ = syncState.skipRepeats().startWithValues(
+        platform::guard(weak, [](TaskScheduler& self, QZSyncState state) {
+            if (state == QZSyncState::connected) self.scheduleAll();
+        }));
     return scheduler;
 }
 
@@ -51,10 +52,8 @@ void TaskScheduler::remove(const std::string& name) {
 void TaskScheduler::dispatch(const std::string& name, double after) {
     auto& context = taskDict_.at(name);
     context.isScheduled = true;
-    std::weak_ptr<TaskScheduler> weak = weak_from_this();
-    context.workingItem = std::make_shared<platform::DispatchWorkItem>([weak, name] {
-        if (auto self = weak.lock()) self->runTask(name);
-    });
+    context.workingItem = std::make_shared<platform::DispatchWorkItem>(
+        platform::guard(weak_from_this(), [name](TaskScheduler& self) { self.runTask(name); }));
     platform::DispatchQueue::main()->asyncAfter(after, context.workingItem);
 }
 
@@ -69,26 +68,25 @@ void TaskScheduler::runTask(const std::string& name) {
     auto& context = found->second;
     context.workingItem = nullptr;
     ++context.tryNumber;
-    std::weak_ptr<TaskScheduler> weak = weak_from_this();
-    context.taskLogic->run([weak, name](ScheduledTaskOutcome outcome) {
-        auto self = weak.lock();
-        if (!self || !self->taskDict_.count(name)) return;
-        switch (outcome.kind) {
-            case ScheduledTaskOutcome::Kind::retryAfter:
-                self->schedule(name, outcome.delay);
-                break;
-            case ScheduledTaskOutcome::Kind::postponed:
-                self->unschedule(name);
-                break;
-            case ScheduledTaskOutcome::Kind::finished: {
-                auto completion = self->taskDict_.at(name).completion;
-                self->taskDict_.at(name).isScheduled = false;
-                self->remove(name);
-                if (completion) completion();
-                break;
+    context.taskLogic->run(
+        platform::guard(weak_from_this(), [name](TaskScheduler& self, ScheduledTaskOutcome outcome) {
+            if (!self.taskDict_.count(name)) return;
+            switch (outcome.kind) {
+                case ScheduledTaskOutcome::Kind::retryAfter:
+                    self.schedule(name, outcome.delay);
+                    break;
+                case ScheduledTaskOutcome::Kind::postponed:
+                    self.unschedule(name);
+                    break;
+                case ScheduledTaskOutcome::Kind::finished: {
+                    auto completion = self.taskDict_.at(name).completion;
+                    self.taskDict_.at(name).isScheduled = false;
+                    self.remove(name);
+                    if (completion) completion();
+                    break;
+                }
             }
-        }
-    });
+        }));
 }
 
 }  // namespace mirevan

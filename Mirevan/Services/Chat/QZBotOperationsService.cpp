@@ -2,7 +2,7 @@
 
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Services/Entities/QZBotProfileJSONAdapter.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 

@@ -2,7 +2,7 @@
 
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZMessageImport.h>
@@ -64,11 +64,11 @@ ChatSignal QZChatOperationsService::storeChatFromNotMappedSignal(
 
 void QZChatOperationsService::updateBadgeWithAllChatsCounters() {
     const auto request = ++recountRequest_;
-    std::weak_ptr<QZChatOperationsService> weakSelf = weak_from_this();
-    platform::DispatchQueue::main()->asyncAfter(kBadgeRecountDelay, [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (self && self->recountRequest_ == request) self->performUpdateBadgeWithAllChatsCounters();
-    });
+    platform::DispatchQueue::main()->asyncAfter(kBadgeRecountDelay, weak_from_this(),
+                                                [request](QZChatOperationsService& self) {
+                                                    if (self.recountRequest_ == request)
+                                                        self.performUpdateBadgeWithAllChatsCounters();
+                                                });
 }
 
 void QZChatOperationsService::performUpdateBadgeWithAllChatsCounters() {

@@ -4,6 +4,7 @@
 
 #include <Reactive/PassthroughSubject.h>
 #include <Reactive/Scheduler.h>
+#include <Runtime/Guard.h>
 #include <Runtime/RunLoop.h>
 
 #include <nlohmann/json.hpp>
@@ -20,12 +21,11 @@ const platform::PassthroughSubject<platform::Void, platform::Never>& typingSubje
 
 std::shared_ptr<TypingController> TypingController::make(std::shared_ptr<QZSocketClient> socketClient) {
     std::shared_ptr<TypingController> controller(new TypingController(std::move(socketClient)));
-    std::weak_ptr<TypingController> weakController = controller;
-    controller->socketClient_->addHandlerToEventNamed("start_typing", controller,
-                                                      [weakController](const platform::JSONValue&) {
-                                                          if (auto strong = weakController.lock())
-                                                              strong->botDidStartTyping();
-                                                      });
+    controller->socketClient_->addHandlerToEventNamed(
+        "start_typing", controller,
+        platform::guard(
+            std::weak_ptr<TypingController>(controller),
+            [](TypingController& typing, const platform::JSONValue&) { typing.botDidStartTyping(); }));
     return controller;
 }
 
@@ -45,15 +45,14 @@ void TypingController::botDidStartTyping() {
     showTyping_ = true;
     notifyBotTypingChanged();
     if (typingTimer) typingTimer->cancel();
-    std::weak_ptr<TypingController> weakSelf = weak_from_this();
-    typingTimer = platform::Scheduler::runLoop(platform::RunLoop::current())
-                      ->scheduleAfter(kBotTypingDuration, [weakSelf] {
-                          auto self = weakSelf.lock();
-                          if (!self || !self->showTyping_) return;
-                          self->typingTimer.reset();
-                          self->showTyping_ = false;
-                          self->notifyBotTypingChanged();
-                      });
+    typingTimer =
+        platform::Scheduler::runLoop(platform::RunLoop::current())
+            ->scheduleAfter(kBotTypingDuration, platform::guard(weak_from_this(), [](TypingController& self) {
+                                if (!self.showTyping_) return;
+                                self.typingTimer.reset();
+                                self.showTyping_ = false;
+                                self.notifyBotTypingChanged();
+                            }));
 }
 
 void TypingController::notifyBotTypingChanged() const {

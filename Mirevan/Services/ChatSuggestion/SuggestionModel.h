@@ -1,7 +1,5 @@
 #pragma once
 
-#include <Mirevan/GeneralEntities/MainScene/CustomTabBarItemModel.h>
-
 #include <string>
 
 namespace mirevan::ChatSuggestion {
@@ -26,7 +24,5 @@ struct SuggestionModel {
 inline const std::string& tabTitle(const SuggestionModel& model) {
     return model.name;
 }
-
-static_assert(CustomTabBarItemModel<SuggestionModel>);
 
 }  // namespace mirevan::ChatSuggestion

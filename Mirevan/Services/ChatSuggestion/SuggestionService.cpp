@@ -6,6 +6,7 @@
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionService.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -35,28 +36,23 @@ SuggestionService::~SuggestionService() {
 void SuggestionService::observe(platform::Property<QZSyncState> syncState) {
     std::weak_ptr<SuggestionService> weakSelf = weak_from_this();
     auto last = std::make_shared<std::optional<QZSyncState>>();
-    syncToken_ = syncState.producer().startWithValues([weakSelf, last](QZSyncState state) {
-        if (*last == state) return;
-        *last = state;
-        if (state != QZSyncState::connected) return;
-        if (auto self = weakSelf.lock()) self->requestSuggestions();
-    });
+    syncToken_ = syncState.producer().startWithValues(
+        platform::guard(weakSelf, [last](SuggestionService& self, QZSyncState state) {
+            if (*last == state) return;
+            *last = state;
+            if (state == QZSyncState::connected) self.requestSuggestions();
+        }));
     socketClient_->addHandlerToEventNamed(kListEvent, shared_from_this(),
-                                          [weakSelf](const platform::JSONValue& payload) {
-                                              if (auto self = weakSelf.lock())
-                                                  self->parseSuggestions(payload);
-                                          });
+                                          platform::guard(weakSelf, &SuggestionService::parseSuggestions));
 }
 
 void SuggestionService::requestSuggestions() {
-    std::weak_ptr<SuggestionService> weakSelf = weak_from_this();
-    socketClient_->sendEvent(kListEvent, platform::JSONValue::object(),
-                             [weakSelf](const QZSocketAnswer& answer) {
-                                 auto self = weakSelf.lock();
-                                 if (!self || answer.error || !answer.payload || answer.payload->is_null())
-                                     return;
-                                 self->parseSuggestions(*answer.payload);
-                             });
+    socketClient_->sendEvent(
+        kListEvent, platform::JSONValue::object(),
+        platform::guard(weak_from_this(), [](SuggestionService& self, const QZSocketAnswer& answer) {
+            if (answer.error || !answer.payload || answer.payload->is_null()) return;
+            self.parseSuggestions(*answer.payload);
+        }));
 }
 
 void SuggestionService::parseSuggestions(const platform::JSONValue& json) {

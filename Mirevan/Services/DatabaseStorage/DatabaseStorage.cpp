@@ -4,6 +4,7 @@
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/NotificationToken.h>
+#include <Runtime/Guard.h>
 
 #include <atomic>
 
@@ -56,15 +57,14 @@ void Storage::perform(std::function<void(db::DatabaseInstance&)> block) const {
 platform::SignalProducer<platform::Void, platform::Never> Storage::observeQuery(Query query,
                                                                                 ChangeBlock onChange) const {
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<platform::Void, platform::Never>(
-        [weak, query = std::move(query), onChange](auto, platform::Lifetime lifetime) {
-            const auto storage = weak.lock();
-            if (!storage) return;
+    return platform::SignalProducer<platform::Void, platform::Never>(platform::guard(
+        weak,
+        [query = std::move(query), onChange](const Storage& storage, auto, platform::Lifetime lifetime) {
             // The token lives and dies on the worker thread; the registration is queued before the removal,
             // so a disposal that comes first still finds it.
             auto token = std::make_shared<db::NotificationToken>();
-            auto state = storage->workerState_;
-            storage->worker_->perform([state, query, onChange, token] {
+            auto state = storage.workerState_;
+            storage.worker_->perform([state, query, onChange, token] {
                 if (!state->alive) return;
                 *token = query.results(state->open())
                              .observeChanges([state, onChange](const db::ResultsBase& results,
@@ -73,30 +73,29 @@ platform::SignalProducer<platform::Void, platform::Never> Storage::observeQuery(
                              });
             });
             lifetime += platform::AnyDisposable::make(
-                [worker = storage->worker_, token] { worker->perform([token] { token->invalidate(); }); });
-        });
+                [worker = storage.worker_, token] { worker->perform([token] { token->invalidate(); }); });
+        }));
 }
 
 platform::SignalProducer<int, platform::Never> Storage::observeCount(
     TablePointer table, std::vector<db::Predicate> predicates) const {
     Query query{table, std::move(predicates), {}, {}};
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<int, platform::Never>([weak, query](auto observer,
-                                                                        platform::Lifetime lifetime) {
-        const auto storage = weak.lock();
-        if (!storage) return;
-        storage->perform([observer, query](db::DatabaseInstance& database) {
-            observer.send(static_cast<int>(query.results(database).count()));
-        });
-        lifetime += storage
-                        ->observeQuery(
-                            query,
-                            [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
-                                if (change.initial || !change.insertions.empty() || !change.deletions.empty())
-                                    observer.send(static_cast<int>(results.count()));
-                            })
-                        .start();
-    });
+    return platform::SignalProducer<int, platform::Never>(
+        platform::guard(weak, [query](const Storage& storage, auto observer, platform::Lifetime lifetime) {
+            storage.perform([observer, query](db::DatabaseInstance& database) {
+                observer.send(static_cast<int>(query.results(database).count()));
+            });
+            lifetime +=
+                storage
+                    .observeQuery(
+                        query,
+                        [observer](const db::ResultsBase& results, const db::CollectionChange& change) {
+                            if (change.initial || !change.insertions.empty() || !change.deletions.empty())
+                                observer.send(static_cast<int>(results.count()));
+                        })
+                    .start();
+        }));
 }
 
 std::vector<db::Predicate> Storage::idPredicates(const db::ObjectSchema& schema,

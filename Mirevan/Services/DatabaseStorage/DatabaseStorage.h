@@ -13,6 +13,7 @@
 #include <Reactive/Never.h>
 #include <Reactive/Property.h>
 #include <Reactive/SignalProducer.h>
+#include <Runtime/Guard.h>
 
 #include <functional>
 #include <memory>
@@ -157,28 +158,27 @@ auto Storage::observe(std::shared_ptr<Mapper> mapper, std::vector<platform::db::
     Query query{TablePointer::of<typename Mapper::EntityType>(), std::move(predicates), std::move(sort),
                 limit};
     std::weak_ptr<const Storage> weak = weak_from_this();
-    return platform::SignalProducer<Event, platform::Never>([weak, query, mapper](
-                                                                auto observer, platform::Lifetime lifetime) {
-        const auto storage = weak.lock();
-        if (!storage) return;
-        lifetime +=
-            storage
-                ->observeQuery(
-                    query,
-                    [observer, mapper](const platform::db::ResultsBase& results,
-                                       const platform::db::CollectionChange& change) {
-                        Models models = mapAll(*mapper, results);
-                        if (change.initial) {
-                            observer.send(Event(CollectionInitial<std::optional<typename Mapper::ModelType>>{
-                                std::move(models)}));
-                        } else {
-                            observer.send(Event(CollectionUpdate<std::optional<typename Mapper::ModelType>>{
-                                std::move(models), change.deletions, change.insertions,
-                                change.modifications}));
-                        }
-                    })
-                .start();
-    });
+    return platform::SignalProducer<Event, platform::Never>(platform::guard(
+        weak, [query, mapper](const Storage& storage, auto observer, platform::Lifetime lifetime) {
+            lifetime += storage
+                            .observeQuery(
+                                query,
+                                [observer, mapper](const platform::db::ResultsBase& results,
+                                                   const platform::db::CollectionChange& change) {
+                                    Models models = mapAll(*mapper, results);
+                                    if (change.initial) {
+                                        observer.send(Event(
+                                            CollectionInitial<std::optional<typename Mapper::ModelType>>{
+                                                std::move(models)}));
+                                    } else {
+                                        observer.send(
+                                            Event(CollectionUpdate<std::optional<typename Mapper::ModelType>>{
+                                                std::move(models), change.deletions, change.insertions,
+                                                change.modifications}));
+                                    }
+                                })
+                            .start();
+        }));
 }
 
 template <class Mapper>

@@ -11,11 +11,10 @@ void QZCustomScheduler::cancelOthersAndSchedule(std::function<void()> block, dou
     std::uint32_t id = generator();
     if (id == *scheduledOperationId_) ++id;  // a new job must never look like the one it replaces
     *scheduledOperationId_ = id;
-    std::weak_ptr<std::uint32_t> current = scheduledOperationId_;
-    platform::DispatchQueue::main()->asyncAfter(delay, [current, id, block = std::move(block)] {
-        const auto scheduled = current.lock();
-        if (scheduled && *scheduled == id) block();
-    });
+    platform::DispatchQueue::main()->asyncAfter(delay, std::weak_ptr<std::uint32_t>(scheduledOperationId_),
+                                                [id, block = std::move(block)](std::uint32_t scheduled) {
+                                                    if (scheduled == id) block();
+                                                });
 }
 
 }  // namespace mirevan

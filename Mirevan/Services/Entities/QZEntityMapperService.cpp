@@ -1,6 +1,6 @@
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 
-#include <Mirevan/Services/Entities/QZMappingError.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 
 #include <ObjectStore/ObjectSchema.h>
 

@@ -1,7 +1,7 @@
 #include <Mirevan/Services/Entities/QZJSONAdapter.h>
 
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <ObjectStore/ObjectSchema.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 
 #include <Core/ErrorObject.h>
 #include <Reactive/SignalProducer.h>

@@ -53,9 +53,10 @@ void FeatureFlagsService::apply(const GetFeatureFlagsResponse& response,
 }
 
 void FeatureFlagsService::use(const ExperimentsConfig& config) {
-    std::lock_guard lock(mutex_);
-    sessionValues_ = config.features;
-    sessionCohorts_ = config.cohorts;
+    session_->sync([&] {
+        sessionValues_ = config.features;
+        sessionCohorts_ = config.cohorts;
+    });
 }
 
 void FeatureFlagsService::store(const ExperimentsConfig& config) {
@@ -71,19 +72,18 @@ bool FeatureFlagsService::isEnabled(const MirevanFeatureFlag& flag) const {
     if (forcedValue_) {
         if (auto forced = forcedValue_(flag)) return *forced;
     }
-    std::lock_guard lock(mutex_);
-    auto it = sessionValues_.find(flag.featureName);
-    return it == sessionValues_.end() ? flag.defaultValue : it->second;
+    return onSession([&] {
+        auto it = sessionValues_.find(flag.featureName);
+        return it == sessionValues_.end() ? flag.defaultValue : it->second;
+    });
 }
 
 std::vector<std::string> FeatureFlagsService::sessionCohorts() const {
-    std::lock_guard lock(mutex_);
-    return sessionCohorts_;
+    return onSession([&] { return sessionCohorts_; });
 }
 
 std::map<std::string, bool> FeatureFlagsService::sessionValues() const {
-    std::lock_guard lock(mutex_);
-    return sessionValues_;
+    return onSession([&] { return sessionValues_; });
 }
 
 }  // namespace mirevan

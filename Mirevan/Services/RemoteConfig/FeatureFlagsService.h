@@ -3,12 +3,12 @@
 #include <Mirevan/Services/RemoteConfig/MirevanFeatureFlags.h>
 
 #include <Experiments/ExperimentsConfigStoring.h>
+#include <Runtime/DispatchQueue.h>
 #include <Runtime/Task.h>
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ namespace mirevan {
 class ApiClientProtocol;
 
 // The session's remote feature flags. A flag's value is the forced value when the hook gives one,
-// else what the server reported this session, else the flag's default.
+// else what the server reported this session, else the flag's default. Flags are read from any
+// thread; the session's values live on a serial queue of their own.
 class FeatureFlagsService {
 public:
     using ForcedValue = std::function<std::optional<bool>(const MirevanFeatureFlag&)>;
@@ -51,7 +52,16 @@ private:
     std::optional<double> cacheLifetime_;
     ForcedValue forcedValue_;
 
-    mutable std::mutex mutex_;
+    // Runs `read` on the session's values and answers what it returns.
+    template <class F>
+    auto onSession(F read) const {
+        decltype(read()) result{};
+        session_->sync([&] { result = read(); });
+        return result;
+    }
+
+    std::shared_ptr<platform::DispatchQueue> session_ =
+        std::make_shared<platform::DispatchQueue>("FeatureFlags");
     std::map<std::string, bool> sessionValues_;
     std::vector<std::string> sessionCohorts_;
 };

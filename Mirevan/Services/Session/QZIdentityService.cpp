@@ -9,6 +9,7 @@
 #include <ObjectStore/Configuration.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -24,11 +25,9 @@ void QZIdentityService::wakeUp() {
     userId_.setValue(userId());
     userIdSubject_.send(userId());
     personalDefaultsReset_ = PersonalDefaultsStorage::resetAtLogout(userIdPublisher());
-    std::weak_ptr<QZIdentityService> weakSelf = weak_from_this();
     databaseObservation_ = platform::db::DatabaseInstance::observeCommits(
-        platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(), [weakSelf] {
-            if (auto self = weakSelf.lock()) self->updateProfileFlags();
-        });
+        platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(),
+        platform::guard(weak_from_this(), &QZIdentityService::updateProfileFlags));
     updateProfileFlags();
 }
 

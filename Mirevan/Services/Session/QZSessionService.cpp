@@ -3,9 +3,9 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
@@ -19,6 +19,7 @@
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <Utilities/RetryBackoffStrategy.h>
 #include <nlohmann/json.hpp>
 
@@ -92,46 +93,37 @@ QZSessionService::QZSessionService(Dependencies dependencies)
 void QZSessionService::start() {
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
     deps_.socketClient->setSession({
-        .isStarted =
-            [weakSelf] {
-                auto self = weakSelf.lock();
-                return self && self->state() == QZSessionState::started;
-            },
-        .logout =
-            [weakSelf] {
-                if (auto self = weakSelf.lock()) self->logout();
-            },
+        .isStarted = platform::guardOr(
+            weakSelf, false, [](QZSessionService& self) { return self.state() == QZSessionState::started; }),
+        .logout = platform::guard(weakSelf, &QZSessionService::logout),
     });
     deps_.socketClient->addHandlerToEventNamed(
-        "voice_mode", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
-            auto self = weakSelf.lock();
-            if (!self || !payload.is_object()) return;
+        "voice_mode", shared_from_this(),
+        platform::guard(weakSelf, [](QZSessionService& self, const platform::JSONValue& payload) {
+            if (!payload.is_object()) return;
             auto state = payload.find("state");
             if (state != payload.end() && *state == "enabled")
-                self->conversationMode_.setValue(QZConversationMode::voice);
+                self.conversationMode_.setValue(QZConversationMode::voice);
             else if (state != payload.end() && *state == "disabled")
-                self->conversationMode_.setValue(QZConversationMode::text);
+                self.conversationMode_.setValue(QZConversationMode::text);
             else
                 LogWarn("Unknown voice mode state", LogCategoryFlag::chat);
-        });
+        }));
     socketStateObservation_ = deps_.socketClient->stateProperty().producer().skipRepeats().startWithValues(
-        [weakSelf](QZSocketClientState socketState) {
-            auto self = weakSelf.lock();
-            if (!self) return;
+        platform::guard(weakSelf, [](QZSessionService& self, QZSocketClientState socketState) {
             if (socketState == QZSocketClientState::disconnected)
-                self->setClosedState();
+                self.setClosedState();
             else if (socketState == QZSocketClientState::connected)
-                self->initSession();
-        });
+                self.initSession();
+        }));
     // Closing the session closes the socket; the connection state machine reconnects it.
-    ownStateObservation_ = state_.producer().startWithValues([weakSelf](QZSessionState sessionState) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->deps_.socketClient->sessionStateDidChange(sessionState == QZSessionState::started);
-        if (sessionState == QZSessionState::closed &&
-            self->deps_.socketClient->state() != QZSocketClientState::disconnected)
-            self->deps_.socketClient->disconnect();
-    });
+    ownStateObservation_ = state_.producer().startWithValues(
+        platform::guard(weakSelf, [](QZSessionService& self, QZSessionState sessionState) {
+            self.deps_.socketClient->sessionStateDidChange(sessionState == QZSessionState::started);
+            if (sessionState == QZSessionState::closed &&
+                self.deps_.socketClient->state() != QZSocketClientState::disconnected)
+                self.deps_.socketClient->disconnect();
+        }));
 }
 
 std::vector<std::string> QZSessionService::generateCapabilities(const QZCapabilityConditions& conditions) {
@@ -239,11 +231,11 @@ void QZSessionService::initSession() {
     if (!userId || userId->empty()) return;
     const auto handshake = ++handshake_;
     closedSinceInit_ = false;
-    std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
-    deps_.socketClient->sendEvent("init", initPayload(), [weakSelf, handshake](const QZSocketAnswer& answer) {
-        if (auto self = weakSelf.lock())
-            self->handleInitAnswer(handshake, answer.payload.get(), answer.error);
-    });
+    deps_.socketClient->sendEvent(
+        "init", initPayload(),
+        platform::guard(weak_from_this(), [handshake](QZSessionService& self, const QZSocketAnswer& answer) {
+            self.handleInitAnswer(handshake, answer.payload.get(), answer.error);
+        }));
 }
 
 void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform::JSONValue* payload,
@@ -278,13 +270,11 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
             return bots->getBotWithIdTimestamp(botId).map([](auto) { return platform::Void{}; });
         });
     }
-    std::weak_ptr<const QZSessionService> weakSelf = weak_from_this();
     auto profileId = response.profileIdWithTimestamp.value_or(
         QZIdWithTimestamp{deps_.identity->userId().value_or(""), platform::Date()});
-    loads.push_back([weakSelf, profileId] {
-        auto self = weakSelf.lock();
-        return self ? self->loadProfile(profileId) : VoidProducer::empty();
-    });
+    loads.push_back(
+        platform::guardOr(std::weak_ptr<const QZSessionService>(weak_from_this()), VoidProducer::empty(),
+                          [profileId](const QZSessionService& self) { return self.loadProfile(profileId); }));
     auto chats = deps_.chatOperations;
     loads.push_back([chats] { return chats->getChat().map([](auto) { return platform::Void{}; }); });
 
@@ -300,29 +290,30 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
     load().subscribeNext(
         nullptr,
-        [weakSelf, handshake, attempt, load, remaining, mode](platform::ErrorObject error) {
-            auto self = weakSelf.lock();
-            if (!self || !self->isCurrent(handshake)) return;
-            if (attempt + 1 < kLoadAttempts) {
-                auto delay = RetryBackoffStrategy::fibonacci()->delay(attempt + 1);
-                platform::DispatchQueue::main()->asyncAfter(
-                    delay, [weakSelf, handshake, attempt, load, remaining, mode] {
-                        if (auto again = weakSelf.lock(); again && again->isCurrent(handshake))
-                            again->runLoad(handshake, attempt + 1, load, remaining, mode);
-                    });
-                return;
-            }
-            LogError("The session could not start: " + error.localizedDescription(),
-                     LogCategoryFlag::network);
-            self->startFailures_.second.send(error);
-            self->setClosedState();
-        },
-        [weakSelf, handshake, remaining, mode] {
-            auto self = weakSelf.lock();
-            if (!self || !self->isCurrent(handshake) || --*remaining > 0) return;
-            self->setState(QZSessionState::started);
-            self->conversationMode_.setValue(mode);
-        });
+        platform::guard(weakSelf,
+                        [weakSelf, handshake, attempt, load, remaining, mode](QZSessionService& self,
+                                                                              platform::ErrorObject error) {
+                            if (!self.isCurrent(handshake)) return;
+                            if (attempt + 1 < kLoadAttempts) {
+                                auto delay = RetryBackoffStrategy::fibonacci()->delay(attempt + 1);
+                                platform::DispatchQueue::main()->asyncAfter(
+                                    delay, weakSelf,
+                                    [handshake, attempt, load, remaining, mode](QZSessionService& again) {
+                                        if (again.isCurrent(handshake))
+                                            again.runLoad(handshake, attempt + 1, load, remaining, mode);
+                                    });
+                                return;
+                            }
+                            LogError("The session could not start: " + error.localizedDescription(),
+                                     LogCategoryFlag::network);
+                            self.startFailures_.second.send(error);
+                            self.setClosedState();
+                        }),
+        platform::guard(weakSelf, [handshake, remaining, mode](QZSessionService& self) {
+            if (!self.isCurrent(handshake) || --*remaining > 0) return;
+            self.setState(QZSessionState::started);
+            self.conversationMode_.setValue(mode);
+        }));
 }
 
 VoidProducer QZSessionService::loadProfile(const QZIdWithTimestamp& profileId) const {
@@ -372,16 +363,13 @@ void QZSessionService::logout() {
         noReconnect = true;
         return;
     }
-    std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
     deps_.httpClient->logout().subscribeNext(
         nullptr,
         [](platform::ErrorObject error) { LogError("error logouting: " + error.localizedDescription()); },
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) {
-                self->innerLogout();
-                self->noReconnect = true;
-            }
-        });
+        platform::guard(weak_from_this(), [](QZSessionService& self) {
+            self.innerLogout();
+            self.noReconnect = true;
+        }));
 }
 
 void QZSessionService::innerLogout() {

@@ -2,12 +2,13 @@
 
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
+#include <Mirevan/Networking/QZResponseJSON.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
-#include <Mirevan/Services/Chat/QZResponseJSON.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
+#include <Runtime/Guard.h>
 
 #include <array>
 
@@ -26,22 +27,22 @@ void QZChatSyncService::wakeUp() {
     std::weak_ptr<QZChatSyncService> weakSelf = weak_from_this();
     if (auto& socketClient = dependencies_.socketClient) {
         socketClient->addHandlerToEventNamed(
-            "personal_bot_chat", shared_from_this(), [weakSelf](const platform::JSONValue& payload) {
-                auto self = weakSelf.lock();
-                if (!self || !self->dependencies_.persistence) return;
-                self->dependencies_.persistence
+            "personal_bot_chat", shared_from_this(),
+            platform::guard(weakSelf, [](QZChatSyncService& self, const platform::JSONValue& payload) {
+                if (!self.dependencies_.persistence) return;
+                self.dependencies_.persistence
                     ->persistJSONFromSignal(JSONSignal::value(payload), QZChatEntity::schema())
                     .startWithFailed(logFailure);
-            });
+            }));
     }
     if (auto& syncService = dependencies_.syncService) {
-        connectedObservation_ = syncService->syncStateProperty()
-                                    .producer()
-                                    .skipRepeats()
-                                    .filter([](QZSyncState state) { return state == QZSyncState::connected; })
-                                    .startWithValues([weakSelf](QZSyncState) {
-                                        if (auto self = weakSelf.lock()) self->fetchChat();
-                                    });
+        connectedObservation_ =
+            syncService->syncStateProperty()
+                .producer()
+                .skipRepeats()
+                .filter([](QZSyncState state) { return state == QZSyncState::connected; })
+                .startWithValues(platform::guard(
+                    weakSelf, [](QZChatSyncService& self, QZSyncState) { self.fetchChat(); }));
     }
 }
 

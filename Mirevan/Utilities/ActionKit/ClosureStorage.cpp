@@ -1,6 +1,7 @@
 #include <Mirevan/Utilities/ActionKit/ClosureStorage.h>
 
 #include <Logger/Logger.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan::ActionKit {
 
@@ -30,10 +31,11 @@ void ClosureStorage::add(const std::shared_ptr<UIControl>& control, ControlEvent
     std::optional<std::size_t> target;
     if (const auto* existing = entry(key, *control)) target = existing->target;
     if (!target) {
-        target = control->addTarget(platform::ui::UIControlEvents(unsigned(events)),
-                                    [storage = lifetime(), events](UIControl& sender) {
-                                        if (const auto self = storage.lock()) (*self)->run(sender, events);
-                                    });
+        target =
+            control->addTarget(platform::ui::UIControlEvents(unsigned(events)),
+                               platform::guard(lifetime(), [events](ClosureStorage* self, UIControl& sender) {
+                                   self->run(sender, events);
+                               }));
     }
     countAndPrune();
     closures_.insert_or_assign(key, Entry{control, std::move(closure), target});
@@ -60,9 +62,8 @@ void ClosureStorage::clear(UIControl& control) {
 
 void ClosureStorage::addGesture(const std::shared_ptr<UIView>& view,
                                 const std::shared_ptr<UIGestureRecognizer>& recognizer, Closure closure) {
-    recognizer->addTarget([storage = lifetime()](UIGestureRecognizer& sender) {
-        if (const auto self = storage.lock()) (*self)->runGesture(sender);
-    });
+    recognizer->addTarget(platform::guard(
+        lifetime(), [](ClosureStorage* self, UIGestureRecognizer& sender) { self->runGesture(sender); }));
     view->addGestureRecognizer(recognizer);
     countAndPrune();
     closures_.insert_or_assign(Key{view.get(), Trigger::gestureRecognizer, 0},

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -67,6 +70,31 @@ TEST(DateFormatterTests, ISO8601FormatterRoundTripsInternetDates) {
     ISO8601DateFormatter fractional;
     fractional.withFractionalSeconds = true;
     EXPECT_EQ(fractional.string(Date(1.25)), "1970-01-01T00:00:01.250Z");
+}
+
+TEST(DateFormatterTests, CivilDatesCountDaysFromTheEpochAcrossLeapRules) {
+    struct Case {
+        std::int64_t year;
+        unsigned month, day;
+        std::int64_t days;
+    };
+    for (const auto& c : std::vector<Case>{{1970, 1, 1, 0},
+                                           {1969, 12, 31, -1},
+                                           {2000, 2, 29, 11016},
+                                           {2000, 3, 1, 11017},
+                                           {1900, 3, 1, -25508},  // 1900 has no 29 February
+                                           {1600, 2, 29, -135081},
+                                           {1, 1, 1, -719162},
+                                           {9999, 12, 31, 2932896}}) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(daysFromCivil(c.year, c.month, c.day), c.days);
+        std::int64_t year;
+        unsigned month, day;
+        civilFromDays(c.days, year, month, day);
+        EXPECT_EQ(std::tie(year, month, day), std::tie(c.year, c.month, c.day));
+    }
+    // A day past the month's end runs on into the next month, so a round trip shows it.
+    EXPECT_EQ(daysFromCivil(2023, 2, 30), daysFromCivil(2023, 3, 2));
 }
 
 TEST(CalendarTests, CountsWholeYearsBetweenDates) {

@@ -45,6 +45,19 @@ TEST(GuardTests, ValuesComeBackAsOptionalsEmptyOnceTheOwnerIsGone) {
     EXPECT_EQ(doubled(21), std::nullopt);
 }
 
+TEST(GuardTests, AFallbackStandsInForTheAnswerOnceTheOwnerIsGone) {
+    auto counter = std::make_shared<Counter>();
+    auto doubled = platform::guardOr(std::weak_ptr<Counter>(counter), -1, &Counter::doubled);
+    auto named = platform::guardOr(std::weak_ptr<Counter>(counter), std::string("gone"),
+                                   [](Counter& self) { return "calls " + std::to_string(self.calls); });
+    EXPECT_EQ(doubled(21), 42);
+    EXPECT_EQ(named(), "calls 0");
+    counter.reset();
+    EXPECT_EQ(doubled(21), -1);
+    EXPECT_EQ(named(), "gone");
+    EXPECT_EQ(named(), "gone");  // the fallback is answered again, not moved out
+}
+
 TEST(GuardTests, MembersOfADerivedClassWorkThroughTheBaseWeakPointer) {
     auto counter = std::make_shared<Counter>();
     auto bump = platform::guard(counter->weak_from_this(), &Counter::bump);

@@ -2,6 +2,8 @@
 
 #include <Reactive/Published.h>
 
+#include <filesystem>
+
 namespace platform::ui::testing {
 namespace {
 
@@ -278,6 +280,70 @@ TEST_F(AnimatedViewTests, DrawingPropertiesInterpolateHalfway) {
         clock->advance(0.5);
         c.checkHalfway(*driver().find("styled")->children().at(0));
         clock->advance(1);
+    }
+}
+
+// A bubble that widens from 100 to 200 points and changes its fill as the model's x goes 0 → 100.
+struct Bubble {
+    ObservedObject<Model> model;
+    gfx::Paint narrow, wide;
+    AnyView body() const {
+        bool grown = model->x > 0;
+        return VStack{RoundedRectangle(12).fill(grown ? wide : narrow) | frame(100 + model->x, 60) |
+                      accessibilityIdentifier("bubble")};
+    }
+};
+
+// The width in points of what is drawn over the white window along a pixel row.
+double paintedWidth(const gfx::Image& image, int row) {
+    int painted = 0;
+    for (int x = 0; x < image.pixelWidth(); ++x)
+        if (image.pixel(x, row).rgba8() != gfx::Color::white().rgba8()) ++painted;
+    return painted / image.scale();
+}
+
+// Mid-animation the drawn shape has the animated width and a fill halfway between the two.
+TEST_F(AnimatedViewTests, ShapeIsDrawnAtItsAnimatedSizeAndFill) {
+    auto vertical = [](std::vector<gfx::Color> colors) {
+        return gfx::Paint(gfx::LinearGradient{gfx::Gradient::evenly(colors)});
+    };
+    const gfx::Color red = gfx::Color::red(), blue = gfx::Color::blue();
+    auto half = [](gfx::Color a, gfx::Color b) { return gfx::interpolate(a, b, 0.5); };
+    struct Case {
+        const char* name;
+        gfx::Paint narrow, wide;
+        gfx::Color middleHalfway;  // at the centre of the bubble
+    };
+    const Case cases[] = {
+        {"colour", red, blue, half(red, blue)},
+        {"gradient stops", vertical({red, red}), vertical({blue, blue}), half(red, blue)},
+        {"colour into gradient", red, vertical({blue, blue}), half(red, blue)},
+        // Stops of both are mixed: at the middle, halfway between purple and red.
+        {"gradients with other stops", vertical({red, blue}), vertical({blue, red, blue}),
+         half(half(red, blue), red)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->x = 0;
+        host(Bubble{model, c.narrow, c.wide});
+        withAnimation(Animation::linear(1), [&] { model->x = 100; });
+        settle();
+        clock->advance(0.5);
+
+        std::filesystem::create_directories("ui-snapshots");
+        ASSERT_TRUE(window.writePNG("ui-snapshots/animated-bubble.png"));
+        auto drawn = gfx::Image::load("ui-snapshots/animated-bubble.png", window.scale());
+        ASSERT_TRUE(drawn);
+        Rect bubble = frameOf("bubble");
+        int row = int(bubble.midY() * window.scale());
+        EXPECT_NEAR(paintedWidth(*drawn, row), 150, 1);
+        gfx::Color middle = drawn->pixel(int(bubble.midX() * window.scale()), row);
+        EXPECT_NEAR(middle.r, c.middleHalfway.r, 0.02);
+        EXPECT_NEAR(middle.g, c.middleHalfway.g, 0.02);
+        EXPECT_NEAR(middle.b, c.middleHalfway.b, 0.02);
+
+        clock->advance(1);
+        EXPECT_NEAR(paintedWidth(window.render(), row), 200, 1);
     }
 }
 

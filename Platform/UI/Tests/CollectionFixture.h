@@ -161,6 +161,9 @@ protected:
         source->sections = {std::move(numbers)};
         view->setDataSource(source);
         view->layoutIfNeeded();
+        // The first row at the window's top edge, under the status bar (the list rests below it).
+        view->setContentOffset({0, 0});
+        view->layoutIfNeeded();
     }
     std::shared_ptr<NumberCell> cell(int item) const {
         return std::static_pointer_cast<NumberCell>(view->cellForItem({0, item}));

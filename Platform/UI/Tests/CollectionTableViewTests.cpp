@@ -47,6 +47,9 @@ protected:
         table->setDataSource(source);
         table->setDelegate(source);
         table->layoutIfNeeded();
+        // The first row at the window's top edge, under the status bar (the list rests below it).
+        table->setContentOffset({0, 0});
+        table->layoutIfNeeded();
     }
     ManualClockScope clock;
     Window surface;

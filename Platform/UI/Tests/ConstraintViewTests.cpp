@@ -24,7 +24,6 @@ struct Screen {
     template <class V = UIView, class... A>
     std::shared_ptr<V> add(A&&... args) {
         auto v = std::make_shared<V>(std::forward<A>(args)...);
-        v->translatesAutoresizingMaskIntoConstraints = false;
         root->addSubview(v);
         return v;
     }
@@ -65,6 +64,51 @@ TEST(ConstraintHelper, MakeRemakeAndUpdateBuildTheExpectedFrames) {
     EXPECT_EQ(constraints(*close).size(), 4u) << "leaving the superview drops constraints to outside views";
 }
 
+// A header as feature code writes one: subviews and their constraints made in the initialiser.
+class Header : public UIView {
+public:
+    explicit Header(bool inInitialiser) {
+        if (inInitialiser) build();
+    }
+    void build() {
+        addSubview(title);
+        addSubview(badge);
+        makeConstraints(*title, [&](ConstraintMaker& make) {
+            make.left().equalToSuperview().offset(16);
+            make.centerY().equalToSuperview();
+        });
+        makeConstraints(*badge, [&](ConstraintMaker& make) {
+            make.left().equalTo(anchors(*title).right).offset(8);
+            make.centerY().equalTo(*title);
+            make.size().equalTo(Size{20, 20});
+        });
+    }
+    std::shared_ptr<Sized> title = std::make_shared<Sized>(Size{120, 22});
+    std::shared_ptr<UIView> badge = std::make_shared<UIView>();
+};
+
+TEST(ConstraintHelper, ConstraintsMadeInAnInitialiserApplyAsAfterIt) {
+    for (bool inInitialiser : {true, false}) {
+        SCOPED_TRACE(inInitialiser ? "made in the initialiser" : "made after it");
+        Screen s;
+        auto header = std::make_shared<Header>(inInitialiser);
+        if (!inInitialiser) header->build();
+        s.root->addSubview(header);
+        // Only the helper places the header: nothing turns its autoresizing mask off by hand.
+        makeConstraints(*header, [](ConstraintMaker& make) {
+            make.top().equalToSuperview().offset(100);
+            make.left().right().equalToSuperview();
+            make.height().equalTo(44);
+        });
+        s.layout();
+        EXPECT_FALSE(header->translatesAutoresizingMaskIntoConstraints);
+        EXPECT_EQ(header->frame(), Rect(0, 100, 390, 44));
+        EXPECT_EQ(header->title->frame(), Rect(16, 11, 120, 22));
+        EXPECT_EQ(header->badge->frame(), Rect(144, 12, 20, 20));
+        header->removeFromSuperview();
+    }
+}
+
 TEST(ConstraintHelper, MisuseIsAClearError) {
     Screen s;
     auto loose = std::make_shared<UIView>();
@@ -96,6 +140,7 @@ TEST(ConstraintLayoutGuides, KeyboardGuideFollowsTheKeyboardAndSafeAreaBelowIt) 
 TEST(ConstraintLayout, SwitchingConstraintSetsInsideAnAnimationAnimatesTheFrames) {
     Screen s;
     auto panel = s.add();
+    panel->translatesAutoresizingMaskIntoConstraints = false;  // anchors, unlike the helper, leave it on
     auto r = anchors(*s.root), p = anchors(*panel);
     LayoutConstraint::activate(
         {p.left.equalTo(r.left), p.right.equalTo(r.right), p.height.equalToConstant(200)});
@@ -126,7 +171,6 @@ TEST(SystemLayoutSizeFitting, CellContentMeasuresThroughItsConstraints) {
     Screen s;
     auto content = std::make_shared<UIView>(Rect{0, 0, 390, 10});
     auto text = std::make_shared<Sized>(Size{200, 40});
-    text->translatesAutoresizingMaskIntoConstraints = false;
     content->addSubview(text);
     makeConstraints(*text, [](ConstraintMaker& make) {
         make.edges().equalToSuperview().inset(EdgeInsets{8, 14, 8, 14});

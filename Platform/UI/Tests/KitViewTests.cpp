@@ -114,7 +114,8 @@ TEST_F(KitViewTests, FrameBoundsAndCentreStayConsistentUnderTransforms) {
 
 TEST_F(KitViewTests, LayoutRunsOncePerTurnFromTheTopDown) {
     std::vector<std::string> log;
-    auto parent = probe("parent", {0, 0, 200, 200}, &log);
+    // Inside the safe area, so that moving the child does not change its safe area.
+    auto parent = probe("parent", {0, 100, 200, 200}, &log);
     auto child = probe("child", {0, 0, 50, 50}, &log);
     parent->addSubview(child);
     window->addSubview(parent);

@@ -1,5 +1,10 @@
 #include "HostFixture.h"
 
+#include <Reactive/Published.h>
+
+#include <map>
+#include <sstream>
+
 using namespace platform::ui;
 using namespace platform::ui::testing;
 namespace gfx = platform::gfx;
@@ -291,4 +296,95 @@ TEST_F(HostFixture, FixedSizeTextIgnoresANarrowFrame) {
     host(HStack{Text("A fairly long label") | fixedSize() | accessibilityIdentifier("t") | frame(40, 40)});
     EXPECT_GT(frameOf("t").width(), 100);
     EXPECT_NEAR(frameOf("t").midX(), 195, 0.34);
+}
+
+namespace {
+
+struct Feed : platform::ObservableObject {
+    platform::Published<std::vector<int>> items{this, {1, 2, 3, 4}};
+    platform::Published<std::map<int, int>> likes{this, {}};
+    platform::Published<bool> banner{this, false};
+    platform::Published<double> fontSize{this, 15};
+};
+
+struct FeedRow {
+    int item;
+    int likes;
+    AnyView body() const {
+        return HStack{Text("Item " + std::to_string(item)), Spacer(),
+                      Text(std::to_string(likes)) | accessibilityIdentifier("likes" + std::to_string(item))} |
+               padding(8) | background(Color::white()) |
+               accessibilityIdentifier("row" + std::to_string(item));
+    }
+    friend bool operator==(const FeedRow&, const FeedRow&) = default;
+};
+
+struct FeedScreen {
+    ObservedObject<Feed> feed;
+    AnyView body() const {
+        std::map<int, int> likes = feed->likes;
+        return VStack(HorizontalAlignment::leading, 4.0,
+                      {when(feed->banner,
+                            Text("New messages") | padding(12) | accessibilityIdentifier("banner")),
+                       ForEach(feed->items.value(),
+                               [likes](int i) {
+                                   return FeedRow{i, likes.count(i) ? likes.at(i) : 0};
+                               })}) |
+               font(gfx::Font::system(feed->fontSize));
+    }
+};
+
+// Identifier, frame and text of every node, indented by depth.
+std::string outline(const Node& n, int depth = 0) {
+    std::ostringstream out;
+    out << std::string(std::size_t(depth) * 2, ' ') << n.accessibilityIdentifier << " (" << n.frame.minX()
+        << ", " << n.frame.minY() << ", " << n.frame.width() << " x " << n.frame.height() << ") '"
+        << TestDriver::ownText(n) << "'\n";
+    for (const auto& c : n.children()) out << outline(*c, depth + 1);
+    return out.str();
+}
+
+}  // namespace
+
+// A host lays out and writes only what changed; what it shows is what a new host shows for the same
+// model, and a row nothing touched keeps its nodes.
+TEST_F(HostFixture, UpdatesWriteTheTreeANewHostWould) {
+    auto feed = std::make_shared<Feed>();
+    host(FeedScreen{feed});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool keepsFirstRow;
+    };
+    const Step steps[] = {
+        {"a row's count grows",
+         [&] {
+             feed->likes = std::map<int, int>{{3, 1200}};
+         },
+         true},
+        {"a row comes in above others",
+         [&] {
+             feed->items = std::vector<int>{1, 5, 2, 3, 4};
+         },
+         false},
+        {"a banner shows above the rows", [&] { feed->banner = true; }, false},
+        {"the font grows", [&] { feed->fontSize = 20; }, false},
+        {"a row goes",
+         [&] {
+             feed->items = std::vector<int>{1, 2, 4};
+         },
+         false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        Node* firstRow = driver().find("row1");
+        step.change();
+        settle();
+        Window fresh;
+        ViewHost freshHost(fresh, FeedScreen{feed});
+        EXPECT_EQ(outline(*window.root()), outline(*fresh.root()));
+        if (step.keepsFirstRow) {
+            EXPECT_EQ(driver().find("row1"), firstRow);
+        }
+    }
 }

@@ -1,5 +1,8 @@
 #include "HostFixture.h"
 
+#include <Reactive/Published.h>
+
+#include <cstring>
 #include <filesystem>
 
 using namespace platform::ui;
@@ -135,4 +138,67 @@ TEST_F(HostFixture, BackgroundsReachingFarPastTheEdgesAreTrimmedByAMask) {
     EXPECT_EQ(at(image, {popup.minX() - 20, popup.midY()}).rgba8(), 0x000000FFu);  // within the mask's reach
     EXPECT_EQ(at(image, {popup.minX() - 40, popup.midY()}).rgba8(), 0xFFFFFFFFu);  // trimmed
     EXPECT_EQ(at(image, {2, 2}).rgba8(), 0xFFFFFFFFu);
+}
+
+namespace {
+
+struct Conversation : platform::ObservableObject {
+    platform::Published<double> t{this, 0};
+};
+
+// Bubbles with gradients and shadows; as `t` goes 0 → 1 the third one grows and recolours (pushing
+// those below), one fades, and a blurred bar slides up over the bubbles.
+struct ConversationScreen {
+    platform::ui::ObservedObject<Conversation> model;
+    AnyView body() const {
+        double t = model->t;
+        std::vector<AnyView> bubbles;
+        for (int i = 0; i < 6; ++i) {
+            bool own = i % 2 == 1;
+            gfx::LinearGradient fill{
+                gfx::Gradient::evenly({gfx::Color::hex(own ? 0x7B5CFA : 0x2E2F3A),
+                                       gfx::Color::hex(i == 2 && t > 0 ? 0xFF8A3D : 0x4B8BFF)}),
+                {0, 0},
+                {1, 1}};
+            bubbles.push_back(
+                Text("Bubble " + std::to_string(i)) | foregroundColor(gfx::Color::white()) |
+                frame(200, 50 + (i == 2 ? 60 * t : 0)) | background(RoundedRectangle(16).fill(fill)) |
+                shadow({gfx::Color::black().opacity(0.4), 6, 0, 3}) | opacity(i == 4 ? 1 - t / 2 : 1) |
+                frame(FlexibleFrame{.maxWidth = 1e9,
+                                    .alignment = own ? Alignment::trailing() : Alignment::leading()}));
+        }
+        return ZStack(Alignment::bottom(),
+                      {VStack(HorizontalAlignment::center, 10.0, bubbles) | padding(16) |
+                           frame(FlexibleFrame{
+                               .maxWidth = 1e9, .maxHeight = 1e9, .alignment = Alignment::top()}),
+                       Color::clear() | frame(std::nullopt, 80) |
+                           backdropBlur(8, gfx::Color::white().opacity(0.2)) | offset(0, -200 * t)}) |
+               background(Color::hex(0xF4F1DE) | ignoresSafeArea());
+    }
+};
+
+std::size_t differingPixels(const gfx::Image& a, const gfx::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return std::size_t(-1);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size_t(a.pixelWidth()) * std::size_t(a.pixelHeight()); ++i)
+        n += a.data()[i] != b.data()[i];
+    return n;
+}
+
+}  // namespace
+
+// Drawing only what changed gives, frame after frame, the pixels of drawing everything.
+TEST_F(HostFixture, RedrawingTheDamagedAreasMatchesAFullDrawing) {
+    auto model = std::make_shared<Conversation>();
+    host(ConversationScreen{model});
+    EXPECT_EQ(differingPixels(window.render(), window.renderInFull()), 0u);
+    withAnimation(Animation::easeInOut(1), [&] { model->t = 1; });
+    settle();
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        clock->advance(0.15);
+        gfx::Image damaged = window.render();
+        EXPECT_EQ(differingPixels(damaged, window.renderInFull()), 0u);
+    }
+    EXPECT_TRUE(window.render().writePNG(snapshot("damaged-redraw.png")));
 }

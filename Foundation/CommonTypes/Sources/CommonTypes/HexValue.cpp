@@ -1,19 +1,11 @@
 #include <CommonTypes/HexValue.h>
 
+#include <Core/Hex.h>
+
 #include <limits>
 #include <string>
 
 namespace mirevan {
-namespace {
-
-std::optional<unsigned> hexDigit(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<std::uint64_t> HexValue::parse(std::string_view text) {
     if (text.starts_with("#")) {
@@ -29,7 +21,7 @@ std::optional<std::uint64_t> HexValue::parse(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text) {
-        const auto digit = hexDigit(c);
+        const auto digit = platform::hexDigitValue(c);
         if (!digit) return std::nullopt;
         if (value > (std::numeric_limits<std::uint64_t>::max() >> 4)) return std::nullopt;
         value = (value << 4) | *digit;

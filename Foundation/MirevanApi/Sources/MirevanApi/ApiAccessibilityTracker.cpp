@@ -22,19 +22,15 @@ std::optional<NetworkConnectionType> networkConnectionType(std::string_view raw)
 }
 
 bool ApiAccessibilityTracker::isReportable(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::ErrorObject& e) {
-        if (e.domain() == platform::kURLErrorDomain)
-            return e.code() != platform::URLError::notConnectedToInternet &&
-                   e.code() != platform::URLError::cancelled;
-        if (e.domain() == platform::kPOSIXErrorDomain)
-            return e.code() != platform::POSIXErrorCode::socketNotConnected &&
-                   e.code() != platform::POSIXErrorCode::canceled;
-        return true;
-    } catch (...) {
-        return true;
-    }
+    const auto e = platform::errorAs<platform::ErrorObject>(error);
+    if (!e) return true;
+    if (e->domain() == platform::kURLErrorDomain)
+        return e->code() != platform::URLError::notConnectedToInternet &&
+               e->code() != platform::URLError::cancelled;
+    if (e->domain() == platform::kPOSIXErrorDomain)
+        return e->code() != platform::POSIXErrorCode::socketNotConnected &&
+               e->code() != platform::POSIXErrorCode::canceled;
+    return true;
 }
 
 namespace {
@@ -57,7 +53,7 @@ ApiAccessibilityTracker::ApiAccessibilityTracker(AnalyticsTrack track) {
             if (!track) return;
             track("Server connection failure", {{"connection", std::string(rawValue(issue.type))},
                                                 {"code", errorCode(issue.error)},
-                                                {"description", localizedDescription(issue.error)}});
+                                                {"description", platform::describe(issue.error)}});
         });
     std::move(subscription).store(cancellables_);
 }

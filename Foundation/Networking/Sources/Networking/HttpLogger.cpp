@@ -1,7 +1,7 @@
 #include <Networking/HttpLogger.h>
 
 #include <Core/ErrorObject.h>
-#include <Core/PercentEncoding.h>
+#include <Core/Utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,29 +15,6 @@ std::string lowercased(std::string text) {
     return text;
 }
 
-// Invalid UTF-8 sequences become U+FFFD.
-std::string utf8Lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80           ? 1
-                             : (c >> 5) == 0x6  ? 2
-                             : (c >> 4) == 0xE  ? 3
-                             : (c >> 3) == 0x1E ? 4
-                                                : 0;
-        if (length && i + length <= bytes.size() && platform::isValidUTF8(bytes.substr(i, length))) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return out;
-}
-
 std::string join(const std::vector<std::string>& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -48,16 +25,6 @@ std::string join(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-std::string localizedDescription(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return platform::ErrorObject::bridging(e).localizedDescription();
-    } catch (...) {
-        return "The operation couldn’t be completed.";
-    }
-}
 
 HttpLogger::HttpLogger(LogComponents logComponents, std::function<void(const std::string&)> logPrinter,
                        std::set<std::string> maskedHeaders)
@@ -70,7 +37,7 @@ bool HttpLogger::isMasked(const std::string& name) const {
 }
 
 std::string HttpLogger::bodyText(const platform::Data& body) const {
-    return utf8Lossy(body.view());
+    return platform::utf8Lossy(body.view());
 }
 
 template <class Headers>
@@ -107,7 +74,7 @@ platform::Task<HttpResult> HttpLogger::process(HttpRequest request, HttpResult r
         logPrinter_(join(lines));
     } else {
         logPrinter_("< FAIL: " + request.url.absoluteString() +
-                    " with error: " + localizedDescription(result.error()));
+                    " with error: " + platform::describe(result.error()));
     }
     co_return result;
 }

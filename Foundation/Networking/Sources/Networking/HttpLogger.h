@@ -44,7 +44,4 @@ private:
     std::set<std::string> maskedHeaders_;
 };
 
-// The localized description of any error, as the platform bridges it.
-std::string localizedDescription(const std::exception_ptr& error);
-
 }  // namespace mirevan

@@ -7,28 +7,18 @@ namespace mirevan {
 
 RetryConditionPtr serverErrorRetryCondition() {
     return std::make_shared<BlockRetryCondition>([](const std::exception_ptr& error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const StatusCodeValidator::StatusCodeError& e) {
-            return e.code >= 500 && e.code <= 599;
-        } catch (...) {
-            return false;
-        }
+        const auto status = platform::errorAs<StatusCodeValidator::StatusCodeError>(error);
+        return status && status->code >= 500 && status->code <= 599;
     });
 }
 
 RetryConditionPtr connectionErrorRetryCondition() {
     return std::make_shared<BlockRetryCondition>([](const std::exception_ptr& error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const platform::ErrorObject& e) {
-            using platform::URLError;
-            return e.domain() == platform::kURLErrorDomain &&
-                   (e.code() == URLError::notConnectedToInternet || e.code() == URLError::timedOut ||
-                    e.code() == URLError::networkConnectionLost);
-        } catch (...) {
-            return false;
-        }
+        using platform::URLError;
+        const auto e = platform::errorAs<platform::ErrorObject>(error);
+        return e && e->domain() == platform::kURLErrorDomain &&
+               (e->code() == URLError::notConnectedToInternet || e->code() == URLError::timedOut ||
+                e->code() == URLError::networkConnectionLost);
     });
 }
 

@@ -1,8 +1,10 @@
 #include <Networking/WebSocketConnection.h>
 
 #include <Core/ErrorObject.h>
+#include <Core/Utf8.h>
 #include <Net/NetworkConnection.h>
 #include <Runtime/Continuation.h>
+#include <Runtime/Guard.h>
 #include <Runtime/Sleep.h>
 
 #include <atomic>
@@ -17,45 +19,11 @@ using platform::net::WebSocketOpcode;
 
 namespace {
 
-const ErrorObject* asErrorObject(const std::exception_ptr& error, std::optional<ErrorObject>& storage) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ErrorObject& e) {
-        storage = e;
-        return &*storage;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 bool isPosix(const ErrorObject& error, std::initializer_list<std::int64_t> codes) {
     if (error.domain() != platform::kPOSIXErrorDomain) return false;
     for (auto code : codes)
         if (error.code() == code) return true;
     return false;
-}
-
-std::string utf8Lossy(const platform::Data& data) {
-    std::string out;
-    const auto bytes = data.view();
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = n && i + n <= bytes.size();
-        for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) >> 6) == 0x2;
-        if (ok) {
-            out.append(bytes.substr(i, n));
-            i += n;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return out;
-}
-
-bool isValidUtf8(const platform::Data& data) {
-    return utf8Lossy(data).size() == data.size() && utf8Lossy(data) == data.view();
 }
 
 platform::Task<void> automaticPing(std::weak_ptr<WebSocketConnection> weak, double interval) {
@@ -108,39 +76,36 @@ void WebSocketConnection::install(Connection connection) {
     isConnected_.send(true);
     std::weak_ptr<WebSocketConnection> weak = weak_from_this();
     std::weak_ptr<NetworkConnection> source = connection_;
-    connection_->setStateUpdateHandler([weak, source](const ConnectionState& state) {
-        auto self = weak.lock();
-        auto from = source.lock();
-        if (self && from) self->handleState(from, state);
-    });
-    connection_->setViabilityUpdateHandler([weak, source](bool viable) {
-        auto self = weak.lock();
-        if (self && self->connection_ && self->connection_ == source.lock()) self->handleViability(viable);
-    });
-    connection_->setBetterPathUpdateHandler([weak, source](bool available) {
-        auto self = weak.lock();
-        if (self && available && self->connection_ && self->connection_ == source.lock())
-            self->handleBetterPath();
-    });
+    connection_->setStateUpdateHandler(
+        platform::guard(weak, [source](WebSocketConnection& self, const ConnectionState& state) {
+            if (auto from = source.lock()) self.handleState(from, state);
+        }));
+    connection_->setViabilityUpdateHandler(
+        platform::guard(weak, [source](WebSocketConnection& self, bool viable) {
+            if (self.connection_ && self.connection_ == source.lock()) self.handleViability(viable);
+        }));
+    connection_->setBetterPathUpdateHandler(
+        platform::guard(weak, [source](WebSocketConnection& self, bool available) {
+            if (available && self.connection_ && self.connection_ == source.lock()) self.handleBetterPath();
+        }));
     receiveNext(connection_);
 }
 
 void WebSocketConnection::receiveNext(const Connection& connection) {
-    std::weak_ptr<WebSocketConnection> weak = weak_from_this();
     std::weak_ptr<NetworkConnection> source = connection;
-    connection->receiveMessage([weak, source](std::optional<platform::Data> content,
-                                              std::optional<platform::net::ContentContext> context, bool,
-                                              std::optional<ErrorObject> error) {
-        auto self = weak.lock();
-        auto from = source.lock();
-        if (!self || !from || from != self->connection_) return;
-        if (content && !content->empty() && context) self->handleMessage(*content, *context);
-        if (!error) {
-            if (self->connection_) self->receiveNext(self->connection_);
-        } else {
-            self->handleError(std::make_exception_ptr(*error));
-        }
-    });
+    connection->receiveMessage(platform::guard(
+        weak_from_this(), [source](WebSocketConnection& self, std::optional<platform::Data> content,
+                                   std::optional<platform::net::ContentContext> context, bool,
+                                   std::optional<ErrorObject> error) {
+            auto from = source.lock();
+            if (!from || from != self.connection_) return;
+            if (content && !content->empty() && context) self.handleMessage(*content, *context);
+            if (!error) {
+                if (self.connection_) self.receiveNext(self.connection_);
+            } else {
+                self.handleError(std::make_exception_ptr(*error));
+            }
+        }));
 }
 
 platform::Task<void> WebSocketConnection::connect() {
@@ -182,12 +147,13 @@ void WebSocketConnection::handleMessage(const platform::Data& data,
     if (!metadata) return;
     log([&] {
         return "< " + endpointText() + " (" + std::string(platform::net::toString(metadata->opcode)) +
-               ") \\\n\t" + utf8Lossy(data);
+               ") \\\n\t" + platform::utf8Lossy(data.view());
     });
     auto delegate = delegate_.lock();
     switch (metadata->opcode) {
         case WebSocketOpcode::text:
-            if (delegate && isValidUtf8(data)) delegate->webSocketDidReceiveMessage(*this, data.toString());
+            if (delegate && platform::isValidUTF8(data.view()))
+                delegate->webSocketDidReceiveMessage(*this, data.toString());
             break;
         case WebSocketOpcode::binary:
             if (delegate) delegate->webSocketDidReceiveMessage(*this, data);
@@ -201,8 +167,7 @@ void WebSocketConnection::handleMessage(const platform::Data& data,
 }
 
 void WebSocketConnection::handleError(std::exception_ptr error) {
-    std::optional<ErrorObject> storage;
-    const auto* object = asErrorObject(error, storage);
+    const auto object = platform::errorAs<ErrorObject>(error);
     auto delegate = delegate_.lock();
     if (!object || !platform::net::isNetworkError(*object)) {
         if (delegate) delegate->webSocketDidReceiveError(*this, error);
@@ -222,8 +187,7 @@ void WebSocketConnection::handleError(std::exception_ptr error) {
 
 void WebSocketConnection::handleDisconnection(std::exception_ptr error) {
     if (error) {
-        std::optional<ErrorObject> storage;
-        const auto* object = asErrorObject(error, storage);
+        const auto object = platform::errorAs<ErrorObject>(error);
         const bool expected = object && isDisconnectingIntentionally_ &&
                               isPosix(*object, {platform::POSIXErrorCode::socketNotConnected,
                                                 platform::POSIXErrorCode::canceled});
@@ -265,20 +229,21 @@ void WebSocketConnection::handleBetterPath() {
     auto migration = std::make_shared<platform::Task<void>>(migrateConnection());
     migration->start(executor());
     migrateConnectionTask_ = migration;
-    std::weak_ptr<WebSocketConnection> weak = weak_from_this();
-    followBetterPath(shared_from_this(), migration, [weak, migration](std::exception_ptr error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->migrateConnectionTask_ == migration) self->migrateConnectionTask_.reset();
-        auto delegate = self->delegate_.lock();
-        if (!error) {
-            self->log([] { return std::string("migrating to better path finished"); });
-            if (delegate) delegate->webSocketDidMigrateToBetterPath(*self);
-        } else {
-            self->log([] { return std::string("migrating to better path failed"); });
-            if (delegate) delegate->webSocketDidFailToMigrateToBetterPath(*self, error);
-        }
-    }).detach(executor());
+    followBetterPath(
+        shared_from_this(), migration,
+        platform::guard(weak_from_this(),
+                        [migration](WebSocketConnection& self, std::exception_ptr error) {
+                            if (self.migrateConnectionTask_ == migration) self.migrateConnectionTask_.reset();
+                            auto delegate = self.delegate_.lock();
+                            if (!error) {
+                                self.log([] { return std::string("migrating to better path finished"); });
+                                if (delegate) delegate->webSocketDidMigrateToBetterPath(self);
+                            } else {
+                                self.log([] { return std::string("migrating to better path failed"); });
+                                if (delegate) delegate->webSocketDidFailToMigrateToBetterPath(self, error);
+                            }
+                        }))
+        .detach(executor());
 }
 
 platform::Task<void> WebSocketConnection::migrateConnection() {
@@ -337,7 +302,7 @@ platform::Task<void> WebSocketConnection::send(std::optional<platform::Data> dat
     co_await isolated();
     const auto text = [&] {
         std::string line = endpointText() + " (" + std::string(platform::net::toString(opcode)) + ")";
-        if (data) line += " \\\n\t" + utf8Lossy(*data);
+        if (data) line += " \\\n\t" + platform::utf8Lossy(data->view());
         return line;
     };
     if (!failure) {
@@ -381,15 +346,14 @@ platform::Task<void> WebSocketConnection::disconnect(std::uint16_t closeCode) {
 platform::Task<void> WebSocketConnection::ping() {
     WebSocketMetadata metadata;
     metadata.opcode = WebSocketOpcode::ping;
-    std::weak_ptr<WebSocketConnection> weak = weak_from_this();
-    metadata.setPongHandler(connectionQueue_, [weak](std::optional<ErrorObject> error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (error)
-            self->handleError(std::make_exception_ptr(*error));
-        else if (auto delegate = self->delegate_.lock())
-            delegate->webSocketDidReceivePong(*self);
-    });
+    metadata.setPongHandler(
+        connectionQueue_,
+        platform::guard(weak_from_this(), [](WebSocketConnection& self, std::optional<ErrorObject> error) {
+            if (error)
+                self.handleError(std::make_exception_ptr(*error));
+            else if (auto delegate = self.delegate_.lock())
+                delegate->webSocketDidReceivePong(self);
+        }));
     return send(platform::Data("ping"), "pingContext", std::move(metadata));
 }
 

@@ -6,13 +6,14 @@
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZBotMoodEntity.h>
 #include <Mirevan/Model/Entities/QZBotStatsEntity.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <Utilities/SideEffectPublisher.h>
 #include <nlohmann/json.hpp>
 
@@ -63,13 +64,15 @@ void QZBotStatsSyncHandler::wakeUp() {
     std::weak_ptr<QZBotStatsSyncHandler> weakSelf = weak_from_this();
     const auto owner = shared_from_this();
     socketClient_->bodySignalForEventName("personal_bot_stats", owner)
-        .observeValues([weakSelf](QZSocketClient::Payload payload) {
-            if (auto self = weakSelf.lock(); self && payload) self->handleStats(*payload);
-        });
+        .observeValues(
+            platform::guard(weakSelf, [](QZBotStatsSyncHandler& self, QZSocketClient::Payload payload) {
+                if (payload) self.handleStats(*payload);
+            }));
     socketClient_->bodySignalForEventName("bot_mood", owner)
-        .observeValues([weakSelf](QZSocketClient::Payload payload) {
-            if (auto self = weakSelf.lock(); self && payload) self->handleMood(*payload);
-        });
+        .observeValues(
+            platform::guard(weakSelf, [](QZBotStatsSyncHandler& self, QZSocketClient::Payload payload) {
+                if (payload) self.handleMood(*payload);
+            }));
 }
 
 // Each event is mapped and written on its own, so one that fails leaves the others untouched.
@@ -98,11 +101,11 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
                      })
                      .commitWriteTransaction()
                      .execute();
-    std::weak_ptr<QZBotStatsSyncHandler> weakSelf = weak_from_this();
     write.subscribeNext(
-        [weakSelf, notifications = mapped.notifications](platform::Void) {
-            if (auto self = weakSelf.lock()) self->notificationsJSON_.second.send(notifications);
-        },
+        platform::guard(weak_from_this(),
+                        [notifications = mapped.notifications](QZBotStatsSyncHandler& self, platform::Void) {
+                            self.notificationsJSON_.second.send(notifications);
+                        }),
         [payload](platform::ErrorObject error) {
             LogWarn("error storing bot stats " + payload.dump() + ": " + error.localizedDescription());
         },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Mirevan/GeneralEntities/ChatNotifications/BotNotification.h>
+#include <Mirevan/Services/Sync/Bots/BotNotification.h>
 
 #include <Core/JSONValue.h>
 #include <Reactive/AnyPublisher.h>

@@ -6,6 +6,7 @@
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {
@@ -28,11 +29,8 @@ QZBotSyncService::QZBotSyncService(std::shared_ptr<QZSocketClient> socketClient,
       personalBotId_(std::move(personalBotId)) {}
 
 void QZBotSyncService::wakeUp() {
-    std::weak_ptr<QZBotSyncService> weakSelf = weak_from_this();
     socketClient_->addHandlerToEventNamed("bot", shared_from_this(),
-                                          [weakSelf](const platform::JSONValue& payload) {
-                                              if (auto self = weakSelf.lock()) self->handle(payload);
-                                          });
+                                          platform::guard(weak_from_this(), &QZBotSyncService::handle));
 }
 
 platform::JSONValue QZBotSyncService::personalBotPart(const platform::JSONValue& payload,

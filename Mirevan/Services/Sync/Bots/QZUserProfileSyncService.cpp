@@ -6,6 +6,7 @@
 #include <Mirevan/Utilities/Logging/LoggableJSON.h>
 
 #include <Logger/Logger.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {
@@ -15,11 +16,9 @@ QZUserProfileSyncService::QZUserProfileSyncService(std::shared_ptr<QZSocketClien
     : socketClient_(std::move(socketClient)), persistence_(std::move(persistence)) {}
 
 void QZUserProfileSyncService::wakeUp() {
-    std::weak_ptr<QZUserProfileSyncService> weakSelf = weak_from_this();
-    socketClient_->addHandlerToEventNamed("user_profile", shared_from_this(),
-                                          [weakSelf](const platform::JSONValue& payload) {
-                                              if (auto self = weakSelf.lock()) self->handle(payload);
-                                          });
+    socketClient_->addHandlerToEventNamed(
+        "user_profile", shared_from_this(),
+        platform::guard(weak_from_this(), &QZUserProfileSyncService::handle));
 }
 
 void QZUserProfileSyncService::handle(const platform::JSONValue& payload) {

@@ -1,7 +1,7 @@
 #include <Mirevan/Services/Sync/History/QZChatHistoryEventDispatcher.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 
 namespace mirevan {

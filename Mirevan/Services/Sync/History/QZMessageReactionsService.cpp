@@ -5,6 +5,7 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Sync/History/QZMessageReactionsService.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -61,12 +62,12 @@ QZMessageReactionsService::QZMessageReactionsService(std::shared_ptr<QZSocketCli
     : socketClient_(std::move(socketClient)), storageService_(std::move(storageService)) {}
 
 void QZMessageReactionsService::wakeUp() {
-    std::weak_ptr<QZMessageReactionsService> weakSelf = weak_from_this();
-    socketClient_->addHandlerToEventNamed(std::string(kEventName), shared_from_this(),
-                                          [weakSelf](const platform::JSONValue& payload) {
-                                              if (auto self = weakSelf.lock(); self && payload.is_object())
-                                                  self->syncReaction(payload);
-                                          });
+    socketClient_->addHandlerToEventNamed(
+        std::string(kEventName), shared_from_this(),
+        platform::guard(weak_from_this(),
+                        [](QZMessageReactionsService& self, const platform::JSONValue& payload) {
+                            if (payload.is_object()) self.syncReaction(payload);
+                        }));
 }
 
 Outcome QZMessageReactionsService::sendMessageAction(std::int64_t reaction, const std::string& messageId,

@@ -7,6 +7,7 @@
 #include <Reactive/Never.h>
 #include <Reactive/Signal.h>
 #include <Reactive/SignalProducer.h>
+#include <Runtime/Guard.h>
 
 #include <memory>
 #include <string>
@@ -72,18 +73,18 @@ protected:
     // Registers the handler of the event; call once the object is owned by a shared pointer.
     void wakeUp() {
         const auto name = eventName();
-        std::weak_ptr<const QZTokenizedEventDispatcher> weakSelf = this->weak_from_this();
         socketClient_->addHandlerToEventNamed(
-            name, tokenized::handlerOwner(name), [weakSelf, name](const platform::JSONValue& payload) {
-                auto self = weakSelf.lock();
-                if (!self) return;
-                try {
-                    self->serverPushed_.second.send(
-                        std::make_shared<const Response>(Response::fromJSON(payload)));
-                } catch (const platform::ErrorObject&) {
-                    tokenized::logUnsolicitedMappingFailure(name);
-                }
-            });
+            name, tokenized::handlerOwner(name),
+            platform::guard(
+                std::weak_ptr<const QZTokenizedEventDispatcher>(this->weak_from_this()),
+                [name](const QZTokenizedEventDispatcher& self, const platform::JSONValue& payload) {
+                    try {
+                        self.serverPushed_.second.send(
+                            std::make_shared<const Response>(Response::fromJSON(payload)));
+                    } catch (const platform::ErrorObject&) {
+                        tokenized::logUnsolicitedMappingFailure(name);
+                    }
+                }));
     }
 
     std::shared_ptr<QZSocketClient> socketClient_;

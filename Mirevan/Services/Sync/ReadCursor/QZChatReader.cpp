@@ -1,14 +1,15 @@
 #include <Mirevan/Services/Sync/ReadCursor/QZChatReader.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseInstanceCategories.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <algorithm>
 
@@ -19,10 +20,7 @@ std::shared_ptr<QZChatReader> QZChatReader::make(std::string chatId,
     std::shared_ptr<QZChatReader> reader(new QZChatReader(std::move(chatId), std::move(socketClient)));
     std::weak_ptr<QZChatReader> weakReader = reader;
     reader->notificationToken_ = qz_addNotificationBlock(
-        [weakReader] {
-            if (auto strong = weakReader.lock()) strong->advanceReadCursor();
-        },
-        reader->scheduler_);
+        platform::guard(weakReader, &QZChatReader::advanceReadCursor), reader->scheduler_);
     return reader;
 }
 
@@ -37,15 +35,12 @@ QZChatReader::~QZChatReader() {
 
 void QZChatReader::activate() {
     isActive_ = true;
-    scheduler_->schedule([weakReader = weak_from_this()] {
-        if (auto strong = weakReader.lock()) strong->advanceReadCursor();
-    });
+    scheduler_->schedule(platform::guard(weak_from_this(), &QZChatReader::advanceReadCursor));
 }
 
 void QZChatReader::deactivate() {
-    scheduler_->schedule([weakReader = weak_from_this()] {
-        if (auto strong = weakReader.lock()) strong->isActive_ = false;
-    });
+    scheduler_->schedule(
+        platform::guard(weak_from_this(), [](QZChatReader& reader) { reader.isActive_ = false; }));
 }
 
 void QZChatReader::advanceReadCursor() {

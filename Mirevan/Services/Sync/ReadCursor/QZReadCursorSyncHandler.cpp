@@ -1,12 +1,13 @@
 #include <Mirevan/Services/Sync/ReadCursor/QZReadCursorSyncHandler.h>
 
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
 
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 namespace {
@@ -49,12 +50,10 @@ QZReadCursorSyncHandler::QZReadCursorSyncHandler(std::shared_ptr<QZSocketClient>
 
 void QZReadCursorSyncHandler::wakeUp() {
     std::weak_ptr<QZReadCursorSyncHandler> weakSelf = weak_from_this();
-    addHandlerToCursorEventNamed("own_read_cursor_moved", [weakSelf](const QZCursorEventPayload& payload) {
-        if (auto self = weakSelf.lock()) self->handleNewOwnCursor(payload);
-    });
-    addHandlerToCursorEventNamed("group_read_cursor_moved", [weakSelf](const QZCursorEventPayload& payload) {
-        if (auto self = weakSelf.lock()) self->handleNewGroupCursor(payload);
-    });
+    addHandlerToCursorEventNamed("own_read_cursor_moved",
+                                 platform::guard(weakSelf, &QZReadCursorSyncHandler::handleNewOwnCursor));
+    addHandlerToCursorEventNamed("group_read_cursor_moved",
+                                 platform::guard(weakSelf, &QZReadCursorSyncHandler::handleNewGroupCursor));
 }
 
 void QZReadCursorSyncHandler::addHandlerToCursorEventNamed(

@@ -11,6 +11,7 @@
 #include <ObjectStore/Configuration.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -54,20 +55,15 @@ void QZPostmanService::wakeUp() {
 }
 
 void QZPostmanService::setupMessageReceiving() {
-    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     socketClient_->addHandlerToEventNamed("message", shared_from_this(),
-                                          [weakSelf](const platform::JSONValue& payload) {
-                                              if (auto self = weakSelf.lock()) self->onNewMessage(payload);
-                                          });
+                                          platform::guard(weak_from_this(), &QZPostmanService::onNewMessage));
 }
 
 void QZPostmanService::setupDeliveryFail() {
-    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
-    deliveryFail_ =
-        socketClient_->stateProperty().producer().startWithValues([weakSelf](QZSocketClientState state) {
-            if (state != QZSocketClientState::disconnected) return;
-            if (auto self = weakSelf.lock()) self->markUnfinishedSendsAsFailed();
-        });
+    deliveryFail_ = socketClient_->stateProperty().producer().startWithValues(
+        platform::guard(weak_from_this(), [](QZPostmanService& self, QZSocketClientState state) {
+            if (state == QZSocketClientState::disconnected) self.markUnfinishedSendsAsFailed();
+        }));
 }
 
 void QZPostmanService::markUnfinishedSendsAsFailed() {
@@ -80,31 +76,24 @@ void QZPostmanService::markUnfinishedSendsAsFailed() {
 }
 
 void QZPostmanService::setupMessageSendOnConnect() {
-    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     sendOnConnect_ = socketClient_->stateProperty().producer().skipRepeats().startWithValues(
-        [weakSelf](QZSocketClientState state) {
-            if (state != QZSocketClientState::connected) return;
-            if (auto self = weakSelf.lock()) self->queryMessageSend();
-        });
+        platform::guard(weak_from_this(), [](QZPostmanService& self, QZSocketClientState state) {
+            if (state == QZSocketClientState::connected) self.queryMessageSend();
+        }));
 }
 
 void QZPostmanService::setupDbWatcher() {
-    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     databaseObservation_ = platform::db::DatabaseInstance::observeCommits(
-        platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(), [weakSelf] {
-            if (auto self = weakSelf.lock()) self->queryMessageSend();
-        });
+        platform::db::Configuration::defaultConfiguration(), platform::DispatchQueue::main(),
+        platform::guard(weak_from_this(), &QZPostmanService::queryMessageSend));
 }
 
 void QZPostmanService::queryMessageSend() {
     if (sendPassScheduled_) return;
     sendPassScheduled_ = true;
-    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
-    platform::DispatchQueue::main()->async([weakSelf] {
-        if (auto self = weakSelf.lock()) {
-            self->sendPassScheduled_ = false;
-            self->performSend();
-        }
+    platform::DispatchQueue::main()->async(weak_from_this(), [](QZPostmanService& self) {
+        self.sendPassScheduled_ = false;
+        self.performSend();
     });
 }
 
@@ -128,31 +117,30 @@ void QZPostmanService::performSend() {
 }
 
 void QZPostmanService::sendMessage(const QZMessageEntity& message) {
-    std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
-    sendMessageWithCompletion(message, [weakSelf, clientId = message.clientID](const QZSocketAnswer& answer) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (answer.error) {
-            if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
-                std::to_string(kDuplicateMessageCode)) {
-                // The server already holds this message (an earlier send of it got through).
-                self->markDelivered(clientId);
+    sendMessageWithCompletion(
+        message, platform::guard(weak_from_this(), [clientId = message.clientID](
+                                                       QZPostmanService& self, const QZSocketAnswer& answer) {
+            if (answer.error) {
+                if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
+                    std::to_string(kDuplicateMessageCode)) {
+                    // The server already holds this message (an earlier send of it got through).
+                    self.markDelivered(clientId);
+                    return;
+                }
+                LogWarn("Server error on message send: " + answer.error->localizedDescription(),
+                        LogCategoryFlag::chat);
+                self.markMessageWithIdAsFailed(clientId);
                 return;
             }
-            LogWarn("Server error on message send: " + answer.error->localizedDescription(),
-                    LogCategoryFlag::chat);
-            self->markMessageWithIdAsFailed(clientId);
-            return;
-        }
-        // A successful answer carries the message as the server now holds it; an answer without
-        // one (an error event without details) is a failed send, not a delivered one.
-        if (!answer.payload || answer.payload->is_null()) {
-            LogWarn("Empty answer on message send", LogCategoryFlag::chat);
-            self->markMessageWithIdAsFailed(clientId);
-            return;
-        }
-        self->store(*answer.payload);
-    });
+            // A successful answer carries the message as the server now holds it; an answer without
+            // one (an error event without details) is a failed send, not a delivered one.
+            if (!answer.payload || answer.payload->is_null()) {
+                LogWarn("Empty answer on message send", LogCategoryFlag::chat);
+                self.markMessageWithIdAsFailed(clientId);
+                return;
+            }
+            self.store(*answer.payload);
+        }));
 }
 
 void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
@@ -166,10 +154,10 @@ void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
             [completion = std::move(completion), failure] { completion(failure); });
         return;
     }
-    std::weak_ptr<QZSocketClient> weakSocket = socketClient_;
     platform::DispatchQueue::main()->async(
-        [weakSocket, payload = std::move(*payload), completion = std::move(completion)] {
-            if (auto socket = weakSocket.lock()) socket->sendEvent("message", payload, completion);
+        std::weak_ptr<QZSocketClient>(socketClient_),
+        [payload = std::move(*payload), completion = std::move(completion)](QZSocketClient& socket) {
+            socket.sendEvent("message", payload, completion);
         });
 }
 
@@ -219,9 +207,8 @@ void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
         },
         [weakSelf, retryDelay] {
             if (!*retryDelay) return;
-            platform::DispatchQueue::main()->asyncAfter(**retryDelay + kRetryMargin, [weakSelf] {
-                if (auto self = weakSelf.lock()) self->queryMessageSend();
-            });
+            platform::DispatchQueue::main()->asyncAfter(**retryDelay + kRetryMargin, weakSelf,
+                                                        &QZPostmanService::queryMessageSend);
         });
 }
 

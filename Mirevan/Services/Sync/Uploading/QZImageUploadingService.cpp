@@ -7,6 +7,7 @@
 #include "Mirevan/Services/Sync/Uploading/QZPhotoAssetSource.h"
 
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 
@@ -39,10 +40,10 @@ QZImageUploadingService::~QZImageUploadingService() {
 void QZImageUploadingService::setup() {
     if (scheduler_) return;
     scheduler_ = std::make_shared<QZPrivateThreadScheduler>("service.image_uploading");
-    std::weak_ptr<QZImageUploadingService> weak = weak_from_this();
-    observation_ = qz_changesSignalOnScheduler(scheduler_).startWithValues([weak](platform::Void) {
-        if (auto self = weak.lock()) self->scan();
-    });
+    observation_ =
+        qz_changesSignalOnScheduler(scheduler_)
+            .startWithValues(platform::guard(
+                weak_from_this(), [](QZImageUploadingService& self, platform::Void) { self.scan(); }));
 }
 
 void QZImageUploadingService::scan() {
@@ -86,14 +87,13 @@ void QZImageUploadingService::startUploadingImage(db::DatabaseInstance& database
     database.add(image, db::UpdatePolicy::update);
     running_.insert(identifier);
 
-    std::weak_ptr<QZImageUploadingService> weak = weak_from_this();
     auto jpeg = photos_->jpegOfAsset(identifier, kCompressionQuality);
     QZUploadAttempt::run(
         [client = httpClient_, jpeg] { return client->uploadImageFromSignal(jpeg); }, scheduler_,
-        [weak, identifier, backoffIntervalSeconds, retryAttempts](QZUploadOutcome outcome) {
-            if (auto service = weak.lock())
-                service->imageUploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
-        });
+        platform::guard(weak_from_this(), [identifier, backoffIntervalSeconds, retryAttempts](
+                                              QZImageUploadingService& service, QZUploadOutcome outcome) {
+            service.imageUploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
+        }));
 }
 
 void QZImageUploadingService::imageUploadEnded(const std::string& localIdentifier,
@@ -101,13 +101,12 @@ void QZImageUploadingService::imageUploadEnded(const std::string& localIdentifie
                                                std::int64_t backoffIntervalSeconds,
                                                std::int64_t retryAttempts) {
     if (!outcome.succeeded() && shouldRetryForError(outcome.error) && retryAttempts >= 1) {
-        std::weak_ptr<QZImageUploadingService> weak = weak_from_this();
-        QZUploadAttempt::after(static_cast<double>(backoffIntervalSeconds), scheduler_,
-                               [weak, localIdentifier, backoffIntervalSeconds, retryAttempts] {
-                                   if (auto service = weak.lock())
-                                       service->retryImage(localIdentifier, backoffIntervalSeconds * 2,
-                                                           retryAttempts - 1);
-                               });
+        QZUploadAttempt::after(
+            static_cast<double>(backoffIntervalSeconds), scheduler_,
+            platform::guard(weak_from_this(), [localIdentifier, backoffIntervalSeconds,
+                                               retryAttempts](QZImageUploadingService& service) {
+                service.retryImage(localIdentifier, backoffIntervalSeconds * 2, retryAttempts - 1);
+            }));
         return;
     }
     running_.erase(localIdentifier);

@@ -9,6 +9,7 @@
 
 #include <Core/FileManager.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
 
 #include <nlohmann/json.hpp>
 
@@ -45,12 +46,10 @@ void QZVoiceMessageUploadingService::setup() {
     if (!reachability_) reachability_ = Reachability::shared();
     scheduler_ = std::make_shared<QZPrivateThreadScheduler>("service.voice_uploading");
     std::weak_ptr<QZVoiceMessageUploadingService> weak = weak_from_this();
-    scheduler_->schedule([weak] {
-        if (auto self = weak.lock()) self->resumeInterruptedUploads();
-    });
-    observation_ = qz_changesSignalOnScheduler(scheduler_).startWithValues([weak](platform::Void) {
-        if (auto self = weak.lock()) self->scan();
-    });
+    scheduler_->schedule(platform::guard(weak, &QZVoiceMessageUploadingService::resumeInterruptedUploads));
+    observation_ = qz_changesSignalOnScheduler(scheduler_)
+                       .startWithValues(platform::guard(
+                           weak, [](QZVoiceMessageUploadingService& self, platform::Void) { self.scan(); }));
 }
 
 // Nothing of this process runs yet: what a previous run left uploading starts over.
@@ -87,11 +86,11 @@ void QZVoiceMessageUploadingService::startUploadingVoice(
     descriptor->state = uploading;
     database.add(descriptor, db::UpdatePolicy::update);
     running_.insert(identifier);
-    std::weak_ptr<QZVoiceMessageUploadingService> weak = weak_from_this();
-    auto done = [weak, identifier, backoffIntervalSeconds, retryAttempts](QZUploadOutcome outcome) {
-        if (auto self = weak.lock())
-            self->uploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
-    };
+    auto done =
+        platform::guard(weak_from_this(), [identifier, backoffIntervalSeconds, retryAttempts](
+                                              QZVoiceMessageUploadingService& self, QZUploadOutcome outcome) {
+            self.uploadEnded(identifier, outcome, backoffIntervalSeconds, retryAttempts);
+        });
     if (!audio || audio->empty()) {
         QZUploadOutcome missing;
         missing.error = platform::ErrorObject::urlError(platform::URLError::fileDoesNotExist);
@@ -123,12 +122,12 @@ void QZVoiceMessageUploadingService::uploadEnded(const std::string& identifier,
                                                  std::int64_t backoffIntervalSeconds,
                                                  std::int64_t retryAttempts) {
     if (!outcome.succeeded() && shouldRetryForError(outcome.error) && retryAttempts >= 1) {
-        std::weak_ptr<QZVoiceMessageUploadingService> weak = weak_from_this();
-        QZUploadAttempt::after(static_cast<double>(backoffIntervalSeconds), scheduler_,
-                               [weak, identifier, backoffIntervalSeconds, retryAttempts] {
-                                   if (auto self = weak.lock())
-                                       self->retry(identifier, backoffIntervalSeconds * 2, retryAttempts - 1);
-                               });
+        QZUploadAttempt::after(
+            static_cast<double>(backoffIntervalSeconds), scheduler_,
+            platform::guard(weak_from_this(), [identifier, backoffIntervalSeconds,
+                                               retryAttempts](QZVoiceMessageUploadingService& self) {
+                self.retry(identifier, backoffIntervalSeconds * 2, retryAttempts - 1);
+            }));
         return;
     }
     finish(identifier, outcome);

@@ -26,6 +26,4 @@ std::string addingPercentEncoding(std::string_view text, URLCharacterSet allowed
 // Decodes every %XX escape. Empty when an escape is malformed or the result is not valid UTF-8.
 std::optional<std::string> removingPercentEncoding(std::string_view text);
 
-bool isValidUTF8(std::string_view text);
-
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <Core/URL.h>
 
+#include <Core/Hex.h>
 #include <Core/PercentEncoding.h>
 
 namespace platform {
@@ -12,10 +13,6 @@ bool isSchemeCharacter(char c, bool first) {
     return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-bool isHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Every character of a URL must be one RFC 3986 allows, '%' only as the start of an escape,
 // and '#' at most once.
 bool hasOnlyURLCharacters(std::string_view s) {
@@ -23,7 +20,7 @@ bool hasOnlyURLCharacters(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c == '%') {
-            if (i + 2 >= s.size() || !isHex(s[i + 1]) || !isHex(s[i + 2])) return false;
+            if (i + 2 >= s.size() || !hexDigitValue(s[i + 1]) || !hexDigitValue(s[i + 2])) return false;
             i += 2;
             continue;
         }

@@ -1,5 +1,7 @@
 #include <Core/UUID.h>
 
+#include <Core/Hex.h>
+
 #include <openssl/rand.h>
 
 #include <random>
@@ -25,15 +27,10 @@ std::optional<UUID> UUID::parse(std::string_view text) {
             ++i;
             continue;
         }
-        auto hex = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            return -1;
-        };
-        int hi = hex(text[i]), lo = i + 1 < text.size() ? hex(text[i + 1]) : -1;
-        if (hi < 0 || lo < 0) return std::nullopt;
-        bytes[byte++] = static_cast<std::uint8_t>(hi * 16 + lo);
+        const auto hi = hexDigitValue(text[i]);
+        const auto lo = i + 1 < text.size() ? hexDigitValue(text[i + 1]) : std::nullopt;
+        if (!hi || !lo) return std::nullopt;
+        bytes[byte++] = static_cast<std::uint8_t>(*hi * 16 + *lo);
         i += 2;
     }
     return UUID(bytes);

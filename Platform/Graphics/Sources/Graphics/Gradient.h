@@ -47,4 +47,10 @@ struct RadialGradient {
 // What a shape or a background is filled with.
 using Paint = std::variant<Color, LinearGradient, RadialGradient>;
 
+// The paint `fraction` of the way from `from` to `to`: colours mix component by component, gradients
+// stop by stop (on the stops of both) with their geometry, and a colour meets a gradient as that
+// gradient in the one colour. Linear and radial gradients do not mix: the result is `to`.
+Paint interpolate(const Paint& from, const Paint& to, double fraction);
+Color interpolate(const Color& from, const Color& to, double fraction);
+
 }  // namespace platform::gfx

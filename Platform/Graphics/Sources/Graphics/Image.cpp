@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -30,13 +31,19 @@ Format sniff(std::span<const std::uint8_t> b) {
     return Format::unknown;
 }
 
+std::uint64_t nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 Image::Image(int pixelWidth, int pixelHeight, double scale)
     : width_(std::max(0, pixelWidth)),
       height_(std::max(0, pixelHeight)),
       scale_(scale > 0 ? scale : 1),
-      pixels_(std::make_shared<std::vector<std::uint32_t>>(std::size_t(width_) * std::size_t(height_), 0u)) {}
+      pixels_(std::make_shared<std::vector<std::uint32_t>>(std::size_t(width_) * std::size_t(height_), 0u)),
+      version_(nextVersion()) {}
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
     switch (sniff(bytes)) {
@@ -97,6 +104,7 @@ Color Image::pixel(int x, int y) const {
 
 std::uint32_t* Image::mutableData() {
     if (!pixels_) return nullptr;
+    version_ = nextVersion();
     if (pixels_.use_count() > 1) pixels_ = std::make_shared<std::vector<std::uint32_t>>(*pixels_);
     return pixels_->data();
 }

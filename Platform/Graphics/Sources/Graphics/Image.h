@@ -31,6 +31,8 @@ public:
     double scale() const { return scale_; }
     Size size() const { return {width_ / scale_, height_ / scale_}; }
     int stride() const { return width_ * 4; }
+    // Changes whenever the pixels may have been written; copies sharing pixels share it.
+    std::uint64_t version() const { return version_; }
 
     // Straight (unpremultiplied) colour of a pixel.
     Color pixel(int x, int y) const;
@@ -56,6 +58,7 @@ private:
     int height_ = 0;
     double scale_ = 1;
     std::shared_ptr<std::vector<std::uint32_t>> pixels_;
+    std::uint64_t version_ = 0;
 };
 
 // The frames of an animated GIF or WebP (a still image gives one frame).

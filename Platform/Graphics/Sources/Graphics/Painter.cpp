@@ -1,5 +1,6 @@
 #include <Graphics/Painter.h>
 
+#include <Graphics/Hasher.h>
 #include <Graphics/Internal/TextLayoutImpl.h>
 
 #include <cairo.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace platform::gfx {
 
@@ -75,6 +77,89 @@ cairo_surface_t* surfaceFor(const Image& image) {
         image.pixelWidth(), image.pixelHeight(), image.stride());
 }
 
+// Gradient fills drawn into images of their own, by what was filled and the scale. Drawing happens on
+// one thread at a time per painter; each thread keeps its own cache.
+class FillCache {
+public:
+    struct Key {
+        Path path;
+        Paint paint;
+        Rect bounds;
+        double scaleX, scaleY;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Entry {
+        Key key;
+        Image image;
+        int x = 0, y = 0;  // device pixel of the image's corner, relative to the user origin
+        std::uint64_t used = 0;
+    };
+
+    static FillCache& current() {
+        thread_local FillCache cache;
+        return cache;
+    }
+
+    const Entry& get(const Path& path, const Paint& paint, const Rect& bounds, double sx, double sy) {
+        std::uint64_t hash = Hasher().add(path).add(paint).add(bounds).add(sx).add(sy).value();
+        auto it = entries_.find(hash);
+        if (it != entries_.end() && !(it->second.key == Key{path, paint, bounds, sx, sy})) {
+            bytes_ -= it->second.image.pixelWidth() * std::size_t(it->second.image.pixelHeight()) * 4;
+            entries_.erase(it);
+            it = entries_.end();
+        }
+        if (it == entries_.end()) it = entries_.emplace(hash, make(path, paint, bounds, sx, sy)).first;
+        it->second.used = ++clock_;
+        evict(hash);
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kBudget = 48u << 20;
+
+    Entry make(const Path& path, const Paint& paint, const Rect& bounds, double sx, double sy) {
+        Rect box = path.boundingRect();
+        int x0 = int(std::floor(box.minX() * sx)), y0 = int(std::floor(box.minY() * sy));
+        int x1 = int(std::ceil(box.maxX() * sx)), y1 = int(std::ceil(box.maxY() * sy));
+        Entry e{{path, paint, bounds, sx, sy}, Image(x1 - x0, y1 - y0), x0, y0};
+        if (!e.image.isNull()) {
+            cairo_surface_t* surface = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(e.image.mutableData()), CAIRO_FORMAT_ARGB32,
+                e.image.pixelWidth(), e.image.pixelHeight(), e.image.stride());
+            cairo_t* cr = cairo_create(surface);
+            cairo_translate(cr, -x0, -y0);
+            cairo_scale(cr, sx, sy);
+            setSource(cr, paint, bounds);
+            appendPath(cr, path);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        }
+        bytes_ += std::size_t(e.image.pixelWidth()) * std::size_t(e.image.pixelHeight()) * 4;
+        return e;
+    }
+
+    void evict(std::uint64_t keep) {
+        while (bytes_ > kBudget && entries_.size() > 1) {
+            auto oldest = entries_.end();
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->first != keep && (oldest == entries_.end() || it->second.used < oldest->second.used))
+                    oldest = it;
+            bytes_ -= std::size_t(oldest->second.image.pixelWidth()) *
+                      std::size_t(oldest->second.image.pixelHeight()) * 4;
+            entries_.erase(oldest);
+        }
+    }
+
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+// Fills no larger than this many pixels go through the cache.
+constexpr double kCachedFillPixels = 2048.0 * 2048.0;
+
 }  // namespace
 
 Painter::Painter(Image& target) : impl_(std::make_unique<Impl>(Impl{target})) {
@@ -124,8 +209,46 @@ void Painter::clear(Color color) {
     cairo_restore(cr);
 }
 
+void Painter::clear(const Rect& area, Color color) {
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_rectangle(cr, area.minX(), area.minY(), area.width(), area.height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+bool Painter::isVisible(const Rect& area) {
+    double x0, y0, x1, y1;
+    cairo_clip_extents(impl_->cr, &x0, &y0, &x1, &y1);
+    return area.maxX() > x0 && area.minX() < x1 && area.maxY() > y0 && area.minY() < y1;
+}
+
 void Painter::fill(const Path& path, const Paint& paint, const Rect& bounds) {
     cairo_t* cr = impl_->cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!std::holds_alternative<Color>(paint) && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+        Rect box = path.boundingRect();
+        if (box.width() * m.xx * box.height() * m.yy <= kCachedFillPixels) {
+            if (!isVisible(box)) return;
+            const auto& e =
+                FillCache::current().get(path, paint, bounds.isEmpty() ? box : bounds, m.xx, m.yy);
+            if (e.image.isNull()) return;
+            // At whole device pixels, wherever the fill lies: the same fill always gives the same pixels.
+            double x = std::round(m.x0) + e.x, y = std::round(m.y0) + e.y;
+            cairo_surface_t* source = surfaceFor(e.image);
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, source, x, y);
+            cairo_rectangle(cr, x, y, e.image.pixelWidth(), e.image.pixelHeight());
+            cairo_fill(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(source);
+            return;
+        }
+    }
     cairo_save(cr);
     setSource(cr, paint, bounds.isEmpty() ? path.boundingRect() : bounds);
     appendPath(cr, path);

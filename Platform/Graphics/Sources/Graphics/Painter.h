@@ -27,8 +27,13 @@ public:
     void clip(const Path& path);
     // Clears the whole target, ignoring the clip.
     void clear(Color color = Color::clear());
+    // Sets what lies in `area` and inside the clip to `color`.
+    void clear(const Rect& area, Color color);
+    // Whether anything drawn in `area` (user space) could show inside the clip.
+    bool isVisible(const Rect& area);
 
-    // Gradients are laid over `bounds` (the path's bounds when empty).
+    // Gradients are laid over `bounds` (the path's bounds when empty). A gradient fill under a plain
+    // scale is drawn from a cache at whole pixels, so the same fill costs a copy the next time.
     void fill(const Path& path, const Paint& paint, const Rect& bounds = {});
     void stroke(const Path& path, const Paint& paint, const StrokeStyle& style, const Rect& bounds = {});
     void drawImage(const Image& image, const Rect& destination,

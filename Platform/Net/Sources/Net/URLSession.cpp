@@ -8,6 +8,7 @@
 
 #include <Runtime/Clock.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -208,15 +209,14 @@ void URLSessionTask::Impl::start() {
         std::weak_ptr<Impl> weak = weak_from_this();
         pathObserver = NetworkPathMonitor::shared().addObserver([weak](const NetworkPath& path) {
             if (path.status != NetworkPath::Status::satisfied) return;
-            CurlEngine::shared().post([weak] {
-                auto self = weak.lock();
-                if (!self || self->finished || !self->pathObserver) return;
-                NetworkPathMonitor::shared().removeObserver(*self->pathObserver);
-                self->pathObserver.reset();
-                self->startedAt = self->clock->uptime();
-                self->lastActivity = self->startedAt;
-                self->beginTransfer();
-            });
+            CurlEngine::shared().post(platform::guard(weak, [](Impl& self) {
+                if (self.finished || !self.pathObserver) return;
+                NetworkPathMonitor::shared().removeObserver(*self.pathObserver);
+                self.pathObserver.reset();
+                self.startedAt = self.clock->uptime();
+                self.lastActivity = self.startedAt;
+                self.beginTransfer();
+            }));
         });
         armTimer(startedAt + configuration.timeoutIntervalForResource);
         return;
@@ -349,48 +349,45 @@ void URLSessionTask::Impl::beginTransfer() {
 
     armTimer(startedAt + idleLimit());
 
-    std::weak_ptr<Impl> weak = weak_from_this();
-    CurlEngine::shared().add(easy, [weak, cache, cacheable](CURLcode code) {
-        auto self = weak.lock();
-        if (!self || self->finished || !self->transfer) return;
-        Transfer& transfer = *self->transfer;
-        const std::string url = self->request.url.absoluteString();
-        if (code != CURLE_OK) {
-            const bool satisfied =
-                NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied;
-            if (transfer.writeFailed) code = CURLE_WRITE_ERROR;
-            self->finish({{}, {}, detail::urlErrorForCurl(code, url, transfer.errorBuffer, satisfied), {}});
-            return;
-        }
-        HTTPURLResponse response = transfer.response();
-        URLSessionTaskResult result{std::move(transfer.received), response, {}, {}};
-        if (cacheable) {
-            if (response.statusCode == 304) {
-                if (auto revalidated = cache->revalidated(self->request, response, self->clock->now())) {
-                    result.data = revalidated->data;
-                    result.response = revalidated->response;
-                }
-            } else {
-                cache->store(self->request, response, result.data, self->clock->now());
+    CurlEngine::shared().add(
+        easy, platform::guard(weak_from_this(), [cache, cacheable](Impl& self, CURLcode code) {
+            if (self.finished || !self.transfer) return;
+            Transfer& transfer = *self.transfer;
+            const std::string url = self.request.url.absoluteString();
+            if (code != CURLE_OK) {
+                const bool satisfied =
+                    NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied;
+                if (transfer.writeFailed) code = CURLE_WRITE_ERROR;
+                self.finish(
+                    {{}, {}, detail::urlErrorForCurl(code, url, transfer.errorBuffer, satisfied), {}});
+                return;
             }
-        }
-        if (transfer.downloadFile) {
-            std::fclose(transfer.downloadFile);
-            transfer.downloadFile = nullptr;
-            result.location = URL::fileURL(transfer.downloadPath);
-        }
-        self->finish(std::move(result));
-    });
+            HTTPURLResponse response = transfer.response();
+            URLSessionTaskResult result{std::move(transfer.received), response, {}, {}};
+            if (cacheable) {
+                if (response.statusCode == 304) {
+                    if (auto revalidated = cache->revalidated(self.request, response, self.clock->now())) {
+                        result.data = revalidated->data;
+                        result.response = revalidated->response;
+                    }
+                } else {
+                    cache->store(self.request, response, result.data, self.clock->now());
+                }
+            }
+            if (transfer.downloadFile) {
+                std::fclose(transfer.downloadFile);
+                transfer.downloadFile = nullptr;
+                result.location = URL::fileURL(transfer.downloadPath);
+            }
+            self.finish(std::move(result));
+        }));
 }
 
 void URLSessionTask::Impl::armTimer(double deadline) {
     if (timer) clock->cancel(timer);
     std::weak_ptr<Impl> weak = weak_from_this();
-    timer = clock->schedule(deadline, [weak] {
-        CurlEngine::shared().post([weak] {
-            if (auto self = weak.lock()) self->onTimer();
-        });
-    });
+    timer = clock->schedule(deadline,
+                            [weak] { CurlEngine::shared().post(platform::guard(weak, &Impl::onTimer)); });
 }
 
 void URLSessionTask::Impl::onTimer() {

@@ -34,7 +34,8 @@ struct MemberClass<R (C::*)(A...) const noexcept> {
 template <class T, class F, class... Args>
 decltype(auto) invokeOn(T& owner, F& fn, Args&&... args) {
     if constexpr (std::is_member_function_pointer_v<F>) {
-        using Class = typename MemberClass<F>::type;
+        using Member = typename MemberClass<std::remove_cv_t<F>>::type;
+        using Class = std::conditional_t<std::is_const_v<T>, const Member, Member>;
         return std::invoke(fn, static_cast<Class&>(owner), std::forward<Args>(args)...);
     } else {
         return std::invoke(fn, owner, std::forward<Args>(args)...);
@@ -43,24 +44,58 @@ decltype(auto) invokeOn(T& owner, F& fn, Args&&... args) {
 
 }  // namespace detail
 
+// Calls `fn` on its owner while the owner lives; see `guard`.
+template <class T, class F>
+class Guarded {
+public:
+    Guarded(std::weak_ptr<T> owner, F fn) : owner_(std::move(owner)), fn_(std::move(fn)) {}
+
+    template <class... Args>
+    auto operator()(Args&&... args) {
+        return call(owner_, fn_, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    auto operator()(Args&&... args) const {
+        return call(owner_, fn_, std::forward<Args>(args)...);
+    }
+
+private:
+    template <class G, class... Args>
+    static auto call(const std::weak_ptr<T>& owner, G& fn, Args&&... args) {
+        using Result = decltype(detail::invokeOn(std::declval<T&>(), fn, std::forward<Args>(args)...));
+        const auto self = owner.lock();
+        if constexpr (std::is_void_v<Result>) {
+            if (self) detail::invokeOn(*self, fn, std::forward<Args>(args)...);
+        } else {
+            if (!self) return std::optional<std::decay_t<Result>>{};
+            return std::optional<std::decay_t<Result>>{
+                detail::invokeOn(*self, fn, std::forward<Args>(args)...)};
+        }
+    }
+
+    std::weak_ptr<T> owner_;
+    F fn_;
+};
+
 // A callback that runs only while its owner lives: `guard(weak_from_this(), &Service::didLoad)` or
 // `guard(weak_from_this(), [](Service& self, int value) { ... })`. The owner is held strongly for the
 // length of each call. A call after the owner is gone does nothing; where `fn` returns a value, the
 // guarded callback returns it as an optional, empty once the owner is gone.
 template <class T, class F>
-auto guard(std::weak_ptr<T> owner, F fn) {
-    return [owner = std::move(owner), fn = std::move(fn)](auto&&... args) mutable {
-        using Result =
-            decltype(detail::invokeOn(std::declval<T&>(), fn, std::forward<decltype(args)>(args)...));
-        const auto self = owner.lock();
-        if constexpr (std::is_void_v<Result>) {
-            if (self) detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...);
-        } else {
-            if (!self) return std::optional<std::decay_t<Result>>{};
-            return std::optional<std::decay_t<Result>>{
-                detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...)};
-        }
-    };
+Guarded<T, F> guard(std::weak_ptr<T> owner, F fn) {
+    return Guarded<T, F>(std::move(owner), std::move(fn));
+}
+
+// A guarded callback that answers `fallback` once the owner is gone, where the caller needs a plain
+// value rather than an optional: `guardOr(weak_from_this(), false, &Session::isStarted)`.
+template <class T, class R, class F>
+auto guardOr(std::weak_ptr<T> owner, R fallback, F fn) {
+    return
+        [owner = std::move(owner), fallback = std::move(fallback), fn = std::move(fn)](auto&&... args) -> R {
+            const auto self = owner.lock();
+            if (!self) return fallback;
+            return detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...);
+        };
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <UI/DisplayLink.h>
 
+#include <Runtime/Guard.h>
 #include <Runtime/RunLoop.h>
 
 #include <cmath>
@@ -44,9 +45,9 @@ void DisplayLink::scheduleNext() {
     std::weak_ptr<DisplayLink*> weak = self_;
     std::uint64_t generation = ++generation_;
     timer_ = clock_->schedule(next, [weak, next, generation] {
-        RunLoop::main()->post([weak, next, generation] {
-            if (auto self = weak.lock(); self && *self) (*self)->fire(next, generation);
-        });
+        RunLoop::main()->post(platform::guard(weak, [next, generation](DisplayLink* self) {
+            if (self) self->fire(next, generation);
+        }));
     });
 }
 

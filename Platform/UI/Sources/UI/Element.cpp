@@ -82,8 +82,11 @@ void Element::update(const AnyView& view, const EnvironmentValues& environment) 
     AnyView previous = std::move(view_);
     view_ = view;
     if (const Primitive* p = primitive()) {
-        childEnvironment_ = environment;
-        p->transformEnvironment(childEnvironment_);
+        // Children given equal values keep the very environment they had, so unchanged views below
+        // are recognised as unchanged.
+        EnvironmentValues child = environment;
+        p->transformEnvironment(child);
+        if (!child.isEquivalent(childEnvironment_)) childEnvironment_ = std::move(child);
         p->updated(*this, *previous.primitive());
         rebuild();
         return;
@@ -105,6 +108,7 @@ void Element::invalidate() {
 
 void Element::rebuild() {
     dirty_ = false;
+    setNeedsLayout();
     if (storage_) {
         host_.noteEvaluation();
         reconcile({storage_->body()});
@@ -120,6 +124,8 @@ void Element::rebuild() {
 void Element::unmount() {
     if (!mounted_) return;
     mounted_ = false;
+    node_.reset();
+    emitted_.clear();
     if (const Primitive* p = primitive()) p->unmounted(*this);
     for (auto& c : children_) c->unmount();
     children_.clear();
@@ -193,13 +199,29 @@ std::vector<Element*> Element::layoutChildren() {
     return out;
 }
 
+void Element::setNeedsLayout() {
+    for (Element* e = this; e; e = e->parent_) {
+        e->layoutStamp_ = 0;
+        e->drawStamp_ = 0;
+    }
+}
+
+void Element::setNeedsDisplay() {
+    for (Element* e = this; e; e = e->parent_) e->drawStamp_ = 0;
+}
+
 Size Element::sizeThatFits(ProposedSize proposal) {
-    if (cachePass_ != host_.layoutPass()) {
-        cachePass_ = host_.layoutPass();
+    if (layoutStamp_ != host_.layoutGeneration()) {
+        layoutStamp_ = host_.layoutGeneration();
         sizeCache_.clear();
+        placed_ = false;
+        preferences_.reset();
     }
     for (const auto& [p, s] : sizeCache_)
         if (p == proposal) return s;
+    // A parent that keeps resizing (a keyboard moving) offers ever new sizes: keep only the recent ones.
+    constexpr std::size_t kKeptSizes = 8;
+    if (sizeCache_.size() >= kKeptSizes) sizeCache_.erase(sizeCache_.begin());
     Size size;
     if (const Primitive* p = primitive()) {
         size = p->sizeThatFits(proposal, *this);
@@ -211,6 +233,24 @@ Size Element::sizeThatFits(ProposedSize proposal) {
 }
 
 void Element::place(const Rect& frame, ProposedSize proposal, const SafeAreaContext& safeArea) {
+    // Nothing changed below, and the same offer: the subtree stays where it is.
+    if (layoutStamp_ == host_.layoutGeneration() && placed_ && frame == placedFrame_ &&
+        proposal == placedProposal_ && safeArea == safeArea_)
+        return;
+    if (layoutStamp_ != host_.layoutGeneration()) {
+        layoutStamp_ = host_.layoutGeneration();
+        sizeCache_.clear();
+    }
+    // Recorded first: a primitive that finds more to do while placing marks the element stale again.
+    placed_ = true;
+    placedFrame_ = frame;
+    placedProposal_ = proposal;
+    // Lists between this element and the one placing it are drawn through without being placed:
+    // they and everything above write their nodes and fold preferences again.
+    for (Element* e = this; e; e = e->parent_) {
+        e->preferences_.reset();
+        e->drawStamp_ = 0;
+    }
     // Frames snap to the display's pixels.
     double scale = host_.displayScale();
     auto snap = [scale](double v) { return std::round(v * scale) / scale; };
@@ -239,27 +279,41 @@ bool Element::isSpacer() const {
 }
 
 void Element::emit(Node& parent, Point parentOrigin) {
+    // Nodes written for an unchanged subtree that nothing animates are still right.
+    if (drawStamp_ == host_.drawGeneration() && parentOrigin == drawnOrigin_) {
+        for (const auto& n : emitted_) parent.addChild(n);
+        return;
+    }
+    NodeAnimator& animator = host_.animator();
+    std::size_t activity = animator.frameActivity();
+    std::size_t first = parent.children().size();
     const Primitive* p = primitive();
     std::vector<Element*> order = p ? p->drawingOrder(*this) : Primitive().drawingOrder(*this);
     if (p && p->makesNode()) {
-        auto node = Node::make();
-        node->frame = frame_.offsetBy(-parentOrigin.x, -parentOrigin.y);
-        p->configureNode(*node, *this);
-        host_.animator().present(*node, *this);
-        Node& added = *node;
-        parent.addChild(std::move(node));
-        for (Element* child : order) child->emit(added, frame_.origin);
-        host_.animator().presentRemoved(*this, added);
-        return;
+        // The previous node lets its children go, so those that are kept move over without a search.
+        if (node_) node_->removeAllChildren();
+        node_ = Node::make();
+        node_->frame = frame_.offsetBy(-parentOrigin.x, -parentOrigin.y);
+        p->configureNode(*node_, *this);
+        animator.present(*node_, *this);
+        parent.addChild(node_);
+        for (Element* child : order) child->emit(*node_, frame_.origin);
+        animator.presentRemoved(*this, *node_);
+    } else {
+        for (Element* child : order) child->emit(parent, parentOrigin);
+        animator.presentRemoved(*this, parent);
     }
-    for (Element* child : order) child->emit(parent, parentOrigin);
-    host_.animator().presentRemoved(*this, parent);
+    emitted_.assign(parent.children().begin() + std::ptrdiff_t(first), parent.children().end());
+    drawnOrigin_ = parentOrigin;
+    drawStamp_ = animator.frameActivity() == activity ? host_.drawGeneration() : 0;
 }
 
 PreferenceValues Element::preferences() {
+    if (preferences_ && layoutStamp_ == host_.layoutGeneration()) return *preferences_;
     PreferenceValues values;
     for (auto& c : children_) values.merge(c->preferences());
     if (const Primitive* p = primitive()) p->preferences(values, *this);
+    if (layoutStamp_ == host_.layoutGeneration()) preferences_ = values;
     return values;
 }
 

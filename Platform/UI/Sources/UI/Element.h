@@ -16,6 +16,7 @@ struct SafeAreaContext {
     Rect full;
     Rect container;
     Rect keyboard;
+    friend bool operator==(const SafeAreaContext&, const SafeAreaContext&) = default;
 
     Rect safe(SafeAreaRegions respected = SafeAreaRegions::all) const;
     // The insets that the respected regions impose on `frame`.
@@ -58,6 +59,11 @@ public:
     const EnvironmentValues& childEnvironment() const { return childEnvironment_; }
 
     // --- layout
+    // An element keeps its measured sizes, its placement and the nodes it wrote until it or something
+    // below it changes: this marks it and its ancestors to be measured, placed and written again.
+    void setNeedsLayout();
+    // Marks it and its ancestors to be written again (a node that shows state kept outside the view).
+    void setNeedsDisplay();
     // The children that take part in this element's layout, lists flattened.
     std::vector<Element*> layoutChildren();
     void collectLayoutUnits(std::vector<Element*>& out);
@@ -95,8 +101,19 @@ private:
     SafeAreaContext safeArea_;
     std::map<std::size_t, std::shared_ptr<void>> slots_;
     std::any data_;
-    std::uint64_t cachePass_ = 0;
+    // The host's layout generation that the sizes and the placement below were made in; 0 once stale.
+    std::uint64_t layoutStamp_ = 0;
     std::vector<std::pair<ProposedSize, Size>> sizeCache_;
+    bool placed_ = false;
+    Rect placedFrame_;
+    ProposedSize placedProposal_;
+    std::optional<PreferenceValues> preferences_;
+    // The host's drawing generation the nodes below were written in (0 once stale), where they went,
+    // and what this element added to its parent node then.
+    std::uint64_t drawStamp_ = 0;
+    Point drawnOrigin_;
+    std::shared_ptr<Node> node_;
+    std::vector<std::shared_ptr<Node>> emitted_;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include <UI/Lifecycle.h>
 
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace platform::ui {
 
@@ -39,10 +40,10 @@ public:
         auto running = std::make_shared<Running>();
         e.data() = running;
         // Started after the update, like an appearance callback.
-        std::weak_ptr<Running> weak = running;
-        e.host().enqueueAfterUpdate([weak, operation = operation_, priority = priority_] {
-            if (auto r = weak.lock()) r->task = operation().start(DispatchQueue::main(), priority);
-        });
+        e.host().enqueueAfterUpdate(platform::guard(
+            std::weak_ptr<Running>(running), [operation = operation_, priority = priority_](Running& r) {
+                r.task = operation().start(DispatchQueue::main(), priority);
+            }));
     }
     void mounted(Element& e) const override { start(e); }
     void updated(Element& e, const Primitive& previous) const override {

@@ -4,6 +4,7 @@
 #include <UI/ViewHost.h>
 
 #include <Reactive/Sink.h>
+#include <Runtime/Guard.h>
 #include <Runtime/Task.h>
 
 namespace platform::ui {
@@ -62,11 +63,9 @@ public:
     void mounted(Element& e) const override {
         auto data = std::make_shared<Data>();
         data->action = action_;
-        std::weak_ptr<Data> weak = data;
         e.data() = data;
-        data->subscription = subscribe_([weak](Output value) {
-            if (auto d = weak.lock()) d->action(std::move(value));
-        });
+        data->subscription = subscribe_(platform::guard(
+            std::weak_ptr<Data>(data), [](Data& d, Output value) { d.action(std::move(value)); }));
     }
     void updated(Element& e, const Primitive&) const override {
         if (auto* d = std::any_cast<std::shared_ptr<Data>>(&e.data())) (*d)->action = action_;

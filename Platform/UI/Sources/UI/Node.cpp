@@ -1,5 +1,7 @@
 #include <UI/Node.h>
 
+#include <Graphics/Hasher.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,7 +99,15 @@ void Node::draw(gfx::Painter& painter) const {
     painter.restore();
 }
 
+gfx::Rect Node::shadowExtent() const {
+    gfx::Rect cast = shadowPath ? shadowPath->boundingRect() : bounds();
+    double pad = std::ceil(shadow->radius * 3) + 1;
+    return cast.inset(gfx::EdgeInsets::all(-pad)).offsetBy(shadow->x, shadow->y);
+}
+
 void Node::drawShadow(gfx::Painter& painter) const {
+    // Out of sight (a redraw of a damaged area elsewhere): not worth the blur.
+    if (!painter.isVisible(shadowExtent())) return;
     if (shadowPath) return painter.drawShadow(*shadowPath, *shadow);
     // The shadow follows what the node draws (its alpha), not just its bounds: the node is drawn
     // into an image of its own, turned into a silhouette, blurred and laid under it.
@@ -157,6 +167,65 @@ void Node::drawContents(gfx::Painter& painter, bool withShadow) const {
         painter.endMasked();
     }
     if (faded) painter.endLayer(opacity);
+}
+
+std::uint64_t Node::drawingFingerprint() const {
+    gfx::Hasher h;
+    h.add(frame.size).add(transform).add(anchor).add(opacity).add(zIndex).add(clipsToBounds);
+    h.add(cornerRadii.topLeading).add(cornerRadii.bottomLeading).add(cornerRadii.bottomTrailing);
+    h.add(cornerRadii.topTrailing).add(int(cornerStyle)).add(clipPath).add(background);
+    h.add(border.has_value());
+    if (border) h.add(border->paint).add(border->width);
+    h.add(shadow).add(shadowPath).add(shadowIsClipped);
+    h.add(backdropBlur.has_value());
+    if (backdropBlur) h.add(backdropBlur->radius).add(backdropBlur->tint);
+    h.add(std::uint64_t(content.index()));
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, TextContent>) {
+                h.add(static_cast<const void*>(c.layout.get())).add(c.origin);
+            } else if constexpr (std::is_same_v<C, ImageContent>) {
+                h.add(c.image.version()).add(c.image.scale()).add(c.destination).add(c.templateColor);
+                h.add(int(c.interpolation));
+            } else if constexpr (std::is_same_v<C, ShapeContent>) {
+                h.add(c.path).add(c.fill).add(c.stroke).add(c.strokeStyle).add(c.strokePath);
+            }
+        },
+        content);
+    // What the children draw shows in the shadow cast from the node's contents.
+    if (shadow && !shadowPath)
+        for (const auto& c : children_) h.add(c->subtreeFingerprint());
+    if (mask) h.add(mask->subtreeFingerprint());
+    return h.value();
+}
+
+std::uint64_t Node::subtreeFingerprint() const {
+    gfx::Hasher h;
+    h.add(isHidden).add(frame.origin).add(drawingFingerprint());
+    for (const auto& c : children_) h.add(c->subtreeFingerprint());
+    return h.value();
+}
+
+gfx::Rect Node::drawingExtent() const {
+    gfx::Rect r = bounds();
+    auto include = [&r](const gfx::Rect& other) { r = r.unionWith(other); };
+    if (const auto* shape = std::get_if<ShapeContent>(&content)) {
+        // A stroke reaches out by half its width, and a miter join further.
+        double reach =
+            shape->stroke ? shape->strokeStyle.lineWidth * std::max(1.0, shape->strokeStyle.miterLimit) : 0;
+        include(shape->path.boundingRect().inset(gfx::EdgeInsets::all(-reach)));
+        if (shape->strokePath) include(shape->strokePath->boundingRect().inset(gfx::EdgeInsets::all(-reach)));
+    } else if (const auto* text = std::get_if<TextContent>(&content)) {
+        // Glyphs may overhang the layout's box (italics, accents): allow a generous margin.
+        if (text->layout)
+            include(gfx::Rect{text->origin, text->layout->size()}.inset(gfx::EdgeInsets::all(-8)));
+    } else if (const auto* image = std::get_if<ImageContent>(&content)) {
+        include(image->destination);
+    }
+    if (shadow) include(shadowExtent());
+    // Edges are antialiased into the pixels around them.
+    return r.inset(gfx::EdgeInsets::all(-1));
 }
 
 }  // namespace platform::ui

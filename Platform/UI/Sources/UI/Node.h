@@ -31,6 +31,8 @@ struct ImageContent {
 };
 struct ShapeContent {
     gfx::Path path;  // in the node
+    // Makes `path` for the node's bounds; when set, the path follows the bounds as they animate.
+    std::function<gfx::Path(const gfx::Rect&)> outline;
     std::optional<gfx::Paint> fill;
     std::optional<gfx::Paint> stroke;
     gfx::StrokeStyle strokeStyle;
@@ -108,9 +110,17 @@ public:
     Node* hitTest(gfx::Point p);
     void draw(gfx::Painter& painter) const;
 
+    // A fingerprint of how this node draws itself: its own look, and where its children show through
+    // it (a shadow of its contents, its mask), in its own coordinates.
+    std::uint64_t drawingFingerprint() const;
+    // The area this node may draw on by itself (children aside), in its own coordinates.
+    gfx::Rect drawingExtent() const;
+
     ~Node();
 
 private:
+    std::uint64_t subtreeFingerprint() const;
+    gfx::Rect shadowExtent() const;
     void drawShadow(gfx::Painter& painter) const;
     void drawContents(gfx::Painter& painter, bool withShadow) const;
     std::vector<std::shared_ptr<Node>> children_;

@@ -113,6 +113,7 @@ void NodeAnimator::endUpdate() {
 
 void NodeAnimator::beginFrame() {
     active_ = 0;
+    removedPresented_ = 0;
 }
 
 void NodeAnimator::endFrame() {
@@ -214,6 +215,7 @@ void NodeAnimator::presentRemoved(Element& element, Node& parent) {
         NodeLook look = r->look;
         r->transition.applyRemoval(look, r->track.fraction(t));
         look.applyTo(*r->node);
+        ++removedPresented_;
         r->node->isUserInteractionEnabled = false;
         r->node->removeFromParent();
         parent.addChild(r->node);

@@ -55,6 +55,9 @@ public:
                                             const DataOps& ops);
 
     bool isAnimating() const { return active_ > 0 || !removed_.empty(); }
+    // Grows in a frame with every node presented on its way somewhere: a subtree during which it did
+    // not grow is drawn at rest.
+    std::size_t frameActivity() const { return active_ + removedPresented_; }
     const DisplayLink* displayLink() const { return link_.get(); }
 
     struct State;
@@ -67,6 +70,7 @@ private:
     std::optional<Transaction> transaction_;
     std::uint64_t update_ = 0;
     std::size_t active_ = 0;
+    std::size_t removedPresented_ = 0;
     struct Removed;
     std::vector<std::shared_ptr<Removed>> removed_;
     std::unique_ptr<DisplayLink> link_;

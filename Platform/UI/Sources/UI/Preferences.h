@@ -3,6 +3,8 @@
 #include <UI/ContentModifier.h>
 #include <UI/ViewHost.h>
 
+#include <Runtime/Guard.h>
+
 namespace platform::ui {
 
 namespace detail {
@@ -49,13 +51,10 @@ public:
         auto* last = std::any_cast<typename K::Value>(&e.data());
         if (last && *last == now) return;
         e.data() = now;
-        auto* self = &e;
-        std::weak_ptr<Element> weak = e.weak_from_this();
-        e.host().enqueueAfterUpdate([weak, self, now] {
-            if (weak.expired()) return;
-            if (auto* current = dynamic_cast<const OnPreferenceChange*>(self->primitive()))
+        e.host().enqueueAfterUpdate(platform::guard(e.weak_from_this(), [now](Element& self) {
+            if (auto* current = dynamic_cast<const OnPreferenceChange*>(self.primitive()))
                 current->action_(now);
-        });
+        }));
     }
 
 private:

@@ -7,6 +7,8 @@
 #include <UI/Transaction.h>
 #include <UI/ViewHost.h>
 
+#include <Runtime/Guard.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -210,10 +212,11 @@ void ScrollView::mounted(Element& element) const {
     state->axes = axes_;
     state->core.alwaysBounceVertical = contains(axes_, Axis::vertical);
     state->core.alwaysBounceHorizontal = contains(axes_, Axis::horizontal);
-    std::weak_ptr<Element> weak = element.weak_from_this();
-    state->core.onChange = [weak, raw = state.get()] {
-        if (raw->placing) return;
-        if (auto e = weak.lock()) e->host().setNeedsUpdate();
+    state->core.onChange = [raw = state.get(),
+                            relayout = platform::guard(element.weak_from_this(), [](Element& e) {
+                                e.host().setNeedsLayout(e);
+                            })]() mutable {
+        if (!raw->placing) relayout();
     };
     element.data() = state;
 }
@@ -302,7 +305,7 @@ void ScrollView::place(const Rect& frame, ProposedSize, Element& element) const 
         if (f && target.distance(core.contentOffset()) > 0.5 && --s->pending->passes > 0) {
             core.setContentOffset(target);
             layOut();
-            element.host().setNeedsUpdate();  // the rows built now are measured in the next pass
+            element.host().setNeedsLayout(element);  // the rows built now are measured in the next pass
         } else {
             s->pending.reset();
         }
@@ -315,16 +318,14 @@ void ScrollView::configureNode(Node& node, Element& element) const {
     if (!s) return;
     node.clipsToBounds = true;
     node.gestures.push_back(s->pan);
-    std::weak_ptr<ScrollState> weak = s;
-    node.onScrollWheel = [weak](gfx::Size delta) {
-        auto st = weak.lock();
-        if (!st || !st->core.isScrollEnabled) return;
-        ScrollCore& core = st->core;
+    node.onScrollWheel = platform::guard(std::weak_ptr<ScrollState>(s), [](ScrollState& st, gfx::Size delta) {
+        if (!st.core.isScrollEnabled) return;
+        ScrollCore& core = st.core;
         Point lo = core.minimumContentOffset(), hi = core.maximumContentOffset(), o = core.contentOffset();
         core.setContentOffset(
             {std::clamp(o.x + delta.width, lo.x, hi.x), std::clamp(o.y + delta.height, lo.y, hi.y)});
         core.flashScrollIndicators();
-    };
+    });
 
     // Indicators over the content while it moves and a moment after; a redraw takes them away.
     bool shown = false;
@@ -341,10 +342,11 @@ void ScrollView::configureNode(Node& node, Element& element) const {
         shown = true;
     }
     if (shown && !s->core.isDragging() && !s->core.isAnimating()) {
-        std::weak_ptr<Element> e = element.weak_from_this();
-        s->indicatorFade.start(ScrollCore::kIndicatorFadeDelay, [e] {
-            if (auto el = e.lock()) el->host().redraw();
-        });
+        s->indicatorFade.start(ScrollCore::kIndicatorFadeDelay,
+                               platform::guard(element.weak_from_this(), [](Element& e) {
+                                   e.setNeedsDisplay();
+                                   e.host().redraw();
+                               }));
     }
 }
 
@@ -364,7 +366,7 @@ bool ScrollView::scrollTo(Element& element, const ViewId& id, std::optional<Poin
     } else {
         s->core.setContentOffset(target);
     }
-    element.host().setNeedsUpdate();
+    element.host().setNeedsLayout(element);
     return true;
 }
 
@@ -402,14 +404,13 @@ public:
 
 private:
     void schedule(Element& e) const {
-        e.host().enqueueAfterUpdate([weak = e.weak_from_this(), customize = customize_] {
-            auto self = weak.lock();
-            if (!self) return;
-            Element* at = self.get();
-            while (at && !ScrollView::core(*at))
-                at = at->children().size() == 1 ? at->children().front().get() : nullptr;
-            if (at) customize(*ScrollView::core(*at));
-        });
+        e.host().enqueueAfterUpdate(
+            platform::guard(e.weak_from_this(), [customize = customize_](Element& self) {
+                Element* at = &self;
+                while (at && !ScrollView::core(*at))
+                    at = at->children().size() == 1 ? at->children().front().get() : nullptr;
+                if (at) customize(*ScrollView::core(*at));
+            }));
     }
     std::function<void(ScrollCore&)> customize_;
 };

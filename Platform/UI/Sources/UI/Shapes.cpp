@@ -19,6 +19,10 @@ Size Shape::sizeThatFits(ProposedSize proposal, Element&) const {
 void Shape::configureNode(Node& node, Element& element) const {
     ShapeContent content;
     content.path = path(node.bounds());
+    // The view is held with the path's maker: this primitive lives in it.
+    content.outline = [view = element.view()](const Rect& r) {
+        return static_cast<const Shape*>(view.primitive())->path(r);
+    };
     content.fill = fillPaint;
     content.stroke = strokePaint;
     content.strokeStyle = strokeStyle;

@@ -6,6 +6,8 @@
 #include <UI/Text.h>
 #include <UI/ViewHost.h>
 
+#include <Runtime/Guard.h>
+
 #include <cmath>
 
 namespace platform::ui {
@@ -96,9 +98,7 @@ void TextInputView::place(const Rect& frame, ProposedSize, Element& element) con
 void TextInputView::configureNode(Node& node, Element& element) const {
     std::weak_ptr<detail::TextInputModel> weak = modelOf(element);
     if (element.environment().get<IsEnabledKey>())
-        node.onTap = [weak] {
-            if (auto m = weak.lock()) m->input.becomeFirstResponder();
-        };
+        node.onTap = platform::guard(weak, [](detail::TextInputModel& m) { m.input.becomeFirstResponder(); });
     node.accessibilityLabel = kind_ == TextInput::Kind::secure ? placeholder_ : text_.get();
 }
 
@@ -126,22 +126,27 @@ void TextInputView::connect(Element& element) const {
 
     input.editor.shouldChange = shouldChange_;
     input.editor.maximumLength = maximumLength_;
-    input.editor.onChange = [text = text_, weakElement](const std::string& value) {
+    input.editor.onChange = [text = text_, invalidate = platform::guard(weakElement, &Element::invalidate)](
+                                const std::string& value) mutable {
         text.set(value);
-        if (auto e = weakElement.lock()) e->invalidate();
+        invalidate();
     };
     // The binding is the truth: a change made elsewhere replaces what is being edited.
     if (std::string bound = text_.get(); bound != input.editor.text()) input.editor.setText(std::move(bound));
 
     const EnvironmentValues& env = element.environment();
     auto submit = env.get<detail::SubmitActionKey>();
-    input.onSubmit = [submit, weakModel] {
+    input.onSubmit = [submit, resign = platform::guard(weakModel, [](detail::TextInputModel& m) {
+                                  m.input.resignFirstResponder();
+                              })]() mutable {
         if (submit) submit();
-        if (auto m = weakModel.lock()) m->input.resignFirstResponder();
+        resign();
     };
     auto link = env.get<detail::FocusLinkKey>();
-    input.onFocusChange = [link, weakModel](bool focused) {
-        if (auto m = weakModel.lock(); m && focused) m->revealOnLayout = true;
+    input.onFocusChange = [link, reveal = platform::guard(weakModel, [](detail::TextInputModel& m) {
+                                     m.revealOnLayout = true;
+                                 })](bool focused) mutable {
+        if (focused) reveal();
         if (link) link->setFocused(focused);
     };
 
@@ -153,14 +158,13 @@ void TextInputView::connect(Element& element) const {
     else if (!enabled && input.isFirstResponder())
         want = false;
     if (want && *want != input.isFirstResponder()) {
-        element.host().enqueueAfterUpdate([weakModel, focus = *want] {
-            auto m = weakModel.lock();
-            if (!m) return;
-            if (focus)
-                m->input.becomeFirstResponder();
-            else
-                m->input.resignFirstResponder();
-        });
+        element.host().enqueueAfterUpdate(
+            platform::guard(weakModel, [focus = *want](detail::TextInputModel& m) {
+                if (focus)
+                    m.input.becomeFirstResponder();
+                else
+                    m.input.resignFirstResponder();
+            }));
     }
 }
 

@@ -26,8 +26,11 @@ NodeLook NodeLook::of(const Node& node) {
     look.scaleX = std::hypot(m.a, m.b);
     look.scaleY = look.scaleX > 0 ? (m.a * m.d - m.b * m.c) / look.scaleX : std::hypot(m.c, m.d);
     look.cornerRadii = node.cornerRadii;
-    if (node.background)
-        if (auto c = std::get_if<gfx::Color>(&*node.background)) look.color = *c;
+    look.background = node.background;
+    if (auto* shape = std::get_if<ShapeContent>(&node.content)) {
+        look.fill = shape->fill;
+        look.stroke = shape->stroke;
+    }
     if (node.backdropBlur) look.blurRadius = node.backdropBlur->radius;
     return look;
 }
@@ -38,8 +41,15 @@ void NodeLook::applyTo(Node& node) const {
     double c = std::cos(rotation), s = std::sin(rotation);
     node.transform = {scaleX * c, scaleX * s, -scaleY * s, scaleY * c, translationX, translationY};
     node.cornerRadii = cornerRadii;
-    if (color && node.background && std::holds_alternative<gfx::Color>(*node.background))
-        node.background = *color;
+    if (background && node.background) node.background = *background;
+    if (auto* shape = std::get_if<ShapeContent>(&node.content)) {
+        if (fill && shape->fill) shape->fill = *fill;
+        if (stroke && shape->stroke) shape->stroke = *stroke;
+        // A shape is drawn in the bounds it has now, not in those it was laid out with.
+        if (shape->outline) {
+            shape->path = shape->outline(node.bounds());
+        }
+    }
     if (node.backdropBlur) node.backdropBlur->radius = std::max(0.0, blurRadius);
 }
 
@@ -60,9 +70,12 @@ NodeLook NodeLook::interpolate(const NodeLook& a, const NodeLook& b, double t) {
                      mix(a.cornerRadii.bottomLeading, b.cornerRadii.bottomLeading, t),
                      mix(a.cornerRadii.bottomTrailing, b.cornerRadii.bottomTrailing, t),
                      mix(a.cornerRadii.topTrailing, b.cornerRadii.topTrailing, t)};
-    if (a.color && b.color)
-        r.color = gfx::Color{mix(a.color->r, b.color->r, t), mix(a.color->g, b.color->g, t),
-                             mix(a.color->b, b.color->b, t), mix(a.color->a, b.color->a, t)};
+    auto paint = [t](const std::optional<gfx::Paint>& x, const std::optional<gfx::Paint>& y) {
+        return x && y ? std::optional(gfx::interpolate(*x, *y, t)) : y;
+    };
+    r.background = paint(a.background, b.background);
+    r.fill = paint(a.fill, b.fill);
+    r.stroke = paint(a.stroke, b.stroke);
     r.blurRadius = mix(a.blurRadius, b.blurRadius, t);
     return r;
 }

@@ -5,6 +5,7 @@
 #include <UI/Layout.h>
 
 #include <Graphics/Color.h>
+#include <Graphics/Gradient.h>
 #include <Graphics/Path.h>
 
 #include <functional>
@@ -15,13 +16,15 @@ namespace platform::ui {
 class Node;
 
 // The animatable look of a node: frame, opacity, transform (translation, rotation, scale), corner
-// radii, background colour and backdrop blur radius. Interpolated component by component.
+// radii, background and a shape's fill and stroke (colours and gradients), backdrop blur radius.
+// Interpolated component by component.
 struct NodeLook {
     Rect frame;
     double opacity = 1;
     double translationX = 0, translationY = 0, rotation = 0, scaleX = 1, scaleY = 1;
     gfx::RectangleCornerRadii cornerRadii;
-    std::optional<gfx::Color> color;  // the background, when it is a plain colour
+    std::optional<gfx::Paint> background;
+    std::optional<gfx::Paint> fill, stroke;  // of a shape
     double blurRadius = 0;
 
     static NodeLook of(const Node& node);

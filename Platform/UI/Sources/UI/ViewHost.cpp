@@ -49,6 +49,16 @@ double ViewHost::displayScale() const {
 }
 
 void ViewHost::setNeedsUpdate() {
+    needsFullLayout_ = true;
+    schedule();
+}
+
+void ViewHost::setNeedsLayout(Element& element) {
+    element.setNeedsLayout();
+    schedule();
+}
+
+void ViewHost::schedule() {
     if (scheduled_) return;
     scheduled_ = true;
     std::weak_ptr<bool> alive = alive_;
@@ -61,7 +71,7 @@ void ViewHost::setNeedsUpdate() {
 void ViewHost::invalidate(Element& element) {
     dirty_.push_back(element.weak_from_this());
     transaction_.merge(Transaction::current());
-    setNeedsUpdate();
+    schedule();
 }
 
 void ViewHost::enqueueAfterUpdate(std::function<void()> callback) {
@@ -86,6 +96,10 @@ void ViewHost::update() {
     }
 
     ++layoutPass_;
+    if (std::exchange(needsFullLayout_, false)) {
+        ++layoutGeneration_;
+        ++drawGeneration_;
+    }
     Size windowSize = window_.size();
     EdgeInsets insets = window_.safeAreaInsets();
     SafeAreaContext safeArea;

@@ -29,9 +29,13 @@ public:
 
     // Brings everything up to date now: evaluation, layout, nodes, then the queued callbacks.
     void update();
-    // Schedules update() on the main run loop, once however often it is asked for in a turn.
+    // Schedules update() on the main run loop, once however often it is asked for in a turn, and
+    // lays out and writes the whole tree then (something outside the views changed).
     void setNeedsUpdate();
+    // Schedules an update that re-evaluates `element`, or lays it out again; the rest of the tree
+    // keeps its layout and nodes.
     void invalidate(Element& element);
+    void setNeedsLayout(Element& element);
     // Writes the node tree again from the last layout (an animation frame).
     void redraw();
     NodeAnimator& animator() { return animator_; }
@@ -44,6 +48,9 @@ public:
     // Runs at the end of every update (a host that sizes to the tree measures it again).
     std::function<void()> onUpdate;
     std::uint64_t layoutPass() const { return layoutPass_; }
+    // Layouts and nodes that elements keep are good for one generation: a new one redoes them all.
+    std::uint64_t layoutGeneration() const { return layoutGeneration_; }
+    std::uint64_t drawGeneration() const { return drawGeneration_; }
     // Counts the writes of the node tree (updates and animation frames), for hosts that draw on change.
     std::uint64_t drawPass() const { return drawPass_; }
     double displayScale() const;
@@ -67,7 +74,11 @@ private:
     double keyboardHeight_ = 0;
     bool scheduled_ = false;
     bool updating_ = false;
+    void schedule();
     std::uint64_t layoutPass_ = 0;
+    std::uint64_t layoutGeneration_ = 1;
+    std::uint64_t drawGeneration_ = 1;
+    bool needsFullLayout_ = false;
     std::uint64_t drawPass_ = 0;
 };
 

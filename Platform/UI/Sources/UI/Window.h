@@ -32,8 +32,11 @@ public:
     const std::shared_ptr<Node>& root() const { return root_; }
     gfx::Color backgroundColor = gfx::Color::white();
 
-    // Draws the tree into an image of size × scale pixels.
+    // Draws the tree into an image of size × scale pixels. The window keeps the last image and draws
+    // again only the areas where the tree changed since; the pixels are those of a full drawing.
     gfx::Image render() const;
+    // Draws the whole tree afresh, whatever was drawn before.
+    gfx::Image renderInFull() const;
     bool writePNG(const std::filesystem::path& file) const;
     // The frontmost node under a point in window coordinates.
     Node* hitTest(gfx::Point p) const;
@@ -41,8 +44,14 @@ public:
     // Called when a geometry input changes (keyboard), so hosts lay out again.
     std::function<void()> onGeometryChange;
 
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
 private:
+    struct Drawing;
     Configuration configuration_;
+    mutable std::unique_ptr<Drawing> drawing_;
     double keyboardHeight_ = 0;
     std::shared_ptr<Node> root_;
 };

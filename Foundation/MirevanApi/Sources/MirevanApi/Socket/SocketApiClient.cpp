@@ -3,6 +3,7 @@
 #include <Logger/Logger.h>
 #include <Reactive/Sink.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -68,13 +69,13 @@ std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
         WebSocketConnection::make(std::move(url), platform::net::WebSocketOptions{13, true, std::nullopt});
     client->connection_->setDelegate(client);
     std::weak_ptr<SocketApiClient> weak = client;
-    auto connected = client->connection_->isConnectedPublisher() | platform::sink([weak](bool value) {
-                         if (auto self = weak.lock()) self->isConnected_.send(value);
-                     });
+    auto connected = client->connection_->isConnectedPublisher() |
+                     platform::sink(platform::guard(
+                         weak, [](SocketApiClient& self, bool value) { self.isConnected_.send(value); }));
     std::move(connected).store(client->cancellables_);
-    auto viable = client->connection_->isViablePublisher() | platform::sink([weak](bool value) {
-                      if (auto self = weak.lock()) self->isConnectionViable_.send(value);
-                  });
+    auto viable = client->connection_->isViablePublisher() |
+                  platform::sink(platform::guard(
+                      weak, [](SocketApiClient& self, bool value) { self.isConnectionViable_.send(value); }));
     std::move(viable).store(client->cancellables_);
     return client;
 }

@@ -4,6 +4,9 @@
 // After fontconfig.h, whose declarations it uses.
 #include <fontconfig/fcfreetype.h>
 
+// Uses the types of the header above without including it.
+#include <fontconfig/fcfreetype.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>

@@ -12,12 +12,15 @@ void UICollectionReusableView::apply(const UICollectionViewLayoutAttributes& a) 
 }
 
 UICollectionViewCell::UICollectionViewCell() : contentView_(std::make_shared<UIView>()) {
+    // The content view fills the cell however the cell is resized (by its layout, or by hand).
+    contentView_->setFrame(bounds());
+    contentView_->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
     addSubview(contentView_);
 }
 
 void UICollectionViewCell::apply(const UICollectionViewLayoutAttributes& a) {
     UICollectionReusableView::apply(a);
-    contentView_->setFrame({{0, 0}, a.frame.size});
+    contentView_->setFrame(bounds());
 }
 
 void UICollectionViewCell::prepareForReuse() {

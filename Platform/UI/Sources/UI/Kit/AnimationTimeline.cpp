@@ -4,6 +4,7 @@
 #include <UI/Kit/CALayer.h>
 
 #include <Runtime/Clock.h>
+#include <Runtime/Guard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,11 +118,9 @@ void AnimationTimeline::scheduleEnd() {
                         : (speed_ > 0 ? duration() - time() : time()) / std::abs(speed_);
     left = std::max(0.0, left);
     deadline_ = uptime() + left;
-    std::weak_ptr<AnimationTimeline> weak = weak_from_this();
     // A hair early: sums of clock steps round either way.
-    timer_.start(std::max(0.0, left - kEpsilon), [weak] {
-        if (auto self = weak.lock()) self->reachEnd();
-    });
+    timer_.start(std::max(0.0, left - kEpsilon),
+                 platform::guard(weak_from_this(), &AnimationTimeline::reachEnd));
 }
 
 void AnimationTimeline::reachEnd() {

@@ -6,31 +6,61 @@
 
 namespace platform::ui {
 
-// Setters of a layer subclass: the same change protocol as the base's.
-#define MIREVAN_SUBLAYER_SETTER(Class, Name, member, key) \
-    void Class::Name(decltype(member) value) {            \
-        if (value == member) return;                      \
-        willChange(key);                                  \
-        member = std::move(value);                        \
-        didChange();                                      \
-    }
+void CAGradientLayer::setColors(decltype(colors_) value) {
+    changeProperty(colors_, std::move(value), "colors");
+}
 
-MIREVAN_SUBLAYER_SETTER(CAGradientLayer, setColors, colors_, "colors")
-MIREVAN_SUBLAYER_SETTER(CAGradientLayer, setLocations, locations_, "locations")
-MIREVAN_SUBLAYER_SETTER(CAGradientLayer, setStartPoint, startPoint_, "startPoint")
-MIREVAN_SUBLAYER_SETTER(CAGradientLayer, setEndPoint, endPoint_, "endPoint")
-MIREVAN_SUBLAYER_SETTER(CAGradientLayer, setType, type_, "type")
+void CAGradientLayer::setLocations(decltype(locations_) value) {
+    changeProperty(locations_, std::move(value), "locations");
+}
 
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setPath, path_, "path")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setFillColor, fillColor_, "fillColor")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setStrokeColor, strokeColor_, "strokeColor")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setLineWidth, lineWidth_, "lineWidth")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setLineCap, lineCap_, "lineCap")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setLineJoin, lineJoin_, "lineJoin")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setLineDashPattern, lineDashPattern_, "lineDashPattern")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setStrokeStart, strokeStart_, "strokeStart")
-MIREVAN_SUBLAYER_SETTER(CAShapeLayer, setStrokeEnd, strokeEnd_, "strokeEnd")
-#undef MIREVAN_SUBLAYER_SETTER
+void CAGradientLayer::setStartPoint(decltype(startPoint_) value) {
+    changeProperty(startPoint_, std::move(value), "startPoint");
+}
+
+void CAGradientLayer::setEndPoint(decltype(endPoint_) value) {
+    changeProperty(endPoint_, std::move(value), "endPoint");
+}
+
+void CAGradientLayer::setType(decltype(type_) value) {
+    changeProperty(type_, std::move(value), "type");
+}
+
+void CAShapeLayer::setPath(decltype(path_) value) {
+    changeProperty(path_, std::move(value), "path");
+}
+
+void CAShapeLayer::setFillColor(decltype(fillColor_) value) {
+    changeProperty(fillColor_, std::move(value), "fillColor");
+}
+
+void CAShapeLayer::setStrokeColor(decltype(strokeColor_) value) {
+    changeProperty(strokeColor_, std::move(value), "strokeColor");
+}
+
+void CAShapeLayer::setLineWidth(decltype(lineWidth_) value) {
+    changeProperty(lineWidth_, std::move(value), "lineWidth");
+}
+
+void CAShapeLayer::setLineCap(decltype(lineCap_) value) {
+    changeProperty(lineCap_, std::move(value), "lineCap");
+}
+
+void CAShapeLayer::setLineJoin(decltype(lineJoin_) value) {
+    changeProperty(lineJoin_, std::move(value), "lineJoin");
+}
+
+void CAShapeLayer::setLineDashPattern(decltype(lineDashPattern_) value) {
+    changeProperty(lineDashPattern_, std::move(value), "lineDashPattern");
+}
+
+void CAShapeLayer::setStrokeStart(decltype(strokeStart_) value) {
+    changeProperty(strokeStart_, std::move(value), "strokeStart");
+}
+
+void CAShapeLayer::setStrokeEnd(decltype(strokeEnd_) value) {
+    changeProperty(strokeEnd_, std::move(value), "strokeEnd");
+}
 
 // --- gradient
 

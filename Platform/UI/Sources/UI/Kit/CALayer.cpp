@@ -172,29 +172,61 @@ void CALayer::setFrame(gfx::Rect frame) {
 
 // --- appearance
 
-#define MIREVAN_LAYER_SETTER(Name, member, key)  \
-    void CALayer::Name(decltype(member) value) { \
-        if (value == member) return;             \
-        willChange(key);                         \
-        member = std::move(value);               \
-        didChange();                             \
-    }
+void CALayer::setOpacity(decltype(opacity_) value) {
+    changeProperty(opacity_, std::move(value), "opacity");
+}
 
-MIREVAN_LAYER_SETTER(setOpacity, opacity_, "opacity")
-MIREVAN_LAYER_SETTER(setHidden, hidden_, "hidden")
-MIREVAN_LAYER_SETTER(setBackgroundColor, backgroundColor_, "backgroundColor")
-MIREVAN_LAYER_SETTER(setCornerRadius, cornerRadius_, "cornerRadius")
-MIREVAN_LAYER_SETTER(setMaskedCorners, maskedCorners_, "maskedCorners")
-MIREVAN_LAYER_SETTER(setCornerCurve, cornerCurve_, "cornerCurve")
-MIREVAN_LAYER_SETTER(setMasksToBounds, masksToBounds_, "masksToBounds")
-MIREVAN_LAYER_SETTER(setBorderWidth, borderWidth_, "borderWidth")
-MIREVAN_LAYER_SETTER(setBorderColor, borderColor_, "borderColor")
-MIREVAN_LAYER_SETTER(setShadowColor, shadowColor_, "shadowColor")
-MIREVAN_LAYER_SETTER(setShadowOpacity, shadowOpacity_, "shadowOpacity")
-MIREVAN_LAYER_SETTER(setShadowRadius, shadowRadius_, "shadowRadius")
-MIREVAN_LAYER_SETTER(setShadowOffset, shadowOffset_, "shadowOffset")
-MIREVAN_LAYER_SETTER(setContentsGravity, contentsGravity_, "contentsGravity")
-#undef MIREVAN_LAYER_SETTER
+void CALayer::setHidden(decltype(hidden_) value) {
+    changeProperty(hidden_, std::move(value), "hidden");
+}
+
+void CALayer::setBackgroundColor(decltype(backgroundColor_) value) {
+    changeProperty(backgroundColor_, std::move(value), "backgroundColor");
+}
+
+void CALayer::setCornerRadius(decltype(cornerRadius_) value) {
+    changeProperty(cornerRadius_, std::move(value), "cornerRadius");
+}
+
+void CALayer::setMaskedCorners(decltype(maskedCorners_) value) {
+    changeProperty(maskedCorners_, std::move(value), "maskedCorners");
+}
+
+void CALayer::setCornerCurve(decltype(cornerCurve_) value) {
+    changeProperty(cornerCurve_, std::move(value), "cornerCurve");
+}
+
+void CALayer::setMasksToBounds(decltype(masksToBounds_) value) {
+    changeProperty(masksToBounds_, std::move(value), "masksToBounds");
+}
+
+void CALayer::setBorderWidth(decltype(borderWidth_) value) {
+    changeProperty(borderWidth_, std::move(value), "borderWidth");
+}
+
+void CALayer::setBorderColor(decltype(borderColor_) value) {
+    changeProperty(borderColor_, std::move(value), "borderColor");
+}
+
+void CALayer::setShadowColor(decltype(shadowColor_) value) {
+    changeProperty(shadowColor_, std::move(value), "shadowColor");
+}
+
+void CALayer::setShadowOpacity(decltype(shadowOpacity_) value) {
+    changeProperty(shadowOpacity_, std::move(value), "shadowOpacity");
+}
+
+void CALayer::setShadowRadius(decltype(shadowRadius_) value) {
+    changeProperty(shadowRadius_, std::move(value), "shadowRadius");
+}
+
+void CALayer::setShadowOffset(decltype(shadowOffset_) value) {
+    changeProperty(shadowOffset_, std::move(value), "shadowOffset");
+}
+
+void CALayer::setContentsGravity(decltype(contentsGravity_) value) {
+    changeProperty(contentsGravity_, std::move(value), "contentsGravity");
+}
 
 void CALayer::setShadowPath(std::optional<gfx::Path> path) {
     if (path == shadowPath_) return;

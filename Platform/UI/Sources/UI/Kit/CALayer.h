@@ -202,6 +202,14 @@ protected:
     // Runs after a property change: redraws the node, and lets an observer act first.
     void willChange(std::string_view keyPath);
     void didChange();
+    // Stores a new value of a property through the change protocol above; an equal value is no change.
+    template <class T>
+    void changeProperty(T& member, T value, std::string_view keyPath) {
+        if (value == member) return;
+        willChange(keyPath);
+        member = std::move(value);
+        didChange();
+    }
     // Redraws the node from the model or the presentation and places the sublayers' nodes.
     void updateNode();
 

@@ -73,6 +73,8 @@ void UIScrollView::setContentInset(gfx::EdgeInsets insets) {
 void UIScrollView::setContentInsetAdjustmentBehavior(ScrollCore::InsetAdjustment behavior) {
     core_.insetAdjustment = behavior;
     setNeedsLayout();
+    // Its subviews are under the safe area again, or no longer.
+    for (auto& sub : subviews()) sub->updateSafeAreaInsets();
 }
 
 void UIScrollView::setScrollEnabled(bool enabled) {
@@ -162,7 +164,25 @@ void UIScrollView::updateIndicators() {
         indicatorFade_.stop();
 }
 
+gfx::Rect UIScrollView::safeAreaFrameForSubviews() const {
+    if (core_.insetAdjustment == ScrollCore::InsetAdjustment::never) return safeAreaFrame();
+    constexpr double kUnbounded = 1e9;
+    return bounds().inset(gfx::EdgeInsets::all(-kUnbounded));
+}
+
 void UIScrollView::syncGeometry() {
+    gfx::EdgeInsets before = core_.adjustedContentInset();
+    syncInsets();
+    // Content resting at the top stays at the top when the safe area changes (a bar came or went);
+    // content the user scrolled stays where it is.
+    gfx::EdgeInsets after = core_.adjustedContentInset();
+    gfx::Point offset = core_.contentOffset();
+    if (after.top != before.top && offset.y == -before.top && !core_.isDragging() &&
+        !core_.isDecelerating() && !core_.isAnimating())
+        core_.setContentOffset({offset.x, -after.top});
+}
+
+void UIScrollView::syncInsets() {
     core_.boundsSize = bounds().size;
     core_.safeAreaInsets = safeAreaInsets();
     core_.keyboardOverlap = 0;
@@ -188,7 +208,7 @@ void UIScrollView::handlePan() {
     };
     switch (pan_->state()) {
         case S::began:
-            syncGeometry();
+            syncInsets();
             panStart_ = pan_->translation(this);
             core_.beginDragging();
             break;

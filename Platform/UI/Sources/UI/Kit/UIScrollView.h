@@ -91,6 +91,8 @@ public:
     void touchesCancelled(const TouchSet& touches, const UIEvent& event) override;
 
 protected:
+    // While the insets are adjusted for the safe area, the content is not under it: subviews get none.
+    gfx::Rect safeAreaFrameForSubviews() const override;
     // The offset moved; by default the view is laid out in the next pass.
     virtual void contentOffsetDidChange() { setNeedsLayout(); }
     // Where a released drag comes to rest, before the delegate sees it.
@@ -101,6 +103,7 @@ protected:
     virtual void didBeginDragging() {}
     // The model learns the view's size, safe area and keyboard overlap.
     void syncGeometry();
+    void syncInsets();
 
 private:
     void didScroll(ScrollCore&) override;

@@ -48,6 +48,7 @@ UIView::UIView(std::shared_ptr<CALayer> layer, gfx::Rect frame)
 }
 
 UIView::~UIView() {
+    if (layoutEngine_) layoutEngine_->viewWillBeDestroyed(*this);
     layer_->delegate = nullptr;
     for (auto& sub : subviews_) sub->superview_ = nullptr;
     for (auto& r : gestureRecognizers_) r->view_ = nullptr;
@@ -59,7 +60,10 @@ void UIView::setFrame(gfx::Rect frame) {
     layer_->setFrame(frame);
     boundsDidChange(old);
     notify(UIViewKey::frame);
-    if (center() != oldCenter) notify(UIViewKey::center);
+    if (center() != oldCenter) {
+        notify(UIViewKey::center);
+        if (window_) updateSafeAreaInsets();  // it may overlap another part of the safe area now
+    }
 }
 
 void UIView::setBounds(gfx::Rect bounds) {
@@ -73,6 +77,7 @@ void UIView::setCenter(gfx::Point center) {
     layer_->setPosition(center);
     notify(UIViewKey::center);
     notify(UIViewKey::frame);
+    if (window_) updateSafeAreaInsets();
 }
 
 void UIView::setTransform(const gfx::AffineTransform& t) {
@@ -221,7 +226,7 @@ void UIView::moveToWindow(UIWindow* window) {
         sub->willMoveToWindow(window);
         sub->moveToWindow(window);
     }
-    if (window) safeAreaInsetsDidChange();
+    updateSafeAreaInsets();
 }
 
 void UIView::bringSubviewToFront(const UIView& view) {
@@ -347,13 +352,30 @@ void UIView::invalidateIntrinsicContentSize() {
 gfx::EdgeInsets UIView::safeAreaInsets() const {
     UIWindow* w = window();
     if (!w) return {};
-    gfx::Rect inWindow = convert(bounds(), nullptr);
-    gfx::Rect safe = w->bounds().inset(w->windowSafeAreaInsets());
-    auto clamp0 = [](double v) { return std::max(0.0, v); };
-    return {clamp0(std::min(safe.minY() - inWindow.minY(), inWindow.height())),
-            clamp0(std::min(safe.minX() - inWindow.minX(), inWindow.width())),
-            clamp0(std::min(inWindow.maxY() - safe.maxY(), inWindow.height())),
-            clamp0(std::min(inWindow.maxX() - safe.maxX(), inWindow.width()))};
+    gfx::EdgeInsets inherited;
+    if (!superview_) {
+        if (w == this) inherited = w->windowSafeAreaInsets();
+    } else {
+        gfx::Rect b = bounds();
+        gfx::Rect safe = convertFrom(superview_->safeAreaFrameForSubviews(), superview_);
+        auto overlap = [](double v, double limit) { return std::clamp(v, 0.0, std::max(0.0, limit)); };
+        inherited = {overlap(safe.minY() - b.minY(), b.height()), overlap(safe.minX() - b.minX(), b.width()),
+                     overlap(b.maxY() - safe.maxY(), b.height()), overlap(b.maxX() - safe.maxX(), b.width())};
+    }
+    return layoutEngine_ ? layoutEngine_->safeAreaInsets(*this, inherited) : inherited;
+}
+
+bool UIView::announceSafeAreaChange() {
+    gfx::EdgeInsets now = safeAreaInsets();
+    if (now == announcedSafeArea_) return false;
+    announcedSafeArea_ = now;
+    safeAreaInsetsDidChange();
+    if (layoutEngine_) layoutEngine_->safeAreaInsetsDidChange(*this);
+    return true;
+}
+
+gfx::EdgeInsets UIView::effectiveLayoutMargins() const {
+    return insetsLayoutMarginsFromSafeArea ? layoutMargins + safeAreaInsets() : layoutMargins;
 }
 
 // --- coordinates
@@ -464,7 +486,11 @@ void UIView::notify(UIViewKey key) {
 // --- layer delegate
 
 void UIView::layoutSublayers(CALayer&) {
+    announceSafeAreaChange();  // this pass lays it out for the new safe area
     layoutSubviews();
+    // Subviews placed anew may overlap another part of the safe area: they lay out again if so.
+    auto subs = subviews_;
+    for (auto& sub : subs) sub->updateSafeAreaInsets();
 }
 
 void UIView::draw(CALayer&, gfx::Painter& painter) {

@@ -118,6 +118,15 @@ public:
     virtual void layoutSubviews(UIView& view) { (void)view; }
     virtual void viewDidMoveToSuperview(UIView& view) { (void)view; }
     virtual void viewDidMoveToWindow(UIView& view) { (void)view; }
+    // The view's safe area, given what it inherits from its superview (its controller adds bars and
+    // its own additional insets), and the news that it changed.
+    virtual gfx::EdgeInsets safeAreaInsets(const UIView& view, gfx::EdgeInsets inherited) {
+        (void)view;
+        return inherited;
+    }
+    virtual void safeAreaInsetsDidChange(UIView& view) { (void)view; }
+    // The view is being destroyed (its subclasses' parts are gone already).
+    virtual void viewWillBeDestroyed(UIView& view) { (void)view; }
 };
 
 // A rectangle of the screen in the object layer: a layer that draws it, subviews, layout, hit
@@ -217,11 +226,23 @@ public:
     bool translatesAutoresizingMaskIntoConstraints = true;
     const std::shared_ptr<ViewLayoutEngine>& layoutEngine() const { return layoutEngine_; }
     void setLayoutEngine(std::shared_ptr<ViewLayoutEngine> engine) { layoutEngine_ = std::move(engine); }
-    // The safe area of the window that this view overlaps, in its own coordinates.
+    // The part of the view that nothing covers, in its own coordinates: the part of its superview's
+    // safe area it overlaps (the window's at the top), plus what a view controller adds for its view
+    // (its container's bars, its additional insets).
     gfx::EdgeInsets safeAreaInsets() const;
     gfx::Rect safeAreaFrame() const { return bounds().inset(safeAreaInsets()); }
+    // Runs when the safe area changed (found in layout passes and when the view enters a window).
     virtual void safeAreaInsetsDidChange() {}
+    // Checks whether the safe area changed since last announced; if so announces it and lays out.
+    void updateSafeAreaInsets() {
+        if (announceSafeAreaChange()) setNeedsLayout();
+    }
+    // The margins as set; the margins guide adds the safe area to them while this is on.
     gfx::EdgeInsets layoutMargins{8, 8, 8, 8};
+    bool insetsLayoutMarginsFromSafeArea = true;
+    // The margins content goes inside: the set margins, measured from the safe area while
+    // `insetsLayoutMarginsFromSafeArea` is on.
+    gfx::EdgeInsets effectiveLayoutMargins() const;
 
     // --- drawing
     // Marks the view for drawing with draw() at the next display pass (views that draw call it).
@@ -301,6 +322,9 @@ public:
     void layerWillChange(CALayer& layer, std::string_view keyPath) override;
 
 protected:
+    // The safe area this view passes on to its subviews, in its coordinates (a scroll view that
+    // insets its content for the safe area passes none along the edges it adjusts).
+    virtual gfx::Rect safeAreaFrameForSubviews() const { return safeAreaFrame(); }
     // For subclasses drawn by a layer of another kind (gradient, shape).
     UIView(std::shared_ptr<CALayer> layer, gfx::Rect frame);
     // Runs after a geometry change: autoresizes subviews, notifies observers and the layout engine.
@@ -311,6 +335,7 @@ private:
     friend class UIWindow;
     void moveToWindow(UIWindow* window);
     void propagateTint();
+    bool announceSafeAreaChange();
     void attach(std::shared_ptr<UIView> view, std::size_t index);
     bool isAnimatingWithoutInteraction() const { return blockingAnimations_ > 0; }
     int blockingAnimations_ = 0;
@@ -325,6 +350,7 @@ private:
     UIResponder* viewController_ = nullptr;
     std::optional<gfx::Color> tintColor_;
     UIViewContentMode contentMode_ = UIViewContentMode::scaleToFill;
+    gfx::EdgeInsets announcedSafeArea_;
     struct Observer {
         std::uint64_t id;
         UIViewKey key;

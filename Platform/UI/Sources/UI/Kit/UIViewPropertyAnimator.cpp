@@ -1,6 +1,7 @@
 #include <UI/Kit/UIViewPropertyAnimator.h>
 
 #include <Runtime/Diagnostics.h>
+#include <Runtime/Guard.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,10 +22,7 @@ void UIViewPropertyAnimator::holdWhileRunning() {
     // While it moves the animator keeps itself, so that its completions run however its owner
     // holds it; paused, it lives as long as its owner keeps it.
     if (timeline_->isPaused()) {
-        std::weak_ptr<UIViewPropertyAnimator> weak = weak_from_this();
-        timeline_->onEnd = [weak](Position position) {
-            if (auto self = weak.lock()) self->ended(position);
-        };
+        timeline_->onEnd = platform::guard(weak_from_this(), &UIViewPropertyAnimator::ended);
     } else {
         timeline_->onEnd = [self = shared_from_this()](Position position) { self->ended(position); };
     }

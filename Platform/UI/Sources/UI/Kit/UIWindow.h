@@ -10,6 +10,7 @@
 namespace platform::ui {
 
 class GestureArena;
+class UIViewController;
 class UIWindowScene;
 
 // The root of an object-layer view tree, shown on a `Window` surface: it routes pointer input to
@@ -58,6 +59,11 @@ private:
 
     friend class GestureArena;
     void cancelForView(UITouch& touch);
+
+    // Held by the window: it goes with the window.
+    friend void setRootViewController(UIWindow& window, std::shared_ptr<UIViewController> controller);
+    friend std::shared_ptr<UIViewController> rootViewController(const UIWindow& window);
+    std::shared_ptr<UIViewController> rootViewController_;
 
     Window& surface_;
     std::unique_ptr<GestureArena> gestures_;

@@ -1,5 +1,7 @@
 #include <UI/Kit/Controllers/UINavigationBar.h>
 
+#include <Runtime/Guard.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -205,11 +207,11 @@ std::shared_ptr<UINavigationBar::Content> UINavigationBar::makeContent(
         button->titleLabel()->setFont(gfx::Font::system(17));
         button->titleEdgeInsets = {0, 6, 0, -6};
         button->setAccessibilityLabel(title.empty() ? "Back" : title);
-        std::weak_ptr<UIView> weak = weak_from_this();
-        button->addTarget(UIControlEvents::touchUpInside, [weak](UIControl&) {
-            auto self = std::static_pointer_cast<UINavigationBar>(weak.lock());
-            if (self && self->onBack) self->onBack();
-        });
+        button->addTarget(UIControlEvents::touchUpInside,
+                          platform::guard(weak_from_this(), [](UIView& self, UIControl&) {
+                              auto& bar = static_cast<UINavigationBar&>(self);
+                              if (bar.onBack) bar.onBack();
+                          }));
         button->sizeToFit();
         button->setFrame({{0, 0}, {button->frame().width() + 6, button->frame().height()}});
         content->backButton = button;

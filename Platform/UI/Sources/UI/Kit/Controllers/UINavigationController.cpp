@@ -3,6 +3,7 @@
 #include <UI/Kit/Controllers/TransitionContext.h>
 
 #include <Runtime/Diagnostics.h>
+#include <Runtime/Guard.h>
 
 #include <algorithm>
 #include <utility>
@@ -47,6 +48,7 @@ UINavigationBar& UINavigationController::navigationBar() {
 void UINavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     barHidden_ = hidden;
     if (!bar_) return;
+    viewIfLoaded()->setNeedsLayout();  // the children's safe area follows the bar
     if (animated)
         UIView::animate(
             0.35, [bar = bar_, hidden] { bar->setAlpha(hidden ? 0 : 1); },
@@ -101,11 +103,12 @@ void UINavigationController::popGestureChanged(UIPanGestureRecognizer& pan) {
 void UINavigationController::loadView() {
     UIViewController::loadView();
     auto& root = *viewIfLoaded();
-    std::weak_ptr<UIViewController> weak = weak_from_this();
-    popGesture_ = std::make_shared<EdgePanGestureRecognizer>([weak](UIGestureRecognizer& g) {
-        auto self = std::static_pointer_cast<UINavigationController>(weak.lock());
-        if (self) self->popGestureChanged(static_cast<UIPanGestureRecognizer&>(g));
-    });
+    std::weak_ptr<UINavigationController> weak =
+        std::static_pointer_cast<UINavigationController>(shared_from_this());
+    popGesture_ = std::make_shared<EdgePanGestureRecognizer>(
+        platform::guard(weak, [](UINavigationController& self, UIGestureRecognizer& g) {
+            self.popGestureChanged(static_cast<UIPanGestureRecognizer&>(g));
+        }));
     popGesture_->maximumNumberOfTouches = 1;
     root.addGestureRecognizer(popGesture_);
     content_ = std::make_shared<UIView>(root.bounds());
@@ -113,10 +116,7 @@ void UINavigationController::loadView() {
     root.addSubview(content_);
     bar_ = std::make_shared<UINavigationBar>(Rect{0, 0, root.bounds().width(), UINavigationBar::kHeight});
     bar_->setHidden(barHidden_);
-    bar_->onBack = [weak] {
-        if (auto self = std::static_pointer_cast<UINavigationController>(weak.lock()))
-            self->popViewController(true);
-    };
+    bar_->onBack = platform::guard(weak, [](UINavigationController& self) { self.popViewController(true); });
     root.addSubview(bar_);
     if (!stack_.empty()) {
         shown_ = stack_.back();
@@ -139,6 +139,19 @@ void UINavigationController::viewDidLayoutSubviews() {
         bar_->setNeedsLayout();  // its background follows its place under the status bar
     }
     if (shown_ && shown_->isViewLoaded() && !running_) shown_->viewIfLoaded()->setFrame(contentFrame());
+    for (auto& child : children())
+        if (auto& v = child->viewIfLoaded(); v && v->window()) v->updateSafeAreaInsets();
+}
+
+gfx::EdgeInsets UINavigationController::safeAreaInsetsForChild(const UIViewController& child,
+                                                               gfx::EdgeInsets inherited) const {
+    auto& v = child.viewIfLoaded();
+    if (!bar_ || barHidden_ || !v || !v->window()) return inherited;
+    Rect bar = bar_->convert(bar_->bounds(), v.get());
+    Rect b = v->bounds();
+    if (bar.maxY() <= b.minY() || bar.minY() >= b.maxY()) return inherited;
+    inherited.top = std::max(inherited.top, std::min(bar.maxY(), b.maxY()) - b.minY());
+    return inherited;
 }
 
 void UINavigationController::updateBar(bool forward) {

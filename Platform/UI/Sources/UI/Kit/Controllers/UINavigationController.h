@@ -69,6 +69,9 @@ public:
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    // Children's content runs under the bar: their safe area ends below it.
+    gfx::EdgeInsets safeAreaInsetsForChild(const UIViewController& child,
+                                           gfx::EdgeInsets inherited) const override;
     UIViewController* childViewControllerForStatusBarStyle() const override { return topViewController(); }
     UIViewController* childViewControllerForStatusBarHidden() const override { return topViewController(); }
 

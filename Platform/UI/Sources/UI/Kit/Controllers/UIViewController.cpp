@@ -7,7 +7,6 @@
 #include <Runtime/Diagnostics.h>
 
 #include <algorithm>
-#include <map>
 
 namespace platform::ui {
 
@@ -40,6 +39,17 @@ public:
             c->endAppearanceTransition();
         }
     }
+    gfx::EdgeInsets safeAreaInsets(const UIView& view, gfx::EdgeInsets inherited) override {
+        (void)view;
+        auto c = controller_.lock();
+        if (!c) return inherited;
+        if (auto* parent = c->parent()) inherited = parent->safeAreaInsetsForChild(*c, inherited);
+        return inherited + c->additionalSafeAreaInsets();
+    }
+    void safeAreaInsetsDidChange(UIView& view) override {
+        (void)view;
+        if (auto c = controller_.lock()) c->viewSafeAreaInsetsDidChange();
+    }
 
 private:
     std::weak_ptr<UIViewController> controller_;
@@ -61,9 +71,13 @@ private:
     std::weak_ptr<UIPresentationController> presentation_;
 };
 
-// The built-in presentation styles.
+// The built-in presentation styles. A sheet has rounded top corners over a dimmed presenter, whose
+// view is pushed back (smaller, rounded) while the sheet is up.
 class StylePresentationController : public UIPresentationController {
 public:
+    static constexpr double kSheetCornerRadius = 10;
+    static constexpr double kDimmingAlpha = 0.4;
+
     StylePresentationController(std::shared_ptr<UIViewController> presented,
                                 std::shared_ptr<UIViewController> presenting, UIModalPresentationStyle style)
         : UIPresentationController(std::move(presented), std::move(presenting)), style_(style) {}
@@ -72,43 +86,96 @@ public:
     }
     Rect frameOfPresentedViewInContainerView() const override {
         Rect bounds = UIPresentationController::frameOfPresentedViewInContainerView();
-        if (style_ != UIModalPresentationStyle::pageSheet && style_ != UIModalPresentationStyle::formSheet)
-            return bounds;
+        if (!isSheet()) return bounds;
         // A sheet leaves the status bar area and a strip of the screen below it uncovered.
-        auto* window = containerView() ? containerView()->window() : nullptr;
-        double top = (window ? window->windowSafeAreaInsets().top : 0) + 10;
+        double top = safeTop() + kSheetCornerRadius;
         return {bounds.minX(), bounds.minY() + top, bounds.width(), bounds.height() - top};
     }
 
+    void presentationTransitionWillBegin() override {
+        auto* container = containerView();
+        if (!isSheet() || !container) return;
+        dimming_ = std::make_shared<UIView>(container->bounds());
+        dimming_->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
+        dimming_->setBackgroundColor(gfx::Color::black());
+        dimming_->setAlpha(0);
+        dimming_->setAccessibilityIdentifier("sheet.dimming");
+        container->insertSubview(dimming_, 0);
+        if (auto sheet = presentedView()) {
+            sheet->layer().setCornerRadius(kSheetCornerRadius);
+            sheet->layer().setMaskedCorners(CACornerMask::minXMinY | CACornerMask::maxXMinY);
+            sheet->setClipsToBounds(true);
+        }
+        alongTransition([this] { pushBack(true); });
+    }
+    void presentationTransitionDidEnd(bool completed) override {
+        if (!completed) restore();
+    }
+    void dismissalTransitionWillBegin() override {
+        if (isSheet()) alongTransition([this] { pushBack(false); });
+    }
+    void dismissalTransitionDidEnd(bool completed) override {
+        if (completed) restore();
+    }
+
 private:
+    bool isSheet() const {
+        return style_ == UIModalPresentationStyle::pageSheet || style_ == UIModalPresentationStyle::formSheet;
+    }
+    double safeTop() const {
+        auto* window = containerView() ? containerView()->window() : nullptr;
+        return window ? window->windowSafeAreaInsets().top : 0;
+    }
+    std::shared_ptr<UIView> presenterView() const {
+        auto presenting = presentingViewController();
+        return presenting ? presenting->viewIfLoaded() : nullptr;
+    }
+    // Runs `change` with the transition's animations (at once when it is not animated).
+    void alongTransition(std::function<void()> change) {
+        auto presented = presentedViewController();
+        auto* coordinator = presented ? presented->transitionCoordinator() : nullptr;
+        if (coordinator && coordinator->isAnimated() &&
+            coordinator->animateAlongsideTransition([change](auto&) { change(); }, {}))
+            return;
+        change();
+    }
+    // The presenter shrinks so that its top sits at the safe area's top, rounded like a card.
+    void pushBack(bool back) {
+        if (dimming_) dimming_->setAlpha(back ? kDimmingAlpha : 0);
+        auto view = presenterView();
+        if (!view) return;
+        Rect b = view->bounds();
+        if (back && b.width() > 0) {
+            double scale = (b.width() - 2 * kPushedBackInset) / b.width();
+            double top = b.height() * (1 - scale) / 2;
+            view->setTransform(gfx::AffineTransform::scale(scale, scale)
+                                   .concatenating(gfx::AffineTransform::translation(0, safeTop() - top)));
+        } else {
+            view->setTransform(gfx::AffineTransform::identity());
+        }
+        view->layer().setCornerRadius(back ? kSheetCornerRadius : 0);
+        view->setClipsToBounds(back);
+    }
+    void restore() {
+        if (dimming_) dimming_->removeFromSuperview();
+        dimming_.reset();
+        if (auto view = presenterView()) {
+            view->setTransform(gfx::AffineTransform::identity());
+            view->layer().setCornerRadius(0);
+            view->setClipsToBounds(false);
+        }
+    }
+
+    static constexpr double kPushedBackInset = 16;
     UIModalPresentationStyle style_;
+    std::shared_ptr<UIView> dimming_;
 };
-
-struct PresentationState {
-    std::shared_ptr<TransitionContext> transition;
-    std::weak_ptr<UIView> presenterSuperview;
-    std::size_t presenterIndex = 0;
-};
-std::map<const UIViewController*, PresentationState>& presentations() {
-    static std::map<const UIViewController*, PresentationState> states;
-    return states;
-}
-
-struct RootEntry {
-    std::weak_ptr<UIView> window;
-    std::shared_ptr<UIViewController> controller;
-};
-std::map<const UIWindow*, RootEntry>& roots() {
-    static std::map<const UIWindow*, RootEntry> entries;
-    return entries;
-}
 
 }  // namespace
 
 UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController() {
-    presentations().erase(this);
     if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
 }
 
@@ -135,6 +202,23 @@ void UIViewController::loadView() {
     Rect frame{{0, 0}, {390, 844}};
     if (auto* window = UIWindow::keyWindow()) frame = window->bounds();
     setView(std::make_shared<UIView>(frame));
+}
+
+// --- safe area and preferred size
+
+void UIViewController::setAdditionalSafeAreaInsets(gfx::EdgeInsets insets) {
+    if (insets == additionalSafeAreaInsets_) return;
+    additionalSafeAreaInsets_ = insets;
+    if (view_) view_->updateSafeAreaInsets();
+}
+
+void UIViewController::setPreferredContentSize(Size size) {
+    if (size == preferredContentSize_) return;
+    preferredContentSize_ = size;
+    if (parent_)
+        parent_->preferredContentSizeDidChange(*this);
+    else if (presentation_)
+        presentation_->preferredContentSizeDidChange(*this);
 }
 
 // --- appearance
@@ -260,7 +344,6 @@ void UIViewController::runPresentation(std::shared_ptr<UIViewController> vc, boo
 
     vc->beginAppearanceTransition(true, animated);
     if (removes) beginAppearanceTransition(false, animated);
-    presentation->presentationTransitionWillBegin();
 
     auto animator = delegate ? delegate->animationControllerForPresented(vc, presenter) : nullptr;
     if (!animator && animated)
@@ -287,16 +370,15 @@ void UIViewController::runPresentation(std::shared_ptr<UIViewController> vc, boo
         if (!vc || !presenter) return;
         vc->beingPresented_ = false;
         vc->coordinator_ = presenter->coordinator_ = nullptr;
-        auto& state = presentations()[vc.get()];
-        state.transition.reset();
+        auto running = std::move(vc->presentationTransition_);  // the context finishing this call
         if (completed) {
             vc->endAppearanceTransition();
             if (removes) {
                 auto& v = presenter->view_;
                 if (auto* superview = v->superview()) {
                     auto& siblings = superview->subviews();
-                    state.presenterSuperview = superview->weak_from_this();
-                    state.presenterIndex =
+                    vc->presenterSuperview_ = superview->weak_from_this();
+                    vc->presenterIndex_ =
                         std::size_t(std::find(siblings.begin(), siblings.end(), v) - siblings.begin());
                     v->removeFromSuperview();
                 }
@@ -319,11 +401,11 @@ void UIViewController::runPresentation(std::shared_ptr<UIViewController> vc, boo
         vc->presentationContainer_.reset();
         presentation->presentationTransitionDidEnd(false);
         vc->presentation_.reset();
-        presentations().erase(vc.get());
     };
     auto context = std::make_shared<TransitionContext>(std::move(setup));
-    presentations()[vc.get()].transition = context;
+    vc->presentationTransition_ = context;
     vc->coordinator_ = coordinator_ = context.get();
+    presentation->presentationTransitionWillBegin();  // it may animate along the transition
     context->run(animator, interaction);
 }
 
@@ -344,9 +426,8 @@ void UIViewController::dismiss(bool animated, std::function<void()> completion) 
 void UIViewController::runDismissal(bool animated, std::function<void()> completion) {
     auto vc = shared_from_this();
     auto presenter = presenting_.lock();
-    auto& state = presentations()[this];
     if (!presenter) return;
-    if (state.transition && !state.transition->hasEnded()) {
+    if (presentationTransition_ && !presentationTransition_->hasEnded()) {
         reportDiagnostic(DiagnosticLevel::warning,
                          "A controller cannot be dismissed while its transition runs");
         return;
@@ -355,12 +436,11 @@ void UIViewController::runDismissal(bool animated, std::function<void()> complet
     bool removes = presentation->shouldRemovePresentersView();
     beingDismissed_ = true;
     if (removes) {
-        if (auto superview = state.presenterSuperview.lock())
-            superview->insertSubview(presenter->view_, state.presenterIndex);
+        if (auto superview = presenterSuperview_.lock())
+            superview->insertSubview(presenter->view_, presenterIndex_);
     }
     beginAppearanceTransition(false, animated);
     if (removes) presenter->beginAppearanceTransition(true, animated);
-    presentation->dismissalTransitionWillBegin();
 
     auto delegate =
         modalPresentationStyle == UIModalPresentationStyle::custom ? transitioningDelegate.lock() : nullptr;
@@ -397,12 +477,12 @@ void UIViewController::runDismissal(bool animated, std::function<void()> complet
             if (removes) presenter->endAppearanceTransition();
             presentation->dismissalTransitionDidEnd(true);
             vc->presentation_.reset();
-            auto keep = presentations()[vc.get()].transition;  // the context finishing this call
-            presentations().erase(vc.get());
+            auto running = std::move(vc->presentationTransition_);  // the context finishing this call
+            vc->presenterSuperview_.reset();
             if (completion) completion();
             return;
         }
-        presentations()[vc.get()].transition.reset();
+        auto running = std::move(vc->presentationTransition_);
         if (removes) presenter->view_->removeFromSuperview();
         vc->beginAppearanceTransition(true, false);
         vc->endAppearanceTransition();
@@ -413,9 +493,16 @@ void UIViewController::runDismissal(bool animated, std::function<void()> complet
         presentation->dismissalTransitionDidEnd(false);
     };
     auto context = std::make_shared<TransitionContext>(std::move(setup));
-    state.transition = context;
+    presentationTransition_ = context;
     coordinator_ = presenter->coordinator_ = context.get();
+    presentation->dismissalTransitionWillBegin();
     context->run(animator, interaction);
+}
+
+std::shared_ptr<UIViewController> UIViewController::presentedViewController() const {
+    for (auto* c = this; c; c = c->parent_)
+        if (c->presented_) return c->presented_;
+    return nullptr;
 }
 
 UIViewControllerTransitionCoordinator* UIViewController::transitionCoordinator() const {
@@ -455,18 +542,14 @@ UIResponder* UIViewController::nextResponder() const {
 // --- the window's root
 
 void setRootViewController(UIWindow& window, std::shared_ptr<UIViewController> controller) {
-    auto& entries = roots();
-    for (auto it = entries.begin(); it != entries.end();)
-        it = it->second.window.expired() && it->first != &window ? entries.erase(it) : std::next(it);
-    auto& entry = entries[&window];
-    auto previous = entry.window.expired() ? nullptr : entry.controller;
+    auto previous = window.rootViewController_;
     if (previous == controller) return;
     if (previous) {
         previous->beginAppearanceTransition(false, false);
         window.setRootView(nullptr);
         previous->endAppearanceTransition();
     }
-    entry = {window.weak_from_this(), controller};
+    window.rootViewController_ = controller;
     if (!controller) return;
     controller->beginAppearanceTransition(true, false);
     window.setRootView(controller->view());
@@ -474,10 +557,7 @@ void setRootViewController(UIWindow& window, std::shared_ptr<UIViewController> c
 }
 
 std::shared_ptr<UIViewController> rootViewController(const UIWindow& window) {
-    auto& entries = roots();
-    auto it = entries.find(&window);
-    if (it == entries.end() || it->second.window.expired()) return nullptr;
-    return it->second.controller;
+    return window.rootViewController_;
 }
 
 namespace {

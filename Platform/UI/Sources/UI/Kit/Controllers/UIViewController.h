@@ -46,6 +46,24 @@ public:
     // Around each layout pass of the view.
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
+    // The view's safe area is its superview's part plus what the container adds (bars) plus these.
+    gfx::EdgeInsets additionalSafeAreaInsets() const { return additionalSafeAreaInsets_; }
+    void setAdditionalSafeAreaInsets(gfx::EdgeInsets insets);
+    // Runs when the view's safe area changed.
+    virtual void viewSafeAreaInsetsDidChange() {}
+    // For containers: the safe area of a child's view, given what the view inherits (a bar over the
+    // child's view adds its height).
+    virtual gfx::EdgeInsets safeAreaInsetsForChild(const UIViewController& child,
+                                                   gfx::EdgeInsets inherited) const {
+        (void)child;
+        return inherited;
+    }
+
+    // --- the size the controller's content prefers (zero when it has no preference); the parent, or
+    // the presentation controller, hears when it changes.
+    Size preferredContentSize() const { return preferredContentSize_; }
+    void setPreferredContentSize(Size size);
+    virtual void preferredContentSizeDidChange(UIViewController& child) { (void)child; }
     // Containers call these on children whose views come and go; each pair calls will… then did….
     void beginAppearanceTransition(bool isAppearing, bool animated);
     void endAppearanceTransition();
@@ -75,7 +93,8 @@ public:
     // Dismisses what this controller presents (and everything above it), or this controller when it
     // presents nothing and was presented.
     void dismiss(bool animated, std::function<void()> completion = {});
-    std::shared_ptr<UIViewController> presentedViewController() const { return presented_; }
+    // What this controller presents, or the nearest of its ancestors presents.
+    std::shared_ptr<UIViewController> presentedViewController() const;
     std::shared_ptr<UIViewController> presentingViewController() const { return presenting_.lock(); }
     std::shared_ptr<UIPresentationController> presentationController() const { return presentation_; }
     // The transition running for this controller or one of its ancestors; null when none.
@@ -116,6 +135,13 @@ private:
     std::weak_ptr<UIViewController> presenting_;
     std::shared_ptr<UIPresentationController> presentation_;
     std::shared_ptr<UIView> presentationContainer_;
+    // The transition of this controller's presentation or dismissal, and where its presenter's view
+    // was when a full-screen presentation took it out.
+    std::shared_ptr<TransitionContext> presentationTransition_;
+    std::weak_ptr<UIView> presenterSuperview_;
+    std::size_t presenterIndex_ = 0;
+    gfx::EdgeInsets additionalSafeAreaInsets_;
+    Size preferredContentSize_;
     std::shared_ptr<UINavigationItem> navigationItem_;
     UIViewControllerTransitionCoordinator* coordinator_ = nullptr;
     AppearanceState appearance_ = AppearanceState::disappeared;

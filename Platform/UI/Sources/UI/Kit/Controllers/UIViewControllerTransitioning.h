@@ -154,6 +154,8 @@ public:
     virtual void dismissalTransitionDidEnd(bool completed) { (void)completed; }
     virtual void containerViewWillLayoutSubviews() {}
     virtual void containerViewDidLayoutSubviews() {}
+    // The presented controller's preferred content size changed.
+    virtual void preferredContentSizeDidChange(UIViewController& container) { (void)container; }
 
 private:
     friend class UIViewController;

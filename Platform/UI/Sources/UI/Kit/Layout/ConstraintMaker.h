@@ -161,13 +161,18 @@ std::vector<LayoutConstraintPtr> updateConstraints(const std::shared_ptr<LayoutI
 // Deactivates and forgets what the helper made for the item.
 void removeConstraints(const std::shared_ptr<LayoutItem>& item);
 
+// On a view, the helper places it by constraints alone: its autoresizing mask no longer turns into
+// constraints.
 inline std::vector<LayoutConstraintPtr> makeConstraints(UIView& view, const ConstraintBlock& block) {
+    view.translatesAutoresizingMaskIntoConstraints = false;
     return makeConstraints(layoutItem(view), block);
 }
 inline std::vector<LayoutConstraintPtr> remakeConstraints(UIView& view, const ConstraintBlock& block) {
+    view.translatesAutoresizingMaskIntoConstraints = false;
     return remakeConstraints(layoutItem(view), block);
 }
 inline std::vector<LayoutConstraintPtr> updateConstraints(UIView& view, const ConstraintBlock& block) {
+    view.translatesAutoresizingMaskIntoConstraints = false;
     return updateConstraints(layoutItem(view), block);
 }
 inline void removeConstraints(UIView& view) {

@@ -86,7 +86,7 @@ void UIStackView::rebuild() {
     if (visible.empty()) return;
 
     const bool horizontal = axis_ == Axis::horizontal;
-    EdgeInsets in = marginsRelative_ ? layoutMargins : EdgeInsets{};
+    EdgeInsets in = marginsRelative_ ? effectiveLayoutMargins() : EdgeInsets{};
     struct AxisAnchors {
         LayoutAnchor start, end, size, centre;
     };

@@ -14,19 +14,44 @@ void installHooks(UIView& view) {
     if (!view.layoutEngine()) view.setLayoutEngine(ConstraintViewHooks::shared());
 }
 
+// Whether `weak` was never bound: the view's owner has not taken it yet (its constructor runs).
+bool neverOwned(const std::weak_ptr<UIView>& weak) {
+    std::weak_ptr<UIView> empty;
+    return !weak.owner_before(empty) && !empty.owner_before(weak);
+}
+
+// The item of one view. It lives from the first constraint (or guide) that mentions the view until
+// the view is destroyed, including while the view's own constructor still runs: subviews and
+// constraints made there refer to this same item once the view is owned.
 class ViewLayoutItem : public LayoutItem {
 public:
-    explicit ViewLayoutItem(UIView& view) : view_(view.weak_from_this()), address_(&view) {}
+    explicit ViewLayoutItem(UIView& view) : view_(&view) {}
 
-    bool isFor(const UIView& view) const { return !view_.expired() && address_ == &view; }
-    std::shared_ptr<UIView> view() const { return view_.lock(); }
+    // The view, or null once it is gone. While its constructor runs nobody owns it yet: the
+    // pointer returned then does not own it either.
+    std::shared_ptr<UIView> view() const {
+        if (!view_) return nullptr;
+        if (auto owned = owner_.lock()) return owned;
+        auto weak = view_->weak_from_this();
+        if (auto owned = weak.lock()) {
+            owner_ = weak;
+            return owned;
+        }
+        // Not owned yet, or being destroyed (then its owner's count is already zero).
+        return neverOwned(weak) ? std::shared_ptr<UIView>(std::shared_ptr<UIView>{}, view_) : nullptr;
+    }
+    void viewWillBeDestroyed() {
+        view_ = nullptr;
+        owner_.reset();
+        madeConstraints.clear();  // they hold this item
+    }
 
     std::shared_ptr<LayoutItem> parentItem() const override {
-        auto v = view_.lock();
+        auto v = view();
         return v && v->superview() ? layoutItem(*v->superview()) : nullptr;
     }
     Rect currentFrame() const override {
-        auto v = view_.lock();
+        auto v = view();
         if (!v) return {};
         // Layout works on the untransformed frame: the centre and the bounds' size.
         Size size = v->bounds().size;
@@ -34,19 +59,19 @@ public:
         return {c.x - size.width / 2, c.y - size.height / 2, size.width, size.height};
     }
     bool isPlacedByConstraints() const override {
-        auto v = view_.lock();
+        auto v = view();
         return v && !v->translatesAutoresizingMaskIntoConstraints;
     }
     void applyFrame(const Rect& frame) override {
-        auto v = view_.lock();
+        auto v = view();
         if (!v) return;
         Rect b = v->bounds();
         if (b.size != frame.size) v->setBounds({b.origin, frame.size});
         if (v->center() != frame.center()) v->setCenter(frame.center());
     }
-    bool isAlive() const override { return !view_.expired(); }
+    bool isAlive() const override { return view_ != nullptr; }
     Size intrinsicContentSize() const override {
-        auto v = view_.lock();
+        auto v = view();
         return v ? v->intrinsicContentSize() : Size{kNoIntrinsicMetric, kNoIntrinsicMetric};
     }
     double contentHuggingPriority(Axis axis) const override { return hugging[axis == Axis::vertical]; }
@@ -56,16 +81,16 @@ public:
     std::optional<double> baselineOffset(bool first) const override {
         if (baselines) return baselines(first);
         // A label's are where its text is drawn.
-        auto v = view_.lock();
+        auto v = view();
         auto* label = dynamic_cast<const UILabel*>(v.get());
         return label ? label->baselineOffset(first) : std::nullopt;
     }
     bool isRightToLeft() const override {
-        auto v = view_.lock();
+        auto v = view();
         return v && v->effectiveUserInterfaceLayoutDirection() == UIUserInterfaceLayoutDirection::rightToLeft;
     }
     void setNeedsLayout() override {
-        if (auto v = view_.lock()) {
+        if (auto v = view()) {
             installHooks(*v);
             v->setNeedsLayout();
         }
@@ -78,50 +103,27 @@ public:
     std::vector<std::shared_ptr<LayoutGuide>> guides;
 
 private:
-    std::weak_ptr<UIView> view_;
-    const UIView* address_;
+    UIView* view_;
+    mutable std::weak_ptr<UIView> owner_;
 };
 
-// The items of the views, by view. An item and the constraints the helper remembers for it hold
-// each other; the table breaks those rings when it goes.
-struct Registry : std::unordered_map<const UIView*, std::shared_ptr<ViewLayoutItem>> {
-    Registry() = default;
-    Registry(const Registry&) = delete;
-    Registry& operator=(const Registry&) = delete;
-    ~Registry() {
-        for (auto& [_, item] : *this) item->madeConstraints.clear();
-    }
-};
+// The items of the views, by view; a view's entry goes when the view is destroyed. Never destroyed
+// itself: views kept until the process ends still leave it.
+using Registry = std::unordered_map<const UIView*, std::shared_ptr<ViewLayoutItem>>;
 
 Registry& registry() {
-    static Registry items;
-    return items;
+    static auto* items = new Registry();
+    return *items;
 }
 
 ViewLayoutItem& itemFor(UIView& view) {
-    auto& items = registry();
-    auto& slot = items[&view];
-    if (!slot || !slot->isFor(view)) {
-        if (slot) slot->madeConstraints.clear();  // a view that died at this address
+    auto& slot = registry()[&view];
+    if (!slot) {
         slot = std::make_shared<ViewLayoutItem>(view);
         installHooks(view);
         if (auto* superview = view.superview()) installHooks(*superview);
-        // Forget views that are gone once the table has grown enough to be worth a sweep.
-        static std::size_t sweepAt = 64;
-        if (items.size() >= sweepAt) {
-            for (auto it = items.begin(); it != items.end();) {
-                // The view just entered may still be under construction (not yet owned): it stays.
-                if (it->first != &view && !it->second->isAlive()) {
-                    it->second->madeConstraints.clear();
-                    it = items.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            sweepAt = std::max<std::size_t>(64, items.size() * 2);
-        }
     }
-    return *items[&view];
+    return *slot;
 }
 
 // The view's guide in `slot`, made on first use; its frame is `frame(view)` while the view lives.
@@ -129,9 +131,10 @@ template <class Frame>
 std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuide>& slot,
                                         const char* identifier, Frame frame) {
     if (!slot) {
-        std::weak_ptr<UIView> weak = view.weak_from_this();
+        std::weak_ptr<ViewLayoutItem> weak = std::static_pointer_cast<ViewLayoutItem>(layoutItem(view));
         slot = std::make_shared<LayoutGuide>([weak, frame] {
-            auto v = weak.lock();
+            auto item = weak.lock();
+            auto v = item ? item->view() : nullptr;
             return v ? Rect(frame(*v)) : Rect{};
         });
         slot->setOwner(layoutItem(view));
@@ -149,6 +152,15 @@ const std::shared_ptr<ConstraintViewHooks>& ConstraintViewHooks::shared() {
 
 void ConstraintViewHooks::layoutSubviews(UIView& view) {
     LayoutEngine::shared().layoutItems(*layoutItem(view));
+}
+
+void ConstraintViewHooks::viewWillBeDestroyed(UIView& view) {
+    auto& items = registry();
+    auto it = items.find(&view);
+    if (it == items.end()) return;
+    auto item = std::move(it->second);
+    items.erase(it);
+    item->viewWillBeDestroyed();
 }
 
 void ConstraintViewHooks::viewDidMoveToSuperview(UIView& view) {
@@ -191,7 +203,7 @@ std::shared_ptr<LayoutGuide> keyboardLayoutGuide(UIView& view) {
 
 std::shared_ptr<LayoutGuide> layoutMarginsGuide(UIView& view) {
     return ownedGuide(view, itemFor(view).margins, "margins",
-                      [](UIView& v) { return v.bounds().inset(v.layoutMargins); });
+                      [](UIView& v) { return v.bounds().inset(v.effectiveLayoutMargins()); });
 }
 
 void addLayoutGuide(UIView& view, const std::shared_ptr<LayoutGuide>& guide) {

@@ -17,6 +17,7 @@ public:
     static const std::shared_ptr<ConstraintViewHooks>& shared();
     void layoutSubviews(UIView& view) override;
     void viewDidMoveToSuperview(UIView& view) override;
+    void viewWillBeDestroyed(UIView& view) override;
     void intrinsicContentSizeDidChange(UIView& view) override;
 };
 

@@ -2,9 +2,9 @@
 
 // Builders of key-path table rows. Include only from entity sources: it brings in the JSON library.
 
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Transformers/QZValueTransformers.h>
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
-#include <Mirevan/Services/Entities/QZMappingError.h>
 
 #include <Core/ISO8601DateFormatter.h>
 #include <ObjectStore/DatabaseList.h>

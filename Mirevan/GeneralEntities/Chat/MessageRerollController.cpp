@@ -1,8 +1,9 @@
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
+#include <Mirevan/GeneralEntities/Chat/MessageRerollController.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
-#include <Mirevan/Services/Chat/MessageRerollController.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan::Chat {
@@ -67,17 +68,17 @@ void MessageRerollController::rerollMessage(const std::string& messageId) {
     const std::uint64_t request = ++lastRequest_;
     runningRequest_ = request;
     std::weak_ptr<MessageRerollController> weakSelf = weak_from_this();
-    socketClient_->sendEvent("reroll", {{"message_id", messageId}, {"chat_id", chatId_}},
-                             [weakSelf, request, messageId](const QZSocketAnswer& answer) {
-                                 if (auto self = weakSelf.lock())
-                                     self->finishRequest(
-                                         request, messageId,
-                                         answer.error ? std::make_exception_ptr(*answer.error) : nullptr);
-                             });
-    platform::DispatchQueue::main()->asyncAfter(kTimeout, [weakSelf, request, messageId] {
-        if (auto self = weakSelf.lock())
-            self->finishRequest(request, messageId, std::make_exception_ptr(RerollTimeoutError()));
-    });
+    socketClient_->sendEvent(
+        "reroll", {{"message_id", messageId}, {"chat_id", chatId_}},
+        platform::guard(
+            weakSelf, [request, messageId](MessageRerollController& self, const QZSocketAnswer& answer) {
+                self.finishRequest(request, messageId,
+                                   answer.error ? std::make_exception_ptr(*answer.error) : nullptr);
+            }));
+    platform::DispatchQueue::main()->asyncAfter(
+        kTimeout, weakSelf, [request, messageId](MessageRerollController& self) {
+            self.finishRequest(request, messageId, std::make_exception_ptr(RerollTimeoutError()));
+        });
 }
 
 void MessageRerollController::finishRequest(std::uint64_t request, const std::string& messageId,

@@ -1,12 +1,14 @@
-#include <Mirevan/Services/ChatSuggestion/ItemBuilder.h>
+#include <Mirevan/GeneralEntities/ChatSuggestion/ItemBuilder.h>
 
 #include <Mirevan/GeneralEntities/Chat/TopicButton.h>
+#include <Mirevan/GeneralEntities/MainScene/CustomTabBarItemModel.h>
 #include <UI/Kit/Layout/ViewLayout.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIWindowScene.h>
 
 namespace mirevan::ChatSuggestion {
 
+static_assert(CustomTabBarItemModel<SuggestionModel>);
 static_assert(CustomTabBarConstructableItemBuilder<ItemBuilder>);
 
 std::shared_ptr<TopicButton> ItemBuilder::makeItem() {

@@ -1,4 +1,4 @@
-#include <Mirevan/GeneralEntities/ChatNotifications/BotNotification.h>
+#include <Mirevan/Services/Sync/Bots/BotNotification.h>
 
 #include <Core/Decoder.h>
 #include <Core/JSONDecoder.h>

@@ -1,4 +1,4 @@
-#include <Mirevan/Utilities/ErrorClassification.h>
+#include <Mirevan/Networking/ErrorClassification.h>
 
 #include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
 

@@ -1,4 +1,4 @@
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 
 #include <Mirevan/Model/Entities/QZStringEntity.h>
 

@@ -1,6 +1,6 @@
-#include <Mirevan/Services/Entities/QZBaseEntity.h>
+#include <Mirevan/Model/Entities/QZBaseEntity.h>
 
-#include <Mirevan/Services/Entities/JSONKeyMappings.h>
+#include <Mirevan/Model/Entities/JSONKeyMappings.h>
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/ObjectSchema.h>

@@ -1,4 +1,4 @@
-#include <Mirevan/Model/Entities/QZMessageEntityReading.h>
+#include <Mirevan/GeneralEntities/Chat/QZMessageEntityReading.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Utilities/Categories/VoiceMessageFiles.h>

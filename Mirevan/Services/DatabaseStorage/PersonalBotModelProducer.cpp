@@ -1,4 +1,4 @@
-#include <Mirevan/Utilities/PersonalBotModelProducer.h>
+#include <Mirevan/Services/DatabaseStorage/PersonalBotModelProducer.h>
 
 #include <Mirevan/Services/DatabaseStorage/DatabaseInstanceCategories.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
