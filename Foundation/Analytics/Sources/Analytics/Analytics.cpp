@@ -4,6 +4,7 @@
 #include <Analytics/SocialSdkOutput.h>
 
 #include <mutex>
+#include <utility>
 
 namespace mirevan {
 namespace {
