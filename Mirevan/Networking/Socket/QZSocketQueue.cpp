@@ -1,5 +1,7 @@
 #include <Mirevan/Networking/Socket/QZSocketQueue.h>
 
+#include <utility>
+
 namespace mirevan {
 
 void QZSocketQueue::enqueueOperation(Operation operation) {

@@ -3,6 +3,7 @@
 #include <Runtime/Diagnostics.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
