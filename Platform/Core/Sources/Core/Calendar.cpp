@@ -2,6 +2,7 @@
 
 #include <Core/Detail/IcuSupport.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
