@@ -4,10 +4,30 @@
 #include <Backend/ChatBackend.h>
 #include <Backend/Server.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace {
+
+// A TCP port number, 0 (any free port) to 65535, written in decimal and nothing else.
+std::optional<std::uint16_t> parsePort(std::string_view text) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+int usage() {
+    std::cerr << "usage: mirevan-backend [--port N] [--ca-file PATH]\n";
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace mirevan::backend;
@@ -18,12 +38,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
-            options.port = static_cast<std::uint16_t>(std::stoi(argv[++i]));
+            const auto port = parsePort(argv[++i]);
+            if (!port) return usage();
+            options.port = *port;
         } else if (arg == "--ca-file" && i + 1 < argc) {
             options.caFile = argv[++i];
         } else {
-            std::cerr << "usage: mirevan-backend [--port N] [--ca-file PATH]\n";
-            return 2;
+            return usage();
         }
     }
 

@@ -5,6 +5,8 @@
 #include <Runtime/Diagnostics.h>
 #include <Runtime/Thread.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 
 namespace objectstore_test {
@@ -74,6 +76,56 @@ TEST_F(ConfigurationTests, AFileThatDoesNotMatchIsDeletedOnlyWhenAllowed) {
         database->write([&] { database->add(std::make_shared<Chat>()); });
         ASSERT_EQ(diagnostics_.size(), 1u);
         EXPECT_NE(diagnostics_[0].find(changed.path.string()), std::string::npos);
+        // A file that is no database is kept aside, not deleted.
+        EXPECT_EQ(std::filesystem::exists(changed.path.string() + ".corrupt"), c.corruptFile);
+    }
+}
+
+// Failures that can pass (no free descriptors, a journal that cannot be made) are errors: the file and
+// everything in it stay, even where a mismatching file may be deleted, and a later open finds it all.
+TEST_F(ConfigurationTests, AFileThatCannotBeOpenedForAMomentIsKept) {
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>()> breakOpening;  // returns what mends it
+    };
+    const Case cases[] = {
+        {"no free file descriptors",
+         [] {
+             rlimit previous{};
+             ::getrlimit(RLIMIT_NOFILE, &previous);
+             rlimit exhausted = previous;
+             exhausted.rlim_cur = 0;  // the listing counts its own descriptor, closed once it ends
+             for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                 (void)entry;
+                 ++exhausted.rlim_cur;
+             }
+             --exhausted.rlim_cur;
+             ::setrlimit(RLIMIT_NOFILE, &exhausted);
+             return std::function<void()>([previous] { ::setrlimit(RLIMIT_NOFILE, &previous); });
+         }},
+        {"journal path taken by a folder",
+         [this] {
+             const auto wal = configuration_.path.string() + "-wal";
+             std::filesystem::remove(wal);
+             std::filesystem::create_directory(wal);
+             return std::function<void()>([wal] { std::filesystem::remove(wal); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        storeOneMessage();
+        platform::RunLoop::main()->runUntilIdle();
+        auto configuration = configuration_;
+        configuration.deleteIfMigrationNeeded = true;
+
+        const auto mend = c.breakOpening();
+        EXPECT_THROW(db::DatabaseInstance::open(configuration), db::Error);
+        mend();
+
+        EXPECT_FALSE(std::filesystem::exists(configuration.path.string() + ".corrupt"));
+        EXPECT_EQ(db::DatabaseInstance::open(configuration)->objects<Message>().count(), 1u);
     }
 }
 

@@ -312,3 +312,32 @@ TEST_F(DatabaseInstanceTests, EmbeddedObjectsCannotBeStoredOnTheirOwn) {
 
 }  // namespace
 }  // namespace objectstore_test
+
+namespace objectstore_test {
+namespace {
+
+// An object whose method lets go of the link it was reached through, then keeps working.
+struct Detaching : db::Model<Detaching> {
+    std::string state;
+    void detach(db::Link<Detaching>& owner) {
+        owner = nullptr;
+        state = "detached";
+    }
+    static const db::ObjectSchema& schema() {
+        static const auto schema =
+            db::ObjectSchema::of<Detaching>("Detaching", {{"state", &Detaching::state}});
+        return schema;
+    }
+};
+
+TEST(LinkTests, TheTargetLivesThroughACallThatEmptiesTheLink) {
+    auto target = std::make_shared<Detaching>();
+    std::weak_ptr<Detaching> watch = target;
+    db::Link<Detaching> link(std::move(target));
+    link->detach(link);  // freed memory under the sanitizer build if the link's pointer were raw
+    EXPECT_TRUE(link.isNull());
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace objectstore_test

@@ -45,7 +45,9 @@ public:
 
     // The target, read from the database on first use; null when empty or deleted since.
     std::shared_ptr<T> get() const { return std::static_pointer_cast<T>(resolve(T::schema())); }
-    T* operator->() const { return get().get(); }
+    // The target, kept alive until the end of the expression that uses it, even if that expression
+    // empties or reassigns this link.
+    std::shared_ptr<T> operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 };
 

@@ -13,13 +13,21 @@ namespace detail {
 template <class M>
 struct MemberClass;
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...)> { using type = C; };
+struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...) const> { using type = C; };
+struct MemberClass<R (C::*)(A...) const> {
+    using type = C;
+};
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...) noexcept> { using type = C; };
+struct MemberClass<R (C::*)(A...) noexcept> {
+    using type = C;
+};
 template <class R, class C, class... A>
-struct MemberClass<R (C::*)(A...) const noexcept> { using type = C; };
+struct MemberClass<R (C::*)(A...) const noexcept> {
+    using type = C;
+};
 
 // Calls `fn` on the living owner: a member function of the owner's class (or of a class derived from
 // it, as `weak_from_this()` names the base), or any callable that takes the owner first.
@@ -42,7 +50,8 @@ decltype(auto) invokeOn(T& owner, F& fn, Args&&... args) {
 template <class T, class F>
 auto guard(std::weak_ptr<T> owner, F fn) {
     return [owner = std::move(owner), fn = std::move(fn)](auto&&... args) mutable {
-        using Result = decltype(detail::invokeOn(std::declval<T&>(), fn, std::forward<decltype(args)>(args)...));
+        using Result =
+            decltype(detail::invokeOn(std::declval<T&>(), fn, std::forward<decltype(args)>(args)...));
         const auto self = owner.lock();
         if constexpr (std::is_void_v<Result>) {
             if (self) detail::invokeOn(*self, fn, std::forward<decltype(args)>(args)...);

@@ -5,6 +5,8 @@
 
 #include <Runtime/Diagnostics.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <map>
 
@@ -18,10 +20,30 @@ std::map<std::string, std::weak_ptr<Coordinator>>& registry() {
     return coordinators;
 }
 
+constexpr const char* kFileSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
 void deleteFiles(const std::filesystem::path& path) {
     std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(path.string() + suffix, ignored);
+    for (const char* suffix : kFileSuffixes) std::filesystem::remove(path.string() + suffix, ignored);
+}
+
+// Keeps an unreadable database beside the new one (replacing an earlier one kept there), so what it
+// held can still be looked at.
+void moveFilesAside(const std::filesystem::path& path, const std::string& asideSuffix) {
+    std::error_code ignored;
+    for (const char* suffix : kFileSuffixes) {
+        const auto from = path.string() + suffix;
+        const auto to = path.string() + asideSuffix + suffix;
+        std::filesystem::remove(to, ignored);
+        if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, to, ignored);
+    }
+}
+
+// Whether the file opened but does not hold a database: only then can it be replaced. Any other
+// failure to open it (no free descriptors, no access, an I/O error) may be over by the next attempt.
+bool holdsNoDatabase(const Error& error) {
+    const int primary = error.sqliteCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 }  // namespace
@@ -51,21 +73,25 @@ void Coordinator::prepareFile() {
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    std::string problem;
+    std::error_code sizeError;
+    if (std::filesystem::file_size(path, sizeError) == 0 && !sizeError)
+        reportDiagnostic(DiagnosticLevel::warning, "The database " + path.string() + " is an empty file");
     try {
         if (openMatchingFile()) return;
-        problem = "its schema does not match";
         if (!configuration_.deleteIfMigrationNeeded)
             throw Error(ErrorCode::schemaMismatch,
-                        "the database " + path.string() + " needs a migration: " + problem);
+                        "the database " + path.string() + " needs a migration: its schema does not match");
+        reportDiagnostic(DiagnosticLevel::warning,
+                         "Deleting the database " + path.string() + ": its schema does not match");
+        deleteFiles(path);
     } catch (const Error& error) {
-        if (error.code() != ErrorCode::fileAccess || !configuration_.deleteIfMigrationNeeded ||
+        if (!holdsNoDatabase(error) || !configuration_.deleteIfMigrationNeeded ||
             !std::filesystem::exists(path))
             throw;
-        problem = std::string("it cannot be opened (") + error.what() + ")";
+        reportDiagnostic(DiagnosticLevel::warning, "Moving the database " + path.string() + " aside to " +
+                                                       path.string() + ".corrupt: " + error.what());
+        moveFilesAside(path, ".corrupt");
     }
-    reportDiagnostic(DiagnosticLevel::warning, "Deleting the database " + path.string() + ": " + problem);
-    deleteFiles(path);
     if (!openMatchingFile()) throw Error(ErrorCode::fileAccess, "cannot make the database " + path.string());
 }
 
