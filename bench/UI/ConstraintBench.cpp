@@ -1,9 +1,13 @@
 // Constraint layout of a screen of about 300 constraints (20 rows of an icon, a title and a badge
 // in a column): solving it from scratch, a drag that moves one edit variable of the solver, the
 // same drag as a constraint constant changed between layout passes, and switching a set of 40
-// constraints off and on again.
+// constraints off and on again. Then a screen of ordinary size: a controller in a navigation
+// controller with about 45 views (labels among them), whose bottom bar follows the keyboard (one
+// constant) and whose header switches between a compact and an expanded set.
+#include <UI/Kit/Controllers/UINavigationController.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
 #include <UI/Kit/Layout/Solver.h>
+#include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <Runtime/ManualClock.h>
@@ -157,5 +161,170 @@ void BM_DeactivateAndActivateASet(benchmark::State& state) {
     state.counters["set"] = static_cast<double>(set.size());
 }
 BENCHMARK(BM_DeactivateAndActivateASet)->Unit(benchmark::kMicrosecond);
+
+// A profile screen: a header (avatar, name, status), eight setting rows (icon, title, detail,
+// toggle) and a bottom bar (field and send button) that follows the keyboard.
+class ProfileController : public UIViewController {
+public:
+    LayoutConstraintPtr barBottom;
+    std::vector<LayoutConstraintPtr> compact, expanded;
+
+    void viewDidLoad() override {
+        auto& root = *view();
+        auto add = [](UIView& parent, std::shared_ptr<UIView> v) {
+            v->translatesAutoresizingMaskIntoConstraints = false;
+            parent.addSubview(v);
+            return v;
+        };
+        auto label = [&](UIView& parent, const std::string& text) {
+            auto l = std::make_shared<UILabel>();
+            l->setText(text);
+            return add(parent, l);
+        };
+        auto header = add(root, std::make_shared<UIView>());
+        auto avatar = add(*header, std::make_shared<UIView>());
+        auto name = label(*header, "Someone with a long name");
+        auto status = label(*header, "Last seen recently");
+        makeConstraints(*header, [&](ConstraintMaker& make) {
+            make.top().equalTo(safeAreaLayoutGuide(root));
+            make.left().right().equalToSuperview();
+        });
+        compact = makeConstraints(*avatar, [&](ConstraintMaker& make) {
+            make.left().top().equalToSuperview().offset(16);
+            make.size().equalTo(40);
+        });
+        auto more = makeConstraints(*name, [&](ConstraintMaker& make) {
+            make.left().equalTo(anchors(*avatar).right).offset(12);
+            make.top().equalTo(*avatar);
+            make.right().lessThanOrEqualToSuperview().inset(16);
+        });
+        compact.insert(compact.end(), more.begin(), more.end());
+        more = makeConstraints(*status, [&](ConstraintMaker& make) {
+            make.left().equalTo(*name);
+            make.top().equalTo(anchors(*name).bottom).offset(2);
+            make.bottom().equalToSuperview().inset(12);
+        });
+        compact.insert(compact.end(), more.begin(), more.end());
+        auto centred = [&](UIView& v, const LayoutAnchor& below, double gap) {
+            return std::vector<LayoutConstraintPtr>{anchors(v).centerX.equalTo(anchors(*header).centerX),
+                                                    anchors(v).top.equalTo(below, gap)};
+        };
+        for (auto& set :
+             {centred(*avatar, anchors(*header).top, 24), centred(*name, anchors(*avatar).bottom, 12),
+              centred(*status, anchors(*name).bottom, 2)})
+            expanded.insert(expanded.end(), set.begin(), set.end());
+        expanded.push_back(anchors(*avatar).width.equalToConstant(96));
+        expanded.push_back(anchors(*avatar).height.equalToConstant(96));
+        expanded.push_back(anchors(*status).bottom.equalTo(anchors(*header).bottom, -20));
+
+        std::shared_ptr<UIView> previous = header;
+        for (int i = 0; i < 8; ++i) {
+            auto row = add(root, std::make_shared<UIView>());
+            auto icon = add(*row, std::make_shared<UIView>());
+            auto title = label(*row, "Setting " + std::to_string(i));
+            auto detail = label(*row, i % 2 ? "On" : "Only my contacts");
+            auto toggle = add(*row, std::make_shared<UIView>());
+            makeConstraints(*row, [&](ConstraintMaker& make) {
+                make.top().equalTo(anchors(*previous).bottom);
+                make.left().right().equalToSuperview();
+                make.height().greaterThanOrEqualTo(52);
+            });
+            makeConstraints(*icon, [&](ConstraintMaker& make) {
+                make.left().equalToSuperview().offset(16);
+                make.centerY().equalToSuperview();
+                make.size().equalTo(28);
+            });
+            makeConstraints(*toggle, [&](ConstraintMaker& make) {
+                make.right().equalToSuperview().inset(16);
+                make.centerY().equalToSuperview();
+                make.width().equalTo(51);
+                make.height().equalTo(31);
+            });
+            makeConstraints(*title, [&](ConstraintMaker& make) {
+                make.left().equalTo(anchors(*icon).right).offset(12);
+                make.top().equalToSuperview().offset(8);
+                make.right().lessThanOrEqualTo(anchors(*toggle).left).offset(-8);
+            });
+            makeConstraints(*detail, [&](ConstraintMaker& make) {
+                make.left().equalTo(*title);
+                make.top().equalTo(anchors(*title).bottom).offset(2);
+                make.right().lessThanOrEqualTo(anchors(*toggle).left).offset(-8);
+                make.bottom().equalToSuperview().inset(8);
+            });
+            previous = row;
+        }
+        auto bar = add(root, std::make_shared<UIView>());
+        auto field = add(*bar, std::make_shared<UIView>());
+        auto send = add(*bar, std::make_shared<UIView>());
+        makeConstraints(*bar, [&](ConstraintMaker& make) {
+            make.left().right().equalToSuperview();
+            make.height().equalTo(56);
+            make.top().greaterThanOrEqualTo(anchors(*previous).bottom);
+        });
+        barBottom = makeConstraints(*bar, [&](ConstraintMaker& make) {
+                        make.bottom().equalTo(safeAreaLayoutGuide(root));
+                    }).front();
+        makeConstraints(*send, [&](ConstraintMaker& make) {
+            make.right().equalToSuperview().inset(8);
+            make.centerY().equalToSuperview();
+            make.size().equalTo(40);
+        });
+        makeConstraints(*field, [&](ConstraintMaker& make) {
+            make.left().equalToSuperview().offset(12);
+            make.right().equalTo(anchors(*send).left).offset(-8);
+            make.top().bottom().equalToSuperview().inset(8);
+        });
+    }
+};
+
+struct ProfileScreen {
+    ManualClockScope clock;
+    Window surface{Window::Configuration{}};
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
+    std::shared_ptr<ProfileController> controller = std::make_shared<ProfileController>();
+
+    ProfileScreen() {
+        setRootViewController(*window, std::make_shared<UINavigationController>(controller));
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
+    ~ProfileScreen() { setRootViewController(*window, nullptr); }
+};
+
+std::size_t countViews(const UIView& v) {
+    std::size_t n = 1;
+    for (auto& s : v.subviews()) n += countViews(*s);
+    return n;
+}
+
+// The bar follows the keyboard: its bottom constant moves, then the window lays out.
+void BM_OrdinaryScreenConstantChange(benchmark::State& state) {
+    ProfileScreen screen;
+    double y = 0;
+    for (auto _ : state) {
+        y = y > 300 ? 0 : y + 7;
+        screen.controller->barBottom->setConstant(-y);
+        screen.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(screen.controller->view()->subviews().back()->frame());
+    }
+    state.counters["views"] = double(countViews(*screen.controller->view()));
+}
+BENCHMARK(BM_OrdinaryScreenConstantChange)->Unit(benchmark::kMicrosecond);
+
+// The header switches between its compact and its expanded set, then the window lays out.
+void BM_OrdinaryScreenSwitchSet(benchmark::State& state) {
+    ProfileScreen screen;
+    auto& c = *screen.controller;
+    bool expanded = false;
+    for (auto _ : state) {
+        expanded = !expanded;
+        LayoutConstraint::deactivate(expanded ? c.compact : c.expanded);
+        LayoutConstraint::activate(expanded ? c.expanded : c.compact);
+        screen.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(c.view()->subviews().front()->frame());
+    }
+    state.counters["set"] = double(c.compact.size());
+}
+BENCHMARK(BM_OrdinaryScreenSwitchSet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

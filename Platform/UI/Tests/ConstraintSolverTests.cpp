@@ -131,7 +131,8 @@ TEST(ConstraintSolver, EditVariablesFollowSuggestionsWithinRequiredBounds) {
 
 namespace {
 
-// Adding and removing one at a time must end where solving the survivors from scratch ends.
+// Adding, removing and moving constants one at a time must end where solving the survivors from
+// scratch ends; a constant move that a required constraint cannot take changes nothing.
 TEST(ConstraintSolver, IncrementalChangesMatchAFreshSolve) {
     std::mt19937 random(7);
     std::vector<Variable> x;
@@ -143,10 +144,21 @@ TEST(ConstraintSolver, IncrementalChangesMatchAFreshSolve) {
     preferences(incremental);
     std::vector<Constraint> active;
     for (int step = 0; step < 300; ++step) {
-        if (!active.empty() && random() % 3 == 0) {
+        unsigned action = random() % 3;
+        if (!active.empty() && action == 0) {
             std::size_t k = random() % active.size();
             incremental.removeConstraint(active[k]);
             active.erase(active.begin() + std::ptrdiff_t(k));
+        } else if (!active.empty() && action == 1) {
+            std::size_t k = random() % active.size();
+            double constant = double(int(random() % 41) - 20);
+            try {
+                active[k] = incremental.changeConstant(active[k], constant);
+                ASSERT_EQ(active[k].expression().constant, constant);
+            } catch (const UnsatisfiableConstraint&) {
+                ASSERT_TRUE(active[k].isRequired()) << "step " << step;
+                ASSERT_TRUE(incremental.hasConstraint(active[k])) << "a refused move leaves it in";
+            }
         } else {
             int i = int(random() % 6), j = int(random() % 6);
             double d = double(int(random() % 41) - 20);

@@ -1,7 +1,8 @@
 #include <Graphics/Internal/FontRegistry.h>
 
-#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
+// After fontconfig.h, whose declarations it uses.
+#include <fontconfig/fcfreetype.h>
 
 #include <algorithm>
 #include <atomic>

@@ -214,9 +214,11 @@ std::optional<double> UILabel::baselineOffset(bool first) const {
 gfx::Size UILabel::sizeThatFits(gfx::Size size) const {
     std::optional<double> width;
     if (numberOfLines_ != 1 && size.width > 0) width = size.width;
+    if (measured_ && measured_->first == width) return measured_->second;
     gfx::TextLayout layout(text_.graphicsText(), options(width));
     gfx::Size s = layout.size();
-    return {std::ceil(s.width), std::ceil(s.height)};
+    measured_.emplace(width, gfx::Size{std::ceil(s.width), std::ceil(s.height)});
+    return measured_->second;
 }
 
 gfx::Size UILabel::intrinsicContentSize() const {
@@ -231,6 +233,7 @@ void UILabel::layoutSubviews() {
 
 void UILabel::refresh() {
     layout_.reset();
+    measured_.reset();
     if (text_.length() == 0) {
         contentLayer().setNodeContent(std::monostate{});
     } else {

@@ -116,6 +116,8 @@ private:
     double minimumScaleFactor_ = 0;
     mutable std::shared_ptr<const gfx::TextLayout> layout_;
     mutable gfx::Size layoutSize_{-1, -1};
+    // The last size measured, by the width it wrapped at: layout asks for it on every pass.
+    mutable std::optional<std::pair<std::optional<double>, gfx::Size>> measured_;
 };
 
 // --- image view

@@ -72,7 +72,7 @@ LayoutConstraint::~LayoutConstraint() = default;
 void LayoutConstraint::setConstant(double constant) {
     if (constant_ == constant) return;
     constant_ = constant;
-    if (active_) LayoutEngine::shared().update(*this);
+    if (active_) LayoutEngine::shared().updateConstant(*this);
 }
 
 void LayoutConstraint::setPriority(double priority) {

@@ -5,9 +5,12 @@
 #include <Runtime/Diagnostics.h>
 #include <Runtime/Error.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::ui {
@@ -21,7 +24,8 @@ using solver::Variable;
 
 // Constraints the engine adds for an item itself; replaced whenever their inputs change.
 struct Pins {
-    std::vector<double> key;
+    using Key = std::array<double, 6>;
+    Key key{};
     std::vector<Constraint> constraints;
 };
 
@@ -32,6 +36,12 @@ struct ItemState {
     Variable firstBaseline{"firstBaseline"}, lastBaseline{"lastBaseline"};
     int references = 0;
     Pins origin, size, intrinsic, baselines;
+    // Baselines are solved only for items a constraint places by them (most have none, and
+    // finding a text's baselines costs a text layout).
+    bool usesBaselines = false;
+    // As read at the last full pass: the parent, and whether constraints place the item.
+    const LayoutItem* parent = nullptr;
+    bool placed = false;
 };
 
 Relation relationFor(LayoutRelation r) {
@@ -57,13 +67,34 @@ struct LayoutEngine::Impl {
         bool reported = false;
     };
     std::map<const LayoutConstraint*, Entry> constraints;
-    std::uint64_t changes = 0, retriedAt = 0;
+    // `changes` counts what the engine is told (constraints, items, inputs); `solvedAt` is its
+    // value at the last full pass, which read every item's inputs.
+    std::uint64_t changes = 0, retriedAt = 0, solvedAt = ~std::uint64_t(0);
+    // The parents asked for a layout pass since the last change. Within such a batch the first
+    // pass reads everything and solves; the others only read again the frames of the items
+    // constraints do not place, which their code may move at any time. Sizes of content report
+    // their changes (`invalidate`).
+    std::unordered_set<const LayoutItem*> scheduled;
+    bool scheduledAll = false;
 
     ItemState& track(const std::shared_ptr<LayoutItem>& item) {
         auto [it, inserted] = items.try_emplace(item.get());
-        if (inserted) it->second.item = item;
+        if (inserted) {
+            it->second.item = item;
+            ++changes;
+            // Parents were asked for a pass before this item came: ask its own.
+            if (scheduledAll) schedule(*item);
+        }
         ++it->second.references;
         return it->second;
+    }
+
+    // Also the parents of items that hold their frames: constraints may come to place them.
+    void schedule(LayoutItem& item) {
+        if (auto parent = item.parentItem()) {
+            scheduled.insert(parent.get());
+            parent->setNeedsLayout();
+        }
     }
 
     ItemState* find(const LayoutItem* item) {
@@ -75,7 +106,7 @@ struct LayoutEngine::Impl {
         for (auto& c : pins.constraints)
             if (solver.hasConstraint(c)) solver.removeConstraint(c);
         pins.constraints.clear();
-        pins.key.clear();
+        pins.key = {};
     }
 
     void untrack(const LayoutItem* item) {
@@ -84,6 +115,7 @@ struct LayoutEngine::Impl {
         for (Pins* p : {&it->second.origin, &it->second.size, &it->second.intrinsic, &it->second.baselines})
             clearPins(*p);
         items.erase(it);
+        ++changes;
     }
 
     Expression attributeExpression(ItemState& s, LayoutAttribute attribute) {
@@ -110,8 +142,10 @@ struct LayoutEngine::Impl {
             case LayoutAttribute::centerY:
                 return Expression(s.minY) + Expression(s.height) * 0.5;
             case LayoutAttribute::firstBaseline:
+                s.usesBaselines = true;
                 return Expression(s.minY) + s.firstBaseline;
             case LayoutAttribute::lastBaseline:
+                s.usesBaselines = true;
                 return Expression(s.minY) + s.lastBaseline;
             case LayoutAttribute::notAnAttribute:
                 break;
@@ -156,10 +190,10 @@ struct LayoutEngine::Impl {
 
     // Replaces an item's own constraints when their inputs (the key) changed.
     template <class Build>
-    void refresh(Pins& pins, std::vector<double> key, Build build) {
+    void refresh(Pins& pins, const Pins::Key& key, Build build) {
         if (!pins.constraints.empty() && pins.key == key) return;
         clearPins(pins);
-        pins.key = std::move(key);
+        pins.key = key;
         build(pins.constraints);
         for (auto it = pins.constraints.begin(); it != pins.constraints.end();) {
             try {
@@ -185,10 +219,15 @@ struct LayoutEngine::Impl {
         return {nullptr, offset};
     }
 
-    void refreshPins(ItemState& s) {
+    // Reads the item's inputs again and replaces the pins that changed. Without `full`, only an
+    // item that constraints do not place has its frame read again.
+    void refreshPins(ItemState& s, bool full) {
         auto& item = *s.item;
-        if (!item.isPlacedByConstraints() || !item.parentItem()) {
-            auto parent = item.parentItem();
+        if (!full && s.placed && s.parent) return;
+        auto parent = item.parentItem();
+        s.parent = parent.get();
+        s.placed = item.isPlacedByConstraints();
+        if (!s.placed || !parent) {
             Rect f = item.currentFrame();
             auto [anchor, offset] = parent ? originOf(parent) : std::pair<ItemState*, Point>{nullptr, {0, 0}};
             Point at = parent ? Point{offset.x + f.minX(), offset.y + f.minY()} : Point{0, 0};
@@ -202,14 +241,14 @@ struct LayoutEngine::Impl {
         } else {
             clearPins(s.origin);
         }
-        if (!item.isPlacedByConstraints()) {
+        if (!s.placed) {
             Size size = item.currentFrame().size;
             refresh(s.size, {size.width, size.height}, [&](auto& out) {
                 out.emplace_back(s.width, Relation::equal, size.width);
                 out.emplace_back(s.height, Relation::equal, size.height);
             });
             clearPins(s.intrinsic);
-        } else {
+        } else if (full) {
             clearPins(s.size);
             Size intrinsic = item.intrinsicContentSize();
             double hh = item.contentHuggingPriority(Axis::horizontal),
@@ -227,6 +266,7 @@ struct LayoutEngine::Impl {
                 add(s.height, intrinsic.height, vh, vc);
             });
         }
+        if (!full || !s.usesBaselines) return;
         auto first = item.baselineOffset(true), last = item.baselineOffset(false);
         refresh(s.baselines, {first.value_or(-1), last.value_or(-1)}, [&](auto& out) {
             // Items without text have their baselines at the bottom.
@@ -246,6 +286,7 @@ struct LayoutEngine::Impl {
         for (auto& c : dead) c->setActive(false);
     }
 
+    // A full pass: every item's inputs are read again.
     void solve() {
         dropDeadItems();
         // A constraint left out comes back once what it conflicted with is gone (tried again only
@@ -255,15 +296,27 @@ struct LayoutEngine::Impl {
             for (auto& [_, e] : constraints)
                 if (!e.installed) install(e);
         }
-        for (auto& [_, s] : items) refreshPins(s);
+        for (auto& [_, s] : items) refreshPins(s, true);
+        solver.updateVariables();
+        solvedAt = changes;
+    }
+
+    // The pass of `parent` within a batch after a full one: the frames of the items constraints do
+    // not place are read again; an item whose placement changed makes it a full pass.
+    void solveFrames() {
+        for (auto& [_, s] : items) {
+            if (s.item->isPlacedByConstraints() != s.placed) return solve();
+            refreshPins(s, false);
+        }
         solver.updateVariables();
     }
 
-    // Items placed by constraints get a layout pass of their parents.
+    // Items placed by constraints get a layout pass of their parents (once until the next pass).
     void setNeedsLayout() {
-        for (auto& [_, s] : items)
-            if (s.item->isPlacedByConstraints())
-                if (auto parent = s.item->parentItem()) parent->setNeedsLayout();
+        ++changes;
+        if (std::exchange(scheduledAll, true)) return;
+        scheduled.clear();
+        for (auto& [_, s] : items) schedule(*s.item);
     }
 
     Rect frameInParent(ItemState& s) {
@@ -316,6 +369,27 @@ void LayoutEngine::update(LayoutConstraint& constraint) {
     impl_->setNeedsLayout();
 }
 
+void LayoutEngine::updateConstant(LayoutConstraint& constraint) {
+    auto it = impl_->constraints.find(&constraint);
+    if (it == impl_->constraints.end()) return;
+    auto& entry = it->second;
+    if (!entry.installed) return update(constraint);  // left out: it may fit now
+    ++impl_->changes;
+    try {
+        // The solver's form is first − (second × multiplier + constant) relation 0.
+        entry.installed = impl_->solver.changeConstant(*entry.installed, -constraint.constant());
+    } catch (const solver::UnsatisfiableConstraint&) {
+        // Left out as any other required constraint that conflicts (and reported).
+        impl_->uninstall(entry);
+        impl_->install(entry);
+    }
+    impl_->setNeedsLayout();
+}
+
+void LayoutEngine::invalidate() {
+    ++impl_->changes;
+}
+
 void LayoutEngine::setNeedsLayout() {
     impl_->setNeedsLayout();
 }
@@ -339,11 +413,21 @@ void LayoutEngine::solve() {
 }
 
 void LayoutEngine::layoutItems(const LayoutItem& parent) {
-    solve();
+    auto& impl = *impl_;
+    bool scheduled = impl.scheduled.erase(&parent) > 0;
+    bool current = impl.solvedAt == impl.changes;
+    // A pass of a view with no items in it (a label that was resized, say) has nothing to do.
+    if (current && std::none_of(impl.items.begin(), impl.items.end(),
+                                [&](auto& e) { return e.second.parent == &parent; }))
+        return;
+    if (current && scheduled)
+        impl.solveFrames();
+    else
+        impl.solve();
+    impl.scheduledAll = false;
     std::vector<std::pair<std::shared_ptr<LayoutItem>, Rect>> placed;
-    for (auto& [_, s] : impl_->items)
-        if (s.item->isPlacedByConstraints() && s.item->parentItem().get() == &parent)
-            placed.emplace_back(s.item, impl_->frameInParent(s));
+    for (auto& [_, s] : impl.items)
+        if (s.placed && s.parent == &parent) placed.emplace_back(s.item, impl.frameInParent(s));
     // Applying frames may run code that changes constraints; collect first.
     for (auto& [item, frame] : placed) item->applyFrame(frame);
 }

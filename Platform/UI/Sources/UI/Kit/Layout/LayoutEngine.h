@@ -34,6 +34,9 @@ public:
     std::vector<LayoutConstraintPtr> brokenConstraints() const;
     // Asks every view that places items for a layout pass (an input such as the keyboard moved).
     void setNeedsLayout();
+    // An input the engine is not told about otherwise changed (an item's intrinsic size, an item
+    // moved to another parent): the next layout pass reads every item again.
+    void invalidate();
     // Drops the constraints between items inside `root` and items outside it (it left its parent).
     void detachSubtree(const LayoutItem& root);
 
@@ -42,6 +45,8 @@ private:
     void add(LayoutConstraint& constraint);
     void remove(LayoutConstraint& constraint);
     void update(LayoutConstraint& constraint);
+    // Only the constant changed: moved in place in the solver.
+    void updateConstant(LayoutConstraint& constraint);
     void solve();
 
     struct Impl;

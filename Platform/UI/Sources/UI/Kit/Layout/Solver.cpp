@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform::ui::solver {
 
@@ -40,6 +41,12 @@ Constraint::Constraint(const Expression& lhs, Relation relation, const Expressio
     : data_(std::make_shared<const Data>(Data{lhs - rhs, relation, std::min(strength, strength::required)})) {
 }
 
+Constraint Constraint::withConstant(double constant) const {
+    Data data = *data_;
+    data.expression.constant = constant;
+    return Constraint(std::make_shared<const Data>(std::move(data)));
+}
+
 namespace {
 
 constexpr double kEpsilon = 1.0e-8;
@@ -58,34 +65,61 @@ struct Symbol {
     friend bool operator==(Symbol a, Symbol b) { return a.id == b.id; }
 };
 
-// 0 = constant + Σ cells before it is solved; basic = constant + Σ cells once it is.
+// 0 = constant + Σ cells before it is solved; basic = constant + Σ cells once it is. The cells are
+// kept sorted by symbol in one block: rows are short, and the solver mostly walks them.
 struct Row {
-    std::map<Symbol, double> cells;
+    using Cell = std::pair<Symbol, double>;
+    std::vector<Cell> cells;
     double constant = 0;
 
+    static bool before(const Cell& cell, Symbol s) { return cell.first < s; }
+    std::vector<Cell>::iterator find(Symbol s) {
+        auto it = std::lower_bound(cells.begin(), cells.end(), s, before);
+        return it != cells.end() && it->first == s ? it : cells.end();
+    }
     double coefficientFor(Symbol s) const {
-        auto it = cells.find(s);
-        return it == cells.end() ? 0.0 : it->second;
+        auto it = std::lower_bound(cells.begin(), cells.end(), s, before);
+        return it != cells.end() && it->first == s ? it->second : 0.0;
     }
     double add(double v) { return constant += v; }
     void insert(Symbol s, double coefficient) {
-        auto [it, inserted] = cells.emplace(s, coefficient);
-        if (!inserted) it->second += coefficient;
-        if (nearZero(it->second)) cells.erase(it);
+        auto it = std::lower_bound(cells.begin(), cells.end(), s, before);
+        if (it != cells.end() && it->first == s) {
+            it->second += coefficient;
+            if (nearZero(it->second)) cells.erase(it);
+        } else if (!nearZero(coefficient)) {
+            cells.insert(it, {s, coefficient});
+        }
     }
     void insert(const Row& other, double coefficient) {
         constant += other.constant * coefficient;
-        for (const auto& [s, c] : other.cells) insert(s, c * coefficient);
+        // Merged into a buffer that then trades places with the cells: the old cells' storage
+        // serves the next merge instead of being freed.
+        static thread_local std::vector<Cell> merged;
+        merged.clear();
+        merged.reserve(cells.size() + other.cells.size());
+        auto a = cells.begin();
+        for (const auto& [s, c] : other.cells) {
+            while (a != cells.end() && a->first < s) merged.push_back(*a++);
+            double sum = c * coefficient;
+            if (a != cells.end() && a->first == s) sum += (a++)->second;
+            if (!nearZero(sum)) merged.emplace_back(s, sum);
+        }
+        merged.insert(merged.end(), a, cells.end());
+        cells.swap(merged);
     }
-    void remove(Symbol s) { cells.erase(s); }
+    void remove(Symbol s) {
+        if (auto it = find(s); it != cells.end()) cells.erase(it);
+    }
     void reverseSign() {
         constant = -constant;
         for (auto& [s, c] : cells) c = -c;
     }
     // Turns 0 = … + c·s + … into s = ….
     void solveFor(Symbol s) {
-        double k = -1.0 / cells.at(s);
-        cells.erase(s);
+        auto it = find(s);
+        double k = -1.0 / it->second;
+        cells.erase(it);
         constant *= k;
         for (auto& [_, c] : cells) c *= k;
     }
@@ -95,12 +129,43 @@ struct Row {
         solveFor(rhs);
     }
     void substitute(Symbol s, const Row& row) {
-        auto it = cells.find(s);
+        if (cells.empty() || s < cells.front().first || cells.back().first < s) return;
+        auto it = find(s);
         if (it == cells.end()) return;
         double c = it->second;
         cells.erase(it);
         insert(row, c);
     }
+};
+
+// The rows by their basic symbol, sorted in one block: every pivot walks all of them.
+class Rows {
+public:
+    using value_type = std::pair<Symbol, Row>;
+    using iterator = std::vector<value_type>::iterator;
+
+    iterator begin() { return rows_.begin(); }
+    iterator end() { return rows_.end(); }
+    iterator find(Symbol s) {
+        auto it = lower(s);
+        return it != rows_.end() && it->first == s ? it : rows_.end();
+    }
+    std::pair<iterator, bool> emplace(Symbol s, Row row) {
+        auto it = lower(s);
+        if (it != rows_.end() && it->first == s) return {it, false};
+        return {rows_.insert(it, {s, std::move(row)}), true};
+    }
+    iterator erase(iterator it) { return rows_.erase(it); }
+    void erase(Symbol s) {
+        if (auto it = find(s); it != rows_.end()) rows_.erase(it);
+    }
+
+private:
+    iterator lower(Symbol s) {
+        return std::lower_bound(rows_.begin(), rows_.end(), s,
+                                [](const value_type& row, Symbol symbol) { return row.first < symbol; });
+    }
+    std::vector<value_type> rows_;
 };
 
 struct Tag {
@@ -118,7 +183,7 @@ struct EditInfo {
 
 struct Solver::Impl {
     std::map<Constraint, Tag> constraints;
-    std::map<Symbol, Row> rows;
+    Rows rows;
     // Each variable's symbol and how many constraints mention it; forgotten when none does.
     struct VariableEntry {
         Symbol symbol;
@@ -130,6 +195,8 @@ struct Solver::Impl {
     Row objective;
     std::unique_ptr<Row> artificial;
     std::uint64_t nextId = 1;
+    // The tableau changed since the variables were last written.
+    bool changed = false;
 
     Symbol make(SymbolKind kind) { return {nextId++, kind}; }
 
@@ -204,7 +271,7 @@ struct Solver::Impl {
         if (artificial) artificial->substitute(s, row);
     }
 
-    void pivot(std::map<Symbol, Row>::iterator leavingRow, Symbol entering) {
+    void pivot(Rows::iterator leavingRow, Symbol entering) {
         Symbol leaving = leavingRow->first;
         Row row = std::move(leavingRow->second);
         rows.erase(leavingRow);
@@ -233,7 +300,7 @@ struct Solver::Impl {
         }
     }
 
-    std::map<Symbol, Row>::iterator leavingRow(Symbol entering) {
+    Rows::iterator leavingRow(Symbol entering) {
         auto leaving = rows.end();
         double minRatio = std::numeric_limits<double>::max();
         for (auto it = rows.begin(); it != rows.end(); ++it) {
@@ -249,8 +316,9 @@ struct Solver::Impl {
         return leaving;
     }
 
-    // Dual simplex: restores feasibility after edit constants moved.
-    void dualOptimize() {
+    // Dual simplex: restores feasibility after constants moved. False when a row cannot become
+    // feasible again (the required constraints contradict each other).
+    bool dualOptimize() {
         while (!infeasible.empty()) {
             Symbol leaving = infeasible.back();
             infeasible.pop_back();
@@ -266,9 +334,69 @@ struct Solver::Impl {
                     entering = s;
                 }
             }
-            if (!entering.valid()) throw platform::Error("Layout solver: dual optimisation failed");
+            if (!entering.valid()) {
+                infeasible.clear();
+                return false;
+            }
             pivot(it, entering);
         }
+        return true;
+    }
+
+    // The coefficient a constraint's marker (or its other symbol) has in the row made for it.
+    static double markerCoefficient(const Constraint& c, bool other) {
+        switch (c.relation()) {
+            case Relation::lessOrEqual:
+                return other ? -1.0 : 1.0;
+            case Relation::greaterOrEqual:
+                return other ? 1.0 : -1.0;
+            case Relation::equal:
+                return c.isRequired() ? 1.0 : (other ? 1.0 : -1.0);
+        }
+        return 1.0;
+    }
+
+    // Adds `delta` to the constant of a constraint's row. The row was 0 = c + … + k·m with m its
+    // marker, which appears in no other constraint's row; so 0 = c + delta + … + k·m is the same
+    // system with m shifted by delta / k, and the tableau only needs that shift applied to the rows
+    // m appears in, then the dual simplex to make them feasible again. False when that fails.
+    bool shiftConstant(const Constraint& c, const Tag& tag, double delta) {
+        for (bool other : {false, true}) {
+            Symbol s = other ? tag.other : tag.marker;
+            if (!s.valid()) continue;
+            auto it = rows.find(s);
+            if (it == rows.end()) continue;
+            // m is basic: m = constant + …, so the shifted one is m = constant − delta / k + ….
+            double constant = it->second.add(-delta / markerCoefficient(c, other));
+            if (s.kind == SymbolKind::dummy) return nearZero(constant);  // stands for zero
+            if (constant < 0) infeasible.push_back(s);
+            return dualOptimize();
+        }
+        double shift = delta / markerCoefficient(c, false);
+        for (auto& [s, row] : rows) {
+            double coefficient = row.coefficientFor(tag.marker);
+            if (coefficient == 0.0) continue;
+            if (row.add(coefficient * shift) < 0 && s.kind != SymbolKind::external) infeasible.push_back(s);
+        }
+        return dualOptimize();
+    }
+
+    Constraint changeConstant(const Constraint& c, double constant) {
+        auto found = constraints.find(c);
+        if (found == constraints.end()) throw UnknownConstraint();
+        Tag tag = found->second;
+        double delta = constant - c.expression().constant;
+        changed = true;
+        if (!shiftConstant(c, tag, delta)) {
+            // Back to the system as it was, which holds; the dual simplex finds its solution again.
+            if (!shiftConstant(c, tag, -delta))
+                throw platform::Error("Layout solver: a constant could not be restored");
+            throw UnsatisfiableConstraint();
+        }
+        Constraint updated = c.withConstant(constant);
+        constraints.erase(found);
+        constraints.emplace(updated, tag);
+        return updated;
     }
 
     bool addWithArtificialVariable(const Row& row) {
@@ -308,7 +436,7 @@ struct Solver::Impl {
             objective.insert(marker, -strength);
     }
 
-    std::map<Symbol, Row>::iterator markerLeavingRow(Symbol marker) {
+    Rows::iterator markerLeavingRow(Symbol marker) {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
         auto first = rows.end(), second = rows.end(), third = rows.end();
@@ -345,6 +473,7 @@ struct Solver::Impl {
 
     void add(const Constraint& c) {
         if (constraints.count(c)) throw DuplicateConstraint();
+        changed = true;
         try {
             addRow(c);
         } catch (...) {
@@ -386,6 +515,7 @@ struct Solver::Impl {
         if (found == constraints.end()) throw UnknownConstraint();
         Tag tag = found->second;
         constraints.erase(found);
+        changed = true;
         if (tag.marker.kind == SymbolKind::error) removeMarkerEffects(tag.marker, c.strength());
         if (tag.other.kind == SymbolKind::error) removeMarkerEffects(tag.other, c.strength());
         if (auto it = rows.find(tag.marker); it != rows.end()) {
@@ -417,6 +547,9 @@ void Solver::removeConstraint(const Constraint& constraint) {
 bool Solver::hasConstraint(const Constraint& constraint) const {
     return impl_->constraints.count(constraint) > 0;
 }
+Constraint Solver::changeConstant(const Constraint& constraint, double constant) {
+    return impl_->changeConstant(constraint, constant);
+}
 
 void Solver::addEditVariable(const Variable& variable, double strength) {
     if (impl_->edits.count(variable)) throw DuplicateEditVariable();
@@ -441,24 +574,16 @@ void Solver::suggestValue(const Variable& variable, double value) {
     auto it = impl_->edits.find(variable);
     if (it == impl_->edits.end()) throw UnknownEditVariable();
     auto& info = it->second;
-    auto& rows = impl_->rows;
-    double delta = value - info.constant;
+    // The edit constraint is variable − value = 0: the constant moves opposite to the value.
+    double delta = info.constant - value;
     info.constant = value;
-    if (auto r = rows.find(info.tag.marker); r != rows.end()) {
-        if (r->second.add(-delta) < 0) impl_->infeasible.push_back(r->first);
-    } else if (auto o = rows.find(info.tag.other); o != rows.end()) {
-        if (o->second.add(delta) < 0) impl_->infeasible.push_back(o->first);
-    } else {
-        for (auto& [s, row] : rows) {
-            double c = row.coefficientFor(info.tag.marker);
-            if (c != 0.0 && row.add(delta * c) < 0 && s.kind != SymbolKind::external)
-                impl_->infeasible.push_back(s);
-        }
-    }
-    impl_->dualOptimize();
+    impl_->changed = true;
+    if (!impl_->shiftConstant(info.constraint, info.tag, delta))
+        throw platform::Error("Layout solver: dual optimisation failed");
 }
 
 void Solver::updateVariables() {
+    if (!std::exchange(impl_->changed, false)) return;
     for (auto& [variable, entry] : impl_->variables) {
         auto it = impl_->rows.find(entry.symbol);
         double v = it == impl_->rows.end() ? 0.0 : it->second.constant;

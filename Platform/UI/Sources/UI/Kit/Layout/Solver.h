@@ -80,6 +80,8 @@ public:
     Relation relation() const { return data_->relation; }
     double strength() const { return data_->strength; }
     bool isRequired() const { return data_->strength >= strength::required; }
+    // The same relation between the same terms with another constant (a different constraint).
+    Constraint withConstant(double constant) const;
     friend bool operator==(const Constraint& a, const Constraint& b) { return a.data_ == b.data_; }
     friend bool operator<(const Constraint& a, const Constraint& b) { return a.data_ < b.data_; }
 
@@ -89,6 +91,7 @@ private:
         Relation relation;
         double strength;
     };
+    explicit Constraint(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
     std::shared_ptr<const Data> data_;
 };
 
@@ -124,6 +127,12 @@ public:
     void addConstraint(const Constraint& constraint);
     void removeConstraint(const Constraint& constraint);
     bool hasConstraint(const Constraint& constraint) const;
+    // Moves a present constraint's constant (that of its normalised expression) in place: the
+    // solution moves on from the present one instead of being found again, as for an edit variable.
+    // Returns the constraint as it now stands, which replaces the old one in the solver. Throws
+    // UnknownConstraint, or UnsatisfiableConstraint when a required constraint can no longer hold
+    // together with the other required ones (the solver is then left as it was).
+    Constraint changeConstant(const Constraint& constraint, double constant);
 
     void addEditVariable(const Variable& variable, double strength);
     void removeEditVariable(const Variable& variable);

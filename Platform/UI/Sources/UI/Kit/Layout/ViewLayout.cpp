@@ -152,12 +152,17 @@ void ConstraintViewHooks::layoutSubviews(UIView& view) {
 }
 
 void ConstraintViewHooks::viewDidMoveToSuperview(UIView& view) {
+    LayoutEngine::shared().invalidate();
     if (auto* superview = view.superview()) {
         installHooks(*superview);
         superview->setNeedsLayout();
     } else {
         LayoutEngine::shared().detachSubtree(*layoutItem(view));
     }
+}
+
+void ConstraintViewHooks::intrinsicContentSizeDidChange(UIView&) {
+    LayoutEngine::shared().invalidate();
 }
 
 std::shared_ptr<LayoutItem> layoutItem(UIView& view) {
@@ -210,6 +215,7 @@ double contentHuggingPriority(UIView& view, Axis axis) {
 
 void setContentHuggingPriority(UIView& view, double priority, Axis axis) {
     itemFor(view).hugging[axis == Axis::vertical] = priority;
+    LayoutEngine::shared().invalidate();
     if (view.superview()) view.superview()->setNeedsLayout();
 }
 
@@ -219,6 +225,7 @@ double contentCompressionResistancePriority(UIView& view, Axis axis) {
 
 void setContentCompressionResistancePriority(UIView& view, double priority, Axis axis) {
     itemFor(view).resistance[axis == Axis::vertical] = priority;
+    LayoutEngine::shared().invalidate();
     if (view.superview()) view.superview()->setNeedsLayout();
 }
 

@@ -17,6 +17,7 @@ public:
     static const std::shared_ptr<ConstraintViewHooks>& shared();
     void layoutSubviews(UIView& view) override;
     void viewDidMoveToSuperview(UIView& view) override;
+    void intrinsicContentSizeDidChange(UIView& view) override;
 };
 
 // The item constraints use for a view (one per view, kept while the view lives).
