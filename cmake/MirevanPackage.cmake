@@ -22,12 +22,26 @@ function(mirevan_warnings target)
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>)
 endfunction()
 
+# The test executables' own: the standard headers plus GoogleTest and gMock, which every test file
+# includes and which cost more to parse than most test files themselves.
+if(MIREVAN_TESTS)
+  add_library(mirevan_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
+  target_compile_features(mirevan_test_pch PUBLIC cxx_std_20)
+  target_link_libraries(mirevan_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(mirevan_test_pch PRIVATE ${MIREVAN_PCH_HEADER} ${CMAKE_CURRENT_LIST_DIR}/TestPch.h)
+endif()
+
 # MIREVAN_PCH=OFF builds every file without the precompiled header: clang tools and compiler caches
 # then see plain compile commands, and a missing standard include shows.
 option(MIREVAN_PCH "Use the precompiled standard-library header" ON)
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
     target_precompile_headers(${target} REUSE_FROM mirevan_pch)
+  endif()
+endfunction()
+function(mirevan_use_test_pch target)
+  if(MIREVAN_PCH)
+    target_precompile_headers(${target} REUSE_FROM mirevan_test_pch)
   endif()
 endfunction()
 
@@ -45,7 +59,7 @@ function(mirevan_tests name)
   target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
-  mirevan_use_pch(${name}Tests)
+  mirevan_use_test_pch(${name}Tests)
   add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
   set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")

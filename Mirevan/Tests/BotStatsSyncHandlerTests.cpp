@@ -10,6 +10,8 @@
 #include <Core/CodingError.h>
 #include <Reactive/Sink.h>
 
+#include <tuple>
+
 using namespace mirevan;
 using nlohmann::json;
 

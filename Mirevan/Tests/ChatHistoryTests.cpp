@@ -1,5 +1,7 @@
 #include "ChatSocketFixture.h"
 
+#include <Backend/ChatBackendReactions.h>
+
 #include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
@@ -131,6 +133,16 @@ TEST_F(ChatHistoryTests, reactionsOfAPageAreStoredAndTakenUpByItsMessages) {
 
     ASSERT_FALSE(await(handler().loadWithLimit(5, std::nullopt)).error);
     EXPECT_EQ(database()->object<QZMessageEntity>("C-s1")->performedMessageActions, QZMessageActions::love);
+}
+
+TEST_F(ChatHistoryTests, reactionsTheServerHoldsComeWithThePageAndMarkItsMessages) {
+    seedServer(2);
+    chat.reactions().setReaction(account.userId, "s2", "Funny");
+
+    ASSERT_FALSE(await(handler().loadWithLimit(5, std::nullopt)).error);
+    EXPECT_EQ(database()->object<QZMessageReactionEntity>("s2")->reaction, QZMessageActions::funny);
+    EXPECT_EQ(database()->object<QZMessageEntity>("C-s2")->performedMessageActions, QZMessageActions::funny);
+    EXPECT_EQ(database()->object<QZMessageEntity>("C-s1")->performedMessageActions, 0);
 }
 
 TEST_F(ChatHistoryTests, failuresEndTheLoadAndStoreNothing) {

@@ -11,6 +11,7 @@
 #include <UI/Kit/CAShapeLayer.h>
 
 #include <set>
+#include <tuple>
 
 using namespace mirevan;
 using nlohmann::json;

@@ -3,6 +3,7 @@
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
 #include "Backend/ChatBackendUploads.h"
+#include "Backend/WireSamples.h"
 
 #include <Runtime/Clock.h>
 #include <Runtime/Guard.h>
@@ -117,22 +118,22 @@ struct ChatBackend::State {
         return &found->second;
     }
 
+    // The records this backend answers with are its wire samples with the user's own values.
     json profileJSON(const User& user) const {
-        return {{"id", user.account.userId},
-                {"first_name", user.account.firstName},
-                {"email", user.account.email},
-                {"email_verified", true},
-                {"last_updated", user.profileLastUpdated},
-                {"onboarding_state", 4},
-                {"pronoun", 0}};
+        return wireSampleWith("QZUserProfileEntity", {{"id", user.account.userId},
+                                                      {"first_name", user.account.firstName},
+                                                      {"email_settings", {{"email", user.account.email}}},
+                                                      {"last_updated", user.profileLastUpdated}});
     }
     json botJSON(const User& user) const {
-        return {{"id", user.account.botId},
-                {"name", user.botName},
-                {"gender", user.gender},
-                {"last_updated", user.botLastUpdated}};
+        return wireSampleWith("QZBotEntity", {{"id", user.account.botId},
+                                              {"name", user.botName},
+                                              {"gender", user.gender},
+                                              {"last_updated", user.botLastUpdated}});
     }
-    json chatJSON(const User& user) const { return {{"id", user.account.chatId}}; }
+    json chatJSON(const User& user) const {
+        return wireSampleWith("QZChatEntity", {{"id", user.account.chatId}});
+    }
 
     json initAnswer(const User& user) const {
         return {{"auth_token", user.account.authToken},
@@ -149,15 +150,14 @@ struct ChatBackend::State {
         const json content = message.value("content", json::object());
         const std::string text = stringAt(content, "text");
         const std::string answer = options.botReply ? options.botReply(text) : text;
-        return {{"id", newId("m")},
-                {"meta",
-                 {{"client_token", uuid()},
-                  {"chat_id", user.account.chatId},
-                  {"author_id", user.account.botId},
-                  {"bot_id", user.account.botId},
-                  {"timestamp", serverDate(messageTime())}}},
-                {"content", {{"type", "text"}, {"text", answer}}},
-                {"status", 3}};
+        json out = wireSampleWith("QZMessageEntity",
+                                  {{"id", newId("m")}, {"content", {{"type", "text"}, {"text", answer}}}});
+        out["meta"].update({{"client_token", uuid()},
+                            {"chat_id", user.account.chatId},
+                            {"author_id", user.account.botId},
+                            {"bot_id", user.account.botId},
+                            {"timestamp", serverDate(messageTime())}});
+        return out;
     }
 };
 
@@ -250,6 +250,7 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                 // Answered by the reactions area.
             } else if (auto answer =
                            chatHistoryAnswer(eventName, payload, user->account.chatId, user->messages,
+                                             state.reactions.reactions(user->account.userId),
                                              serverDate(platform::Clock::shared()->now()))) {
                 out.push_back(event(answer->first, answer->second, token));
             } else {
@@ -302,7 +303,7 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
                   json profile = state.profileJSON(user);
                   if (!patch(profile, request)) return apiError(400, kBadRequest, "Expected a JSON object");
                   user.account.firstName = stringAt(profile, "first_name");
-                  user.account.email = stringAt(profile, "email");
+                  user.account.email = stringAt(profile.value("email_settings", json::object()), "email");
                   user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
                   return Response::json(200, state.profileJSON(user).dump());
               }));

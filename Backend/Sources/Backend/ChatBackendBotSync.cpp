@@ -1,8 +1,10 @@
 #include "Backend/ChatBackendBotSync.h"
+#include "Backend/WireSamples.h"
 
 #include <nlohmann/json.hpp>
 
 #include <Runtime/Guard.h>
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -107,13 +109,8 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
                   const auto url = queryItem(request, "url");
                   if (!url || url->empty()) return Response::json(400, apiError(3, "Missing url"));
                   if (url->find("no-preview") != std::string::npos) return Response::json(200, "[]");
-                  const json preview = {{"type", "object"},
-                                        {"content",
-                                         {{"url", *url + "?canonical=1"},
-                                          {"title", "Title of " + *url},
-                                          {"description", "A page worth reading"},
-                                          {"preview_image", "https://images.example.org/preview.png"},
-                                          {"site_name", "Example"}}}};
+                  json preview = wireSample("QZMediaPreviewEntity");
+                  preview["content"].update({{"url", *url + "?canonical=1"}, {"title", "Title of " + *url}});
                   return Response::json(200, preview.dump());
               })));
 }

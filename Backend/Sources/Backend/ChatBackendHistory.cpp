@@ -1,4 +1,5 @@
 #include "Backend/ChatBackendHistory.h"
+#include "Backend/WireSamples.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ json error(int code, const std::string& message) {
 }
 
 json historyPage(const json& payload, const std::string& chatId, const std::vector<json>& messages,
-                 const std::string& now) {
+                 const std::map<std::string, std::string>& reactions, const std::string& now) {
     if (!payload.is_object() || payload.value("chat_id", json()) != chatId) return error(3, "Unknown chat");
     const auto limitValue = payload.value("limit", json(20));
     const std::size_t limit = limitValue.is_number_unsigned() ? limitValue.get<std::size_t>() : 20;
@@ -40,7 +41,13 @@ json historyPage(const json& payload, const std::string& chatId, const std::vect
                  {"limit", limit},
                  {"days", json::array()},
                  {"message_reactions", json::array()}};
-    for (std::size_t i = begin; i < end; ++i) page["messages"].push_back(messages[i]);
+    for (std::size_t i = begin; i < end; ++i) {
+        page["messages"].push_back(messages[i]);
+        const auto id = messages[i].value("id", std::string());
+        if (const auto reaction = reactions.find(id); reaction != reactions.end())
+            page["message_reactions"].push_back(wireSampleWith(
+                "QZMessageReactionEntity", {{"message_id", id}, {"reaction", reaction->second}}));
+    }
     if (begin < end) {
         page["from"] = timestampOf(messages[begin]);
         page["to"] = end == messages.size() ? now : timestampOf(messages[end - 1]);
@@ -50,12 +57,12 @@ json historyPage(const json& payload, const std::string& chatId, const std::vect
 
 }  // namespace
 
-std::optional<std::pair<std::string, json>> chatHistoryAnswer(const std::string& eventName,
-                                                              const json& payload, const std::string& chatId,
-                                                              const std::vector<json>& messages,
-                                                              const std::string& now) {
+std::optional<std::pair<std::string, json>> chatHistoryAnswer(
+    const std::string& eventName, const json& payload, const std::string& chatId,
+    const std::vector<json>& messages, const std::map<std::string, std::string>& reactions,
+    const std::string& now) {
     if (eventName != "history") return std::nullopt;
-    auto page = historyPage(payload, chatId, messages, now);
+    auto page = historyPage(payload, chatId, messages, reactions, now);
     return std::pair{page.contains("error_code") ? std::string("error") : eventName, std::move(page)};
 }
 

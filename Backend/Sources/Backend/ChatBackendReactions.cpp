@@ -1,4 +1,5 @@
 #include "Backend/ChatBackendReactions.h"
+#include "Backend/WireSamples.h"
 
 #include "Backend/ChatBackend.h"
 
@@ -50,7 +51,8 @@ void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& 
                   if (auto failed = failure("GET", "dialog_version")) return *failed;
                   json versions = json::array();
                   for (const auto& version : dialogVersions_)
-                      versions.push_back({{"id", version.id}, {"name", version.name}});
+                      versions.push_back(wireSampleWith("DialogVersionApi.VersionDTO",
+                                                        {{"id", version.id}, {"name", version.name}}));
                   return Response::json(200, versions.dump());
               }));
     routes.on(
@@ -70,11 +72,11 @@ void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& 
                   json tracks = json::array();
                   int order = 0;
                   for (const auto& track : musicTracks_)
-                      tracks.push_back({{"id", track.id},
-                                        {"name", track.name},
-                                        {"url", track.url},
-                                        {"enabled", true},
-                                        {"order", order++}});
+                      tracks.push_back(wireSampleWith("MediaApi.MusicTrackDTO", {{"id", track.id},
+                                                                                 {"name", track.name},
+                                                                                 {"url", track.url},
+                                                                                 {"enabled", true},
+                                                                                 {"order", order++}}));
                   return Response::json(200, tracks.dump());
               }));
 }
@@ -162,6 +164,12 @@ std::map<std::string, std::string> ChatBackendReactions::reactions(const std::st
     std::lock_guard lock(mutex_);
     const auto found = reactions_.find(userId);
     return found == reactions_.end() ? std::map<std::string, std::string>{} : found->second;
+}
+
+void ChatBackendReactions::setReaction(const std::string& userId, const std::string& messageId,
+                                       const std::string& name) {
+    std::lock_guard lock(mutex_);
+    reactions_[userId][messageId] = name;
 }
 
 void ChatBackendReactions::rejectNextReactions(int count) {

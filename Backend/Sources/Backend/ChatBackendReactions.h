@@ -45,6 +45,8 @@ public:
     // --- test controls
     // The reactions the server holds for the user: message id to wire name.
     std::map<std::string, std::string> reactions(const std::string& userId) const;
+    // Gives the user's message a reaction (wire name) as if one of their devices had set it.
+    void setReaction(const std::string& userId, const std::string& messageId, const std::string& name);
     // Refuses the next `count` "message_reaction" events with an error event.
     void rejectNextReactions(int count);
     // While on, "reroll" events are taken in and never answered.

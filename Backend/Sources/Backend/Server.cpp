@@ -1,346 +1,24 @@
 #include "Backend/Server.h"
 
+#include "Backend/Detail/ServerState.h"
 #include "Backend/TlsIdentity.h"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/post.hpp>
 
 #include <openssl/ssl.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <deque>
-#include <mutex>
-#include <optional>
 #include <random>
-#include <stdexcept>
-#include <thread>
-#include <type_traits>
+#include <string>
+#include <system_error>
 
 namespace mirevan::backend {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
+using detail::PlainStream;
+using detail::TlsStream;
 using tcp = asio::ip::tcp;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-
-namespace {
-
-class Session {
-public:
-    virtual ~Session() = default;
-    virtual void abort() = 0;
-};
-
-}  // namespace
-
-struct Server::State {
-    ServerOptions options;
-    HandlerTable handlers;
-
-    asio::io_context io{1};
-    ssl::context tls{ssl::context::tls_server};
-    std::optional<tcp::acceptor> acceptor;
-    std::optional<tcp::acceptor> plainAcceptor;
-    std::thread thread;
-    std::uint16_t port = 0;
-    std::uint16_t plainPort = 0;
-    std::filesystem::path caFile;
-    bool removeCaFile = false;
-    bool running = false;
-    std::vector<std::weak_ptr<Session>> sessions;  // touched on the server thread only
-
-    mutable std::mutex mutex;
-    WebSocketHandler webSocketHandler;
-    std::vector<Request> requests;
-    std::size_t accepted = 0;
-    std::vector<WebSocketMessage> webSocketMessages;
-    std::vector<std::uint16_t> closeCodes;
-    std::size_t pings = 0;
-
-    void track(const std::shared_ptr<Session>& session) {
-        std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });
-        sessions.push_back(session);
-    }
-    template <class Stream>
-    void accept(tcp::acceptor& from);
-};
-
-namespace {
-
-Request makeRequest(const http::request<http::string_body>& message) {
-    Request request;
-    request.method = std::string(message.method_string());
-    request.target = std::string(message.target());
-    const auto question = request.target.find('?');
-    request.path = request.target.substr(0, question);
-    if (question != std::string::npos) request.query = request.target.substr(question + 1);
-    for (const auto& field : message) {
-        std::string name(field.name_string());
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        auto [entry, inserted] = request.headers.emplace(name, std::string(field.value()));
-        if (!inserted) entry->second += ", " + std::string(field.value());
-    }
-    request.body = message.body();
-    return request;
-}
-
-template <class Stream>
-class WebSocketSession final : public Session,
-                               public WebSocketPeer,
-                               public std::enable_shared_from_this<WebSocketSession<Stream>> {
-public:
-    using std::enable_shared_from_this<WebSocketSession<Stream>>::shared_from_this;
-
-    WebSocketSession(Server::State& state, Stream stream) : state_(state), ws_(std::move(stream)) {}
-
-    void run(http::request<http::string_body> upgrade) {
-        websocket::stream_base::timeout timeouts{};
-        timeouts.handshake_timeout = websocket::stream_base::none();
-        timeouts.idle_timeout = websocket::stream_base::none();
-        timeouts.keep_alive_pings = false;
-        ws_.set_option(timeouts);
-        ws_.read_message_max(64 * 1024 * 1024);
-        ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
-            if (kind != websocket::frame_type::ping) return;
-            std::lock_guard lock(state_.mutex);
-            ++state_.pings;
-        });
-        ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code error) {
-            if (!error) self->read();
-        });
-    }
-
-    void send(WebSocketMessage message) override {
-        enqueue({Outgoing::Kind::message, message.binary, std::move(message.payload), 0});
-    }
-    void close(std::uint16_t code, std::string reason) override {
-        enqueue({Outgoing::Kind::close, false, std::move(reason), code});
-    }
-    void ping(std::string payload) override { enqueue({Outgoing::Kind::ping, false, std::move(payload), 0}); }
-    void drop() override {
-        asio::post(ws_.get_executor(), [self = shared_from_this()] { self->abort(); });
-    }
-    std::shared_ptr<WebSocketPeer> shared() override { return shared_from_this(); }
-    void abort() override {
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(ws_).socket().close(ignored);
-    }
-
-private:
-    struct Outgoing {
-        enum class Kind { message, close, ping } kind;
-        bool binary;
-        std::string payload;
-        std::uint16_t code;
-    };
-
-    void read() {
-        ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            self->onRead(error);
-        });
-    }
-
-    void onRead(beast::error_code error) {
-        if (error) {
-            if (error == websocket::error::closed) {
-                std::lock_guard lock(state_.mutex);
-                state_.closeCodes.push_back(static_cast<std::uint16_t>(ws_.reason().code));
-            }
-            return;
-        }
-        WebSocketMessage message{!ws_.got_text(), beast::buffers_to_string(buffer_.data())};
-        buffer_.consume(buffer_.size());
-        WebSocketHandler handler;
-        {
-            std::lock_guard lock(state_.mutex);
-            state_.webSocketMessages.push_back(message);
-            handler = state_.webSocketHandler;
-        }
-        if (handler) {
-            handler(*this, message);
-        } else {
-            send(message);
-        }
-        read();
-    }
-
-    void enqueue(Outgoing outgoing) {
-        asio::post(ws_.get_executor(), [self = shared_from_this(), outgoing = std::move(outgoing)]() mutable {
-            self->queue_.push_back(std::move(outgoing));
-            self->pump();
-        });
-    }
-
-    void pump() {
-        if (writing_ || queue_.empty()) return;
-        writing_ = true;
-        auto done = [self = shared_from_this()](beast::error_code error, auto&&...) {
-            self->writing_ = false;
-            self->queue_.pop_front();
-            if (!error) self->pump();
-        };
-        Outgoing& next = queue_.front();
-        switch (next.kind) {
-            case Outgoing::Kind::message:
-                ws_.binary(next.binary);
-                ws_.async_write(asio::buffer(next.payload), done);
-                break;
-            case Outgoing::Kind::close:
-                ws_.async_close(
-                    websocket::close_reason(static_cast<websocket::close_code>(next.code), next.payload),
-                    done);
-                break;
-            case Outgoing::Kind::ping:
-                ws_.async_ping(websocket::ping_data(next.payload.substr(0, 125)), done);
-                break;
-        }
-    }
-
-    Server::State& state_;
-    websocket::stream<Stream> ws_;
-    beast::flat_buffer buffer_;
-    std::deque<Outgoing> queue_;
-    bool writing_ = false;
-};
-
-template <class Stream>
-class HttpSession final : public Session, public std::enable_shared_from_this<HttpSession<Stream>> {
-public:
-    using std::enable_shared_from_this<HttpSession<Stream>>::shared_from_this;
-    static constexpr bool secure = std::is_same_v<Stream, TlsStream>;
-
-    HttpSession(Server::State& state, tcp::socket socket)
-        : state_(state), stream_(makeStream(state, std::move(socket))) {}
-
-    void run() {
-        if constexpr (secure) {
-            stream_.async_handshake(ssl::stream_base::server,
-                                    [self = shared_from_this()](beast::error_code error) {
-                                        if (!error) self->read();
-                                    });
-        } else {
-            read();
-        }
-    }
-
-    void abort() override {
-        beast::error_code ignored;
-        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(stream_).socket().close(ignored);
-    }
-
-private:
-    static Stream makeStream(Server::State& state, tcp::socket socket) {
-        if constexpr (secure) {
-            return Stream(std::move(socket), state.tls);
-        } else {
-            return Stream(std::move(socket));
-        }
-    }
-
-    void read() {
-        parser_.emplace();
-        parser_->body_limit(256 * 1024 * 1024);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                             if (!error) self->onRequest();
-                         });
-    }
-
-    void onRequest() {
-        auto message = parser_->release();
-        if (websocket::is_upgrade(message) && message.target() == state_.options.webSocketPath) {
-            auto session = std::make_shared<WebSocketSession<Stream>>(state_, std::move(stream_));
-            state_.track(session);
-            session->run(std::move(message));
-            return;
-        }
-
-        Request request = makeRequest(message);
-        {
-            std::lock_guard lock(state_.mutex);
-            state_.requests.push_back(request);
-        }
-        Response answer;
-        try {
-            answer = state_.handlers.answer(request);
-        } catch (const std::exception& error) {
-            answer = Response::text(500, error.what());
-        }
-
-        switch (answer.kind) {
-            case Response::Kind::drop:
-                abort();
-                return;
-            case Response::Kind::stall:
-                // Keep the connection open, unanswered, until the client gives up or the server stops.
-                stream_.async_read_some(asio::buffer(scratch_),
-                                        [self = shared_from_this()](beast::error_code, std::size_t) {});
-                return;
-            case Response::Kind::answer:
-                break;
-        }
-
-        response_ = {};
-        response_.version(message.version());
-        response_.result(static_cast<unsigned>(answer.status));
-        response_.set(http::field::server, "mirevan-backend");
-        for (auto& [name, value] : answer.headers) response_.insert(name, value);
-        response_.body() = std::move(answer.body);
-        response_.keep_alive(message.keep_alive());
-        response_.prepare_payload();
-        http::async_write(stream_, response_,
-                          [self = shared_from_this()](beast::error_code error, std::size_t) {
-                              if (error) return;
-                              if (self->response_.keep_alive()) {
-                                  self->read();
-                              } else if constexpr (secure) {
-                                  self->stream_.async_shutdown([self](beast::error_code) {});
-                              } else {
-                                  beast::error_code ignored;
-                                  self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-                              }
-                          });
-    }
-
-    Server::State& state_;
-    Stream stream_;
-    beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::string_body>> parser_;
-    http::response<http::string_body> response_;
-    char scratch_[64];
-};
-
-}  // namespace
-
-template <class Stream>
-void Server::State::accept(tcp::acceptor& from) {
-    from.async_accept([this, &from](beast::error_code error, tcp::socket socket) {
-        if (error) return;  // the acceptor was closed
-        {
-            std::lock_guard lock(mutex);
-            ++accepted;
-        }
-        beast::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        auto session = std::make_shared<HttpSession<Stream>>(*this, std::move(socket));
-        track(session);
-        session->run();
-        accept<Stream>(from);
-    });
-}
 
 Server::Server(HandlerTable handlers, ServerOptions options) : state_(std::make_shared<State>()) {
     state_->handlers = std::move(handlers);
@@ -382,7 +60,7 @@ void Server::start() {
     state.plainPort = listen(state.plainAcceptor, 0);
     state.running = true;
     state.accept<TlsStream>(*state.acceptor);
-    state.accept<beast::tcp_stream>(*state.plainAcceptor);
+    state.accept<PlainStream>(*state.plainAcceptor);
     state.thread = std::thread([&state] { state.io.run(); });
 }
 
@@ -391,7 +69,7 @@ void Server::stop() {
     if (!state.running) return;
     state.running = false;
     asio::post(state.io, [&state] {
-        beast::error_code ignored;
+        boost::system::error_code ignored;
         state.acceptor->close(ignored);
         state.plainAcceptor->close(ignored);
         for (auto& weak : state.sessions) {

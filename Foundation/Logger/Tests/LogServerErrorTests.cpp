@@ -37,10 +37,10 @@ TEST_F(LogServerErrorTest, OtherFailuresAreLoggedAsErrorsAtTheCallersLocation) {
     EXPECT_EQ(entries[0].text,
               "Network operation failed with error: " + dataNotAllowed.localizedDescription());
     EXPECT_EQ(entries[2].text, "Network operation failed with error: Broken");
-    for (const auto& entry : entries) {
-        EXPECT_EQ(entry.level, LogLevelFlag::error);
-        EXPECT_EQ(entry.category, std::nullopt);
-        EXPECT_EQ(entry.line, line);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].level, LogLevelFlag::error);
+        EXPECT_EQ(entries[i].category, std::nullopt);
+        EXPECT_EQ(entries[i].line, line + i);
     }
 }
 

@@ -67,6 +67,7 @@ TEST_F(LoggerTest, ARejectingHandlerNeverBuildsTheMessage) {
 TEST_F(LoggerTest, FreeFunctionsPassTheirLevelAndTheCallersLocation) {
     auto handler = std::make_shared<RecordingLogHandler>();
     Logger::shared().setLogHandlers({handler});
+    // One call a line: each entry carries its own call's line.
     const std::uint32_t line = __LINE__ + 1;
     LogError("e");
     LogWarn("w");
@@ -80,7 +81,7 @@ TEST_F(LoggerTest, FreeFunctionsPassTheirLevelAndTheCallersLocation) {
     ASSERT_EQ(entries.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         EXPECT_EQ(entries[i].level, levels[i]);
-        EXPECT_EQ(entries[i].line, line);
+        EXPECT_EQ(entries[i].line, line + i);
         EXPECT_NE(entries[i].file.find("LoggerTests.cpp"), std::string::npos);
         EXPECT_NE(entries[i].function.find("TestBody"), std::string::npos);
     }

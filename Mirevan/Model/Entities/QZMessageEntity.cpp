@@ -20,8 +20,7 @@ std::int64_t actionBits(const json& value) {
     std::int64_t bits = 0;
     auto add = [&](const json& name) {
         if (!name.is_string()) mapping::mismatch("an action name", name);
-        for (const auto& [text, bit] : kActionNames)
-            if (name.get<std::string>() == text) bits |= bit;
+        bits |= QZMessageActions::fromName(name.get<std::string>());
     };
     if (value.is_array()) {
         for (const auto& name : value) add(name);
@@ -50,6 +49,18 @@ JSONKeyMapping actions(std::string property, std::string keyPath, std::int64_t Q
 }
 
 }  // namespace
+
+std::int64_t QZMessageActions::fromName(std::string_view name) {
+    for (const auto& [text, bit] : kActionNames)
+        if (name == text) return bit;
+    return 0;
+}
+
+std::optional<std::string_view> QZMessageActions::name(std::int64_t action) {
+    for (const auto& [text, bit] : kActionNames)
+        if (action == bit) return text;
+    return std::nullopt;
+}
 
 const platform::db::ObjectSchema& QZMessageEntity::schema() {
     using M = QZMessageEntity;

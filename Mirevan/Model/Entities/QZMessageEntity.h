@@ -11,12 +11,21 @@
 
 #include <ObjectStore/Value.h>
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 namespace mirevan {
 
 // Bits of the reactions on a message, from the wire's list of action names.
 struct QZMessageActions {
     static constexpr std::int64_t like = 2, downvote = 4, upvote = 8, love = 16, funny = 32, meaningless = 64,
                                   offensive = 128;
+
+    // The bit of one action's wire name ("Love"), 0 for a name it does not know; and the name of one
+    // bit, none for 0 or anything but a single known bit.
+    static std::int64_t fromName(std::string_view name);
+    static std::optional<std::string_view> name(std::int64_t action);
 };
 
 // A stored chat message, keyed by the client's id.

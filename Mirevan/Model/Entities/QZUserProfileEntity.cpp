@@ -56,7 +56,7 @@ const JSONKeyPathTable& QZUserProfileEntity::JSONKeyPathsByPropertyKey() const {
     static const JSONKeyPathTable table = {
         key("id", "id", &P::id),
         key("lastUpdated", "last_updated", &P::lastUpdated),
-        key("email", "email", &P::email),
+        key("email", "email_settings.email", &P::email),
         key("emailVerified", "email_verified", &P::emailVerified),
         key("phoneNumber", "phone_number", &P::phoneNumber),
         key("firstName", "first_name", &P::firstName),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 
 TEST(NotificationCenterTests, DeliversByNameAndSenderUntilTheObservationEnds) {

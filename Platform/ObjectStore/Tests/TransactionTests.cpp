@@ -4,6 +4,8 @@
 
 #include <Runtime/Thread.h>
 
+#include <atomic>
+
 namespace objectstore_test {
 namespace {
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <source_location>
 #include <string_view>
 #include <vector>
 
@@ -67,7 +66,29 @@ private:
 // The object layer's name for the logger.
 using QZLogger = Logger;
 
-using LogLocation = std::source_location;
+// Where an entry was logged: the caller's file, function and line, taken by the default argument
+// `LogLocation::current()` at the call site. Built on the compiler builtins rather than
+// std::source_location, which clang 14 cannot compile with the standard library of g++ 12.
+class LogLocation {
+public:
+    static constexpr LogLocation current(const char* file = __builtin_FILE(),
+                                         const char* function = __builtin_FUNCTION(),
+                                         std::uint32_t line = __builtin_LINE()) noexcept {
+        return LogLocation(file, function, line);
+    }
+
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr const char* function_name() const noexcept { return function_; }
+    constexpr std::uint32_t line() const noexcept { return line_; }
+
+private:
+    constexpr LogLocation(const char* file, const char* function, std::uint32_t line) noexcept
+        : file_(file), function_(function), line_(line) {}
+
+    const char* file_;
+    const char* function_;
+    std::uint32_t line_;
+};
 
 void LogError(const LogMessage& message, std::optional<LogCategoryFlag> category = std::nullopt,
               LogLocation location = LogLocation::current());

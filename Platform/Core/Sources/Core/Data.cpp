@@ -1,5 +1,6 @@
 #include <Core/Data.h>
 
+#include <algorithm>
 #include <array>
 
 namespace platform {

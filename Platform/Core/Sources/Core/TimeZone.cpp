@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 

@@ -1,23 +1,22 @@
 #include "Net/NetworkConnection.h"
 
-#include "Net/Detail/TrustStore.h"
+#include "Net/Detail/WebSocketTransport.h"
 #include "Net/NetworkPathMonitor.h"
 
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
-#include <boost/asio/connect.hpp>
+#include <boost/asio/error.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/error.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/websocket/error.hpp>
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 
 #include <cerrno>
 #include <deque>
@@ -80,12 +79,6 @@ ErrorObject errorFrom(const beast::error_code& error) {
     }
     // The peer refused the WebSocket upgrade or broke the protocol.
     return ErrorObject::fromErrno(ECONNABORTED, info);
-}
-
-bool isAddress(const std::string& host) {
-    beast::error_code error;
-    asio::ip::make_address(host, error);
-    return !error;
 }
 
 }  // namespace
@@ -156,9 +149,7 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
 
     // Socket thread only.
     tcp::resolver resolver{ioContext()};
-    std::unique_ptr<ssl::context> tls;
-    std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
-    std::optional<websocket::stream<beast::tcp_stream>> plain;
+    std::unique_ptr<detail::WebSocketTransport> transport;
     beast::flat_buffer buffer;
     std::deque<ReceiveCompletion> receives;
     // Messages read ahead of the receives that will take them: reading never stops while the
@@ -177,15 +168,6 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     bool viable = false;
     NetworkPath lastPath;
     std::optional<NetworkPathMonitor::ObserverId> pathObserver;
-
-    template <typename Function>
-    void withStream(Function&& function) {
-        if (secure) {
-            function(*secure);
-        } else if (plain) {
-            function(*plain);
-        }
-    }
 
     void deliver(std::function<void()> work) {
         if (queue) queue->async(std::move(work));
@@ -215,12 +197,10 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     void begin() {
         if (started) return;
         started = true;
-        std::weak_ptr<Impl> weak = weak_from_this();
-        pathObserver = NetworkPathMonitor::shared().addObserver([weak](const NetworkPath& path) {
-            asio::post(ioContext(), [weak, path] {
-                if (auto self = weak.lock()) self->pathChanged(path);
+        pathObserver = NetworkPathMonitor::shared().addObserver(
+            [onPath = guard(weak_from_this(), &Impl::pathChanged)](const NetworkPath& path) {
+                asio::post(ioContext(), [onPath, path]() mutable { onPath(path); });
             });
-        });
         lastPath = NetworkPathMonitor::shared().currentPath();
         setState({ConnectionState::Kind::preparing, std::nullopt});
         if (lastPath.status != NetworkPath::Status::satisfied) {
@@ -272,71 +252,32 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     }
 
     void openSocket(const tcp::resolver::results_type& results) {
-        if (parameters.usesTLS) {
-            tls = std::make_unique<ssl::context>(ssl::context::tls_client);
-            tls->set_default_verify_paths();
-            detail::addExtraCertificates(tls->native_handle());
-            secure.emplace(ioContext(), *tls);
-            SSL* handle = secure->next_layer().native_handle();
-            SSL_set_verify(handle, SSL_VERIFY_PEER, nullptr);
-            X509_VERIFY_PARAM* verify = SSL_get0_param(handle);
-            if (isAddress(host)) {
-                X509_VERIFY_PARAM_set1_ip_asc(verify, host.c_str());
-            } else {
-                SSL_set_tlsext_host_name(handle, host.c_str());
-                X509_VERIFY_PARAM_set1_host(verify, host.c_str(), 0);
-            }
-        } else {
-            plain.emplace(ioContext());
-        }
-        withStream([&](auto& ws) {
-            beast::get_lowest_layer(ws).async_connect(
-                results, [self = shared_from_this()](beast::error_code error, const auto&) {
-                    if (self->ended) return;
-                    if (error) return self->fail(errorFrom(error));
-                    beast::error_code ignored;
-                    self->withStream([&](auto& ws) {
-                        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
-                    });
-                    if (self->secure) {
-                        self->secure->next_layer().async_handshake(
-                            ssl::stream_base::client, [self](beast::error_code error) {
-                                if (self->ended) return;
-                                if (error) return self->fail(errorFrom(error));
-                                self->upgrade();
-                            });
-                    } else {
-                        self->upgrade();
-                    }
-                });
+        transport = parameters.usesTLS ? detail::makeTlsTransport(ioContext(), host)
+                                       : detail::makePlainTransport(ioContext());
+        transport->connect(results, [self = shared_from_this()](beast::error_code error) {
+            if (self->ended) return;
+            if (error) return self->fail(errorFrom(error));
+            self->transport->setNoDelay();
+            self->transport->secure([self](beast::error_code error) {
+                if (self->ended) return;
+                if (error) return self->fail(errorFrom(error));
+                self->upgrade();
+            });
         });
     }
 
     void upgrade() {
-        withStream([&](auto& ws) {
-            websocket::stream_base::timeout timeouts{};
-            timeouts.handshake_timeout = websocket::stream_base::none();
-            timeouts.idle_timeout = websocket::stream_base::none();
-            timeouts.keep_alive_pings = false;
-            ws.set_option(timeouts);
-            ws.auto_fragment(false);
-            ws.read_message_max(parameters.webSocket.maximumMessageSize.value_or(0));
-            std::weak_ptr<Impl> weak = weak_from_this();
-            ws.control_callback([weak](websocket::frame_type kind, beast::string_view) {
-                if (kind != websocket::frame_type::pong) return;
-                if (auto self = weak.lock()) self->pongArrived(std::nullopt);
-            });
-            ws.async_handshake(host + ":" + port, target,
-                               [self = shared_from_this()](beast::error_code error) {
-                                   if (self->ended) return;
-                                   if (error) return self->fail(errorFrom(error));
-                                   self->ready = true;
-                                   self->setViable(self->lastPath.status == NetworkPath::Status::satisfied);
-                                   self->setState({ConnectionState::Kind::ready, std::nullopt});
-                                   self->pumpReads();
-                                   self->pumpSends();
-                               });
-        });
+        transport->upgrade(host + ":" + port, target, parameters.webSocket.maximumMessageSize.value_or(0),
+                           guard(weak_from_this(), [](Impl& self) { self.pongArrived(std::nullopt); }),
+                           [self = shared_from_this()](beast::error_code error) {
+                               if (self->ended) return;
+                               if (error) return self->fail(errorFrom(error));
+                               self->ready = true;
+                               self->setViable(self->lastPath.status == NetworkPath::Status::satisfied);
+                               self->setState({ConnectionState::Kind::ready, std::nullopt});
+                               self->pumpReads();
+                               self->pumpSends();
+                           });
     }
 
     void pongArrived(std::optional<ErrorObject> error) {
@@ -351,11 +292,9 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     void pumpReads() {
         if (!ready || ended || reading) return;
         reading = true;
-        withStream([&](auto& ws) {
-            ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
-                self->reading = false;
-                self->onRead(error);
-            });
+        transport->read(buffer, [self = shared_from_this()](beast::error_code error) {
+            self->reading = false;
+            self->onRead(error);
         });
     }
 
@@ -364,8 +303,7 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
         // A close we started takes over reading until the peer's close frame arrives.
         if (closing && error == asio::error::operation_aborted) return;
         if (!error) {
-            bool text = false;
-            withStream([&](auto& ws) { text = ws.got_text(); });
+            const bool text = transport->gotText();
             Data content(buffer.data().data(), buffer.size());
             buffer.consume(buffer.size());
             WebSocketMetadata metadata;
@@ -384,8 +322,8 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
 
     // The close handshake is over: the peer's close frame is the last message.
     void closed() {
-        websocket::close_reason reason;
-        withStream([&](auto& ws) { reason = ws.reason(); });
+        const websocket::close_reason reason =
+            transport ? transport->closeReason() : websocket::close_reason();
         WebSocketMetadata metadata;
         metadata.opcode = WebSocketOpcode::close;
         metadata.closeCode = static_cast<std::uint16_t>(reason.code);
@@ -423,34 +361,32 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
         const WebSocketMetadata* metadata = next.context.webSocketMetadata();
         const WebSocketOpcode opcode = metadata ? metadata->opcode : WebSocketOpcode::binary;
         const std::string payload = next.content ? next.content->toString() : std::string();
-        auto done = [self = shared_from_this()](beast::error_code error, auto&&...) { self->sent(error); };
-        withStream([&](auto& ws) {
-            switch (opcode) {
-                case WebSocketOpcode::text:
-                case WebSocketOpcode::binary:
-                case WebSocketOpcode::continuation: {
-                    ws.text(opcode == WebSocketOpcode::text);
-                    const Data* bytes = next.content ? &*next.content : nullptr;
-                    ws.async_write(bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(),
-                                   done);
-                    break;
-                }
-                case WebSocketOpcode::ping:
-                    pongWaiters.push_back(*metadata);
-                    ws.async_ping(websocket::ping_data(payload.substr(0, 125)), done);
-                    break;
-                case WebSocketOpcode::pong:
-                    ws.async_pong(websocket::ping_data(payload.substr(0, 125)), done);
-                    break;
-                case WebSocketOpcode::close:
-                    closing = true;
-                    ws.async_close(
-                        websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
-                                                payload.substr(0, 123)),
-                        done);
-                    break;
+        auto done = [self = shared_from_this()](beast::error_code error) { self->sent(error); };
+        switch (opcode) {
+            case WebSocketOpcode::text:
+            case WebSocketOpcode::binary:
+            case WebSocketOpcode::continuation: {
+                const Data* bytes = next.content ? &*next.content : nullptr;
+                transport->write(opcode == WebSocketOpcode::text,
+                                 bytes ? asio::buffer(bytes->data(), bytes->size()) : asio::const_buffer(),
+                                 done);
+                break;
             }
-        });
+            case WebSocketOpcode::ping:
+                pongWaiters.push_back(*metadata);
+                transport->ping(websocket::ping_data(payload.substr(0, 125)), done);
+                break;
+            case WebSocketOpcode::pong:
+                transport->pong(websocket::ping_data(payload.substr(0, 125)), done);
+                break;
+            case WebSocketOpcode::close:
+                closing = true;
+                transport->close(
+                    websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
+                                            payload.substr(0, 123)),
+                    done);
+                break;
+        }
     }
 
     void sent(beast::error_code error) {
@@ -491,12 +427,8 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     }
 
     void closeSocket() {
-        beast::error_code ignored;
         resolver.cancel();
-        withStream([&](auto& ws) {
-            beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
-            beast::get_lowest_layer(ws).socket().close(ignored);
-        });
+        if (transport) transport->shutdown();
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -166,9 +167,9 @@ auto catchError(H handler) {
         static_assert(std::is_same_v<typename R::Output, T>,
                       "the recovery publisher must send the same values");
         using E2 = typename R::Failure;
-        return detail::lift<T, E2>(std::move(upstream), [handler](SubscriberPtr<T, E2> s) {
-            return std::make_shared<detail::CatchNode<T, E, R, H>>(std::move(s), handler);
-        });
+        using Fn = std::function<R(const E&)>;
+        return detail::liftNode<detail::CatchNode<T, E, R, Fn>, T, E2>(
+            AnyPublisher<T, E>(std::move(upstream)), Fn(handler));
     });
 }
 

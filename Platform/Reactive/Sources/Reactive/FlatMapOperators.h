@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -180,8 +181,8 @@ auto flatMap(std::optional<std::size_t> maxPublishers, F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using R = std::decay_t<std::invoke_result_t<F&, T>>;
-        return detail::makeFlatMap<T, E, R>(AnyPublisher<T, E>(std::move(upstream)), transform, maxPublishers,
-                                            false);
+        return detail::makeFlatMap<T, E, R>(AnyPublisher<T, E>(std::move(upstream)),
+                                            std::function<R(T)>(transform), maxPublishers, false);
     });
 }
 template <class F>
@@ -195,8 +196,8 @@ inline auto switchToLatest() {
         using P = decltype(upstream);
         using R = typename P::Output;
         using E = typename P::Failure;
-        auto identity = [](R inner) { return inner; };
-        return detail::makeFlatMap<R, E, R>(AnyPublisher<R, E>(std::move(upstream)), identity, std::nullopt,
+        return detail::makeFlatMap<R, E, R>(AnyPublisher<R, E>(std::move(upstream)),
+                                            std::function<R(R)>([](R inner) { return inner; }), std::nullopt,
                                             true);
     });
 }
@@ -204,10 +205,10 @@ inline auto switchToLatest() {
 // Values of all the publishers as they come; finishes when all have finished.
 template <class T, class E>
 AnyPublisher<T, E> mergeMany(std::vector<AnyPublisher<T, E>> publishers) {
-    auto identity = [](AnyPublisher<T, E> p) { return p; };
     return detail::makeFlatMap<AnyPublisher<T, E>, E, AnyPublisher<T, E>>(
         AnyPublisher<AnyPublisher<T, E>, E>(SequencePublisher<AnyPublisher<T, E>, E>(std::move(publishers))),
-        identity, std::nullopt, false);
+        std::function<AnyPublisher<T, E>(AnyPublisher<T, E>)>([](AnyPublisher<T, E> p) { return p; }),
+        std::nullopt, false);
 }
 
 template <Publisher P, Publisher... Ps>

@@ -84,9 +84,9 @@ auto first(F predicate) {
         using P = decltype(upstream);
         using T = typename P::Output;
         using E = typename P::Failure;
-        return detail::lift<T, E>(std::move(upstream), [predicate](SubscriberPtr<T, E> s) {
-            return std::make_shared<detail::FirstNode<T, E, F>>(std::move(s), predicate);
-        });
+        using Fn = std::function<bool(const T&)>;
+        return detail::liftNode<detail::FirstNode<T, E, Fn>, T, E>(AnyPublisher<T, E>(std::move(upstream)),
+                                                                   Fn(predicate));
     });
 }
 inline auto first() {

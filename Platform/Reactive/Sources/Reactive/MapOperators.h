@@ -148,9 +148,9 @@ auto map(F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using U = std::decay_t<std::invoke_result_t<F&, T>>;
-        return detail::lift<U, E>(std::move(upstream), [transform](SubscriberPtr<U, E> s) {
-            return std::make_shared<detail::MapNode<T, E, U, F>>(std::move(s), transform);
-        });
+        using Fn = std::function<U(T)>;
+        return detail::liftNode<detail::MapNode<T, E, U, Fn>, U, E>(AnyPublisher<T, E>(std::move(upstream)),
+                                                                    Fn(transform));
     });
 }
 
@@ -163,10 +163,9 @@ auto tryMap(F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using U = std::decay_t<std::invoke_result_t<F&, T>>;
-        return detail::lift<U, std::exception_ptr>(
-            std::move(upstream), [transform](SubscriberPtr<U, std::exception_ptr> s) {
-                return std::make_shared<detail::TryMapNode<T, E, U, F>>(std::move(s), transform);
-            });
+        using Fn = std::function<U(T)>;
+        return detail::liftNode<detail::TryMapNode<T, E, U, Fn>, U, std::exception_ptr>(
+            AnyPublisher<T, E>(std::move(upstream)), Fn(transform));
     });
 }
 
@@ -178,9 +177,9 @@ auto compactMap(F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using U = typename std::decay_t<std::invoke_result_t<F&, T>>::value_type;
-        return detail::lift<U, E>(std::move(upstream), [transform](SubscriberPtr<U, E> s) {
-            return std::make_shared<detail::CompactMapNode<T, E, U, F>>(std::move(s), transform);
-        });
+        using Fn = std::function<std::optional<U>(T)>;
+        return detail::liftNode<detail::CompactMapNode<T, E, U, Fn>, U, E>(
+            AnyPublisher<T, E>(std::move(upstream)), Fn(transform));
     });
 }
 
@@ -190,9 +189,9 @@ auto filter(F isIncluded) {
         using P = decltype(upstream);
         using T = typename P::Output;
         using E = typename P::Failure;
-        return detail::lift<T, E>(std::move(upstream), [isIncluded](SubscriberPtr<T, E> s) {
-            return std::make_shared<detail::FilterNode<T, E, F>>(std::move(s), isIncluded);
-        });
+        using Fn = std::function<bool(const T&)>;
+        return detail::liftNode<detail::FilterNode<T, E, Fn>, T, E>(AnyPublisher<T, E>(std::move(upstream)),
+                                                                    Fn(isIncluded));
     });
 }
 
@@ -203,9 +202,9 @@ auto mapError(F transform) {
         using T = typename P::Output;
         using E = typename P::Failure;
         using E2 = std::decay_t<std::invoke_result_t<F&, const E&>>;
-        return detail::lift<T, E2>(std::move(upstream), [transform](SubscriberPtr<T, E2> s) {
-            return std::make_shared<detail::MapErrorNode<T, E, E2, F>>(std::move(s), transform);
-        });
+        using Fn = std::function<E2(const E&)>;
+        return detail::liftNode<detail::MapErrorNode<T, E, E2, Fn>, T, E2>(
+            AnyPublisher<T, E>(std::move(upstream)), Fn(transform));
     });
 }
 
@@ -217,9 +216,8 @@ auto setFailureType() {
         using T = typename P::Output;
         static_assert(std::is_same_v<typename P::Failure, Never>,
                       "setFailureType applies to publishers that cannot fail");
-        return detail::lift<T, E>(std::move(upstream), [](SubscriberPtr<T, E> s) {
-            return std::make_shared<detail::SetFailureTypeNode<T, E>>(std::move(s));
-        });
+        return detail::liftNode<detail::SetFailureTypeNode<T, E>, T, E>(
+            AnyPublisher<T, Never>(std::move(upstream)));
     });
 }
 
@@ -231,9 +229,9 @@ auto scan(Acc initial, F accumulate) {
             using P = decltype(upstream);
             using T = typename P::Output;
             using E = typename P::Failure;
-            return detail::lift<Acc, E>(std::move(upstream), [initial, accumulate](SubscriberPtr<Acc, E> s) {
-                return std::make_shared<detail::ScanNode<T, E, Acc, F>>(std::move(s), initial, accumulate);
-            });
+            using Fn = std::function<Acc(const Acc&, T)>;
+            return detail::liftNode<detail::ScanNode<T, E, Acc, Fn>, Acc, E>(
+                AnyPublisher<T, E>(std::move(upstream)), initial, Fn(accumulate));
         });
 }
 
@@ -244,9 +242,9 @@ auto removeDuplicates(F isDuplicate) {
         using P = decltype(upstream);
         using T = typename P::Output;
         using E = typename P::Failure;
-        return detail::lift<T, E>(std::move(upstream), [isDuplicate](SubscriberPtr<T, E> s) {
-            return std::make_shared<detail::RemoveDuplicatesNode<T, E, F>>(std::move(s), isDuplicate);
-        });
+        using Fn = std::function<bool(const T&, const T&)>;
+        return detail::liftNode<detail::RemoveDuplicatesNode<T, E, Fn>, T, E>(
+            AnyPublisher<T, E>(std::move(upstream)), Fn(isDuplicate));
     });
 }
 

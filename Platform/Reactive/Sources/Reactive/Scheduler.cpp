@@ -7,6 +7,8 @@
 
 #include <Reactive/Detail/ScheduledWork.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 

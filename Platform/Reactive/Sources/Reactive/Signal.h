@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include <Reactive/Detail/EventTransforms.h>
@@ -52,19 +53,22 @@ public:
 
     template <class F>
     auto map(F transform) const {
-        return lift(detail::mapEvents<V, E>(std::move(transform)));
+        using U = std::decay_t<std::invoke_result_t<F&, V>>;
+        return lift(detail::mapEvents<V, E>(std::function<U(V)>(std::move(transform))));
     }
     template <class F>
     Signal filter(F predicate) const {
-        return lift(detail::filterEvents<V, E>(std::move(predicate)));
+        return lift(detail::filterEvents<V, E>(std::function<bool(const V&)>(std::move(predicate))));
     }
     template <class F>
     auto compactMap(F transform) const {
-        return lift(detail::compactMapEvents<V, E>(std::move(transform)));
+        using R = std::decay_t<std::invoke_result_t<F&, V>>;
+        return lift(detail::compactMapEvents<V, E>(std::function<R(V)>(std::move(transform))));
     }
     template <class F>
     Signal skipRepeats(F isEquivalent) const {
-        return lift(detail::skipRepeatsEvents<V, E>(std::move(isEquivalent)));
+        return lift(detail::skipRepeatsEvents<V, E>(
+            std::function<bool(const V&, const V&)>(std::move(isEquivalent))));
     }
     Signal skipRepeats() const {
         return skipRepeats([](const V& a, const V& b) { return a == b; });

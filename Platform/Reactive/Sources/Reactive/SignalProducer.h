@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -162,23 +163,27 @@ public:
 
     template <class F>
     auto map(F transform) const {
-        return lift(detail::mapEvents<V, E>(std::move(transform)));
+        using U = std::decay_t<std::invoke_result_t<F&, V>>;
+        return lift(detail::mapEvents<V, E>(std::function<U(V)>(std::move(transform))));
     }
     template <class F>
     SignalProducer filter(F predicate) const {
-        return lift(detail::filterEvents<V, E>(std::move(predicate)));
+        return lift(detail::filterEvents<V, E>(std::function<bool(const V&)>(std::move(predicate))));
     }
     template <class F>
     auto compactMap(F transform) const {
-        return lift(detail::compactMapEvents<V, E>(std::move(transform)));
+        using R = std::decay_t<std::invoke_result_t<F&, V>>;
+        return lift(detail::compactMapEvents<V, E>(std::function<R(V)>(std::move(transform))));
     }
     template <class F>
     auto mapError(F transform) const {
-        return lift(detail::mapErrorEvents<V, E>(std::move(transform)));
+        using E2 = std::decay_t<std::invoke_result_t<F&, const E&>>;
+        return lift(detail::mapErrorEvents<V, E>(std::function<E2(const E&)>(std::move(transform))));
     }
     template <class F>
     SignalProducer skipRepeats(F isEquivalent) const {
-        return lift(detail::skipRepeatsEvents<V, E>(std::move(isEquivalent)));
+        return lift(detail::skipRepeatsEvents<V, E>(
+            std::function<bool(const V&, const V&)>(std::move(isEquivalent))));
     }
     SignalProducer skipRepeats() const {
         return skipRepeats([](const V& a, const V& b) { return a == b; });

@@ -4,6 +4,7 @@
 #include <Runtime/Diagnostics.h>
 #include <Runtime/RunLoop.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>

@@ -3,6 +3,7 @@
 #include <Runtime/Clock.h>
 #include <Runtime/Task.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 

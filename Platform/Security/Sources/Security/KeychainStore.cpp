@@ -7,6 +7,7 @@
 
 #include <Core/FileManager.h>
 #include <Runtime/Diagnostics.h>
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <set>

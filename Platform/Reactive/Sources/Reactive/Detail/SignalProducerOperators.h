@@ -3,6 +3,7 @@
 // The longer SignalProducer operators, defined out of the class.
 
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 

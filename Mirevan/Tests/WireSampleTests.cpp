@@ -1,0 +1,202 @@
+// Every wire record decoded from its server sample and encoded again must give the sample back: a key
+// path that misses the server's key, or a transformer that loses a value, shows as a difference. The
+// local backend answers with the same samples (<Backend/WireSamples.h>).
+
+#include <Mirevan/Model/Entities/AvatarEntity.h>
+#include <Mirevan/Model/Entities/BriefMissionEntity.h>
+#include <Mirevan/Model/Entities/BundleInfoEntity.h>
+#include <Mirevan/Model/Entities/QZBadgeEntity.h>
+#include <Mirevan/Model/Entities/QZLibraryEntity.h>
+#include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
+#include <Mirevan/Model/Entities/QZMissionEntity.h>
+#include <Mirevan/Model/Entities/QZReminderEntity.h>
+#include <Mirevan/Model/Entities/QZSpotlightEntity.h>
+#include <Mirevan/Model/Entities/QZUserProfileEntity.h>
+#include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
+#include <Mirevan/Model/Entities/TrackEntity.h>
+#include <Mirevan/Model/Entities/UnityItemEntity.h>
+#include <Mirevan/Services/BackgroundMusic/MediaApi.h>
+#include <Mirevan/Services/ChatElements/ChatElement.h>
+#include <Mirevan/Services/ChatSuggestion/SuggestionModel.h>
+#include <Mirevan/Services/DialogVersion/DialogVersionApi.h>
+#include <Mirevan/Services/Entities/QZAppUpdateInfo.h>
+#include <Mirevan/Services/Entities/QZEntityMapperService.h>
+#include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
+#include <Mirevan/Services/FeatureState/FeatureState.h>
+
+#include <Backend/WireSamples.h>
+#include <Core/JSONEncoder.h>
+#include <Core/TimeZone.h>
+#include <Experiments/FeatureFlagsApi.h>
+#include <MirevanApi/ApiDateFormat.h>
+#include <MirevanApi/ApiError.h>
+#include <MirevanApi/Socket/SocketApiTypes.h>
+#include <MirevanApi/UrlDTO.h>
+#include <ObjectStore/ObjectSchema.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace mirevan;
+using mirevan::backend::wireSample;
+using nlohmann::json;
+
+namespace {
+
+// --- entities, mapped by their key-path tables
+
+struct EntityRow {
+    const char* record;
+    const platform::db::ObjectSchema& (*schema)();
+};
+
+void PrintTo(const EntityRow& row, std::ostream* out) {
+    *out << row.record;
+}
+
+class EntityWireSampleTests : public ::testing::TestWithParam<EntityRow> {};
+
+TEST_P(EntityWireSampleTests, decodesAndEncodesBackToTheSample) {
+    const json& sample = wireSample(GetParam().record);
+    const auto entities = QZEntityMapperService::mapEntities(GetParam().schema(), sample);
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(entities.front()->toJSON(), sample) << "encoded: " << entities.front()->toJSON().dump(2);
+    // The detached copy the services store and hand around keeps every mapped value too.
+    EXPECT_EQ(entities.front()->safeCopy()->toJSON(), sample);
+}
+
+// Entities without a key-path table have no wire form: the upload descriptors, string wrappers, body
+// customizations (inside an avatar's "body_type"), prompt environments and memory facts are made on
+// the device.
+INSTANTIATE_TEST_SUITE_P(
+    Entities, EntityWireSampleTests,
+    ::testing::Values(EntityRow{"QZUserProfileEntity", &QZUserProfileEntity::schema},
+                      EntityRow{"QZBotEntity", &QZBotEntity::schema},
+                      EntityRow{"QZBotMoodEntity", &QZBotMoodEntity::schema},
+                      EntityRow{"QZBotStatsEntity", &QZBotStatsEntity::schema},
+                      EntityRow{"QZBadgeEntity", &QZBadgeEntity::schema},
+                      EntityRow{"QZChatEntity", &QZChatEntity::schema},
+                      EntityRow{"QZMessageEntity", &QZMessageEntity::schema},
+                      EntityRow{"QZMessageContentEntity", &QZMessageContentEntity::schema},
+                      EntityRow{"QZMessageReactionEntity", &QZMessageReactionEntity::schema},
+                      EntityRow{"QZMediaPreviewEntity", &QZMediaPreviewEntity::schema},
+                      EntityRow{"QZWidgetEntity", &QZWidgetEntity::schema},
+                      EntityRow{"QZSelectItemEntity", &QZSelectItemEntity::schema},
+                      EntityRow{"QZWidgetResponseEntity", &QZWidgetResponseEntity::schema},
+                      EntityRow{"BriefMissionEntity", &BriefMissionEntity::schema},
+                      EntityRow{"QZMissionEntity", &QZMissionEntity::schema},
+                      EntityRow{"QZSpotlightEntity", &QZSpotlightEntity::schema},
+                      EntityRow{"TrackEntity", &TrackEntity::schema},
+                      EntityRow{"TrackCategoryEntity", &TrackCategoryEntity::schema},
+                      EntityRow{"QZLibraryEntity", &QZLibraryEntity::schema},
+                      EntityRow{"QZReminderEntity", &QZReminderEntity::schema},
+                      EntityRow{"AvatarEntity", &AvatarEntity::schema},
+                      EntityRow{"SelectedAvatarEntity", &SelectedAvatarEntity::schema},
+                      EntityRow{"AvatarCustomizationItemEntity", &AvatarCustomizationItemEntity::schema},
+                      EntityRow{"RoomItemVariationEntity", &RoomItemVariationEntity::schema},
+                      EntityRow{"UnityItemEntity", &UnityItemEntity::schema},
+                      EntityRow{"BundleInfoEntity", &BundleInfoEntity::schema}),
+    [](const auto& info) { return std::string(info.param.record); });
+
+// --- records with a coding declaration, read and written by the platform's JSON coders
+
+struct CodingRow {
+    const char* record;
+    std::function<json(const json&)> roundTrip;
+};
+
+void PrintTo(const CodingRow& row, std::ostream* out) {
+    *out << row.record;
+}
+
+// Decodes and encodes with the coders the app uses for the record.
+template <class T>
+std::function<json(const json&)> coded(platform::JSONDecoder decoder = {},
+                                       platform::JSONEncoder encoder = {}) {
+    return [decoder, encoder](const json& sample) {
+        json out;
+        encoder.encodeValue(decoder.decodeValue<T>(sample), out);
+        return out;
+    };
+}
+
+platform::JSONDecoder iso8601Decoder() {
+    platform::JSONDecoder decoder;
+    decoder.dateDecodingStrategy = platform::DateDecodingStrategy::iso8601();
+    return decoder;
+}
+
+platform::JSONEncoder iso8601Encoder() {
+    platform::JSONEncoder encoder;
+    encoder.dateEncodingStrategy = platform::DateEncodingStrategy::iso8601();
+    return encoder;
+}
+
+// Error bodies are only ever read: the row writes back what was read under the keys it was read from.
+json writtenBack(const ApiError<ApiErrorPayload::ErrorCode<std::int64_t>>& error) {
+    return {{"error_code", error.payload.code},
+            {"error_title", error.title.value_or("")},
+            {"error_message", error.message.value_or("")},
+            {"technical_message", error.technicalMessage.value_or("")}};
+}
+
+const std::vector<CodingRow>& codingRows() {
+    static const std::vector<CodingRow> rows = {
+        {"QZIdWithTimestamp", coded<QZIdWithTimestamp>(iso8601Decoder(), iso8601Encoder())},
+        {"QZAppUpdateInfo", coded<QZAppUpdateInfo>()},
+        {"SuggestionModel", coded<ChatSuggestion::SuggestionModel>()},
+        {"DialogVersionApi.VersionDTO", coded<DialogVersionApi::VersionDTO>(makeApiJsonDecoder())},
+        {"DialogVersionApi.SetVersionBody", coded<DialogVersionApi::SetVersionBody>(makeApiJsonDecoder())},
+        {"MediaApi.MusicTrackDTO", coded<MediaApi::MusicTrackDTO>(makeApiJsonDecoder())},
+        {"FeatureFlagsApi.FeatureFlagsResponse",
+         coded<FeatureFlagsApi::FeatureFlagsResponse>(makeApiJsonDecoder())},
+        {"FeatureState", coded<FeatureState>(makeApiJsonDecoder(), makeApiJsonEncoder())},
+        {"UrlDTO", coded<UrlDTO>()},
+        {"ChatElement",
+         [](const json& sample) {
+             json out;
+             makeApiJsonEncoder().encodeValue(ChatElementsService::ChatElement::decode(sample), out);
+             return out;
+         }},
+        {"ApiError",
+         [](const json& sample) {
+             return writtenBack(
+                 makeApiJsonDecoder().decodeValue<ApiError<ApiErrorPayload::ErrorCode<std::int64_t>>>(
+                     sample));
+         }},
+        {"SocketApiError",
+         [](const json& sample) {
+             const auto error = platform::JSONDecoder().decodeValue<SocketApiError>(sample);
+             return json{{"error_code", error.errorCode == SocketApiError::ErrorCode::unauthorized ? 1 : -1},
+                         {"error_message", error.errorMessage.value_or("")}};
+         }},
+    };
+    return rows;
+}
+
+class CodingWireSampleTests : public ::testing::TestWithParam<CodingRow> {
+protected:
+    // The API's dates are written in the device's zone; the samples are in UTC.
+    CodingWireSampleTests() { platform::TimeZone::setCurrent(platform::TimeZone::gmt()); }
+    ~CodingWireSampleTests() override { platform::TimeZone::setCurrent(std::nullopt); }
+};
+
+TEST_P(CodingWireSampleTests, decodesAndEncodesBackToTheSample) {
+    const json& sample = wireSample(GetParam().record);
+    EXPECT_EQ(GetParam().roundTrip(sample), sample);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CodingWireSampleTests, ::testing::ValuesIn(codingRows()),
+                         [](const auto& info) {
+                             std::string name = info.param.record;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+}  // namespace
