@@ -1,7 +1,9 @@
 #pragma once
 
 #include <Graphics/Point.h>
+#include <Graphics/Rect.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::gfx {
@@ -29,6 +31,17 @@ struct AffineTransform {
         return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The smallest upright rectangle that holds `r` once transformed.
+    Rect apply(const Rect& r) const {
+        const Point corners[] = {apply(Point{r.minX(), r.minY()}), apply(Point{r.maxX(), r.minY()}),
+                                 apply(Point{r.minX(), r.maxY()}), apply(Point{r.maxX(), r.maxY()})};
+        double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const auto& corner : corners) {
+            x0 = std::min(x0, corner.x), x1 = std::max(x1, corner.x);
+            y0 = std::min(y0, corner.y), y1 = std::max(y1, corner.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     bool isIdentity() const { return *this == AffineTransform{}; }
 
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;

@@ -11,15 +11,6 @@ namespace platform::ui {
 
 namespace {
 
-gfx::Rect boundingBox(const gfx::AffineTransform& t, const gfx::Rect& r) {
-    gfx::Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
-                            t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (auto c : corners)
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool overlaps(const gfx::Rect& a, const gfx::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
@@ -32,7 +23,7 @@ void collect(const Node& node, const gfx::AffineTransform& parentToRoot, std::ui
     std::uint64_t own = node.drawingFingerprint();
     std::uint64_t key = gfx::Hasher().add(own).add(inherited).add(below).add(toRoot).value();
     double reach = node.backdropBlur ? std::ceil(node.backdropBlur->radius * 3) + 1 : 0;
-    out.push_back({key, boundingBox(toRoot, node.drawingExtent()), reach});
+    out.push_back({key, toRoot.apply(node.drawingExtent()), reach});
     // A child's look depends on all its ancestors' (their clips, opacity and masks).
     std::uint64_t passed = gfx::Hasher().add(inherited).add(own).value();
     std::uint64_t previous = 0;

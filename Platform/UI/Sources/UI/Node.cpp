@@ -56,13 +56,7 @@ gfx::AffineTransform Node::transformToRoot() const {
 }
 
 gfx::Rect Node::frameInRoot() const {
-    auto t = transformToRoot();
-    gfx::Point corners[] = {t.apply({0, 0}), t.apply({frame.width(), 0}), t.apply({0, frame.height()}),
-                            t.apply({frame.width(), frame.height()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (auto c : corners)
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    return {x0, y0, x1 - x0, y1 - y0};
+    return transformToRoot().apply(gfx::Rect{0, 0, frame.width(), frame.height()});
 }
 
 std::vector<Node*> Node::orderedChildren() const {

@@ -152,14 +152,7 @@ void CALayer::setTransform(const CATransform3D& t) {
 }
 
 gfx::Rect CALayer::frame() const {
-    gfx::Rect r = bounds_;
-    auto t = transformToSuperlayer();
-    gfx::Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
-                            t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (auto c : corners)
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    return {x0, y0, x1 - x0, y1 - y0};
+    return transformToSuperlayer().apply(bounds_);
 }
 
 void CALayer::setFrame(gfx::Rect frame) {
