@@ -206,19 +206,21 @@ void URLSessionTask::Impl::start() {
             return;
         }
         // Wait for the path; only the resource time-out runs meanwhile.
-        std::weak_ptr<Impl> weak = weak_from_this();
-        pathObserver = NetworkPathMonitor::shared().addObserver([weak](const NetworkPath& path) {
-            if (path.status != NetworkPath::Status::satisfied) return;
-            CurlEngine::shared().post(platform::guard(weak, [](Impl& self) {
-                if (self.finished || !self.pathObserver) return;
-                NetworkPathMonitor::shared().removeObserver(*self.pathObserver);
-                self.pathObserver.reset();
-                self.startedAt = self.clock->uptime();
-                self.lastActivity = self.startedAt;
-                self.beginTransfer();
-            }));
+        auto begin = platform::guard(std::weak_ptr<Impl>(weak_from_this()), [](Impl& self) {
+            if (self.finished || !self.pathObserver) return;
+            NetworkPathMonitor::shared().removeObserver(*self.pathObserver);
+            self.pathObserver.reset();
+            self.startedAt = self.clock->uptime();
+            self.lastActivity = self.startedAt;
+            self.beginTransfer();
+        });
+        pathObserver = NetworkPathMonitor::shared().addObserver([begin](const NetworkPath& path) {
+            if (path.status == NetworkPath::Status::satisfied) CurlEngine::shared().post(begin);
         });
         armTimer(startedAt + configuration.timeoutIntervalForResource);
+        // The path may have come back between the look above and the observer's registration.
+        if (NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied)
+            CurlEngine::shared().post(begin);
         return;
     }
     beginTransfer();
