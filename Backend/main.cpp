@@ -1,6 +1,7 @@
 // mirevan-backend: the local backend as a program, for running the app against it.
-//   mirevan-backend [--port N] [--ca-file PATH]
-// Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes.
+//   mirevan-backend [--port N] [--ca-file PATH] [--state-dir PATH]
+// Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes. Its TLS identity
+// is kept in the state folder, so a running app reconnects after a restart.
 #include <Backend/ChatBackend.h>
 #include <Backend/Server.h>
 
@@ -23,7 +24,7 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
 }
 
 int usage() {
-    std::cerr << "usage: mirevan-backend [--port N] [--ca-file PATH]\n";
+    std::cerr << "usage: mirevan-backend [--port N] [--ca-file PATH] [--state-dir PATH]\n";
     return 2;
 }
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     options.port = 8443;
     options.caFile = "mirevan-backend-ca.pem";
     options.webSocketPath = "/v17";  // where the app's socket URL points
+    std::filesystem::path stateFolder = "mirevan-backend-state";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
             options.port = *port;
         } else if (arg == "--ca-file" && i + 1 < argc) {
             options.caFile = argv[++i];
+        } else if (arg == "--state-dir" && i + 1 < argc) {
+            stateFolder = argv[++i];
         } else {
             return usage();
         }
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the server thread inherits the mask
+
+    options.tlsFolder = stateFolder / "tls";
 
     HandlerTable handlers;
     handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });

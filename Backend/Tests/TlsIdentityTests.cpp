@@ -7,7 +7,10 @@
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 
 using mirevan::backend::TlsIdentity;
 
@@ -59,4 +62,27 @@ TEST(TlsIdentityTests, EveryStartMakesAnotherAuthority) {
     TlsIdentity mixed = second;
     mixed.serverCertificatePem = first.serverCertificatePem;
     EXPECT_NE(verify(mixed, "localhost", false), X509_V_OK);
+}
+
+TEST(TlsIdentityTests, AKeptIdentityIsTheSameAfterARestartAndMadeAnewWhenDamaged) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tls-" + std::to_string(std::random_device{}())) / "tls";
+    const TlsIdentity first = TlsIdentity::loadOrMakeForLoopback(folder);
+    EXPECT_EQ(verify(first, "localhost", false), X509_V_OK);
+    const auto keyMode = std::filesystem::status(folder / "server-key.pem").permissions();
+    EXPECT_EQ(keyMode & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A restart: the CA an app trusts still vouches for the server.
+    const TlsIdentity again = TlsIdentity::loadOrMakeForLoopback(folder);
+    EXPECT_EQ(again.caCertificatePem, first.caCertificatePem);
+    EXPECT_EQ(again.serverCertificatePem, first.serverCertificatePem);
+    EXPECT_EQ(again.serverPrivateKeyPem, first.serverPrivateKeyPem);
+
+    std::ofstream(folder / "server.pem", std::ios::trunc) << "not a certificate";
+    const TlsIdentity remade = TlsIdentity::loadOrMakeForLoopback(folder);
+    EXPECT_NE(remade.caCertificatePem, first.caCertificatePem);
+    EXPECT_EQ(verify(remade, "localhost", false), X509_V_OK);
+    EXPECT_EQ(TlsIdentity::loadOrMakeForLoopback(folder).caCertificatePem, remade.caCertificatePem);
+    std::filesystem::remove_all(folder.parent_path());
 }

@@ -4,6 +4,8 @@
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 
+#include <Runtime/DispatchQueue.h>
+
 using namespace mirevan;
 namespace db = platform::db;
 
@@ -25,10 +27,12 @@ std::shared_ptr<QZMessageEntity> message(std::string clientID, double date,
 
 class MessageImportTests : public EntityStoreFixture {
 protected:
+    // "user-1" is signed in; the stored profile is another user's, left from an earlier login.
     void SetUp() override {
         EntityStoreFixture::SetUp();
+        storage_->setSignedInUserId([this] { return signedInUser; });
         auto profile = std::make_shared<QZUserProfileEntity>();
-        profile->id = "user-1";
+        profile->id = "user-2";
         ASSERT_FALSE(run(storage_->write([profile](db::DatabaseInstance& d) { d.add(profile); })));
     }
     void import(std::vector<std::shared_ptr<QZBaseEntity>> objects) {
@@ -41,6 +45,17 @@ protected:
     std::shared_ptr<QZMessageEntity> stored(const std::string& clientID) {
         return mainDatabase()->object<QZMessageEntity>(clientID);
     }
+    std::optional<platform::ErrorObject> importPage(QZMessagesSignal page, std::optional<double> from) {
+        std::optional<platform::Date> start;
+        if (from) start = platform::Date(*from);
+        return run(storage_->storageOperation()
+                       .beginWriteTransaction()
+                       .importHistoryChunkArrayFromMessagesSignal(std::move(page), start, std::nullopt)
+                       .commitWriteTransaction()
+                       .execute());
+    }
+
+    std::optional<std::string> signedInUser = "user-1";
 };
 
 }  // namespace
@@ -58,7 +73,8 @@ TEST_F(MessageImportTests, StatusAndAuthorshipFollowTheSenderAndServerId) {
         {"own, not yet sent", std::nullopt, 1, "user-1", 1, QZMessageEntity::authorshipOwn},
         {"own, acknowledged", "s-2", 1, "user-1", 5, QZMessageEntity::authorshipOwn},
         {"bot, with server id", "s-3", 0, "bot-1", 5, QZMessageEntity::authorshipBot},
-        {"bot, without server id", std::nullopt, 0, "bot-1", 5, QZMessageEntity::authorshipBot},
+        // Nothing but a server id shows the server holds a message.
+        {"bot, without server id", std::nullopt, 0, "bot-1", 0, QZMessageEntity::authorshipBot},
     };
     double date = 100;
     for (const auto& c : cases) {
@@ -67,9 +83,44 @@ TEST_F(MessageImportTests, StatusAndAuthorshipFollowTheSenderAndServerId) {
         ASSERT_TRUE(m) << c.name;
         EXPECT_EQ(m->status, c.expectedStatus) << c.name;
         EXPECT_EQ(m->authorship, c.expectedAuthorship) << c.name;
+        EXPECT_EQ(m->incoming, c.expectedAuthorship == QZMessageEntity::authorshipBot) << c.name;
         ASSERT_TRUE(m->parentChat) << c.name;
         EXPECT_EQ(m->parentChat->id, "chat-1");
     }
+}
+
+TEST_F(MessageImportTests, OwnMessagesAreTheSignedInUsersWhateverProfileIsStored) {
+    import({message("typed", 1, std::nullopt, 0, "user-1"), message("theirs", 2, "s-2", 0, "user-2")});
+    EXPECT_EQ(stored("typed")->authorship, QZMessageEntity::authorshipOwn);
+    EXPECT_FALSE(stored("typed")->incoming);
+    EXPECT_EQ(stored("theirs")->authorship, QZMessageEntity::authorshipCustomer);
+
+    // Signed out (or the identity not known yet): a stored message keeps the author it has.
+    signedInUser.reset();
+    import({message("typed", 1, std::nullopt, 0, "user-1")});
+    EXPECT_EQ(stored("typed")->authorship, QZMessageEntity::authorshipOwn);
+    EXPECT_EQ(stored("typed")->status, 0);
+}
+
+TEST_F(MessageImportTests, AMessageKeepsItsPlaceAndTiesGoByArrival) {
+    import({message("reply-1", 100, "s-1", 0, "bot-1")});
+    import({message("typed", 0)});  // undated: after the chat's last message, on its date
+    ASSERT_EQ(stored("typed")->date.timeIntervalSince1970(), 100);
+    const auto typedOrder = stored("typed")->dateOrder;
+    EXPECT_GT(typedOrder, stored("reply-1")->dateOrder);
+
+    // The server's echo carries the date but not the order: the user's order stays.
+    import({message("typed", 100, "s-2", 0)});
+    EXPECT_EQ(stored("typed")->dateOrder, typedOrder);
+    // A message dated like those already there comes after them.
+    import({message("reply-2", 100, "s-3", 0, "bot-1")});
+    EXPECT_GT(stored("reply-2")->dateOrder, typedOrder);
+
+    std::vector<std::string> order;
+    for (const auto& m :
+         mainDatabase()->objects<QZMessageEntity>().sorted({{"date", true}, {"dateOrder", true}}).toVector())
+        order.push_back(m->clientID);
+    EXPECT_EQ(order, (std::vector<std::string>{"reply-1", "typed", "reply-2"}));
 }
 
 TEST_F(MessageImportTests, ClientIdsDatesAndChildKeysAreFilledIn) {
@@ -113,24 +164,35 @@ TEST_F(MessageImportTests, StoredReactionsSurviveAReimport) {
 TEST_F(MessageImportTests, HistoryPageDeletesOnlyStaleMessagesOfItsRange) {
     import({message("before", 5, "s-0", 5, "bot-1"), message("stale", 15, "s-1", 5, "bot-1"),
             message("kept", 20, "s-2", 5, "bot-1"), message("own-unsent", 25, std::nullopt, 1),
-            message("own-failed", 26, std::nullopt, 4), message("after", 50, "s-9", 5, "bot-1")});
+            message("own-failed", 26, std::nullopt, 4), message("bot-without-id", 27, std::nullopt, 0, "bot-1"),
+            message("after", 50, "s-9", 5, "bot-1")});
     auto otherChat = message("other-chat", 16, "s-8", 5, "bot-1");
     otherChat->parentChatId = "chat-2";
     import({otherChat});
     QZMessagesSignal page = QZMessagesSignal::value(
         {message("kept", 20, "s-2", 0, "bot-1"), message("new", 30, "s-3", 0, "bot-1")});
 
-    ASSERT_FALSE(run(storage_->storageOperation()
-                         .beginWriteTransaction()
-                         .importHistoryChunkArrayFromMessagesSignal(page, platform::Date(10), std::nullopt)
-                         .commitWriteTransaction()
-                         .execute()));
+    ASSERT_FALSE(importPage(page, 10));
 
     std::vector<std::string> left;
     for (const auto& m : mainDatabase()->objects<QZMessageEntity>().sorted("date").toVector())
         left.push_back(m->clientID);
     EXPECT_EQ(left, (std::vector<std::string>{"before", "other-chat", "kept", "own-unsent", "own-failed",
-                                              "new", "after"}));
+                                              "bot-without-id", "new", "after"}));
+    for (const auto& id : {"kept", "new"}) EXPECT_TRUE(stored(id)->actionPerformed) << id;
+    for (const auto& id : {"before", "after"}) EXPECT_FALSE(stored(id)->actionPerformed) << id;
+}
+
+TEST_F(MessageImportTests, AHistoryPageThatArrivesLaterIsImported) {
+    auto [signal, observer] =
+        platform::Signal<std::vector<std::shared_ptr<QZMessageEntity>>, platform::ErrorObject>::pipe();
+    platform::DispatchQueue::main()->async([observer = observer] {
+        observer.send({message("late", 20, "s-1", 0, "bot-1")});
+        observer.sendCompleted();
+    });
+    ASSERT_FALSE(importPage(QZMessagesSignal(signal), std::nullopt));
+    ASSERT_TRUE(stored("late"));
+    EXPECT_TRUE(stored("late")->actionPerformed);
 }
 
 TEST_F(MessageImportTests, UnfinishedProcessesAreMarkedFailed) {

@@ -14,6 +14,7 @@
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
+#include <Mirevan/Services/Sync/History/QZChatCatchUpService.h>
 #include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 
 #include <Core/NotificationCenter.h>
@@ -54,6 +55,7 @@ public:
         identity->wakeUp();
         deviceIds = std::make_shared<mirevan::DeviceIdentityService>(keychain);
 
+        storage->setSignedInUserId([this] { return identity->userId(); });
         auto userId = [this] { return identity->userId().value_or(""); };
         auto authToken = [this] { return identity->authToken().value_or(""); };
         auto deviceId = [this] { return deviceIds->deviceId(); };
@@ -99,6 +101,8 @@ public:
         inputs.isApplicationActive = [] { return true; };
         inputs.noReconnect = [this] { return session->noReconnect; };
         syncService = mirevan::QZSyncService::make(socketClient, inputs);
+        catchUp = std::make_shared<mirevan::QZChatCatchUpService>(socketClient, syncService, storage);
+        catchUp->wakeUp();
     }
     // The services call back into this object.
     MessageRoadServices(const MessageRoadServices&) = delete;
@@ -137,6 +141,7 @@ public:
     std::shared_ptr<mirevan::QZSessionService> session;
     std::shared_ptr<mirevan::QZPostmanService> postman;
     std::shared_ptr<mirevan::QZSyncService> syncService;
+    std::shared_ptr<mirevan::QZChatCatchUpService> catchUp;
 
 private:
     static constexpr const char* kContentVersion = "7";

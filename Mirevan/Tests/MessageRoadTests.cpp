@@ -1,6 +1,7 @@
 #include <Mirevan/Tests/MessageRoadFixture.h>
 
 #include <Backend/Response.h>
+#include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,15 @@ protected:
             if (stored->content && stored->content->text == text) return stored->clientID;
         ADD_FAILURE() << "no stored message with the text " << text;
         return {};
+    }
+
+    // Lets every write already asked of the store land and its notifications run.
+    void settle() {
+        platform::RunLoop::main()->runUntilIdle();
+        bool written = false;
+        storage->write([](platform::db::DatabaseInstance&) {}).startWithCompleted([&] { written = true; });
+        EXPECT_TRUE(waitFor([&] { return written; }));
+        platform::RunLoop::main()->runUntilIdle();
     }
 
     bool waitForDelivery(const std::string& clientId) {
@@ -110,6 +120,8 @@ TEST_F(MessageRoadTests, aTypedMessageIsSentOnceAndTheBotsReplyIsStoredAndPublis
         [&] { return MessageRoadFixture::database()->object<QZMessageEntity>(reply->clientID) != nullptr; }));
     auto storedReply = message(reply->clientID);
     EXPECT_EQ(storedReply->authorship, QZMessageEntity::authorshipBot);
+    EXPECT_TRUE(storedReply->incoming);
+    EXPECT_FALSE(sent->incoming);
     EXPECT_EQ(storedReply->parentChatId, account.chatId);
     // Server dates are UTC: the reply is dated at the backend's clock.
     EXPECT_NEAR(storedReply->date.timeIntervalSince1970(), platform::Clock::shared()->now(), 1.0);
@@ -133,6 +145,50 @@ TEST_F(MessageRoadTests, aSocketDropFailsTheSendsInFlightAndTheyGoOutAgainAfterT
     ASSERT_TRUE(waitForDelivery(clientId));
     EXPECT_EQ(chat.receivedInits().size(), 2u);
     EXPECT_EQ(messagesAtBackend(), 1u);
+
+    // The request cut off by the drop ended with it: its time limit fails nothing later.
+    clock->advance(QZSocketClient::kDefaultRequestTimeLimit + 1);
+    settle();
+    EXPECT_TRUE(isDelivered(*message(clientId)));
+    EXPECT_EQ(messageFrames(), 2u);
+    EXPECT_EQ(messagesAtBackend(), 1u);
+}
+
+TEST_F(MessageRoadTests, aLateFailureOfAnEarlierSendLeavesTheNewerOneAlone) {
+    auto sender = startSession();
+    chat.setIgnoresMessages(true);
+    const auto clientId = type(*sender, "slow");
+    ASSERT_TRUE(waitFor([&] { return messageFrames() == 1; }));
+    // No answer in time: failed with a back-off, then sent again on the same connection.
+    clock->advance(QZSocketClient::kDefaultRequestTimeLimit);
+    ASSERT_TRUE(waitFor([&] { return message(clientId)->failedSendAttempts == 1; }));
+    chat.setIgnoresMessages(false);
+    clock->advance(QZPostmanService::backoffDelay(1) + 0.2);
+    ASSERT_TRUE(waitForDelivery(clientId));
+    // The first send's answer never comes; whatever ends it now must not touch the delivered message.
+    postman->markMessageWithIdAsFailed(clientId);
+    settle();
+    EXPECT_TRUE(isDelivered(*message(clientId)));
+    EXPECT_EQ(message(clientId)->failedSendAttempts, 1);
+}
+
+TEST_F(MessageRoadTests, theConversationIsListedInTheOrderItWasWritten) {
+    auto sender = startSession();
+    const std::vector<std::string> texts = {"one", "two", "three"};
+    for (const auto& text : texts) {
+        ASSERT_TRUE(waitForDelivery(type(*sender, text)));
+        ASSERT_TRUE(waitFor([&] {
+            return !published.empty() && published.back()->content->text == text &&
+                   message(published.back()->clientID) != nullptr;
+        }));
+    }
+    Chat::MessagesEntitiesFetcher fetcher(account.chatId);
+    const auto listed = fetcher.fetch(10, std::nullopt);
+    ASSERT_EQ(listed.size(), 2 * texts.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i]->text(), texts[i / 2]) << i;
+        EXPECT_EQ(listed[i]->incoming(), i % 2 == 1) << i;  // each reply after the message it answers
+    }
 }
 
 TEST_F(MessageRoadTests, aRefusedSendIsRetriedAfterAGrowingBackOff) {
@@ -156,15 +212,20 @@ TEST_F(MessageRoadTests, aRefusedSendIsRetriedAfterAGrowingBackOff) {
     EXPECT_EQ(messagesAtBackend(), 1u);
 }
 
-TEST_F(MessageRoadTests, messagesWrittenWhileTheBackendIsDownWaitAndReconnectsSlowDownBySeconds) {
+TEST_F(MessageRoadTests, messagesWrittenWhileTheBackendIsDownShowFailedAndGoOutOnceWhenItIsBack) {
     auto sender = startSession();
     backendDown = true;
     chat.dropConnections();
     ASSERT_TRUE(waitFor([&] { return socketClient->connectionDelay() == 1; }));
     const auto first = type(*sender, "first");
     const auto second = type(*sender, "second");
+    const auto shownFailed = [&] {
+        return message(first)->status == kFailed && message(second)->status == kFailed;
+    };
+    ASSERT_TRUE(waitFor(shownFailed));
 
-    // Each refused attempt waits one second longer than the one before.
+    // Each refused attempt waits one second longer than the one before; nothing waits to go out
+    // twice, and the messages stay failed.
     for (double delay = 1; delay <= 3; ++delay) {
         ASSERT_EQ(socketClient->connectionDelay(), delay);
         clock->advance(delay - 0.01);
@@ -172,19 +233,70 @@ TEST_F(MessageRoadTests, messagesWrittenWhileTheBackendIsDownWaitAndReconnectsSl
         EXPECT_EQ(socketClient->state(), QZSocketClientState::connecting);
         clock->advance(0.01);
         ASSERT_TRUE(waitFor([&] { return socketClient->connectionDelay() == delay + 1; }));
+        settle();
+        EXPECT_EQ(socketClient->queuedSendCount(), 0u);
+        EXPECT_TRUE(shownFailed());
     }
     EXPECT_EQ(session->state(), QZSessionState::closed);
     EXPECT_EQ(messagesAtBackend(), 0u);
-    for (const auto& id : {first, second}) EXPECT_FALSE(isDelivered(*message(id)));
 
     backendDown = false;
     clock->advance(socketClient->connectionDelay());
     ASSERT_TRUE(waitForDelivery(first));
     ASSERT_TRUE(waitForDelivery(second));
     EXPECT_EQ(socketClient->connectionDelay(), 0);
+    EXPECT_EQ(messageFrames(), 2u);  // each message once
     EXPECT_EQ(messagesAtBackend(), 2u);
     const auto atBackend = chat.messages(account.userId);
     EXPECT_EQ(json::parse(atBackend[0])["content"]["text"], "first");  // in the order they were written
+}
+
+TEST_F(MessageRoadTests, theReconnectDelayStopsGrowingAndANewNetworkPathRetriesAtOnce) {
+    auto sender = startSession();
+    int ends = 0;
+    auto observation = socketClient->stateProperty().signal().observeValues(
+        [&](QZSocketClientState state) { ends += state == QZSocketClientState::disconnected; });
+    backendDown = true;
+    socketClient->setConnectionDelay(QZSocketClient::kMaxConnectionDelay - 1);
+    chat.dropConnections();  // a close: the delay stays
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        clock->advance(socketClient->connectionDelay());
+        ASSERT_TRUE(waitFor([&] { return ends == attempt; }));
+        EXPECT_EQ(socketClient->connectionDelay(), QZSocketClient::kMaxConnectionDelay);
+    }
+
+    // The network path changes while the next attempt waits out its delay: it goes at once.
+    backendDown = false;
+    const auto clientId = type(*sender, "back");
+    reachable.setValue(false);
+    reachable.setValue(true);
+    ASSERT_TRUE(waitForDelivery(clientId));
+    EXPECT_EQ(socketClient->connectionDelay(), 0);
+    observation->dispose();
+}
+
+TEST_F(MessageRoadTests, repliesPushedWhileTheConnectionWasCutAreFetchedAfterTheReconnect) {
+    auto sender = startSession();
+    ASSERT_TRUE(waitForDelivery(type(*sender, "hello")));
+    backendDown = true;
+    chat.dropConnections();
+    ASSERT_TRUE(waitFor([&] { return socketClient->connectionDelay() == 1; }));
+    // The server stored a reply whose push went down with the connection.
+    const auto newest = json::parse(chat.messages(account.userId).back());
+    json missed = newest;
+    missed["id"] = "m-missed";
+    missed["meta"]["client_token"] = "MISSED-REPLY";
+    missed["content"]["text"] = "while you were away";
+    chat.addMessage(account.userId, missed.dump());
+
+    backendDown = false;
+    clock->advance(socketClient->connectionDelay());
+    ASSERT_TRUE(waitFor([&] { return message("MISSED-REPLY") != nullptr; }));
+    const auto reply = message("MISSED-REPLY");
+    EXPECT_EQ(reply->serverID, "m-missed");
+    EXPECT_TRUE(reply->incoming);
+    EXPECT_EQ(ownMessages().size(), 1u);
 }
 
 TEST_F(MessageRoadTests, anUnauthorizedErrorLogsOutAndClearsTheStore) {
@@ -292,6 +404,34 @@ TEST_F(PostmanTests, aMessageTheServerAlreadyHoldsCountsAsDelivered) {
     const auto clientId = type(*sender, "twice");
     ASSERT_TRUE(waitForDelivery(clientId));
     EXPECT_EQ(message(clientId)->failedSendAttempts, 0);
+}
+
+TEST_F(PostmanTests, aMessageTheServerAlreadyHoldsTakesItsServerId) {
+    auto sender = startSession();
+    // Its first send got through, but the answer was lost with the connection.
+    chat.setIgnoresMessages(true);
+    const auto clientId = type(*sender, "got there");
+    ASSERT_TRUE(waitFor([&] { return messageFrames() == 1; }));
+    json held = {{"id", "m-held"},
+                 {"meta",
+                  {{"client_token", clientId},
+                   {"chat_id", account.chatId},
+                   {"author_id", account.userId},
+                   {"bot_id", account.botId},
+                   {"timestamp", "2026-12-01T10:00:00.000Z"}}},
+                 {"content", {{"type", "text"}, {"text", "got there"}}},
+                 {"status", 3}};
+    chat.addMessage(account.userId, held.dump());
+    chat.setIgnoresMessages(false);
+    chat.dropConnections();
+
+    clock->advance(socketClient->connectionDelay());
+    ASSERT_TRUE(waitFor([&] {
+        auto stored = message(clientId);
+        return stored && isDelivered(*stored) && stored->serverID;
+    }));
+    EXPECT_EQ(message(clientId)->serverID, "m-held");
+    EXPECT_EQ(messagesAtBackend(), 1u);
 }
 
 TEST_F(PostmanTests, aMessageStopsRetryingAfterItsLastAttemptUntilItIsResent) {

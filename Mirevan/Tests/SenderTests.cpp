@@ -62,6 +62,15 @@ TEST_F(SenderTests, TextIsStoredTrimmedAsAPendingOwnMessage) {
     EXPECT_FALSE(message.clientID.empty());
 }
 
+TEST_F(SenderTests, TextIsStoredBeforeSendTextReturns) {
+    // The app may be killed as soon as the input is cleared: nothing may wait for a later turn.
+    sender->sendText("kept");
+    EXPECT_EQ(storedNotices, 1);
+    const auto messages = mainDatabase()->objects<QZMessageEntity>().toVector();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]->content->text, "kept");
+}
+
 TEST_F(SenderTests, SkippedWidgetIsAnsweredByTheNextTextOnly) {
     settings->setLastSkippedWidgetId("widget-3");
     sender->sendPhoto({});

@@ -279,14 +279,28 @@ TEST_F(SocketClientTests, connectionDelayGrowsBySecondPerFailedAttemptAndResetsO
     EXPECT_EQ(client->connectionDelay(), 0);
 }
 
-TEST_F(SocketClientTests, aDroppedConnectionIsAFailure) {
+TEST_F(SocketClientTests, aDroppedConnectionIsAFailureThatEndsItsRequestsAndHeldSendsOnce) {
     connect();
     chat.push(account.userId, "noop", "{}");  // nobody has spoken yet: nothing to push to
-    client->sendEvent("init", json::object());
+    chat.setIgnoresMessages(true);
+    std::vector<QZSocketAnswer> ends;
+    const auto record = [&](const QZSocketAnswer& answer) { ends.push_back(answer); };
+    client->sendEvent("init", json::object(), record);
+    client->sendEvent("message", message("held for the session"), record);
     ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
+    EXPECT_EQ(client->queuedSendCount(), 1u);
     chat.dropConnections();
     ASSERT_TRUE(waitFor([&] { return client->state() == QZSocketClientState::disconnected; }));
     EXPECT_EQ(client->connectionDelay(), 1);
+
+    ASSERT_EQ(ends.size(), 2u);
+    for (const auto& end : ends)
+        EXPECT_TRUE(end.error && end.error->is(platform::kURLErrorDomain, platform::URLError::networkConnectionLost));
+    EXPECT_EQ(client->pendingRequestCount(), 0u);
+    EXPECT_EQ(client->queuedSendCount(), 0u);
+    clock->advance(QZSocketClient::kDefaultRequestTimeLimit);
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(ends.size(), 2u);  // the time limit of a request that has ended does nothing
 }
 
 // Frames the server sends as it likes, to see what reaches the listeners.

@@ -230,11 +230,16 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                            stringAt(meta, "client_token").empty()) {
                     out.push_back(
                         event("error", errorPayload(kBadRequest, "Unknown chat or message"), token));
-                } else if (std::any_of(user->messages.begin(), user->messages.end(), [&](const json& stored) {
-                               return stringAt(stored.value("meta", json::object()), "client_token") ==
-                                      stringAt(meta, "client_token");
-                           })) {
-                    out.push_back(event("error", errorPayload(kDuplicate, "Duplicate message"), token));
+                } else if (const auto held = std::find_if(
+                               user->messages.begin(), user->messages.end(),
+                               [&](const json& stored) {
+                                   return stringAt(stored.value("meta", json::object()), "client_token") ==
+                                          stringAt(meta, "client_token");
+                               });
+                           held != user->messages.end()) {
+                    json duplicate = errorPayload(kDuplicate, "Duplicate message");
+                    duplicate["message"] = *held;  // as stored, with its server id
+                    out.push_back(event("error", duplicate, token));
                 } else {
                     json stored = payload;
                     stored["id"] = state.newId("m");

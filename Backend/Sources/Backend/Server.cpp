@@ -33,7 +33,9 @@ void Server::start() {
     State& state = *state_;
     if (state.running) return;
 
-    const TlsIdentity identity = TlsIdentity::makeForLoopback();
+    const TlsIdentity identity = state.options.tlsFolder.empty()
+                                     ? TlsIdentity::makeForLoopback()
+                                     : TlsIdentity::loadOrMakeForLoopback(state.options.tlsFolder);
     state.caFile = state.options.caFile;
     if (state.caFile.empty()) {
         std::random_device random;

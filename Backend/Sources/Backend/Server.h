@@ -17,6 +17,8 @@ struct ServerOptions {
     std::uint16_t port = 0;
     // Where the CA certificate of this run is written; empty: a fresh file in the temporary folder.
     std::filesystem::path caFile;
+    // Where the TLS identity is kept across restarts; empty: a fresh one at every start.
+    std::filesystem::path tlsFolder;
     std::string webSocketPath = "/ws";
 };
 

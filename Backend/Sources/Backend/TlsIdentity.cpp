@@ -8,6 +8,7 @@
 #include <openssl/x509v3.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -58,7 +59,8 @@ Cert makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
     BN_free(number);
 
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -24 * 3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 30L * 24 * 3600);
+    // A year: the program keeps its identity across restarts (see loadOrMakeForLoopback).
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 365L * 24 * 3600);
     X509_set_pubkey(cert.get(), key);
 
     X509_NAME* name = X509_get_subject_name(cert.get());
@@ -93,6 +95,49 @@ std::string pem(Write write) {
     return std::string(bytes, static_cast<std::size_t>(length));
 }
 
+constexpr const char* kCaCertificate = "ca.pem";
+constexpr const char* kCaKey = "ca-key.pem";
+constexpr const char* kServerCertificate = "server.pem";
+constexpr const char* kServerKey = "server-key.pem";
+
+bool readFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && !text.empty();
+}
+
+// Written whole or not at all: a restart never finds half a key.
+void writeFile(const std::filesystem::path& path, const std::string& text, bool secret) {
+    const auto partial = std::filesystem::path(path).concat(".partial");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (secret)
+            std::filesystem::permissions(partial,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        out << text;
+        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
+    }
+    std::filesystem::rename(partial, path);
+}
+
+bool usableForAnotherDay(const std::string& certificatePem) {
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size())));
+    Cert cert(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!cert) return false;
+    // Against the wall clock, as the peers that verify it will.
+    ASN1_TIME* tomorrow = X509_time_adj_ex(nullptr, 1, 0, nullptr);
+    if (!tomorrow) return false;
+    const bool usable = ASN1_TIME_compare(X509_get0_notAfter(cert.get()), tomorrow) > 0;
+    ASN1_TIME_free(tomorrow);
+    return usable;
+}
+
+bool readsAsKey(const std::string& keyPem) {
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size())));
+    return bio && Key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr)) != nullptr;
+}
+
 }  // namespace
 
 TlsIdentity TlsIdentity::makeForLoopback() {
@@ -103,6 +148,9 @@ TlsIdentity TlsIdentity::makeForLoopback() {
 
     TlsIdentity identity;
     identity.caCertificatePem = pem([&](BIO* bio) { return PEM_write_bio_X509(bio, ca.get()); });
+    identity.caPrivateKeyPem = pem([&](BIO* bio) {
+        return PEM_write_bio_PrivateKey(bio, caKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
     identity.serverCertificatePem = pem([&](BIO* bio) { return PEM_write_bio_X509(bio, server.get()); });
     identity.serverPrivateKeyPem = pem([&](BIO* bio) {
         return PEM_write_bio_PrivateKey(bio, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
@@ -110,15 +158,31 @@ TlsIdentity TlsIdentity::makeForLoopback() {
     return identity;
 }
 
+TlsIdentity TlsIdentity::loadOrMakeForLoopback(const std::filesystem::path& folder) {
+    const auto at = [&](const char* name) { return folder / name; };
+    TlsIdentity identity;
+    const bool loaded = readFile(at(kCaCertificate), identity.caCertificatePem) &&
+                        readFile(at(kCaKey), identity.caPrivateKeyPem) &&
+                        readFile(at(kServerCertificate), identity.serverCertificatePem) &&
+                        readFile(at(kServerKey), identity.serverPrivateKeyPem) &&
+                        usableForAnotherDay(identity.serverCertificatePem) &&
+                        readsAsKey(identity.serverPrivateKeyPem);
+    if (loaded) return identity;
+
+    identity = makeForLoopback();
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    writeFile(at(kCaKey), identity.caPrivateKeyPem, true);
+    writeFile(at(kServerKey), identity.serverPrivateKeyPem, true);
+    writeFile(at(kServerCertificate), identity.serverCertificatePem, false);
+    // Last: a folder with the CA certificate holds the whole identity.
+    writeFile(at(kCaCertificate), identity.caCertificatePem, false);
+    return identity;
+}
+
 void TlsIdentity::writeCertificateAuthority(const std::filesystem::path& path) const {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    const auto partial = std::filesystem::path(path).concat(".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << caCertificatePem;
-        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
-    }
-    std::filesystem::rename(partial, path);
+    writeFile(path, caCertificatePem, false);
 }
 
 }  // namespace mirevan::backend

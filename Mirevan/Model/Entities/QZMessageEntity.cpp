@@ -95,6 +95,7 @@ const platform::db::ObjectSchema& QZMessageEntity::schema() {
          {"messageActions", &M::messageActions},
          {"performedMessageActions", &M::performedMessageActions},
          {"rerollType", &M::rerollType},
+         {"actionPerformed", &M::actionPerformed},
          {"grantedScore", &M::grantedScore},
          {"rememberedMemoryItemData", &M::rememberedMemoryItemData},
          {"mediaPreview", &M::mediaPreview},

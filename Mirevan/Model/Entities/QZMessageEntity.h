@@ -63,6 +63,9 @@ public:
     std::int64_t messageActions = 0;
     std::int64_t performedMessageActions = 0;
     std::int64_t rerollType = 0;
+    // Set for messages that came with a page of history: whatever they asked the app to do was done
+    // (or is past) when they were live, and is not done again.
+    bool actionPerformed = false;
     std::int64_t grantedScore = 0;
     std::optional<platform::db::Bytes> rememberedMemoryItemData;
     platform::db::Link<QZMediaPreviewEntity> mediaPreview;

@@ -89,12 +89,27 @@ void QZSocketClient::setState(QZSocketClientState state) {
 void QZSocketClient::connect() {
     if (state() != QZSocketClientState::disconnected) return;
     setState(QZSocketClientState::connecting);
-    auto open = platform::guard(weak_from_this(), &QZSocketClient::openSocket);
-    if (connectionDelay_ > 0) {
-        platform::DispatchQueue::main()->asyncAfter(connectionDelay_, open);
+    scheduleOpen(connectionDelay_);
+}
+
+void QZSocketClient::scheduleOpen(double delay) {
+    const auto generation = ++openGeneration_;
+    openPending_ = true;
+    auto open = platform::guard(weak_from_this(), [generation](QZSocketClient& self) {
+        if (generation != self.openGeneration_) return;
+        self.openPending_ = false;
+        self.openSocket();
+    });
+    if (delay > 0) {
+        platform::DispatchQueue::main()->asyncAfter(delay, open);
     } else {
         platform::DispatchQueue::main()->async(open);
     }
+}
+
+void QZSocketClient::reconnectNow() {
+    connectionDelay_ = 0;
+    if (state() == QZSocketClientState::connecting && openPending_) scheduleOpen(0);
 }
 
 void QZSocketClient::openSocket() {
@@ -108,6 +123,7 @@ void QZSocketClient::openSocket() {
     if (socket_) socket_->setDelegate({});
     socket_ = QZWebSocket::make(*url);
     socketEnded_ = false;
+    socketOpened_ = false;
     socketUserId_.clear();
     socket_->setDelegate(weak_from_this());
     socket_->open();
@@ -121,8 +137,10 @@ void QZSocketClient::disconnect() {
 void QZSocketClient::webSocketDidOpen(QZWebSocket& socket) {
     if (&socket != socket_.get()) return;
     LogInfo("Socket did connect.", LogCategoryFlag::network);
-    setState(QZSocketClientState::connected);
+    socketOpened_ = true;
+    connectionLost_ = false;
     connectionDelay_ = 0;
+    setState(QZSocketClientState::connected);
 }
 
 void QZSocketClient::webSocketDidFail(QZWebSocket& socket, const ErrorObject& error) {
@@ -131,13 +149,25 @@ void QZSocketClient::webSocketDidFail(QZWebSocket& socket, const ErrorObject& er
     if (&socket != socket_.get() || socketEnded_) return;
     socketEnded_ = true;
     connectionFailed(error);
+    socketDidEnd();
+}
+
+void QZSocketClient::socketDidEnd() {
+    // What was sent on this connection will get no answer now; sends held back for its session
+    // would otherwise go out again with the copies made on the next connection.
+    auto inFlight = std::exchange(completionByToken_, {});
+    const auto lost = ErrorObject::urlError(platform::URLError::networkConnectionLost);
+    if (socketOpened_) socketQueue_.dropAll(lost);
+    for (auto& [token, request] : inFlight)
+        if (request.completion) request.completion({nullptr, lost, nullptr});
 }
 
 void QZSocketClient::connectionFailed(const ErrorObject& error) {
     if (!isTimeout(error)) LogTrace(error.localizedDescription());
     // The delay grows before the state is published: observers reconnect on that change, and the
     // attempt they start must already wait the longer delay.
-    connectionDelay_ += 1;
+    connectionLost_ = true;
+    connectionDelay_ = std::min(connectionDelay_ + 1, kMaxConnectionDelay);
     setState(QZSocketClientState::disconnected);
     if (dependencies_.webSocketDidFail) dependencies_.webSocketDidFail(error);
 }
@@ -146,9 +176,11 @@ void QZSocketClient::webSocketDidClose(QZWebSocket& socket, std::int64_t code, c
                                        bool) {
     if (&socket != socket_.get() || socketEnded_) return;
     socketEnded_ = true;
+    connectionLost_ = true;
     LogInfo("Socket did disconnect with error: " + reason + " (" + std::to_string(code) + ")",
             LogCategoryFlag::network);
     setState(QZSocketClientState::disconnected);
+    socketDidEnd();
 }
 
 // MARK: Sending
@@ -169,13 +201,13 @@ void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& pa
             if (valueOf(self.dependencies_.userId) != userId) {
                 LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
                         LogCategoryFlag::network);
-                if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled)});
+                if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled), nullptr});
                 return;
             }
             self.transmit(eventName, *held, onPayloadSave, completion);
         });
     operation.drop = [completion](const ErrorObject& error) {
-        if (completion) completion({nullptr, error});
+        if (completion) completion({nullptr, error, nullptr});
     };
     socketQueue_.enqueueOperation(std::move(operation));
 }
@@ -210,7 +242,7 @@ void QZSocketClient::expireRequest(const std::string& token) {
     const Completion completion = std::move(found->second.completion);
     completionByToken_.erase(found);
     LogWarn("No answer in time to request " + token, LogCategoryFlag::network);
-    completion({nullptr, ErrorObject::urlError(platform::URLError::timedOut)});
+    completion({nullptr, ErrorObject::urlError(platform::URLError::timedOut), nullptr});
 }
 
 platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::sendEventSignal(
@@ -373,9 +405,9 @@ void QZSocketClient::processResponse(const Payload& payload, const Completion& c
     if (!completion) return;
     // An error event always fails its request, with or without a payload.
     if (isErrorEvent) {
-        completion({nullptr, serverError(payload.get())});
+        completion({nullptr, serverError(payload.get()), payload});
     } else {
-        completion({payload, std::nullopt});
+        completion({payload, std::nullopt, nullptr});
     }
 }
 

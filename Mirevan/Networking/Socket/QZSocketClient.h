@@ -58,10 +58,12 @@ struct QZSocketClientSession {
     std::function<void()> logout;
 };
 
-// The answer to one request: the payload (null when absent) or an error.
+// The answer to one request: the payload (null when absent) or an error; for an error event also
+// the event's own payload, for callers that read more than its code.
 struct QZSocketAnswer {
     std::shared_ptr<const platform::JSONValue> payload;
     std::optional<platform::ErrorObject> error;
+    std::shared_ptr<const platform::JSONValue> errorPayload;
 };
 
 // The object layer's one WebSocket channel to the backend. It wraps every outgoing event in the
@@ -79,6 +81,8 @@ public:
     using Payload = std::shared_ptr<const platform::JSONValue>;
 
     static constexpr double kDefaultRequestTimeLimit = 30;
+    // The reconnect delay grows by a second per failed attempt up to this.
+    static constexpr double kMaxConnectionDelay = 30;
 
     static std::shared_ptr<QZSocketClient> make(QZSocketClientDependencies dependencies);
     explicit QZSocketClient(QZSocketClientDependencies dependencies);
@@ -98,10 +102,18 @@ public:
     platform::Property<QZSocketClientState> stateProperty() const;
     double connectionDelay() const { return connectionDelay_; }
     void setConnectionDelay(double seconds) { connectionDelay_ = seconds; }
-    void applicationDidBecomeActive() { connectionDelay_ = 0; }
+    void applicationDidBecomeActive() { reconnectNow(); }
+    // Something that may have mended the connection happened (the network path changed, the app
+    // came to the foreground): the delay starts again from 0 and an attempt waiting for its delay
+    // opens at once.
+    void reconnectNow();
+    // Whether the last connection (or attempt) has ended and no new one has opened since.
+    bool isConnectionLost() const { return connectionLost_; }
 
     // Sending. None of these checks the connection: a frame sent while closed is lost, and its
-    // request fails when its time limit ends.
+    // request fails when its time limit ends. Requests in flight end, once, with a
+    // connection-lost error when their connection ends; sends held back when an open connection
+    // ends are dropped with the same error (each goes out at most once per connection).
     void sendEvent(const std::string& eventName, const platform::JSONValue& payload,
                    Completion completion = {}, Rewrite onPayloadSave = {});
     // Starts at once; delivers the answer's payload (null when absent) or fails with its error,
@@ -153,6 +165,8 @@ private:
     void setState(QZSocketClientState state);
     void openSocket();
     void connectionFailed(const platform::ErrorObject& error);
+    void socketDidEnd();
+    void scheduleOpen(double delay);
     void transmit(const std::string& eventName, const platform::JSONValue& payload, const Rewrite& rewrite,
                   const Completion& completion);
     void handleMessage(const platform::JSONValue& message);
@@ -169,6 +183,12 @@ private:
     // The user whose auth the latest frame on the current socket carried.
     std::string socketUserId_;
     double connectionDelay_ = 0;
+    bool connectionLost_ = false;
+    // Whether the current socket reported open.
+    bool socketOpened_ = false;
+    // Names the pending delayed open; a reconnect-now supersedes it.
+    std::uint64_t openGeneration_ = 0;
+    bool openPending_ = false;
     double requestTimeLimit_ = kDefaultRequestTimeLimit;
     QZSocketQueue socketQueue_;
     std::map<std::string, std::vector<Listener>, std::less<>> eventHandlers_;

@@ -76,6 +76,8 @@ void QZSyncService::wakeUp() {
     observations_.push_back(
         inputs_.reachability.startWithValues(platform::guard(weak, [](QZSyncService& self, bool reachable) {
             self.reachable_ = reachable;
+            // A changed network path may have mended what the last attempts ran into.
+            if (reachable) self.socketClient_->reconnectNow();
             self.evaluate();
         })));
     observations_.push_back(

@@ -123,11 +123,14 @@ void MessageSender::attachSkippedWidgetResponse(QZMessageEntity& message) {
 }
 
 void MessageSender::store(std::shared_ptr<QZMessageEntity> message) {
-    persistence_->persistMessageEntities({std::move(message)})
-        .subscribeNextError(nullptr, [](platform::ErrorObject error) {
-            LogError("Could not store an outgoing message: " + error.localizedDescription(),
-                     LogCategoryFlag::database);
-        });
+    // Stored before the caller clears the input: what the user typed is kept even if the app is
+    // killed right after.
+    try {
+        persistence_->persistOwnMessageNow(message);
+    } catch (const std::exception& error) {
+        LogError("Could not store an outgoing message: " + platform::ErrorObject::bridging(error).localizedDescription(),
+                 LogCategoryFlag::database);
+    }
 }
 
 }  // namespace mirevan::Chat

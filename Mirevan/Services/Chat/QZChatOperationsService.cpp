@@ -44,7 +44,8 @@ ChatSignal QZChatOperationsService::storeChatFromNotMappedSignal(
                                          QZEntityMapperService::mapEntities(QZChatEntity::schema(), value);
                                      if (entities.empty()) return;
                                      *chatId = std::static_pointer_cast<QZChatEntity>(entities.front())->id;
-                                     importEntities(database, {entities.front()});
+                                     // A chat, not a message: nobody's authorship to decide.
+                                     importEntities(database, {entities.front()}, std::nullopt);
                                  })
                                  .commitWriteTransaction()
                                  .execute();

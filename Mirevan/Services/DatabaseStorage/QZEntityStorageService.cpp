@@ -22,7 +22,8 @@ QZEntityStorageService::QZEntityStorageService()
     : scheduler_(std::make_shared<QZPrivateThreadScheduler>("entities.storage")) {}
 
 QZWriteStorageOperation QZEntityStorageService::storageOperation() const {
-    return QZWriteStorageOperation(scheduler_, [] { return db::DatabaseInstance::defaultInstance(); });
+    return QZWriteStorageOperation(
+        scheduler_, [] { return db::DatabaseInstance::defaultInstance(); }, signedInUserId());
 }
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZEntityStorageService::write(

@@ -3,6 +3,9 @@
 #include <Mirevan/Services/DatabaseStorage/QZWriteStorageOperation.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace mirevan {
 
@@ -12,6 +15,15 @@ class QZPrivateThreadScheduler;
 class QZEntityStorageService {
 public:
     QZEntityStorageService();
+
+    // Where the imports learn who is signed in (the identity service's user id), read each time an
+    // operation is made; unset, imports know no signed-in user.
+    void setSignedInUserId(std::function<std::optional<std::string>()> signedInUserId) {
+        signedInUserId_ = std::move(signedInUserId);
+    }
+    std::optional<std::string> signedInUserId() const {
+        return signedInUserId_ ? signedInUserId_() : std::nullopt;
+    }
 
     // A new empty operation bound to the write thread and its database instance.
     QZWriteStorageOperation storageOperation() const;
@@ -36,6 +48,7 @@ public:
 
 private:
     std::shared_ptr<QZPrivateThreadScheduler> scheduler_;
+    std::function<std::optional<std::string>()> signedInUserId_;
 };
 
 // The store's configuration: the file "default_v5" in Documents (files of earlier versions are deleted),

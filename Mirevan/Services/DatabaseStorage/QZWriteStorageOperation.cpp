@@ -14,27 +14,6 @@ namespace {
 
 namespace db = platform::db;
 
-std::vector<std::shared_ptr<QZMessageEntity>> collect(const QZMessagesSignal& signal) {
-    std::vector<std::shared_ptr<QZMessageEntity>> all;
-    std::optional<platform::ErrorObject> failure;
-    bool finished = false;
-    signal.subscribeNext(
-        [&](std::vector<std::shared_ptr<QZMessageEntity>> page) {
-            for (auto& message : page) all.push_back(std::move(message));
-        },
-        [&](platform::ErrorObject error) {
-            failure = std::move(error);
-            finished = true;
-        },
-        [&] { finished = true; });
-    if (failure) throw *failure;
-    if (!finished)
-        throw platform::ErrorObject(
-            "QZStorageErrorDomain", 2,
-            {{std::string(platform::kLocalizedDescriptionKey), "the page of messages did not complete"}});
-    return all;
-}
-
 void deleteStaleMessages(db::DatabaseInstance& database,
                          const std::vector<std::shared_ptr<QZMessageEntity>>& page,
                          std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate) {
@@ -55,9 +34,8 @@ void deleteStaleMessages(db::DatabaseInstance& database,
         if (kept.contains(stored->clientID)) continue;
         if (!stored->imagesUploadingDescriptor.isNull() || !stored->voiceMessageUploadingDescriptor.isNull())
             continue;
-        // An own message the server has not acknowledged is not in any page yet: keep it.
-        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored))
-            continue;
+        // A message the server has not confirmed is not in any page yet: keep it.
+        if (!mayBeDroppedByHistory(*stored)) continue;
         database.cascadeDelete(*stored, false);
     }
 }
@@ -65,8 +43,9 @@ void deleteStaleMessages(db::DatabaseInstance& database,
 }  // namespace
 
 QZWriteStorageOperation::QZWriteStorageOperation(platform::SchedulerPtr scheduler,
-                                                 std::function<std::shared_ptr<db::DatabaseInstance>()> open)
-    : scheduler_(std::move(scheduler)), open_(std::move(open)) {}
+                                                 std::function<std::shared_ptr<db::DatabaseInstance>()> open,
+                                                 std::optional<std::string> signedInUserId)
+    : scheduler_(std::move(scheduler)), open_(std::move(open)), signedInUserId_(std::move(signedInUserId)) {}
 
 QZWriteStorageOperation QZWriteStorageOperation::with(Step step) const {
     auto next = *this;
@@ -84,18 +63,28 @@ QZWriteStorageOperation QZWriteStorageOperation::appendBlock(Step block) const {
 
 QZWriteStorageOperation QZWriteStorageOperation::importObjects(
     std::vector<std::shared_ptr<QZBaseEntity>> objects) const {
-    return with([objects = std::move(objects)](db::DatabaseInstance& database) {
-        importEntities(database, objects);
+    return with([objects = std::move(objects), userId = signedInUserId_](db::DatabaseInstance& database) {
+        importEntities(database, objects, userId);
     });
 }
 
 QZWriteStorageOperation QZWriteStorageOperation::importHistoryChunkArrayFromMessagesSignal(
     QZMessagesSignal messages, std::optional<platform::Date> fromDate,
     std::optional<platform::Date> toDate) const {
-    return with([messages = std::move(messages), fromDate, toDate](db::DatabaseInstance& database) {
-        const auto page = collect(messages);
-        importMessages(database, page);
-        deleteStaleMessages(database, page, fromDate, toDate);
+    // The page is gathered before the write starts, however late the signal completes.
+    auto page = std::make_shared<std::vector<std::shared_ptr<QZMessageEntity>>>();
+    auto next = *this;
+    next.inputs_.push_back(messages.map([page](std::vector<std::shared_ptr<QZMessageEntity>> messages) {
+        for (auto& message : messages) page->push_back(std::move(message));
+        return platform::Void{};
+    }));
+    return next.with([page, fromDate, toDate, userId = signedInUserId_](db::DatabaseInstance& database) {
+        importMessages(database, *page, userId);
+        deleteStaleMessages(database, *page, fromDate, toDate);
+        for (const auto& message : *page) {
+            message->actionPerformed = true;
+            database.add(message, db::UpdatePolicy::update);
+        }
     });
 }
 
@@ -122,7 +111,7 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
     auto scheduler = scheduler_;
     auto open = open_;
     auto steps = steps_;
-    return Producer([scheduler, open, steps](auto observer, auto) {
+    Producer write([scheduler, open, steps](auto observer, auto) {
                scheduler->schedule([observer, open, steps] {
                    std::shared_ptr<db::DatabaseInstance> database;
                    try {
@@ -138,9 +127,10 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
                    observer.send(platform::Void{});
                    observer.sendCompleted();
                });
-           })
-        .observeOn(platform::Scheduler::main())
-        .replay();
+    });
+    // The inputs complete, in order, before the write begins; a failed input fails the operation.
+    for (auto input = inputs_.rbegin(); input != inputs_.rend(); ++input) write = input->then(write);
+    return write.observeOn(platform::Scheduler::main()).replay();
 }
 
 }  // namespace mirevan

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::db {
@@ -31,14 +32,17 @@ public:
     using Step = std::function<void(platform::db::DatabaseInstance&)>;
 
     // `open` gives the database instance of the scheduler's thread.
+    // `signedInUserId` decides which imported messages are the user's own.
     QZWriteStorageOperation(platform::SchedulerPtr scheduler,
-                            std::function<std::shared_ptr<platform::db::DatabaseInstance>()> open);
+                            std::function<std::shared_ptr<platform::db::DatabaseInstance>()> open,
+                            std::optional<std::string> signedInUserId = std::nullopt);
 
     QZWriteStorageOperation beginWriteTransaction() const;
     QZWriteStorageOperation appendBlock(Step block) const;
     QZWriteStorageOperation importObjects(std::vector<std::shared_ptr<QZBaseEntity>> objects) const;
-    // Imports a page of the chat history and deletes the stored messages of the page's chat and date
-    // range that the page no longer holds.
+    // Imports a page of the chat history (once the signal has completed, at once or later), deletes
+    // the stored messages of the page's chat and date range that the page no longer holds, and marks
+    // the page's messages action-performed.
     QZWriteStorageOperation importHistoryChunkArrayFromMessagesSignal(
         QZMessagesSignal messages, std::optional<platform::Date> fromDate,
         std::optional<platform::Date> toDate) const;
@@ -57,6 +61,9 @@ private:
     platform::SchedulerPtr scheduler_;
     std::function<std::shared_ptr<platform::db::DatabaseInstance>()> open_;
     std::vector<Step> steps_;
+    std::optional<std::string> signedInUserId_;
+    // Signals that complete before the write begins.
+    std::vector<platform::SignalProducer<platform::Void, platform::ErrorObject>> inputs_;
 };
 
 }  // namespace mirevan

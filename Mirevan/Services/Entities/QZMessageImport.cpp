@@ -2,7 +2,6 @@
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
-#include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 
 #include <Core/ErrorObject.h>
 #include <ObjectStore/DatabaseInstance.h>
@@ -25,18 +24,32 @@ void checkWidget(const QZMessageEntity& message) {
             {{std::string(platform::kLocalizedDescriptionKey), "Malformed select widget"}});
 }
 
-void prepare(db::DatabaseInstance& database, QZMessageEntity& message,
-             const std::optional<std::string>& userId) {
-    checkWidget(message);
-    if (message.clientID.empty()) message.clientID = QZMessageEntity::generateClientId();
-    if (message.authorship == QZMessageEntity::authorshipUnset && (message.authorID || message.nature))
-        message.authorship = QZMessageEntity::authorshipFor(message.authorID, message.nature, userId);
-    const bool fromOthers = message.authorship != QZMessageEntity::authorshipUnset &&
-                            message.authorship != QZMessageEntity::authorshipOwn;
-    if (hasText(message.serverID) || fromOthers) message.status = 3;
+std::int64_t authorshipOf(const QZMessageEntity& message, const QZMessageEntity* stored,
+                          const std::optional<std::string>& signedInUserId) {
+    if (message.authorship != QZMessageEntity::authorshipUnset) return message.authorship;
+    // Without the signed-in user, a message already stored keeps the author it was stored with:
+    // a typed message must never turn into the bot's (it would be neither sent nor kept).
+    if (!signedInUserId && stored && stored->authorship != QZMessageEntity::authorshipUnset)
+        return stored->authorship;
+    if (message.authorID || message.nature)
+        return QZMessageEntity::authorshipFor(message.authorID, message.nature, signedInUserId);
+    return stored ? stored->authorship : QZMessageEntity::authorshipUnset;
+}
 
-    const bool own = !fromOthers;
-    if (own && message.date.timeIntervalSince1970() == 0) {
+// The place of a message among those of its chat: date first, then `dateOrder`. A message stored
+// already keeps the place the user saw it in (an own message keeps its date too, which the server
+// only echoes back); a new one dated like messages already there comes after them.
+void placeInChat(db::DatabaseInstance& database, QZMessageEntity& message, const QZMessageEntity* stored,
+                 bool own) {
+    if (stored && stored->date.timeIntervalSince1970() != 0 &&
+        (own || stored->date.timeIntervalSince1970() == message.date.timeIntervalSince1970())) {
+        message.date = stored->date;
+        message.dateOrder = stored->dateOrder;
+        return;
+    }
+    if (message.date.timeIntervalSince1970() == 0) {
+        if (!own) return;
+        // An own message without a date follows the chat's last message.
         std::shared_ptr<QZMessageEntity> last;
         if (message.parentChatId)
             last = database.objects<QZMessageEntity>()
@@ -49,7 +62,30 @@ void prepare(db::DatabaseInstance& database, QZMessageEntity& message,
         } else {
             message.date = platform::Date::now();
         }
+        return;
     }
+    if (!message.parentChatId) return;
+    const auto sameDate = database.objects<QZMessageEntity>()
+                              .where("parentChat.id = %@ AND date = %@", *message.parentChatId,
+                                     message.date.timeIntervalSince1970())
+                              .sorted("dateOrder", false)
+                              .first();
+    if (sameDate && sameDate->clientID != message.clientID && sameDate->dateOrder >= message.dateOrder)
+        message.dateOrder = sameDate->dateOrder + 1;
+}
+
+void prepare(db::DatabaseInstance& database, QZMessageEntity& message,
+             const std::optional<std::string>& signedInUserId) {
+    checkWidget(message);
+    if (message.clientID.empty()) message.clientID = QZMessageEntity::generateClientId();
+    const auto stored = database.object<QZMessageEntity>(message.clientID);
+    message.authorship = authorshipOf(message, stored.get(), signedInUserId);
+    const bool own = message.authorship == QZMessageEntity::authorshipOwn ||
+                     message.authorship == QZMessageEntity::authorshipUnset;
+    message.incoming = !own;
+    // Only the server's id shows the server holds a message; without one its status stays as it is.
+    if (hasText(message.serverID)) message.status = 3;
+    placeInChat(database, message, stored.get(), own);
 
     const auto childId = "m-" + message.clientID;
     if (auto response = message.widgetResponse.get()) response->id = childId;
@@ -60,9 +96,7 @@ void prepare(db::DatabaseInstance& database, QZMessageEntity& message,
     if (hasText(message.serverID))
         if (auto reaction = database.object<QZMessageReactionEntity>(*message.serverID))
             kept = reaction->reaction;
-    if (kept == 0)
-        if (auto stored = database.object<QZMessageEntity>(message.clientID))
-            kept = stored->performedMessageActions;
+    if (kept == 0 && stored) kept = stored->performedMessageActions;
     if (kept != 0) message.performedMessageActions = kept;
 }
 
@@ -72,12 +106,15 @@ bool isAcknowledgedByServer(const QZMessageEntity& message) {
     return hasText(message.serverID) && (message.status == 3 || message.status == 5);
 }
 
-void importMessages(db::DatabaseInstance& database,
-                    const std::vector<std::shared_ptr<QZMessageEntity>>& messages) {
-    std::optional<std::string> userId;
-    if (auto profile = database.objects<QZUserProfileEntity>().first()) userId = profile->id;
+bool mayBeDroppedByHistory(const QZMessageEntity& message) {
+    if (!hasText(message.serverID)) return false;
+    return message.authorship != QZMessageEntity::authorshipOwn || isAcknowledgedByServer(message);
+}
+
+void importMessages(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZMessageEntity>>& messages,
+                    const std::optional<std::string>& signedInUserId) {
     for (const auto& message : messages) {
-        prepare(database, *message, userId);
+        prepare(database, *message, signedInUserId);
         if (message->status == 3) message->status = 5;
         if (message->parentChatId) {
             auto chat = database.object<QZChatEntity>(*message->parentChatId);
@@ -93,8 +130,8 @@ void importMessages(db::DatabaseInstance& database,
     }
 }
 
-void importEntities(db::DatabaseInstance& database,
-                    const std::vector<std::shared_ptr<QZBaseEntity>>& entities) {
+void importEntities(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZBaseEntity>>& entities,
+                    const std::optional<std::string>& signedInUserId) {
     std::vector<std::shared_ptr<QZMessageEntity>> messages;
     for (const auto& entity : entities) {
         if (auto message = std::dynamic_pointer_cast<QZMessageEntity>(entity))
@@ -103,7 +140,7 @@ void importEntities(db::DatabaseInstance& database,
             database.add(entity, entity->objectSchema().primaryKey() ? db::UpdatePolicy::update
                                                                      : db::UpdatePolicy::error);
     }
-    importMessages(database, messages);
+    importMessages(database, messages, signedInUserId);
 }
 
 }  // namespace mirevan

@@ -26,13 +26,13 @@ QZPersistenceService::EntitiesSignal QZPersistenceService::persist(JSONSignal js
                      // Mapped inside the write: JSON that does not map fails it before anything is stored.
                      return storage->storageOperation()
                          .beginWriteTransaction()
-                         .appendBlock(
-                             [entities, schema, value, writeStage, cleaning](db::DatabaseInstance& database) {
-                                 *entities = QZEntityMapperService::mapEntities(*schema, value);
-                                 if (cleaning) database.remove(database.objects(*schema));
-                                 if (writeStage && !entities->empty()) writeStage(database, *entities);
-                                 importEntities(database, *entities);
-                             })
+                         .appendBlock([entities, schema, value, writeStage, cleaning,
+                                       userId = storage->signedInUserId()](db::DatabaseInstance& database) {
+                             *entities = QZEntityMapperService::mapEntities(*schema, value);
+                             if (cleaning) database.remove(database.objects(*schema));
+                             if (writeStage && !entities->empty()) writeStage(database, *entities);
+                             importEntities(database, *entities, userId);
+                         })
                          .commitWriteTransaction()
                          .execute()
                          .map([entities](platform::Void) { return *entities; });
@@ -78,7 +78,8 @@ QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSO
     auto service = *this;
     return storage_->storageOperation()
         .beginWriteTransaction()
-        .appendBlock([messages, json = std::move(json)](db::DatabaseInstance& database) {
+        .appendBlock([messages, json = std::move(json),
+                      userId = storage_->signedInUserId()](db::DatabaseInstance& database) {
             for (const auto& entity : QZEntityMapperService::mapEntities(QZMessageEntity::schema(), json))
                 messages->push_back(std::static_pointer_cast<QZMessageEntity>(entity));
             for (const auto& message : *messages) {
@@ -90,7 +91,7 @@ QZPersistenceService::MessagesSignal QZPersistenceService::persistMessageFromJSO
                 message->clientID = stored->clientID;
                 database.cascadeDelete(*stored, false);
             }
-            importMessages(database, *messages);
+            importMessages(database, *messages, userId);
         })
         .commitWriteTransaction()
         .execute()
@@ -106,13 +107,22 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceSer
     auto service = *this;
     return storage_->storageOperation()
         .beginWriteTransaction()
-        .appendBlock([messages = std::move(messages)](db::DatabaseInstance& database) {
-            importMessages(database, messages);
+        .appendBlock([messages = std::move(messages),
+                      userId = storage_->signedInUserId()](db::DatabaseInstance& database) {
+            importMessages(database, messages, userId);
         })
         .commitWriteTransaction()
         .execute()
         .on({.value = [service](platform::Void) { service.notifyMessagesStored(); }})
         .replay();
+}
+
+void QZPersistenceService::persistOwnMessageNow(const std::shared_ptr<QZMessageEntity>& message) const {
+    message->authorship = QZMessageEntity::authorshipOwn;
+    auto database = db::DatabaseInstance::defaultInstance();
+    const auto userId = storage_->signedInUserId();
+    database->write([&] { importMessages(*database, {message}, userId); });
+    notifyMessagesStored();
 }
 
 platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceService::markMessageWithClientId(

@@ -45,6 +45,10 @@ public:
     // Imports the messages in one write.
     platform::SignalProducer<platform::Void, platform::ErrorObject> persistMessageEntities(
         std::vector<std::shared_ptr<QZMessageEntity>> messages) const;
+    // Imports a message the user has just written in one write on the calling thread, committed
+    // before this returns (so it survives the app being killed right after); throws the storage
+    // error.
+    void persistOwnMessageNow(const std::shared_ptr<QZMessageEntity>& message) const;
 
     // Sets the status of the message with `clientId` in one write.
     platform::SignalProducer<platform::Void, platform::ErrorObject> markMessageWithClientId(

@@ -16,8 +16,8 @@ namespace {
 namespace db = platform::db;
 
 // A page that starts after the newest delivered message does not join the stored conversation: the
-// chat is rebuilt from this page onwards. Own messages the server has not acknowledged are in no page
-// yet, so they stay.
+// chat is rebuilt from this page onwards. Messages the server has not confirmed are in no page yet,
+// so they stay.
 void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::string& chatId,
                                  std::optional<platform::Date> pageStart) {
     if (!pageStart) return;
@@ -28,8 +28,7 @@ void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::stri
     if (!newestDelivered || !(newestDelivered->date < *pageStart)) return;
     for (const auto& stored :
          database.objects<QZMessageEntity>().where("parentChat.id = %@", chatId).toVector()) {
-        if (stored->authorship == QZMessageEntity::authorshipOwn && !isAcknowledgedByServer(*stored))
-            continue;
+        if (!mayBeDroppedByHistory(*stored)) continue;
         database.cascadeDelete(*stored, false);
     }
 }

@@ -100,6 +100,12 @@ void QZPostmanService::queryMessageSend() {
 void QZPostmanService::performSend() {
     auto database = platform::db::DatabaseInstance::defaultInstance();
     database->refresh();
+    if (socketClient_->state() != QZSocketClientState::connected) {
+        // Nothing goes out until the socket is back (its connect starts a pass); meanwhile what
+        // waits is shown failed once the socket has failed, not "sending" for the whole outage.
+        if (socketClient_->isConnectionLost()) markPendingAsFailed(*database);
+        return;
+    }
     auto waiting = database->objects<QZMessageEntity>()
                        .where("status IN %@ AND authorship = %@",
                               std::vector<std::int64_t>{kPending, kFailed}, kOwnMessage)
@@ -116,31 +122,70 @@ void QZPostmanService::performSend() {
     }
 }
 
+void QZPostmanService::markPendingAsFailed(platform::db::DatabaseInstance& database) {
+    auto pending = database.objects<QZMessageEntity>()
+                       .where("status = %@ AND authorship = %@", kPending, kOwnMessage)
+                       .toVector();
+    if (pending.empty()) return;
+    database.write([&] {
+        for (const auto& message : pending) {
+            message->status = kFailed;
+            database.add(message, platform::db::UpdatePolicy::update);
+        }
+    });
+}
+
 void QZPostmanService::sendMessage(const QZMessageEntity& message) {
+    // Each send is an attempt of its own: only the answer to the newest attempt may move the message.
+    const auto attempt = ++lastAttempt_;
+    currentAttempt_[message.clientID] = attempt;
     sendMessageWithCompletion(
-        message, platform::guard(weak_from_this(), [clientId = message.clientID](
+        message, platform::guard(weak_from_this(), [clientId = message.clientID, attempt](
                                                        QZPostmanService& self, const QZSocketAnswer& answer) {
-            if (answer.error) {
-                if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
-                    std::to_string(kDuplicateMessageCode)) {
-                    // The server already holds this message (an earlier send of it got through).
-                    self.markDelivered(clientId);
+            self.handleSendAnswer(clientId, attempt, answer);
+        }));
+}
+
+void QZPostmanService::handleSendAnswer(const std::string& clientId, std::uint64_t attempt,
+                                        const QZSocketAnswer& answer) {
+    const auto current = currentAttempt_.find(clientId);
+    if (current == currentAttempt_.end() || current->second != attempt) {
+        LogInfo("Ignoring the answer to an earlier send of " + clientId, LogCategoryFlag::chat);
+        return;
+    }
+    currentAttempt_.erase(current);
+    if (answer.error) {
+        if (answer.error->is(platform::kURLErrorDomain, platform::URLError::networkConnectionLost)) {
+            // Cut off with its connection: the socket drop fails it, without a back-off.
+            return;
+        }
+        if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) == std::to_string(kDuplicateMessageCode)) {
+            // The server already holds this message (an earlier send of it got through). When the
+            // answer carries the message as held, it is stored like a delivery, server id and all;
+            // otherwise the next history page brings the id.
+            const auto& held = answer.errorPayload;
+            if (held && held->is_object()) {
+                const auto message = held->find("message");
+                if (message != held->end() && message->is_object()) {
+                    store(*message);
                     return;
                 }
-                LogWarn("Server error on message send: " + answer.error->localizedDescription(),
-                        LogCategoryFlag::chat);
-                self.markMessageWithIdAsFailed(clientId);
-                return;
             }
-            // A successful answer carries the message as the server now holds it; an answer without
-            // one (an error event without details) is a failed send, not a delivered one.
-            if (!answer.payload || answer.payload->is_null()) {
-                LogWarn("Empty answer on message send", LogCategoryFlag::chat);
-                self.markMessageWithIdAsFailed(clientId);
-                return;
-            }
-            self.store(*answer.payload);
-        }));
+            markDelivered(clientId);
+            return;
+        }
+        LogWarn("Server error on message send: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
+        markMessageWithIdAsFailed(clientId);
+        return;
+    }
+    // A successful answer carries the message as the server now holds it; an answer without
+    // one (an error event without details) is a failed send, not a delivered one.
+    if (!answer.payload || answer.payload->is_null()) {
+        LogWarn("Empty answer on message send", LogCategoryFlag::chat);
+        markMessageWithIdAsFailed(clientId);
+        return;
+    }
+    store(*answer.payload);
 }
 
 void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
@@ -187,7 +232,9 @@ void QZPostmanService::markMessageWithIdAsFailed(const std::string& clientId) {
     std::weak_ptr<QZPostmanService> weakSelf = weak_from_this();
     auto write = storage_->write([clientId, retryDelay, failedAt](platform::db::DatabaseInstance& database) {
         auto message = database.object<QZMessageEntity>(clientId);
-        if (!message) return;
+        // Only a send under way fails: a message delivered meanwhile (or failed by a drop, or
+        // resent) keeps its status.
+        if (!message || message->status != kSending) return;
         message->status = kFailed;
         message->failedSendAttempts += 1;
         if (message->failedSendAttempts >= kMaxSendAttempts) {

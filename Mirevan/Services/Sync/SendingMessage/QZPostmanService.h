@@ -9,9 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace platform::db {
+class DatabaseInstance;
+}
 
 namespace mirevan {
 
@@ -38,11 +43,13 @@ private:
 };
 using PostmanNewMessageProducer = QZPostmanNewMessageProducer;
 
-// Delivers the chat in both directions. Own stored messages that wait (pending, or failed and past
-// their back-off) are sent as "message" events and marked sending; a rejected send is failed and
-// retried after a growing back-off, up to kMaxSendAttempts, after which it stays failed until the
-// user resends it; a socket drop fails every send in flight so it goes again after the reconnect.
-// Incoming "message" events are published and stored. Main thread only.
+// Delivers the chat in both directions. While the socket is connected, own stored messages that
+// wait (pending, or failed and past their back-off) are sent as "message" events and marked
+// sending; a rejected send is failed and retried after a growing back-off, up to kMaxSendAttempts,
+// after which it stays failed until the user resends it; a socket drop fails every send in flight
+// so it goes again after the reconnect, and while the socket is down waiting messages show failed.
+// Only the answer to a message's newest send moves it, and a failure never lowers a message that
+// is no longer sending. Incoming "message" events are published and stored. Main thread only.
 class QZPostmanService : public std::enable_shared_from_this<QZPostmanService> {
 public:
     // Failed sends of one message after which it is no longer retried by itself.
@@ -89,6 +96,8 @@ private:
     void setupMessageSendOnConnect();
     void setupDbWatcher();
     void markUnfinishedSendsAsFailed();
+    void markPendingAsFailed(platform::db::DatabaseInstance& database);
+    void handleSendAnswer(const std::string& clientId, std::uint64_t attempt, const QZSocketAnswer& answer);
     void store(const platform::JSONValue& messageJSON);
 
     std::shared_ptr<QZPostmanNewMessageProducer> messageProducer_;
@@ -99,6 +108,9 @@ private:
     platform::DisposablePtr deliveryFail_;
     platform::DisposablePtr sendOnConnect_;
     bool sendPassScheduled_ = false;
+    // The newest send attempt of each message whose answer is awaited.
+    std::map<std::string, std::uint64_t> currentAttempt_;
+    std::uint64_t lastAttempt_ = 0;
 };
 
 }  // namespace mirevan

@@ -1,0 +1,44 @@
+#include <Mirevan/Services/Sync/History/QZChatCatchUpService.h>
+
+#include <Mirevan/Model/Entities/QZChatEntity.h>
+#include <Mirevan/Networking/Socket/QZSyncService.h>
+#include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
+
+#include <Logger/Logger.h>
+#include <ObjectStore/DatabaseInstance.h>
+#include <Runtime/Guard.h>
+
+namespace mirevan {
+
+QZChatCatchUpService::QZChatCatchUpService(std::shared_ptr<QZSocketClient> socketClient,
+                                           std::shared_ptr<QZSyncService> syncService,
+                                           std::shared_ptr<QZEntityStorageService> storage)
+    : socketClient_(std::move(socketClient)), syncService_(std::move(syncService)), storage_(std::move(storage)) {}
+
+QZChatCatchUpService::~QZChatCatchUpService() {
+    if (connected_) connected_->dispose();
+    if (load_) load_->dispose();
+}
+
+void QZChatCatchUpService::wakeUp() {
+    connected_ = syncService_->syncStateProperty()
+                     .producer()
+                     .skipRepeats()
+                     .filter([](QZSyncState state) { return state == QZSyncState::connected; })
+                     .startWithValues(platform::guard(weak_from_this(),
+                                                      [](QZChatCatchUpService& self, QZSyncState) { self.catchUp(); }));
+}
+
+void QZChatCatchUpService::catchUp() {
+    platform::db::DatabaseInstance::defaultInstance()->refresh();
+    const auto chat = QZChatEntity::myChat();
+    if (!chat) return;
+    QZChatHistorySyncHandler handler(chat->id, socketClient_, storage_);
+    if (load_) load_->dispose();
+    load_ = handler.loadWithLimit(kPageLimit, std::nullopt).startWithFailed([](const platform::ErrorObject& error) {
+        LogWarn("Could not load the newest history after connecting: " + error.localizedDescription(),
+                LogCategoryFlag::chat);
+    });
+}
+
+}  // namespace mirevan

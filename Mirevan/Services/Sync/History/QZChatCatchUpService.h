@@ -1,0 +1,39 @@
+#pragma once
+
+#include <Reactive/Disposable.h>
+
+#include <memory>
+
+namespace mirevan {
+
+class QZChatHistorySyncHandler;
+class QZEntityStorageService;
+class QZSocketClient;
+class QZSyncService;
+
+// Each time the session is (again) connected, loads the newest page of the personal chat's
+// history: the bot's replies pushed on a connection that was then cut never arrived as pushes, and
+// a message the server confirmed only as already held gets its server id there. A gap longer than
+// one page rebuilds the stored chat from that page, as any page that does not join the stored
+// conversation does. Main thread.
+class QZChatCatchUpService : public std::enable_shared_from_this<QZChatCatchUpService> {
+public:
+    static constexpr unsigned kPageLimit = 50;
+
+    QZChatCatchUpService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZSyncService> syncService,
+                         std::shared_ptr<QZEntityStorageService> storage);
+    ~QZChatCatchUpService();
+
+    void wakeUp();
+
+private:
+    void catchUp();
+
+    std::shared_ptr<QZSocketClient> socketClient_;
+    std::shared_ptr<QZSyncService> syncService_;
+    std::shared_ptr<QZEntityStorageService> storage_;
+    platform::DisposablePtr connected_;
+    platform::DisposablePtr load_;
+};
+
+}  // namespace mirevan
