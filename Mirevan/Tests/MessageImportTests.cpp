@@ -164,7 +164,8 @@ TEST_F(MessageImportTests, StoredReactionsSurviveAReimport) {
 TEST_F(MessageImportTests, HistoryPageDeletesOnlyStaleMessagesOfItsRange) {
     import({message("before", 5, "s-0", 5, "bot-1"), message("stale", 15, "s-1", 5, "bot-1"),
             message("kept", 20, "s-2", 5, "bot-1"), message("own-unsent", 25, std::nullopt, 1),
-            message("own-failed", 26, std::nullopt, 4), message("bot-without-id", 27, std::nullopt, 0, "bot-1"),
+            message("own-failed", 26, std::nullopt, 4),
+            message("bot-without-id", 27, std::nullopt, 0, "bot-1"),
             message("after", 50, "s-9", 5, "bot-1")});
     auto otherChat = message("other-chat", 16, "s-8", 5, "bot-1");
     otherChat->parentChatId = "chat-2";

@@ -295,7 +295,8 @@ TEST_F(SocketClientTests, aDroppedConnectionIsAFailureThatEndsItsRequestsAndHeld
 
     ASSERT_EQ(ends.size(), 2u);
     for (const auto& end : ends)
-        EXPECT_TRUE(end.error && end.error->is(platform::kURLErrorDomain, platform::URLError::networkConnectionLost));
+        EXPECT_TRUE(end.error &&
+                    end.error->is(platform::kURLErrorDomain, platform::URLError::networkConnectionLost));
     EXPECT_EQ(client->pendingRequestCount(), 0u);
     EXPECT_EQ(client->queuedSendCount(), 0u);
     clock->advance(QZSocketClient::kDefaultRequestTimeLimit);

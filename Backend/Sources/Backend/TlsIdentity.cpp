@@ -113,8 +113,8 @@ void writeFile(const std::filesystem::path& path, const std::string& text, bool 
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (secret)
-            std::filesystem::permissions(partial,
-                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            std::filesystem::permissions(
+                partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         out << text;
         if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
     }
@@ -122,7 +122,8 @@ void writeFile(const std::filesystem::path& path, const std::string& text, bool 
 }
 
 bool usableForAnotherDay(const std::string& certificatePem) {
-    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size())));
+    std::unique_ptr<BIO, BioFree> bio(
+        BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size())));
     Cert cert(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     if (!cert) return false;
     // Against the wall clock, as the peers that verify it will.

@@ -201,7 +201,8 @@ void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& pa
             if (valueOf(self.dependencies_.userId) != userId) {
                 LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
                         LogCategoryFlag::network);
-                if (completion) completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled), nullptr});
+                if (completion)
+                    completion({nullptr, ErrorObject::urlError(platform::URLError::cancelled), nullptr});
                 return;
             }
             self.transmit(eventName, *held, onPayloadSave, completion);

@@ -128,7 +128,8 @@ void MessageSender::store(std::shared_ptr<QZMessageEntity> message) {
     try {
         persistence_->persistOwnMessageNow(message);
     } catch (const std::exception& error) {
-        LogError("Could not store an outgoing message: " + platform::ErrorObject::bridging(error).localizedDescription(),
+        LogError("Could not store an outgoing message: " +
+                     platform::ErrorObject::bridging(error).localizedDescription(),
                  LogCategoryFlag::database);
     }
 }

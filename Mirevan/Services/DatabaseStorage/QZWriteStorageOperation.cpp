@@ -112,21 +112,21 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZWriteStorageOp
     auto open = open_;
     auto steps = steps_;
     Producer write([scheduler, open, steps](auto observer, auto) {
-               scheduler->schedule([observer, open, steps] {
-                   std::shared_ptr<db::DatabaseInstance> database;
-                   try {
-                       database = open();
-                       for (const auto& step : steps) step(*database);
-                       // A transaction the steps left open was never meant to be kept.
-                       if (database->isInWriteTransaction()) database->cancelWrite();
-                   } catch (const std::exception& error) {
-                       if (database && database->isInWriteTransaction()) database->cancelWrite();
-                       observer.sendFailed(platform::ErrorObject::bridging(error));
-                       return;
-                   }
-                   observer.send(platform::Void{});
-                   observer.sendCompleted();
-               });
+        scheduler->schedule([observer, open, steps] {
+            std::shared_ptr<db::DatabaseInstance> database;
+            try {
+                database = open();
+                for (const auto& step : steps) step(*database);
+                // A transaction the steps left open was never meant to be kept.
+                if (database->isInWriteTransaction()) database->cancelWrite();
+            } catch (const std::exception& error) {
+                if (database && database->isInWriteTransaction()) database->cancelWrite();
+                observer.sendFailed(platform::ErrorObject::bridging(error));
+                return;
+            }
+            observer.send(platform::Void{});
+            observer.sendCompleted();
+        });
     });
     // The inputs complete, in order, before the write begins; a failed input fails the operation.
     for (auto input = inputs_.rbegin(); input != inputs_.rend(); ++input) write = input->then(write);

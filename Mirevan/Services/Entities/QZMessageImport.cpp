@@ -111,7 +111,8 @@ bool mayBeDroppedByHistory(const QZMessageEntity& message) {
     return message.authorship != QZMessageEntity::authorshipOwn || isAcknowledgedByServer(message);
 }
 
-void importMessages(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZMessageEntity>>& messages,
+void importMessages(db::DatabaseInstance& database,
+                    const std::vector<std::shared_ptr<QZMessageEntity>>& messages,
                     const std::optional<std::string>& signedInUserId) {
     for (const auto& message : messages) {
         prepare(database, *message, signedInUserId);
@@ -130,7 +131,8 @@ void importMessages(db::DatabaseInstance& database, const std::vector<std::share
     }
 }
 
-void importEntities(db::DatabaseInstance& database, const std::vector<std::shared_ptr<QZBaseEntity>>& entities,
+void importEntities(db::DatabaseInstance& database,
+                    const std::vector<std::shared_ptr<QZBaseEntity>>& entities,
                     const std::optional<std::string>& signedInUserId) {
     std::vector<std::shared_ptr<QZMessageEntity>> messages;
     for (const auto& entity : entities) {

@@ -107,10 +107,8 @@ platform::SignalProducer<platform::Void, platform::ErrorObject> QZPersistenceSer
     auto service = *this;
     return storage_->storageOperation()
         .beginWriteTransaction()
-        .appendBlock([messages = std::move(messages),
-                      userId = storage_->signedInUserId()](db::DatabaseInstance& database) {
-            importMessages(database, messages, userId);
-        })
+        .appendBlock([messages = std::move(messages), userId = storage_->signedInUserId()](
+                         db::DatabaseInstance& database) { importMessages(database, messages, userId); })
         .commitWriteTransaction()
         .execute()
         .on({.value = [service](platform::Void) { service.notifyMessagesStored(); }})

@@ -13,7 +13,9 @@ namespace mirevan {
 QZChatCatchUpService::QZChatCatchUpService(std::shared_ptr<QZSocketClient> socketClient,
                                            std::shared_ptr<QZSyncService> syncService,
                                            std::shared_ptr<QZEntityStorageService> storage)
-    : socketClient_(std::move(socketClient)), syncService_(std::move(syncService)), storage_(std::move(storage)) {}
+    : socketClient_(std::move(socketClient)),
+      syncService_(std::move(syncService)),
+      storage_(std::move(storage)) {}
 
 QZChatCatchUpService::~QZChatCatchUpService() {
     if (connected_) connected_->dispose();
@@ -25,8 +27,8 @@ void QZChatCatchUpService::wakeUp() {
                      .producer()
                      .skipRepeats()
                      .filter([](QZSyncState state) { return state == QZSyncState::connected; })
-                     .startWithValues(platform::guard(weak_from_this(),
-                                                      [](QZChatCatchUpService& self, QZSyncState) { self.catchUp(); }));
+                     .startWithValues(platform::guard(
+                         weak_from_this(), [](QZChatCatchUpService& self, QZSyncState) { self.catchUp(); }));
 }
 
 void QZChatCatchUpService::catchUp() {
@@ -35,10 +37,12 @@ void QZChatCatchUpService::catchUp() {
     if (!chat) return;
     QZChatHistorySyncHandler handler(chat->id, socketClient_, storage_);
     if (load_) load_->dispose();
-    load_ = handler.loadWithLimit(kPageLimit, std::nullopt).startWithFailed([](const platform::ErrorObject& error) {
-        LogWarn("Could not load the newest history after connecting: " + error.localizedDescription(),
-                LogCategoryFlag::chat);
-    });
+    load_ =
+        handler.loadWithLimit(kPageLimit, std::nullopt)
+            .startWithFailed([](const platform::ErrorObject& error) {
+                LogWarn("Could not load the newest history after connecting: " + error.localizedDescription(),
+                        LogCategoryFlag::chat);
+            });
 }
 
 }  // namespace mirevan

@@ -20,7 +20,8 @@ class QZChatCatchUpService : public std::enable_shared_from_this<QZChatCatchUpSe
 public:
     static constexpr unsigned kPageLimit = 50;
 
-    QZChatCatchUpService(std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZSyncService> syncService,
+    QZChatCatchUpService(std::shared_ptr<QZSocketClient> socketClient,
+                         std::shared_ptr<QZSyncService> syncService,
                          std::shared_ptr<QZEntityStorageService> storage);
     ~QZChatCatchUpService();
 

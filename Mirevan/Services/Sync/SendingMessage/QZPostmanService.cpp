@@ -159,7 +159,8 @@ void QZPostmanService::handleSendAnswer(const std::string& clientId, std::uint64
             // Cut off with its connection: the socket drop fails it, without a back-off.
             return;
         }
-        if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) == std::to_string(kDuplicateMessageCode)) {
+        if (answer.error->userInfoValue(kQZSocketServerErrorCodeKey) ==
+            std::to_string(kDuplicateMessageCode)) {
             // The server already holds this message (an earlier send of it got through). When the
             // answer carries the message as held, it is stored like a delivery, server id and all;
             // otherwise the next history page brings the id.
@@ -174,7 +175,8 @@ void QZPostmanService::handleSendAnswer(const std::string& clientId, std::uint64
             markDelivered(clientId);
             return;
         }
-        LogWarn("Server error on message send: " + answer.error->localizedDescription(), LogCategoryFlag::chat);
+        LogWarn("Server error on message send: " + answer.error->localizedDescription(),
+                LogCategoryFlag::chat);
         markMessageWithIdAsFailed(clientId);
         return;
     }
