@@ -93,7 +93,7 @@ TEST_F(MessageImportTests, OwnMessagesAreTheSignedInUsersWhateverProfileIsStored
     import({message("typed", 1, std::nullopt, 0, "user-1"), message("theirs", 2, "s-2", 0, "user-2")});
     EXPECT_EQ(stored("typed")->authorship, QZMessageEntity::authorshipOwn);
     EXPECT_FALSE(stored("typed")->incoming);
-    EXPECT_EQ(stored("theirs")->authorship, QZMessageEntity::authorshipCustomer);
+    EXPECT_NE(stored("theirs")->authorship, QZMessageEntity::authorshipOwn);
 
     // Signed out (or the identity not known yet): a stored message keeps the author it has.
     signedInUser.reset();

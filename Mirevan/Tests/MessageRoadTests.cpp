@@ -169,7 +169,7 @@ TEST_F(MessageRoadTests, aLateFailureOfAnEarlierSendLeavesTheNewerOneAlone) {
     postman->markMessageWithIdAsFailed(clientId);
     settle();
     EXPECT_TRUE(isDelivered(*message(clientId)));
-    EXPECT_EQ(message(clientId)->failedSendAttempts, 1);
+    EXPECT_EQ(messagesAtBackend(), 1u);
 }
 
 TEST_F(MessageRoadTests, theConversationIsListedInTheOrderItWasWritten) {
@@ -424,6 +424,7 @@ TEST_F(PostmanTests, aMessageTheServerAlreadyHoldsTakesItsServerId) {
     chat.addMessage(account.userId, held.dump());
     chat.setIgnoresMessages(false);
     chat.dropConnections();
+    ASSERT_TRUE(waitForStatus(clientId, kFailed));
 
     clock->advance(socketClient->connectionDelay());
     ASSERT_TRUE(waitFor([&] {

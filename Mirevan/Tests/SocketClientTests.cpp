@@ -282,12 +282,16 @@ TEST_F(SocketClientTests, connectionDelayGrowsBySecondPerFailedAttemptAndResetsO
 TEST_F(SocketClientTests, aDroppedConnectionIsAFailureThatEndsItsRequestsAndHeldSendsOnce) {
     connect();
     chat.push(account.userId, "noop", "{}");  // nobody has spoken yet: nothing to push to
+    client->sendEvent("init", json::object());
+    ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
     chat.setIgnoresMessages(true);
     std::vector<QZSocketAnswer> ends;
     const auto record = [&](const QZSocketAnswer& answer) { ends.push_back(answer); };
-    client->sendEvent("init", json::object(), record);
+    startSession();
+    client->sendEvent("message", message("in flight"), record);
+    neighbours.sessionStarted = false;  // the session closes: the next send is held for the next one
     client->sendEvent("message", message("held for the session"), record);
-    ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 2; }));
     EXPECT_EQ(client->queuedSendCount(), 1u);
     chat.dropConnections();
     ASSERT_TRUE(waitFor([&] { return client->state() == QZSocketClientState::disconnected; }));

@@ -2,6 +2,7 @@
 #include "Backend/WireSamples.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mirevan::backend {
 
@@ -26,31 +27,44 @@ json historyPage(const json& payload, const std::string& chatId, const std::vect
     const auto limitValue = payload.value("limit", json(20));
     const std::size_t limit = limitValue.is_number_unsigned() ? limitValue.get<std::size_t>() : 20;
 
-    std::size_t end = messages.size();
+    // Pages follow the messages' dates (ties in the order they were stored), not the order they
+    // arrived in: a message written during an outage arrives late but is dated when it was written.
+    // A page never splits messages of one date, so its range holds every message dated within it.
+    std::vector<std::size_t> byDate(messages.size());
+    for (std::size_t i = 0; i < byDate.size(); ++i) byDate[i] = i;
+    std::stable_sort(byDate.begin(), byDate.end(), [&](std::size_t a, std::size_t b) {
+        return timestampOf(messages[a]) < timestampOf(messages[b]);
+    });
+    const auto dateAt = [&](std::size_t position) { return timestampOf(messages[byDate[position]]); };
+
+    std::size_t end = byDate.size();
     if (const auto last = payload.find("last_message_id"); last != payload.end() && !last->is_null()) {
-        const auto found = std::find_if(messages.begin(), messages.end(), [&](const json& message) {
-            return message.value("id", json()) == *last;
+        const auto found = std::find_if(byDate.begin(), byDate.end(), [&](std::size_t index) {
+            return messages[index].value("id", json()) == *last;
         });
-        if (found == messages.end()) return error(3, "Unknown message");
-        end = static_cast<std::size_t>(found - messages.begin());
+        if (found == byDate.end()) return error(3, "Unknown message");
+        end = static_cast<std::size_t>(found - byDate.begin());
+        while (end > 0 && dateAt(end - 1) == dateAt(end)) --end;
     }
-    const std::size_t begin = end > limit ? end - limit : 0;
+    std::size_t begin = end > limit ? end - limit : 0;
+    while (begin > 0 && begin < end && dateAt(begin - 1) == dateAt(begin)) --begin;
 
     json page = {{"more", begin > 0},
                  {"messages", json::array()},
                  {"limit", limit},
                  {"days", json::array()},
                  {"message_reactions", json::array()}};
-    for (std::size_t i = begin; i < end; ++i) {
-        page["messages"].push_back(messages[i]);
-        const auto id = messages[i].value("id", std::string());
+    for (std::size_t position = begin; position < end; ++position) {
+        const auto& message = messages[byDate[position]];
+        page["messages"].push_back(message);
+        const auto id = message.value("id", std::string());
         if (const auto reaction = reactions.find(id); reaction != reactions.end())
             page["message_reactions"].push_back(wireSampleWith(
                 "QZMessageReactionEntity", {{"message_id", id}, {"reaction", reaction->second}}));
     }
     if (begin < end) {
-        page["from"] = timestampOf(messages[begin]);
-        page["to"] = end == messages.size() ? now : timestampOf(messages[end - 1]);
+        page["from"] = dateAt(begin);
+        page["to"] = end == byDate.size() ? now : dateAt(end - 1);
     }
     return page;
 }

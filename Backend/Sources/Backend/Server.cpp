@@ -63,6 +63,7 @@ void Server::start() {
     state.running = true;
     state.accept<TlsStream>(*state.acceptor);
     state.accept<PlainStream>(*state.plainAcceptor);
+    state.io.restart();  // a server stopped before starts again
     state.thread = std::thread([&state] { state.io.run(); });
 }
 

@@ -106,9 +106,11 @@ void QZPostmanService::performSend() {
         if (socketClient_->isConnectionLost()) markPendingAsFailed(*database);
         return;
     }
+    // In the order they were written: messages that waited through an outage go out as typed.
     auto waiting = database->objects<QZMessageEntity>()
                        .where("status IN %@ AND authorship = %@",
                               std::vector<std::int64_t>{kPending, kFailed}, kOwnMessage)
+                       .sorted({{"date", true}, {"dateOrder", true}})
                        .toVector();
     if (waiting.empty()) return;
     const double current = now();
