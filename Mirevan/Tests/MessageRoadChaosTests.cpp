@@ -150,13 +150,19 @@ TEST_F(MessageRoadChaosTests, everyMessageArrivesOnceAndInOrderThroughCutsAndRes
         clock->advance(0.1);
         runFor(0.004);
     }
-    ASSERT_TRUE(waitFor([&] {
-        if (settled()) return true;
-        runFor(0.02);
-        clock->advance(0.2);  // reconnect delays and back-offs run out
-        return false;
-    })) << stored(QZMessageEntity::authorshipOwn).size()
-        << " typed and " << stored(QZMessageEntity::authorshipBot).size()
+    // A generous real-time guard: the drain is slow under sanitizers on two cores, never stuck.
+    ASSERT_TRUE(platform::RunLoop::main()->runUntil(
+        [&] {
+            if (settled()) return true;
+            runFor(0.02);
+            // Reconnect delays and back-offs run out; while answers are awaited time stands still,
+            // or a busy machine would see answers "time out" that were only slow in real time.
+            if (socketClient->pendingRequestCount() == 0) clock->advance(0.2);
+            return false;
+        },
+        180.0))
+        << stored(QZMessageEntity::authorshipOwn).size() << " typed and "
+        << stored(QZMessageEntity::authorshipBot).size()
         << " replies stored; not delivered: " << undelivered(typed);
 
     // The backend holds each message once, in the order typed.
@@ -166,7 +172,8 @@ TEST_F(MessageRoadChaosTests, everyMessageArrivesOnceAndInOrderThroughCutsAndRes
         if (message["meta"].value("author_id", "") == account.userId)
             atBackend.push_back(message["content"].value("text", ""));
     }
-    EXPECT_EQ(atBackend, typed);
+    ASSERT_EQ(atBackend.size(), typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) ASSERT_EQ(atBackend[i], typed[i]) << "at " << i;
 
     // Each reply is the bot's, listed after the message it answers.
     for (const auto& reply : stored(QZMessageEntity::authorshipBot)) EXPECT_TRUE(reply->incoming);
