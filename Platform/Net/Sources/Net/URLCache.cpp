@@ -145,8 +145,9 @@ std::optional<CachedURLResponse> readEntry(const std::filesystem::path& path, co
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string format, storedKey, storedAt, status, version, count;
-    if (!std::getline(in, format) || format != kEntryFormat || !std::getline(in, storedKey) || storedKey != key || !std::getline(in, storedAt) ||
-        !std::getline(in, status) || !std::getline(in, version) || !std::getline(in, count)) {
+    if (!std::getline(in, format) || format != kEntryFormat || !std::getline(in, storedKey) ||
+        storedKey != key || !std::getline(in, storedAt) || !std::getline(in, status) ||
+        !std::getline(in, version) || !std::getline(in, count)) {
         return std::nullopt;
     }
     auto url = URL::parse(key);

@@ -20,9 +20,12 @@ bool sameField(std::string_view a, std::string_view b) {
 
 bool acceptable(std::string_view field, std::string_view value) {
     if (detail::isValidHeaderName(field) && detail::isValidHeaderValue(value)) return true;
+    // The name is quoted only when it is sound: a bad one could break the log line just the same.
+    const std::string name =
+        detail::isValidHeaderName(field) ? "\"" + std::string(field) + "\"" : "with a bad name";
     reportDiagnostic(DiagnosticLevel::warning,
-                     "URLRequest: refused a value for header field \"" + std::string(field) +
-                         "\" that holds a line break, NUL or a character not allowed in a field name");
+                     "URLRequest: refused a header field " + name +
+                         " (a value holding CR, LF or NUL, or a name that is not a token)");
     return false;
 }
 

@@ -285,14 +285,16 @@ void URLSessionTask::Impl::beginTransfer() {
 
     std::vector<std::pair<std::string, std::string>> fields;
     for (const auto& [name, value] : configuration.httpAdditionalHeaders) {
-        if (!current.value(name) && !(leftOrigin && detail::isIdentityField(name))) fields.emplace_back(name, value);
+        if (!current.value(name) && !(leftOrigin && detail::isIdentityField(name)))
+            fields.emplace_back(name, value);
     }
     fields.insert(fields.end(), current.allHTTPHeaderFields.begin(), current.allHTTPHeaderFields.end());
     // Fields set directly, past URLRequest::setValue, are checked here: libcurl would send a line
     // break in a value as it stands.
     for (const auto& [name, value] : fields) {
         if (!detail::isValidHeaderName(name) || !detail::isValidHeaderValue(value)) {
-            fail(URLError::badURL, "The header field \"" + name + "\" holds a character HTTP does not allow.");
+            fail(URLError::badURL,
+                 "The header field \"" + name + "\" holds a character HTTP does not allow.");
             return;
         }
     }
@@ -487,7 +489,8 @@ bool URLSessionTask::Impl::followRedirect(long status, const char* location) {
     if (!sameOrigin) {
         // A body (a password, a photo) is not handed on to a server the caller did not name.
         if (keepsBody) return false;
-        std::erase_if(next.allHTTPHeaderFields, [](const auto& field) { return detail::isIdentityField(field.first); });
+        std::erase_if(next.allHTTPHeaderFields,
+                      [](const auto& field) { return detail::isIdentityField(field.first); });
         leftOrigin = true;
     }
     if (toGet) sendsFile = false;

@@ -64,7 +64,8 @@ void useSharedTrustStore(ssl_ctx_st* context) {
             store.reset(X509_STORE_new(), X509_STORE_free);
             X509_STORE_set_default_paths(store.get());
             if (!path.empty()) {
-                for (const auto& certificate : extraCertificates(path)) X509_STORE_add_cert(store.get(), certificate.get());
+                for (const auto& certificate : extraCertificates(path))
+                    X509_STORE_add_cert(store.get(), certificate.get());
             }
             ERR_clear_error();
             storePath = path;
