@@ -60,29 +60,59 @@ TEST_F(URLSessionTests, FieldsWithLineBreaksSetDirectlyFailTheTaskBeforeItIsSent
     EXPECT_TRUE(server_.receivedRequests().empty());
 }
 
+namespace {
+
+// 100,000 zero bytes, gzip-compressed to 132: a small answer that grows only once decoded.
+std::string gzippedZeros() {
+    using namespace std::string_literals;
+    return "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xed\xc1\x31\x01\x00\x00\x00\xc2\xa0\xf5\x4f\x6d\x0d\x0f\xa0"s +
+           std::string(96, '\0') + "\x80\x57\x03\x7d\x95\x11\xd4\xa0\x86\x01\x00"s;
+}
+
+}  // namespace
+
 TEST_F(URLSessionTests, BodiesKeptInMemoryAreCappedButDownloadsAreNot) {
     server_.handlers().on("GET", "/files/small",
                           [](const Request&) { return Response::text(200, std::string(1000, 'a')); });
     server_.handlers().on("GET", "/files/large",
                           [](const Request&) { return Response::text(200, std::string(1001, 'a')); });
-    URLSessionConfiguration configuration;
-    configuration.maximumBufferedBodySize = 1000;
-    auto session = makeSession(configuration);
-    const auto file = [&](const std::string& name) {
-        return URLRequest(*URL::parse(server_.baseURL() + "/files/" + name));
+    server_.handlers().on("GET", "/files/zeros", [](const Request&) {
+        return Response::text(200, gzippedZeros()).header("Content-Encoding", "gzip");
+    });
+    struct Case {
+        std::string file;
+        std::size_t cap;
+        bool download;
+        std::optional<std::size_t> received;  // absent: fails with dataLengthExceedsMaximum
     };
+    const std::vector<Case> cases{
+        {"small", 1000, false, 1000},
+        {"large", 1000, false, std::nullopt},
+        {"large", 1000, true, 1001},
+        {"zeros", 100000, false, 100000},
+        // The declared length (132) is within the cap; the decoded body is not.
+        {"zeros", 1000, false, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        const std::string label = testCase.file + " under " + std::to_string(testCase.cap);
+        URLSessionConfiguration configuration;
+        configuration.maximumBufferedBodySize = testCase.cap;
+        auto session = makeSession(configuration);
+        const URLRequest get(*URL::parse(server_.baseURL() + "/files/" + testCase.file));
 
-    const auto small = run(session->dataTask(file("small"), keep()));
-    ASSERT_FALSE(small.error) << small.error->localizedDescription();
-    EXPECT_EQ(small.data.size(), 1000u);
+        const auto result =
+            run(testCase.download ? session->downloadTask(get, keep()) : session->dataTask(get, keep()));
 
-    const auto large = run(session->dataTask(file("large"), keep()));
-    ASSERT_TRUE(large.error);
-    EXPECT_EQ(large.error->code(), URLError::dataLengthExceedsMaximum);
-
-    const auto downloaded = run(session->downloadTask(file("large"), keep()));
-    EXPECT_FALSE(downloaded.error);
-    EXPECT_TRUE(downloaded.location);
+        if (!testCase.received) {
+            ASSERT_TRUE(result.error) << label;
+            EXPECT_EQ(result.error->code(), URLError::dataLengthExceedsMaximum) << label;
+            continue;
+        }
+        ASSERT_FALSE(result.error) << label << ": " << result.error->localizedDescription();
+        const std::size_t size =
+            testCase.download ? result.response->expectedContentLength() : result.data.size();
+        EXPECT_EQ(size, *testCase.received) << label;
+    }
 }
 
 TEST_F(URLSessionTests, ResourceTimeOutEndsATransferThatIsStillWithinItsIdleTime) {

@@ -293,8 +293,10 @@ void URLSessionTask::Impl::beginTransfer() {
     // break in a value as it stands.
     for (const auto& [name, value] : fields) {
         if (!detail::isValidHeaderName(name) || !detail::isValidHeaderValue(value)) {
-            fail(URLError::badURL,
-                 "The header field \"" + name + "\" holds a character HTTP does not allow.");
+            // A bad name is not repeated: the error text may end up in a log line.
+            const std::string field =
+                detail::isValidHeaderName(name) ? "\"" + name + "\"" : "with a bad name";
+            fail(URLError::badURL, "The header field " + field + " holds a character HTTP does not allow.");
             return;
         }
     }
@@ -302,6 +304,7 @@ void URLSessionTask::Impl::beginTransfer() {
     // The request as it goes out, with the session's fields: what the cache's Vary rules compare.
     URLRequest asSent = current;
     asSent.allHTTPHeaderFields = fields;
+    asSent.httpBody.reset();  // not needed for that, and the completion keeps a copy
 
     std::shared_ptr<URLCache> cache = configuration.urlCache ? *configuration.urlCache : URLCache::shared();
     // Only the first hop: an answer reached through a redirect is not kept under the first URL.
