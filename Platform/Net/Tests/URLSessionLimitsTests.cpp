@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fstream>
 
 #include <cstdlib>
 #include <optional>
@@ -155,11 +156,19 @@ TEST_F(URLSessionTests, ABurstToOneHostUsesAtMostSixConnections) {
 
 namespace {
 
-std::size_t threadsOfThisProcess() {
+// Threads still running: a thread just joined may linger in /proc for a moment as dead (X or Z).
+std::size_t runningThreadsOfThisProcess() {
     std::size_t count = 0;
     if (DIR* tasks = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(tasks)) {
-            if (entry->d_name[0] != '.') ++count;
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto state = line.find(") ");
+            if (state != std::string::npos && line.size() > state + 2 && line[state + 2] != 'X' &&
+                line[state + 2] != 'Z')
+                ++count;
         }
         closedir(tasks);
     }
@@ -175,7 +184,7 @@ TEST(URLSessionExitTests, TheNetworkThreadIsJoinedAtExit) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::atexit([] { std::_Exit(threadsOfThisProcess() == 1 ? 0 : 3); });
+            std::atexit([] { std::_Exit(runningThreadsOfThisProcess() == 1 ? 0 : 3); });
             auto session =
                 URLSession::make(URLSessionConfiguration::defaultConfiguration(), DispatchQueue::main());
             session->dataTask(URLRequest(*URL::parse("https://127.0.0.1:9/")), [](URLSessionTaskResult) {})
