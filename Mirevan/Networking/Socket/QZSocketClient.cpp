@@ -1,6 +1,6 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 
-#include <Mirevan/Utilities/Logging/LoggableJSON.h>
+#include <Utilities/LogMasking.h>
 
 #include <Logger/Logger.h>
 
