@@ -42,6 +42,7 @@ TEST_F(LogoutWipeTests, LogoutLeavesNothingOfTheUsersSessionInTheSandbox) {
     platform::net::URLCache::shared()->storeCachedResponse(
         {response, platform::Data(std::string(R"({"email":"alex@example.org"})")), 0}, request);
     ImagesCache::shared()->storeImageData(platform::Data(std::string("png")), "https://cdn/alex.png");
+    platform::FileManager::defaultManager().createDirectory(voiceMessagesFolder());
     platform::FileManager::defaultManager().write(platform::Data(std::string("RIFF")),
                                                   voiceMessagesFolder() / "recording.wav");
     ExperimentsConfigStorageFactory().makeStorage("analytics-1")->save(ExperimentsConfig{});

@@ -153,26 +153,26 @@ TEST_F(RestClientTests, parametersGoIntoTheQueryForGetAndIntoAJSONBodyOtherwise)
 
 TEST_F(RestClientTests, anIdInAPathStaysOneSegment) {
     struct Case {
-        std::function<Outcome(RestClientTests&)> send;
+        std::function<Outcome()> send;
         std::string path;  // as the server receives it
     };
     const Case cases[] = {
-        {[](RestClientTests& t) { return t.await(t.client->deleteSavedChatItem("../profile")); },
+        {[this] { return await(client->deleteSavedChatItem("../profile")); },
          "saved_chat_items/..%2Fprofile"},
-        {[](RestClientTests& t) { return t.await(t.client->updateSavedChatItem("a/b?c#d", json::object())); },
+        {[this] { return await(client->updateSavedChatItem("a/b?c#d", json::object())); },
          "saved_chat_items/a%2Fb%3Fc%23d"},
-        {[](RestClientTests& t) { return t.await(t.client->getMissionsForTrackId("x/../y")); },
+        {[this] { return await(client->getMissionsForTrackId("x/../y")); },
          "journey/tracks/x%2F..%2Fy/missions"},
-        {[](RestClientTests& t) { return t.await(t.client->downloadLevelImage("../../profile")); },
+        {[this] { return await(client->downloadLevelImage("../../profile")); },
          "leveling/levels/..%2F..%2Fprofile/icon_url"},
-        {[](RestClientTests& t) {
-             t.userId = "../../profile";
-             return t.await(t.client->getPushNotificationsSettings());
+        {[this] {
+             userId = "../../profile";
+             return await(client->getPushNotificationsSettings());
          },
          "user_profiles/..%2F..%2Fprofile/devices/device-1/push_notifications_settings"},
     };
     for (const auto& c : cases) {
-        c.send(*this);
+        c.send();
         EXPECT_EQ(lastRequest().path, "/api/mobile/1.5/" + c.path);
     }
 

@@ -72,10 +72,7 @@ TEST(SandboxFileModesTests, EveryFolderAndFileOfTheSandboxIsPrivate) {
 
     platform::net::URLCache cache(1 << 20, 1 << 20, "URLCache");
     platform::net::URLRequest request(*platform::URL::parse("https://h/api/profile"));
-    platform::net::HTTPURLResponse response;
-    response.url = request.url;
-    response.statusCode = 200;
-    response.allHeaderFields = {{"Cache-Control", "max-age=60"}};
+    platform::net::HTTPURLResponse response{request.url, 200, {{"Cache-Control", "max-age=60"}}, "HTTP/1.1"};
     cache.storeCachedResponse({response, platform::Data(std::string("{}")), 0}, request);
 
     auto logs = std::make_shared<FileLogManager>(files.path(platform::SearchPathDirectory::caches) / "Logs", "Mirevan");

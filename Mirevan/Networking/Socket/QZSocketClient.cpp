@@ -104,7 +104,7 @@ void QZSocketClient::openSocket() {
         connectionFailed(ErrorObject::urlError(platform::URLError::badURL));
         return;
     }
-    LogInfo("Will try to connect " + url->absoluteString(), LogCategoryFlag::network);
+    LogInfo("Will try to connect " + loggableURL(url->absoluteString()), LogCategoryFlag::network);
     if (socket_) socket_->setDelegate({});
     socket_ = QZWebSocket::make(*url);
     socketEnded_ = false;
