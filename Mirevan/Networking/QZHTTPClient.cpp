@@ -279,7 +279,8 @@ QZHTTPClient::Signal QZHTTPClient::downloadImageWithS3ImageURL(const std::string
     return doRequest(M::GET, "images?image_url=" + encodeAllButAlphanumerics(imageURL));
 }
 QZHTTPClient::Signal QZHTTPClient::downloadLevelImage(const std::string& level) {
-    return withIdsInPath([&] { return doRequest(M::GET, "leveling/levels/" + pathSegment(level) + "/icon_url"); });
+    return withIdsInPath(
+        [&] { return doRequest(M::GET, "leveling/levels/" + pathSegment(level) + "/icon_url"); });
 }
 QZHTTPClient::Signal QZHTTPClient::getMediaPreviewForUrlString(const std::string& url) {
     return doRequest(M::GET, "media_preview/", JSONValue{{"url", url}});
@@ -309,8 +310,9 @@ QZHTTPClient::Signal QZHTTPClient::getSpotlight() {
     return doRequest(M::GET, "journey/spotlight");
 }
 QZHTTPClient::ValueSignal QZHTTPClient::getMissionsForTrackId(const std::string& trackId) {
-    return withIdsInPath(
-        [&] { return pick(doRequest(M::GET, "journey/tracks/" + pathSegment(trackId) + "/missions"), "missions"); });
+    return withIdsInPath([&] {
+        return pick(doRequest(M::GET, "journey/tracks/" + pathSegment(trackId) + "/missions"), "missions");
+    });
 }
 QZHTTPClient::Signal QZHTTPClient::getRoomPlaylist() {
     return doRequest(M::GET, "media/music");
@@ -349,7 +351,8 @@ QZHTTPClient::Signal QZHTTPClient::updateSavedChatItem(const std::string& itemId
         [&] { return doRequest(M::PATCH, under(savedChatItemsBasePath, pathSegment(itemId)), fields); });
 }
 QZHTTPClient::Signal QZHTTPClient::deleteSavedChatItem(const std::string& itemId) {
-    return withIdsInPath([&] { return doRequest(M::DELETE, under(savedChatItemsBasePath, pathSegment(itemId))); });
+    return withIdsInPath(
+        [&] { return doRequest(M::DELETE, under(savedChatItemsBasePath, pathSegment(itemId))); });
 }
 
 // MARK: Store

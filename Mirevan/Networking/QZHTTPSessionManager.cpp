@@ -185,15 +185,16 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
     LogInfo(methodName + " > " + shownURL, LogCategoryFlag::network);
     std::weak_ptr<QZHTTPSessionManager> weak = weak_from_this();
     auto tracker = dependencies_.accessTracker;
-    auto task = session_->dataTask(*built, [weak, tracker, observer, url, shownURL,
-                                            requestUserId, requestToken](platform::net::URLSessionTaskResult result) {
+    auto task = session_->dataTask(*built, [weak, tracker, observer, url, shownURL, requestUserId,
+                                            requestToken](platform::net::URLSessionTaskResult result) {
         std::optional<ErrorObject> failure = result.error;
         if (!failure && result.response &&
             (result.response->statusCode < 200 || result.response->statusCode > 299))
             failure = serverFailure(*result.response, result.data);
         if (failure) {
             tracker->trackAccess(ServerAccessType::http, *failure);
-            LogInfo("< " + shownURL + " with error: " + failure->localizedDescription(), LogCategoryFlag::network);
+            LogInfo("< " + shownURL + " with error: " + failure->localizedDescription(),
+                    LogCategoryFlag::network);
             if (result.response && result.response->statusCode == 401) {
                 platform::DispatchQueue::main()->async(
                     weak, [requestUserId, requestToken,

@@ -29,9 +29,11 @@ TEST(HistoryLogTests, AnAnswerThatDoesNotMapIsLoggedBySizeAndErrorNeverByItsText
     auto handler = std::make_shared<RecordingHandler>();
     const auto previous = Logger::shared().logHandlers();
     Logger::shared().setLogHandlers({handler});
-    const auto payload = nlohmann::json::parse(R"({"messages":[{"text":"I feel so alone tonight"}],"more":7})");
+    const auto payload =
+        nlohmann::json::parse(R"({"messages":[{"text":"I feel so alone tonight"}],"more":7})");
     tokenized::logAnswerMappingFailure(
-        payload, platform::ErrorObject("QZMappingError", 1, {{"NSLocalizedDescription", "\"more\" is not a Boolean"}}));
+        payload, platform::ErrorObject("QZMappingError", 1,
+                                       {{"NSLocalizedDescription", "\"more\" is not a Boolean"}}));
     Logger::shared().setLogHandlers(previous);
 
     ASSERT_EQ(handler->lines.size(), 1u);

@@ -28,7 +28,8 @@ protected:
     }
 
     static bool anyStartsWith(const std::set<std::string>& files, const std::string& prefix) {
-        return std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.starts_with(prefix); });
+        return std::any_of(files.begin(), files.end(),
+                           [&](const auto& file) { return file.starts_with(prefix); });
     }
 };
 
@@ -53,18 +54,19 @@ TEST_F(LogoutWipeTests, LogoutLeavesNothingOfTheUsersSessionInTheSandbox) {
 
     ASSERT_TRUE(waitFor([&] { return anyStartsWith(sandboxFiles(), "Library/Caches/images/"); }));
     const auto before = sandboxFiles();
-    for (const std::string prefix : {"Library/Caches/images/", "Library/Caches/voice_messages/",
-                                     "Library/Caches/experiments/", "Library/Keychains/personal.secure.",
-                                     "Library/Preferences/personal.defaults.", "Library/Preferences/app.defaults"})
+    for (const std::string prefix :
+         {"Library/Caches/images/", "Library/Caches/voice_messages/", "Library/Caches/experiments/",
+          "Library/Keychains/personal.secure.", "Library/Preferences/personal.defaults.",
+          "Library/Preferences/app.defaults"})
         EXPECT_TRUE(anyStartsWith(before, prefix)) << prefix << " before the logout";
 
     session->logout();
     ASSERT_TRUE(waitForSession(QZSessionState::closed));
 
     const auto after = sandboxFiles();
-    for (const std::string prefix : {"Library/Caches/images/", "Library/Caches/voice_messages/",
-                                     "Library/Caches/experiments/", "Library/Keychains/personal.secure.",
-                                     "Library/Preferences/personal.defaults."})
+    for (const std::string prefix :
+         {"Library/Caches/images/", "Library/Caches/voice_messages/", "Library/Caches/experiments/",
+          "Library/Keychains/personal.secure.", "Library/Preferences/personal.defaults."})
         EXPECT_FALSE(anyStartsWith(after, prefix)) << prefix << " after the logout";
     EXPECT_TRUE(anyStartsWith(after, "Library/Preferences/app.defaults")) << "app-wide settings stay";
     EXPECT_FALSE(platform::net::URLCache::shared()->cachedResponse(request));

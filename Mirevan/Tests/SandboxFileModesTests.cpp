@@ -37,7 +37,8 @@ std::vector<std::string> modesUnder(const fs::path& root) {
         if (::lstat(entry.path().c_str(), &info) != 0) continue;
         char mode[8];
         std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(info.st_mode & 07777));
-        lines.push_back(fs::relative(entry.path(), root).string() + (S_ISDIR(info.st_mode) ? "/ " : " ") + mode);
+        lines.push_back(fs::relative(entry.path(), root).string() + (S_ISDIR(info.st_mode) ? "/ " : " ") +
+                        mode);
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -55,7 +56,8 @@ TEST(SandboxFileModesTests, EveryFolderAndFileOfTheSandboxIsPrivate) {
     const mode_t previousMask = ::umask(022);
 
     auto& files = platform::FileManager::defaultManager();
-    files.write(platform::Data(std::string("note")), files.path(platform::SearchPathDirectory::documents) / "a.txt");
+    files.write(platform::Data(std::string("note")),
+                files.path(platform::SearchPathDirectory::documents) / "a.txt");
     files.createDirectory(files.temporaryDirectory() / "upload" / "parts");
     const auto stream = platform::OutputStream::toFile(files.temporaryDirectory() / "upload" / "parts" / "1");
     stream->open();
@@ -75,7 +77,8 @@ TEST(SandboxFileModesTests, EveryFolderAndFileOfTheSandboxIsPrivate) {
     platform::net::HTTPURLResponse response{request.url, 200, {{"Cache-Control", "max-age=60"}}, "HTTP/1.1"};
     cache.storeCachedResponse({response, platform::Data(std::string("{}")), 0}, request);
 
-    auto logs = std::make_shared<FileLogManager>(files.path(platform::SearchPathDirectory::caches) / "Logs", "Mirevan");
+    auto logs = std::make_shared<FileLogManager>(files.path(platform::SearchPathDirectory::caches) / "Logs",
+                                                 "Mirevan");
     logs->makeEngineLogFile();
     {
         LogFramework framework;
@@ -86,7 +89,8 @@ TEST(SandboxFileModesTests, EveryFolderAndFileOfTheSandboxIsPrivate) {
 
     const auto images = ImagesCache::make(files.path(platform::SearchPathDirectory::caches) / "images");
     images->storeImageData(platform::Data(std::string("png")), "https://cdn/a.png");
-    FileExperimentsConfigStorage(std::string("analytics-1"), files.path(platform::SearchPathDirectory::caches))
+    FileExperimentsConfigStorage(std::string("analytics-1"),
+                                 files.path(platform::SearchPathDirectory::caches))
         .save(ExperimentsConfig{});
     platform::security::KeychainStore(platform::security::KeychainLocation::inSandbox(root))
         .setItem("personal.secure.u1", "token", platform::Data(std::string("t")));
@@ -94,8 +98,9 @@ TEST(SandboxFileModesTests, EveryFolderAndFileOfTheSandboxIsPrivate) {
     ASSERT_TRUE(platform::RunLoop::main()->runUntil(
         [&] {
             const auto listed = modesUnder(root);
-            return std::any_of(listed.begin(), listed.end(),
-                               [](const std::string& line) { return line.rfind("Library/Caches/images/", 0) == 0; });
+            return std::any_of(listed.begin(), listed.end(), [](const std::string& line) {
+                return line.rfind("Library/Caches/images/", 0) == 0;
+            });
         },
         10));
     ::umask(previousMask);

@@ -136,14 +136,16 @@ TEST_F(SessionIdentityTests, ServerURLsFollowTheCustomHost) {
 
 TEST_F(SessionIdentityTests, OnlyAHostNameWithAnOptionalPortBecomesTheCustomHost) {
     ServerHostProvider hosts(DevConfiguration::shared());
-    for (const std::string accepted : {"staging.example.org", "localhost:8443", "10.0.0.2:443", "Dev-1.example"}) {
+    for (const std::string accepted :
+         {"staging.example.org", "localhost:8443", "10.0.0.2:443", "Dev-1.example"}) {
         EXPECT_NO_THROW(hosts.setCustomHost(accepted)) << accepted;
         EXPECT_EQ(hosts.httpHost().absoluteString(), "https://" + accepted + "/api/mobile/1.5");
     }
     hosts.setCustomHost("staging.example.org");
     for (const std::string refused :
-         {"good@evil.example", "evil.example/x", "evil.example?x", "evil.example#x", "a b", "host:0", "host:65536",
-          "host:", "host:8a", ":443", "-bad.example", "bad..example", "[::1]", "host:443:1", "user:pw@evil"}) {
+         {"good@evil.example", "evil.example/x", "evil.example?x", "evil.example#x", "a b", "host:0",
+          "host:65536", "host:", "host:8a", ":443", "-bad.example", "bad..example", "[::1]", "host:443:1",
+          "user:pw@evil"}) {
         EXPECT_THROW(hosts.setCustomHost(refused), std::invalid_argument) << refused;
         EXPECT_EQ(hosts.host(), "staging.example.org") << refused;
     }

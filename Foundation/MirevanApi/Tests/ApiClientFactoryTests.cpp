@@ -183,7 +183,8 @@ TEST_F(ApiClientFactoryTests, TheUnauthorizedClientLogsHeadersOnlyAndTheAuthoriz
     EXPECT_NE(authorizedLines[0].find(R"(-d "{"email":"***","password":"***"}")"), std::string::npos)
         << authorizedLines[0];
     EXPECT_NE(authorizedLines[0].find("-H \"X-Auth-Token: ***\""), std::string::npos);
-    for (const char* secret : {"hunter2", "a@b.c"}) EXPECT_EQ(authorizedLines[0].find(secret), std::string::npos);
+    for (const char* secret : {"hunter2", "a@b.c"})
+        EXPECT_EQ(authorizedLines[0].find(secret), std::string::npos);
     EXPECT_NE(authorizedLines[1].find(R"("auth_token":"***")"), std::string::npos) << authorizedLines[1];
 }
 

@@ -40,8 +40,10 @@ TEST(HttpLoggerDefaultsTests, TheDefaultLoggerMasksBodiesAndQueryValues) {
     Logger::shared().setLogHandlers(previous);
 
     ASSERT_EQ(handler->lines.size(), 2u);
-    EXPECT_EQ(handler->lines[0],
-              "POST > https://h/api/sign_in?email=*** \\\n\t-H \"X-Auth-Token: ***\" \\\n\t-d \"*** (30 bytes)\"");
-    EXPECT_EQ(handler->lines[1],
-              "PATCH > https://h/api/profile \\\n\t-d \"{\"profile\":{\"birthday\":\"***\",\"name\":\"Ada\"}}\"");
+    EXPECT_EQ(
+        handler->lines[0],
+        "POST > https://h/api/sign_in?email=*** \\\n\t-H \"X-Auth-Token: ***\" \\\n\t-d \"*** (30 bytes)\"");
+    EXPECT_EQ(
+        handler->lines[1],
+        "PATCH > https://h/api/profile \\\n\t-d \"{\"profile\":{\"birthday\":\"***\",\"name\":\"Ada\"}}\"");
 }

@@ -64,7 +64,8 @@ TEST(LogMaskingTests, URLsKeepTheirQueryNamesButNotTheirValues) {
         const char* url;
         const char* logged;
     } cases[] = {
-        {"https://h/api/images?image_url=https%3A%2F%2Fs3%2Fa.jpg%3Fsig%3Dx", "https://h/api/images?image_url=***"},
+        {"https://h/api/images?image_url=https%3A%2F%2Fs3%2Fa.jpg%3Fsig%3Dx",
+         "https://h/api/images?image_url=***"},
         {"https://h/p?a=1&b=&flag&c=3#frag", "https://h/p?a=***&b=***&flag&c=***"},
         {"https://h/p?", "https://h/p?"},
         {"https://h/p/q", "https://h/p/q"},

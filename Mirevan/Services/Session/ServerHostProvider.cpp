@@ -1,8 +1,8 @@
 #include <Mirevan/Services/Session/ServerHostProvider.h>
 
 #include <KeyValueStorage/DevConfiguration.h>
-#include <MirevanApi/MirevanApiEnvironment.h>
 #include <Logger/Logger.h>
+#include <MirevanApi/MirevanApiEnvironment.h>
 #include <Networking/AppInfo.h>
 
 #include <algorithm>
@@ -53,8 +53,8 @@ bool ServerHostProvider::isUsableHost(std::string_view text) {
         const std::string_view digits = text.substr(colon + 1);
         int value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || digits.size() > 5 || error != std::errc() || end != digits.data() + digits.size() ||
-            value < 1 || value > 65535)
+        if (digits.empty() || digits.size() > 5 || error != std::errc() ||
+            end != digits.data() + digits.size() || value < 1 || value > 65535)
             return false;
         port = value;
     }
@@ -105,10 +105,10 @@ platform::URL ServerHostProvider::socketHost() const {
 
 void ServerHostProvider::setCustomHost(const std::optional<std::string>& host) {
     if (host && !host->empty()) {
-        if (!isUsableHost(*host)) throw std::invalid_argument("Not a host name with an optional port: " + *host);
+        if (!isUsableHost(*host))
+            throw std::invalid_argument("Not a host name with an optional port: " + *host);
         devConfig_.customHost.set(host);
-    }
-    else
+    } else
         devConfig_.customHost.set(std::nullopt);
 }
 

@@ -5,7 +5,8 @@
 namespace mirevan {
 
 std::filesystem::path voiceMessagesFolder() {
-    return platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "voice_messages";
+    return platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) /
+           "voice_messages";
 }
 
 platform::URL voiceMessageURLWith(std::string_view fileName) {

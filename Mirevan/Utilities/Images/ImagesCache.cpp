@@ -14,7 +14,8 @@ namespace mirevan {
 
 const std::shared_ptr<ImagesCache>& ImagesCache::shared() {
     static std::shared_ptr<ImagesCache> cache;
-    auto folder = platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "images";
+    auto folder =
+        platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "images";
     if (!cache || cache->folder_ != folder) cache = make(std::move(folder));
     return cache;
 }

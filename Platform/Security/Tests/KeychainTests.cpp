@@ -3,9 +3,9 @@
 #include <Security/Detail/ItemsCodec.h>
 #include <Security/Keychain.h>
 #include <Security/KeychainError.h>
-#include <sodium.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>

@@ -14,9 +14,9 @@
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/Guard.h>
+#include <Utilities/LogMasking.h>
 #include <Utilities/SideEffectPublisher.h>
 #include <nlohmann/json.hpp>
-#include <Utilities/LogMasking.h>
 
 namespace mirevan {
 
@@ -108,8 +108,7 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
                             self.notificationsJSON_.second.send(notifications);
                         }),
         [payload](platform::ErrorObject error) {
-            LogWarn("error storing bot stats " + loggableJSON(payload) + ": " +
-                    error.localizedDescription());
+            LogWarn("error storing bot stats " + loggableJSON(payload) + ": " + error.localizedDescription());
         },
         nullptr);
 }

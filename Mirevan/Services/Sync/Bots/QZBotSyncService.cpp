@@ -7,8 +7,8 @@
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/Guard.h>
-#include <nlohmann/json.hpp>
 #include <Utilities/LogMasking.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan {
 
@@ -73,9 +73,7 @@ void QZBotSyncService::handle(const platform::JSONValue& payload) {
         ->persistJSONFromSignal(JSONSignal::value(std::move(bot)), QZBotEntity::schema(), dropOtherBots)
         .subscribeNext(
             nullptr,
-            [payload](platform::ErrorObject) {
-                LogWarn("error syncing bot " + loggableJSON(payload));
-            },
+            [payload](platform::ErrorObject) { LogWarn("error syncing bot " + loggableJSON(payload)); },
             nullptr);
 }
 

@@ -97,7 +97,8 @@ void writeEntry(const std::filesystem::path& path, const std::string& key, const
         << cached.response.httpVersion << '\n'
         << cached.response.allHeaderFields.size() << '\n';
     for (const auto& [name, value] : cached.response.allHeaderFields) out << name << '\n' << value << '\n';
-    out.write(reinterpret_cast<const char*>(cached.data.data()), static_cast<std::streamsize>(cached.data.size()));
+    out.write(reinterpret_cast<const char*>(cached.data.data()),
+              static_cast<std::streamsize>(cached.data.size()));
     try {
         // Atomic and private to the user: answers hold the user's data.
         FileManager::defaultManager().write(Data(std::move(out).str()), path);

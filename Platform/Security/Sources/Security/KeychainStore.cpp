@@ -8,8 +8,8 @@
 #include <Core/FileManager.h>
 #include <Runtime/Diagnostics.h>
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -81,9 +81,10 @@ struct KeychainStore::Impl {
         char octal[8];
         std::snprintf(octal, sizeof octal, "%04o", mode);
         const int error = detail::makePrivate(location.keyFile);
-        report(DiagnosticLevel::error,
-               "the key file " + location.keyFile.string() + " was open to other users (mode " + octal + ")" +
-                   (error == 0 ? "; set to 0600" : "; cannot set it to 0600: " + detail::describeError(error)));
+        report(
+            DiagnosticLevel::error,
+            "the key file " + location.keyFile.string() + " was open to other users (mode " + octal + ")" +
+                (error == 0 ? "; set to 0600" : "; cannot set it to 0600: " + detail::describeError(error)));
     }
 
     static void requireCrypto() {
@@ -103,10 +104,11 @@ struct KeychainStore::Impl {
         if (read.bytes) {
             if (!read.ownedByUser) {
                 // Another user could have written it, and so knows what it seals: never used.
-                reportOnce(location.keyFile,
-                           "the key file " + location.keyFile.string() + " belongs to another user; it is not used");
+                reportOnce(location.keyFile, "the key file " + location.keyFile.string() +
+                                                 " belongs to another user; it is not used");
             } else if (read.bytes->size() != SecretKey::size) {
-                reportOnce(location.keyFile, "the key file " + location.keyFile.string() + " has the wrong size");
+                reportOnce(location.keyFile,
+                           "the key file " + location.keyFile.string() + " has the wrong size");
             } else {
                 usable = true;
                 if ((read.mode & 077) != 0) makeKeyFilePrivate(read.mode);
@@ -152,9 +154,10 @@ struct KeychainStore::Impl {
         auto items = opened ? detail::decodeItems(opened->plaintext) : std::nullopt;
         if (opened) detail::wipe(opened->plaintext);
         if (!items) {
-            reportOnce(path, path.string() +
-                                 " cannot be opened (damaged, sealed with another key or for another service); "
-                                 "its items are treated as missing");
+            reportOnce(path,
+                       path.string() +
+                           " cannot be opened (damaged, sealed with another key or for another service); "
+                           "its items are treated as missing");
             return {{}, FileState::unreadable};
         }
         LoadedItems loaded{std::move(*items), FileState::readable};
@@ -250,7 +253,8 @@ std::optional<Data> KeychainStore::item(std::string_view service, std::string_vi
 std::vector<std::string> KeychainStore::accounts(std::string_view service) const {
     std::lock_guard lock(fileLock());
     std::vector<std::string> names;
-    for (auto& [account, value] : impl_->load(fileForService(service), service).items) names.push_back(account);
+    for (auto& [account, value] : impl_->load(fileForService(service), service).items)
+        names.push_back(account);
     return names;
 }
 

@@ -20,7 +20,8 @@ namespace {
 void createPrivateFolders(const std::filesystem::path& folder) {
     std::error_code ignored;
     if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return;
-    if (folder.has_parent_path() && folder.parent_path() != folder) createPrivateFolders(folder.parent_path());
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        createPrivateFolders(folder.parent_path());
     if (::mkdir(folder.c_str(), 0700) == 0) ::chmod(folder.c_str(), 0700);
 }
 

@@ -21,14 +21,17 @@ std::vector<std::uint8_t> associatedData(std::string_view context) {
     return data;
 }
 
-std::optional<std::vector<std::uint8_t>> openEarlier(const std::vector<std::uint8_t>& sealed, const SecretKey& key) {
-    constexpr std::size_t overhead = kEarlierHeader.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+std::optional<std::vector<std::uint8_t>> openEarlier(const std::vector<std::uint8_t>& sealed,
+                                                     const SecretKey& key) {
+    constexpr std::size_t overhead =
+        kEarlierHeader.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (sealed.size() < overhead) return std::nullopt;
     const std::uint8_t* nonce = sealed.data() + kEarlierHeader.size();
     const std::uint8_t* box = nonce + crypto_secretbox_NONCEBYTES;
     const std::size_t boxSize = sealed.size() - kEarlierHeader.size() - crypto_secretbox_NONCEBYTES;
     std::vector<std::uint8_t> plaintext(boxSize - crypto_secretbox_MACBYTES);
-    if (crypto_secretbox_open_easy(plaintext.data(), box, boxSize, nonce, key.data()) != 0) return std::nullopt;
+    if (crypto_secretbox_open_easy(plaintext.data(), box, boxSize, nonce, key.data()) != 0)
+        return std::nullopt;
     return plaintext;
 }
 
@@ -57,12 +60,14 @@ std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const
     randombytes_buf(nonce, nonceSize);
     const auto ad = associatedData(context);
     unsigned long long boxSize = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &boxSize, plaintext.data(), plaintext.size(),
-                                               ad.data(), ad.size(), nullptr, nonce, key.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &boxSize, plaintext.data(),
+                                               plaintext.size(), ad.data(), ad.size(), nullptr, nonce,
+                                               key.data());
     return sealed;
 }
 
-std::optional<Opened> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key, std::string_view context) {
+std::optional<Opened> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key,
+                           std::string_view context) {
     if (sealed.size() >= kEarlierHeader.size() &&
         std::equal(kEarlierHeader.begin(), kEarlierHeader.end(), sealed.begin())) {
         auto plaintext = openEarlier(sealed, key);
@@ -71,7 +76,8 @@ std::optional<Opened> open(const std::vector<std::uint8_t>& sealed, const Secret
     }
     constexpr std::size_t nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
     constexpr std::size_t overhead = kHeader.size() + nonceSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
-    if (sealed.size() < overhead || !std::equal(kHeader.begin(), kHeader.end(), sealed.begin())) return std::nullopt;
+    if (sealed.size() < overhead || !std::equal(kHeader.begin(), kHeader.end(), sealed.begin()))
+        return std::nullopt;
     const std::uint8_t* nonce = sealed.data() + kHeader.size();
     const std::uint8_t* box = nonce + nonceSize;
     const std::size_t boxSize = sealed.size() - kHeader.size() - nonceSize;
