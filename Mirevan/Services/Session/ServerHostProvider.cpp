@@ -108,8 +108,9 @@ void ServerHostProvider::setCustomHost(const std::optional<std::string>& host) {
         if (!isUsableHost(*host))
             throw std::invalid_argument("Not a host name with an optional port: " + *host);
         devConfig_.customHost.set(host);
-    } else
+    } else {
         devConfig_.customHost.set(std::nullopt);
+    }
 }
 
 }  // namespace mirevan
