@@ -2,6 +2,9 @@
 
 #include "Net/Detail/HeaderFields.h"
 
+#include <Core/ErrorObject.h>
+#include <Core/FileManager.h>
+
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -113,32 +116,34 @@ constexpr std::string_view kEntryFormat = "entry 2";
 // fields, each as its name and "=value" or "!" (absent), then the body. Files of an older format
 // read as missing.
 void writeEntry(const std::filesystem::path& path, const std::string& key, const CachedURLResponse& cached) {
-    const auto partial = std::filesystem::path(path).concat(".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.precision(17);
-        out << kEntryFormat << '\n'
-            << key << '\n'
-            << cached.storedAt << '\n'
-            << cached.response.statusCode << '\n'
-            << cached.response.httpVersion << '\n'
-            << cached.response.allHeaderFields.size() << '\n';
-        for (const auto& [name, value] : cached.response.allHeaderFields)
-            out << name << '\n' << value << '\n';
-        out << cached.variedFields.size() << '\n';
-        for (const auto& [name, value] : cached.variedFields)
-            out << name << '\n' << (value ? "=" + *value : "!") << '\n';
-        out.write(reinterpret_cast<const char*>(cached.data.data()),
-                  static_cast<std::streamsize>(cached.data.size()));
-        if (!out.flush()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return;
-        }
+    std::ostringstream out;
+    out.precision(17);
+    out << kEntryFormat << '\n'
+        << key << '\n'
+        << cached.storedAt << '\n'
+        << cached.response.statusCode << '\n'
+        << cached.response.httpVersion << '\n'
+        << cached.response.allHeaderFields.size() << '\n';
+    for (const auto& [name, value] : cached.response.allHeaderFields) out << name << '\n' << value << '\n';
+    out << cached.variedFields.size() << '\n';
+    for (const auto& [name, value] : cached.variedFields)
+        out << name << '\n' << (value ? "=" + *value : "!") << '\n';
+    out.write(reinterpret_cast<const char*>(cached.data.data()),
+              static_cast<std::streamsize>(cached.data.size()));
+    try {
+        // Atomic and private to the user: answers hold the user's data.
+        FileManager::defaultManager().write(Data(std::move(out).str()), path);
+    } catch (const ErrorObject&) {
+        // A cache that cannot write just keeps the entry in memory.
     }
-    std::error_code ignored;
-    std::filesystem::rename(partial, path, ignored);
+}
+
+// The cache folder, private to the user; nothing when it cannot be made.
+void createFolder(const std::filesystem::path& directory) {
+    try {
+        FileManager::defaultManager().createDirectory(directory);
+    } catch (const ErrorObject&) {
+    }
 }
 
 std::optional<CachedURLResponse> readEntry(const std::filesystem::path& path, const std::string& key) {
@@ -186,8 +191,8 @@ URLCache::URLCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::fi
       diskCapacity_(diskCapacity),
       directory_(resolveDirectory(std::move(directory))) {
     if (directory_.empty() || diskCapacity_ == 0) return;
+    createFolder(directory_);
     std::error_code error;
-    std::filesystem::create_directories(directory_, error);
     std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::directory_entry>> files;
     for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
         if (entry.is_regular_file(error) && entry.path().extension() == ".entry") {
@@ -251,7 +256,7 @@ void URLCache::storeLocked(const std::string& key, CachedURLResponse cached) {
     const std::size_t cost = costOf(cached);
     if (!directory_.empty() && cost <= diskCapacity_ / 20) {
         std::error_code error;
-        std::filesystem::create_directories(directory_, error);
+        createFolder(directory_);
         writeEntry(fileFor(key), key, cached);
         const std::size_t size = std::filesystem::file_size(fileFor(key), error);
         if (!error) {
