@@ -34,6 +34,7 @@ struct CodingErrorContext {
 
 // Why a JSON value could not be decoded. The kinds and the default texts follow the platform's
 // JSON decoder, so code that inspects `debugDescription` or `codingPath` sees what it expects.
+// `what()` is the description, so a log line made of it names the key that failed.
 class DecodingError : public Error {
 public:
     enum class Kind { typeMismatch, valueNotFound, keyNotFound, dataCorrupted };
@@ -54,7 +55,7 @@ public:
 
     // "The data couldn’t be read because it is missing." / "… isn’t in the correct format."
     std::string localizedDescription() const;
-    // Kind, path and debug description, for logs.
+    // Kind, path and debug description, for logs (the same text as `what()`).
     std::string description() const;
 
 private:

@@ -57,6 +57,9 @@ public:
     // Atomic: written to a temporary file beside the target and renamed over it, so readers
     // see the old or the new contents, never a part.
     void write(const Data& data, const std::filesystem::path& path) const;
+    // Removes the temporary files that writes of `path` interrupted by the end of the process left
+    // beside it. Call before the first write of `path` in this process, never while one may run.
+    void removeInterruptedWrites(const std::filesystem::path& path) const;
 };
 
 }  // namespace platform
