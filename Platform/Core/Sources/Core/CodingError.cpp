@@ -43,6 +43,8 @@ std::string localized(DecodingError::Kind kind) {
     return {};
 }
 
+// The error's `what()`: kind, path and debug description, so a log line made of it names the key that
+// failed (the localized description names nothing).
 std::string describeDecodingError(DecodingError::Kind kind, const std::string& typeName, const CodingKey& key,
                                   const CodingErrorContext& context) {
     std::string text = kindName(kind);

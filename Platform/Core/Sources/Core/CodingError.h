@@ -34,7 +34,6 @@ struct CodingErrorContext {
 
 // Why a JSON value could not be decoded. The kinds and the default texts follow the platform's
 // JSON decoder, so code that inspects `debugDescription` or `codingPath` sees what it expects.
-// `what()` is the description, so a log line made of it names the key that failed.
 class DecodingError : public Error {
 public:
     enum class Kind { typeMismatch, valueNotFound, keyNotFound, dataCorrupted };
@@ -55,7 +54,7 @@ public:
 
     // "The data couldn’t be read because it is missing." / "… isn’t in the correct format."
     std::string localizedDescription() const;
-    // Kind, path and debug description, for logs (the same text as `what()`).
+    // Kind, path and debug description, for logs.
     std::string description() const;
 
 private:
