@@ -18,7 +18,8 @@ platform::URL makeURL(const std::string& scheme, const std::string& host, std::s
 
 }  // namespace
 
-ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig) : devConfig_(devConfig) {
+ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig, std::function<bool()> regionalSelected)
+    : devConfig_(devConfig), regionalSelected_(std::move(regionalSelected)) {
     if (AppInfo::infoValue(receiptNameInfoKey) != "sandboxReceipt" || devConfig_.customHost.value()) return;
     auto bundled = AppInfo::infoValue(customHostInfoKey);
     if (bundled && *bundled != MirevanApiEnvironment::production().hostName) setCustomHost(bundled);
@@ -32,6 +33,7 @@ std::shared_ptr<ServerHostProvider> ServerHostProvider::shared() {
 MirevanApiEnvironment ServerHostProvider::currentEnvironment() const {
     if (auto custom = devConfig_.customHost.value(); custom && !custom->empty())
         return MirevanApiEnvironment(*custom);
+    if (regionalSelected_ && regionalSelected_()) return MirevanApiEnvironment::japan();
     return MirevanApiEnvironment::production();
 }
 
