@@ -131,8 +131,11 @@ TEST_F(BotStatsSyncHandlerTests, eachNotificationsArrayBecomesOneBatchOfWhatDeco
     push("personal_bot_stats", {{"stats", stats(1)}});  // no notifications: no batch
     push("personal_bot_stats",
          {{"stats", stats(2)},
-          {"notifications", json::array({levelUp, {{"type", "confetti"}}, reward,
-                                         {{"type", "level_up"}, {"level", "five"}, {"next_level_xp", 900}}})}});
+          {"notifications",
+           json::array({levelUp,
+                        {{"type", "confetti"}},
+                        reward,
+                        {{"type", "level_up"}, {"level", "five"}, {"next_level_xp", 900}}})}});
     ASSERT_TRUE(waitFor([&] { return !batches.empty(); }));
     ASSERT_EQ(batches.size(), 1u);
     ASSERT_EQ(batches[0].size(), 2u);

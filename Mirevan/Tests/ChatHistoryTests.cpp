@@ -261,7 +261,8 @@ struct CodedPage {
 
 class CodedPageDispatcher final : public QZTokenizedEventDispatcher<CodedPage> {
 public:
-    static std::shared_ptr<CodedPageDispatcher> make(std::string chatId, std::shared_ptr<QZSocketClient> client) {
+    static std::shared_ptr<CodedPageDispatcher> make(std::string chatId,
+                                                     std::shared_ptr<QZSocketClient> client) {
         std::shared_ptr<CodedPageDispatcher> dispatcher(
             new CodedPageDispatcher(std::move(chatId), std::move(client)));
         dispatcher->wakeUp();

@@ -98,11 +98,11 @@ TEST(EntityMappingTests, ValuesOutsideTheirFieldAreMappingErrorsNamingTheKey) {
     EXPECT_THROW(QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(
                      json::parse(R"({"body_type": {"chest": 1e300}})")),
                  QZMappingError);
-    EXPECT_EQ(QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(
-                  json::parse(R"({"body_type": {"chest": 42.7}})"))
-                  ->bodyCustomizations[0]
-                  ->value,
-              42);
+    EXPECT_EQ(
+        QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(json::parse(R"({"body_type": {"chest": 42.7}})"))
+            ->bodyCustomizations[0]
+            ->value,
+        42);
     // The edges themselves still map, and write back as they came.
     const auto m = QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(
         json::parse(R"({"status": -9223372036854775808, "meta": {"timestamp": 253402300799}})"));

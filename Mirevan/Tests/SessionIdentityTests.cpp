@@ -156,7 +156,8 @@ namespace {
 
 TEST(ServiceKeysTests, AMissingServiceKeyIsAClearErrorAtStartNamingIt) {
     auto& bundle = platform::Bundle::main();
-    const std::string keys[] = {"MirevanRequestHashPrefix", "MirevanSecurityTokenPrefix", "MirevanAnalyticsToken"};
+    const std::string keys[] = {"MirevanRequestHashPrefix", "MirevanSecurityTokenPrefix",
+                                "MirevanAnalyticsToken"};
     std::vector<std::optional<std::string>> previous;
     for (const auto& key : keys) previous.push_back(bundle.infoValue(key));
 

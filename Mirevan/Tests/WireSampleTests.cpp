@@ -3,9 +3,9 @@
 // local backend answers with the same samples (<Backend/WireSamples.h>).
 
 #include <Mirevan/Model/Entities/AvatarEntity.h>
-#include <Mirevan/Model/Entities/EntityDateCoding.h>
 #include <Mirevan/Model/Entities/BriefMissionEntity.h>
 #include <Mirevan/Model/Entities/BundleInfoEntity.h>
+#include <Mirevan/Model/Entities/EntityDateCoding.h>
 #include <Mirevan/Model/Entities/QZBadgeEntity.h>
 #include <Mirevan/Model/Entities/QZLibraryEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>

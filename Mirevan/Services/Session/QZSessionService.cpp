@@ -15,8 +15,8 @@
 #include <Core/Bundle.h>
 #include <Core/Data.h>
 #include <Core/DeviceInfo.h>
-#include <Core/JSONDecoder.h>
 #include <Core/ISO8601DateFormatter.h>
+#include <Core/JSONDecoder.h>
 #include <Core/TimeZone.h>
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>

@@ -86,7 +86,8 @@ TEST_F(UserDefaultsTests, UnreadableSuiteFileIsMovedAsideAndTheSuiteStartsEmpty)
         std::function<void()> damage;
     };
     const Case cases[] = {
-        {"cut short", [&] { FileManager::defaultManager().write(Data("{\"customHost\": {\"string\": "), path); }},
+        {"cut short",
+         [&] { FileManager::defaultManager().write(Data("{\"customHost\": {\"string\": "), path); }},
         {"valid up to a NUL byte",
          [&] {
              FileManager::defaultManager().write(Data(std::string("{}\0{\"customHost\": 1}", 21)), path);
@@ -131,7 +132,8 @@ TEST_F(UserDefaultsTests, AnEntryThatCannotBeReadIsReportedAndKeptWhileTheOthers
     UserDefaults::resetRegistry();
     FileManager::defaultManager().createDirectory(path.parent_path());
     FileManager::defaultManager().write(
-        Data(R"({"good": {"int": 1}, "bad": {"int": "x"}, "newer": {"colour": "red"}, "last": {"bool": true}})"),
+        Data(
+            R"({"good": {"int": 1}, "bad": {"int": "x"}, "newer": {"colour": "red"}, "last": {"bool": true}})"),
         path);
     std::vector<std::string> diagnostics;
     setDiagnosticSink([&](DiagnosticLevel level, std::string_view message) {

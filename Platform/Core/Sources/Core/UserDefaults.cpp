@@ -1,7 +1,7 @@
 #include <Core/UserDefaults.h>
 
-#include <Core/ErrorObject.h>
 #include <Core/CodingError.h>
+#include <Core/ErrorObject.h>
 #include <Core/FileManager.h>
 #include <Core/JSONText.h>
 #include <Core/NotificationCenter.h>
@@ -151,8 +151,9 @@ void UserDefaults::load() {
             values_.emplace(key, fromJSON(entry));
         } catch (const std::exception& error) {
             unreadable_.emplace(key, entry.dump());
-            reportDiagnostic(DiagnosticLevel::error, "UserDefaults: the value of key \"" + key + "\" in suite \"" +
-                                                         name_ + "\" could not be read (" + error.what() +
+            reportDiagnostic(DiagnosticLevel::error, "UserDefaults: the value of key \"" + key +
+                                                         "\" in suite \"" + name_ + "\" could not be read (" +
+                                                         error.what() +
                                                          "); kept it in the file and left it out");
         }
     }
@@ -163,11 +164,11 @@ void UserDefaults::moveAside(const std::string& reason) {
     aside += ".corrupt";
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
-    reportDiagnostic(DiagnosticLevel::error,
-                     "UserDefaults: the file of suite \"" + name_ + "\" could not be read (" + reason + "); " +
-                         (ec ? "could not move it aside (" + ec.message() + ")"
-                             : "moved it to " + aside.string()) +
-                         " and started empty");
+    reportDiagnostic(
+        DiagnosticLevel::error,
+        "UserDefaults: the file of suite \"" + name_ + "\" could not be read (" + reason + "); " +
+            (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
+            " and started empty");
 }
 
 bool UserDefaults::persist() const {
