@@ -179,7 +179,8 @@ TEST_F(UserDefaultsTests, AWriteThatCannotBeSavedChangesNothingAndIsReported) {
     EXPECT_EQ(defaults->stringForKey("kept"), "old");
     EXPECT_FALSE(defaults->object("added"));
     EXPECT_TRUE(changed.empty());
-    EXPECT_EQ(diagnostics.size(), 3u);
+    ASSERT_EQ(diagnostics.size(), 3u);
+    EXPECT_NE(diagnostics[1].find("\"added\""), std::string::npos) << diagnostics[1];
 
     UserDefaults::resetRegistry();  // as after a restart
     EXPECT_EQ(UserDefaults::suite("PersonalDefaultsStorage")->stringForKey("kept"), "old");

@@ -171,7 +171,7 @@ void UserDefaults::moveAside(const std::string& reason) {
             " and started empty");
 }
 
-bool UserDefaults::persist() const {
+bool UserDefaults::persist(std::string_view changedKey) const {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, text] : unreadable_) document[key] = nlohmann::json::parse(text);
     for (const auto& [key, value] : values_) document[key] = toJSON(value);
@@ -181,18 +181,19 @@ bool UserDefaults::persist() const {
             Data(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), path_);
         return true;
     } catch (const ErrorObject& error) {
-        reportDiagnostic(DiagnosticLevel::error, "UserDefaults: could not save suite \"" + name_ +
-                                                     "\": " + error.localizedDescription());
+        reportDiagnostic(DiagnosticLevel::error,
+                         "UserDefaults: could not save key \"" + std::string(changedKey) + "\" in suite \"" +
+                             name_ + "\" (" + error.localizedDescription() + "); it keeps its earlier value");
         return false;
     }
 }
 
 template <class Change>
-bool UserDefaults::write(Change change) {
+bool UserDefaults::write(std::string_view key, Change change) {
     auto values = values_;
     auto unreadable = unreadable_;
     change();
-    if (persist()) return true;
+    if (persist(key)) return true;
     values_ = std::move(values);
     unreadable_ = std::move(unreadable);
     return false;
@@ -211,7 +212,7 @@ std::optional<UserDefaults::Value> UserDefaults::object(std::string_view key) co
 bool UserDefaults::set(std::string_view key, Value value) {
     {
         std::lock_guard lock(mutex_);
-        const bool saved = write([&] {
+        const bool saved = write(key, [&] {
             unreadable_.erase(std::string(key));
             values_.insert_or_assign(std::string(key), std::move(value));
         });
@@ -226,7 +227,7 @@ bool UserDefaults::removeObject(std::string_view key) {
         std::lock_guard lock(mutex_);
         const bool present = values_.find(key) != values_.end() || unreadable_.find(key) != unreadable_.end();
         if (!present) return true;
-        const bool saved = write([&] {
+        const bool saved = write(key, [&] {
             values_.erase(std::string(key));
             unreadable_.erase(std::string(key));
         });

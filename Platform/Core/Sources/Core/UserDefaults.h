@@ -63,10 +63,11 @@ public:
 private:
     void load();
     void moveAside(const std::string& reason);
-    bool persist() const;
-    // Applies `change` to the values, saves them, and puts the old values back when saving fails.
+    bool persist(std::string_view changedKey) const;
+    // Applies `change` (of `key`) to the values, saves them, and puts the old values back when saving
+    // fails.
     template <class Change>
-    bool write(Change change);
+    bool write(std::string_view key, Change change);
     void notify(const std::string& key);
 
     std::string name_;
