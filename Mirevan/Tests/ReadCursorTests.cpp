@@ -93,15 +93,19 @@ TEST_F(ReadCursorTests, aCursorMoveTheDiskRefusesIsRolledBackAndNotSent) {
         platform::FullDisk full;
         reader->activate();
         ASSERT_TRUE(waitFor([&] { return !recorder->lines().empty(); }));
+        EXPECT_TRUE(recorder->lines()[0].starts_with("Failed to move the read cursor: "))
+            << recorder->lines()[0];
+        clock->settle();
+        EXPECT_EQ(cursor(), 0);
+        EXPECT_TRUE(received("move_read_cursor").empty());
     }
-    EXPECT_TRUE(recorder->lines()[0].starts_with("Failed to move the read cursor: ")) << recorder->lines()[0];
-    clock->settle();
-    EXPECT_EQ(cursor(), 0);
-    EXPECT_TRUE(received("move_read_cursor").empty());
 
-    // The reader's own copy was rolled back too: the next message moves the cursor from the stored one.
+    // Once the disk takes writes again, the next change moves the cursor and tells the server.
     store({storedMessage("m2", kDay + 60, QZMessageEntity::authorshipBot, 5, "s2")});
-    ASSERT_TRUE(waitFor([&] { return received("move_read_cursor").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto sent = received("move_read_cursor");
+        return !sent.empty() && sent.back()["cursor"] == iso(kDay + 60.01);
+    }));
     EXPECT_NEAR(cursor(), kDay + 60.01, 1e-6);
     Logger::shared().setLogHandlers({});
 }
