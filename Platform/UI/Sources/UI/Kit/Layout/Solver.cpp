@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::ui::solver {
@@ -92,6 +93,12 @@ struct Row {
         }
     }
     void insert(const Row& other, double coefficient) {
+        insert(other, coefficient, [](Symbol, bool) {});
+    }
+    // Adds `coefficient` × `other`, telling `changed(symbol, present)` of each symbol that enters or
+    // leaves the cells.
+    template <class Changed>
+    void insert(const Row& other, double coefficient, Changed&& changed) {
         constant += other.constant * coefficient;
         // Merged into a buffer that then trades places with the cells: the old cells' storage
         // serves the next merge instead of being freed.
@@ -102,8 +109,14 @@ struct Row {
         for (const auto& [s, c] : other.cells) {
             while (a != cells.end() && a->first < s) merged.push_back(*a++);
             double sum = c * coefficient;
-            if (a != cells.end() && a->first == s) sum += (a++)->second;
-            if (!nearZero(sum)) merged.emplace_back(s, sum);
+            bool present = a != cells.end() && a->first == s;
+            if (present) sum += (a++)->second;
+            if (!nearZero(sum)) {
+                merged.emplace_back(s, sum);
+                if (!present) changed(s, true);
+            } else if (present) {
+                changed(s, false);
+            }
         }
         merged.insert(merged.end(), a, cells.end());
         cells.swap(merged);
@@ -129,12 +142,17 @@ struct Row {
         solveFor(rhs);
     }
     void substitute(Symbol s, const Row& row) {
+        substitute(s, row, [](Symbol, bool) {});
+    }
+    template <class Changed>
+    void substitute(Symbol s, const Row& row, Changed&& changed) {
         if (cells.empty() || s < cells.front().first || cells.back().first < s) return;
         auto it = find(s);
         if (it == cells.end()) return;
         double c = it->second;
         cells.erase(it);
-        insert(row, c);
+        changed(s, false);
+        insert(row, c, changed);
     }
 };
 
@@ -192,6 +210,9 @@ struct Solver::Impl {
     std::map<Variable, VariableEntry> variables;
     std::map<Variable, EditInfo> edits;
     std::vector<Symbol> infeasible;
+    // For each symbol, the basic symbols of the rows that hold it, in no order: a substitution, a
+    // ratio test or a constant's shift visits those rows instead of the whole tableau.
+    std::unordered_map<std::uint64_t, std::vector<Symbol>> columns;
     Row objective;
     std::unique_ptr<Row> artificial;
     std::uint64_t nextId = 1;
@@ -199,6 +220,41 @@ struct Solver::Impl {
     bool changed = false;
 
     Symbol make(SymbolKind kind) { return {nextId++, kind}; }
+
+    void link(Symbol basic, Symbol s) { columns[s.id].push_back(basic); }
+    void unlink(Symbol basic, Symbol s) {
+        auto it = columns.find(s.id);
+        if (it == columns.end()) return;
+        auto& holders = it->second;
+        if (auto at = std::find(holders.begin(), holders.end(), basic); at != holders.end()) {
+            *at = holders.back();
+            holders.pop_back();
+        }
+        if (holders.empty()) columns.erase(it);
+    }
+    // Follows a change of `basic`'s row: `s` entered or left it.
+    auto tracking(Symbol basic) {
+        return [this, basic](Symbol s, bool present) { present ? link(basic, s) : unlink(basic, s); };
+    }
+    void insertRow(Symbol basic, Row row) {
+        for (const auto& [s, _] : row.cells) link(basic, s);
+        rows.emplace(basic, std::move(row));
+    }
+    Row takeRow(Rows::iterator it) {
+        Symbol basic = it->first;
+        Row row = std::move(it->second);
+        rows.erase(it);
+        for (const auto& [s, _] : row.cells) unlink(basic, s);
+        return row;
+    }
+    // The basic symbols of the rows that hold `s`, in the tableau's order.
+    std::vector<Symbol> rowsHolding(Symbol s) const {
+        auto it = columns.find(s.id);
+        if (it == columns.end()) return {};
+        auto holders = it->second;
+        std::sort(holders.begin(), holders.end());
+        return holders;
+    }
 
     Symbol symbolFor(const Variable& v) {
         auto [it, inserted] = variables.emplace(v, VariableEntry{});
@@ -263,8 +319,9 @@ struct Solver::Impl {
     }
 
     void substitute(Symbol s, const Row& row) {
-        for (auto& [basic, r] : rows) {
-            r.substitute(s, row);
+        for (Symbol basic : rowsHolding(s)) {
+            Row& r = rows.find(basic)->second;
+            r.substitute(s, row, tracking(basic));
             if (basic.kind != SymbolKind::external && r.constant < 0) infeasible.push_back(basic);
         }
         objective.substitute(s, row);
@@ -273,11 +330,10 @@ struct Solver::Impl {
 
     void pivot(Rows::iterator leavingRow, Symbol entering) {
         Symbol leaving = leavingRow->first;
-        Row row = std::move(leavingRow->second);
-        rows.erase(leavingRow);
+        Row row = takeRow(leavingRow);
         row.solveFor(leaving, entering);
         substitute(entering, row);
-        rows.emplace(entering, std::move(row));
+        insertRow(entering, std::move(row));
     }
 
     // Primal simplex on `target` (the objective or the artificial row). The objective is a sum of
@@ -300,11 +356,13 @@ struct Solver::Impl {
         }
     }
 
+    // The row that limits `entering` most; of equal ones, the first in the tableau.
     Rows::iterator leavingRow(Symbol entering) {
         auto leaving = rows.end();
         double minRatio = std::numeric_limits<double>::max();
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
-            if (it->first.kind == SymbolKind::external) continue;
+        for (Symbol basic : rowsHolding(entering)) {
+            if (basic.kind == SymbolKind::external) continue;
+            auto it = rows.find(basic);
             double c = it->second.coefficientFor(entering);
             if (c >= 0) continue;
             double ratio = -it->second.constant / c;
@@ -373,9 +431,9 @@ struct Solver::Impl {
             return dualOptimize();
         }
         double shift = delta / markerCoefficient(c, false);
-        for (auto& [s, row] : rows) {
+        for (Symbol s : rowsHolding(tag.marker)) {
+            Row& row = rows.find(s)->second;
             double coefficient = row.coefficientFor(tag.marker);
-            if (coefficient == 0.0) continue;
             if (row.add(coefficient * shift) < 0 && s.kind != SymbolKind::external) infeasible.push_back(s);
         }
         return dualOptimize();
@@ -401,14 +459,14 @@ struct Solver::Impl {
 
     bool addWithArtificialVariable(const Row& row) {
         Symbol art = make(SymbolKind::slack);
-        rows.emplace(art, row);
+        insertRow(art, row);
         artificial = std::make_unique<Row>(row);
         optimize(*artificial);
         bool success = nearZero(artificial->constant);
         artificial.reset();
         if (auto it = rows.find(art); it != rows.end()) {
             if (it->second.cells.empty()) {
-                rows.erase(it);
+                takeRow(it);
                 return success;
             }
             Symbol entering;
@@ -418,13 +476,14 @@ struct Solver::Impl {
                     break;
                 }
             if (!entering.valid()) {
-                rows.erase(it);
+                takeRow(it);
                 return false;
             }
             pivot(it, entering);
             // pivot solved for `entering` in terms of `art`; art is now non-basic and dropped below.
         }
-        for (auto& [_, r] : rows) r.remove(art);
+        for (Symbol basic : rowsHolding(art)) rows.find(basic)->second.remove(art);
+        columns.erase(art.id);
         objective.remove(art);
         return success;
     }
@@ -440,7 +499,8 @@ struct Solver::Impl {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
         auto first = rows.end(), second = rows.end(), third = rows.end();
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
+        for (Symbol basic : rowsHolding(marker)) {
+            auto it = rows.find(basic);
             double c = it->second.coefficientFor(marker);
             if (c == 0.0) continue;
             if (it->first.kind == SymbolKind::external) {
@@ -466,7 +526,7 @@ struct Solver::Impl {
             it->second.uses += delta;
             if (it->second.uses > 0) continue;
             // A basic row of a variable no constraint mentions limits nothing else.
-            rows.erase(it->second.symbol);
+            if (auto row = rows.find(it->second.symbol); row != rows.end()) takeRow(row);
             variables.erase(it);
         }
     }
@@ -494,9 +554,11 @@ struct Solver::Impl {
         if (!subject.valid()) {
             // The artificial-variable phase pivots the tableau; keep a copy so a refusal changes nothing.
             auto savedRows = rows;
+            auto savedColumns = columns;
             auto savedObjective = objective;
             if (!addWithArtificialVariable(row)) {
                 rows = std::move(savedRows);
+                columns = std::move(savedColumns);
                 objective = std::move(savedObjective);
                 infeasible.clear();
                 throw UnsatisfiableConstraint();
@@ -504,7 +566,7 @@ struct Solver::Impl {
         } else {
             row.solveFor(subject);
             substitute(subject, row);
-            rows.emplace(subject, std::move(row));
+            insertRow(subject, std::move(row));
         }
         constraints.emplace(c, tag);
         optimize(objective);
@@ -519,14 +581,13 @@ struct Solver::Impl {
         if (tag.marker.kind == SymbolKind::error) removeMarkerEffects(tag.marker, c.strength());
         if (tag.other.kind == SymbolKind::error) removeMarkerEffects(tag.other, c.strength());
         if (auto it = rows.find(tag.marker); it != rows.end()) {
-            rows.erase(it);
+            takeRow(it);
         } else {
             auto leaving = markerLeavingRow(tag.marker);
             if (leaving == rows.end())
                 throw platform::Error("Layout solver: no row to remove the constraint from");
             Symbol leavingSymbol = leaving->first;
-            Row row = std::move(leaving->second);
-            rows.erase(leaving);
+            Row row = takeRow(leaving);
             row.solveFor(leavingSymbol, tag.marker);
             substitute(tag.marker, row);
         }
