@@ -110,14 +110,18 @@ void Node::drawShadow(gfx::Painter& painter) const {
     int w = int(std::ceil((frame.width() + 2 * pad) * scale)),
         h = int(std::ceil((frame.height() + 2 * pad) * scale));
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-    gfx::Image silhouette(w, h, scale);
-    {
-        gfx::Painter offscreen(silhouette);
-        offscreen.translate(pad, pad);
-        drawContents(offscreen, false);
+    // What the node draws, its children's drawing included, is in its fingerprint.
+    std::uint64_t key = gfx::Hasher().add(drawingFingerprint()).add(scale).value();
+    if (castShadow_.image.isNull() || castShadow_.key != key) {
+        gfx::Image silhouette(w, h, scale);
+        {
+            gfx::Painter offscreen(silhouette);
+            offscreen.translate(pad, pad);
+            drawContents(offscreen, false);
+        }
+        castShadow_ = {key, silhouette.templated(shadow->color).blurred(shadow->radius)};
     }
-    gfx::Image blurred = silhouette.templated(shadow->color).blurred(shadow->radius);
-    painter.drawImage(blurred, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
+    painter.drawImage(castShadow_.image, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
 }
 
 void Node::drawContents(gfx::Painter& painter, bool withShadow) const {

@@ -58,6 +58,8 @@ public:
     gfx::RectangleCornerRadii cornerRadii;  // rounds the background, the border and the clip
     gfx::RoundedCornerStyle cornerStyle = gfx::RoundedCornerStyle::circular;
     std::optional<gfx::Path> clipPath;  // in the node; replaces the rounded bounds when set
+    // Makes `clipPath` for the node's bounds; when set, the clip follows the bounds as they animate.
+    std::function<gfx::Path(const gfx::Rect&)> clipOutline;
     std::shared_ptr<Node> mask;         // its alpha masks this node and its children
 
     std::optional<gfx::Paint> background;
@@ -82,6 +84,8 @@ public:
     std::function<void()> onTap;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures;
     std::optional<gfx::Path> contentShape;  // in the node; takes touches instead of what the node draws
+    // Makes `contentShape` for the node's bounds, as `clipOutline` does the clip.
+    std::function<gfx::Path(const gfx::Rect&)> contentOutline;
     // Wheel and trackpad scrolling over the node, in points (positive moves the content up and left).
     std::function<void(gfx::Size delta)> onScrollWheel;
     std::string accessibilityIdentifier;
@@ -125,6 +129,13 @@ private:
     void drawContents(gfx::Painter& painter, bool withShadow) const;
     std::vector<std::shared_ptr<Node>> children_;
     Node* parent_ = nullptr;
+    // The blurred silhouette of what the node draws, kept while the node draws the same at the
+    // same scale.
+    struct CastShadow {
+        std::uint64_t key = 0;
+        gfx::Image image;
+    };
+    mutable CastShadow castShadow_;
 };
 
 }  // namespace platform::ui
