@@ -146,7 +146,7 @@ void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> it
             self.content_ = old;
             UIView::performWithoutAnimation([&] { old->view->setAlpha(1); });
             self.layoutContent(*old);
-        });
+        }));
 }
 
 std::shared_ptr<UIView> UINavigationBar::makeItemView(const std::shared_ptr<UIBarButtonItem>& shared) {
