@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 namespace platform::ui::solver {
@@ -93,12 +92,6 @@ struct Row {
         }
     }
     void insert(const Row& other, double coefficient) {
-        insert(other, coefficient, [](Symbol, bool) {});
-    }
-    // Adds `coefficient` × `other`, telling `changed(symbol, present)` of each symbol that enters or
-    // leaves the cells.
-    template <class Changed>
-    void insert(const Row& other, double coefficient, Changed&& changed) {
         constant += other.constant * coefficient;
         // Merged into a buffer that then trades places with the cells: the old cells' storage
         // serves the next merge instead of being freed.
@@ -109,14 +102,8 @@ struct Row {
         for (const auto& [s, c] : other.cells) {
             while (a != cells.end() && a->first < s) merged.push_back(*a++);
             double sum = c * coefficient;
-            bool present = a != cells.end() && a->first == s;
-            if (present) sum += (a++)->second;
-            if (!nearZero(sum)) {
-                merged.emplace_back(s, sum);
-                if (!present) changed(s, true);
-            } else if (present) {
-                changed(s, false);
-            }
+            if (a != cells.end() && a->first == s) sum += (a++)->second;
+            if (!nearZero(sum)) merged.emplace_back(s, sum);
         }
         merged.insert(merged.end(), a, cells.end());
         cells.swap(merged);
@@ -142,17 +129,12 @@ struct Row {
         solveFor(rhs);
     }
     void substitute(Symbol s, const Row& row) {
-        substitute(s, row, [](Symbol, bool) {});
-    }
-    template <class Changed>
-    void substitute(Symbol s, const Row& row, Changed&& changed) {
         if (cells.empty() || s < cells.front().first || cells.back().first < s) return;
         auto it = find(s);
         if (it == cells.end()) return;
         double c = it->second;
         cells.erase(it);
-        changed(s, false);
-        insert(row, c, changed);
+        insert(row, c);
     }
 };
 
@@ -210,9 +192,6 @@ struct Solver::Impl {
     std::map<Variable, VariableEntry> variables;
     std::map<Variable, EditInfo> edits;
     std::vector<Symbol> infeasible;
-    // For each symbol, the basic symbols of the rows that hold it, in no order: a substitution, a
-    // ratio test or a constant's shift visits those rows instead of the whole tableau.
-    std::unordered_map<std::uint64_t, std::vector<Symbol>> columns;
     Row objective;
     std::unique_ptr<Row> artificial;
     std::uint64_t nextId = 1;
@@ -220,41 +199,6 @@ struct Solver::Impl {
     bool changed = false;
 
     Symbol make(SymbolKind kind) { return {nextId++, kind}; }
-
-    void link(Symbol basic, Symbol s) { columns[s.id].push_back(basic); }
-    void unlink(Symbol basic, Symbol s) {
-        auto it = columns.find(s.id);
-        if (it == columns.end()) return;
-        auto& holders = it->second;
-        if (auto at = std::find(holders.begin(), holders.end(), basic); at != holders.end()) {
-            *at = holders.back();
-            holders.pop_back();
-        }
-        if (holders.empty()) columns.erase(it);
-    }
-    // Follows a change of `basic`'s row: `s` entered or left it.
-    auto tracking(Symbol basic) {
-        return [this, basic](Symbol s, bool present) { present ? link(basic, s) : unlink(basic, s); };
-    }
-    void insertRow(Symbol basic, Row row) {
-        for (const auto& [s, _] : row.cells) link(basic, s);
-        rows.emplace(basic, std::move(row));
-    }
-    Row takeRow(Rows::iterator it) {
-        Symbol basic = it->first;
-        Row row = std::move(it->second);
-        rows.erase(it);
-        for (const auto& [s, _] : row.cells) unlink(basic, s);
-        return row;
-    }
-    // The basic symbols of the rows that hold `s`, in the tableau's order.
-    std::vector<Symbol> rowsHolding(Symbol s) const {
-        auto it = columns.find(s.id);
-        if (it == columns.end()) return {};
-        auto holders = it->second;
-        std::sort(holders.begin(), holders.end());
-        return holders;
-    }
 
     Symbol symbolFor(const Variable& v) {
         auto [it, inserted] = variables.emplace(v, VariableEntry{});
@@ -319,9 +263,8 @@ struct Solver::Impl {
     }
 
     void substitute(Symbol s, const Row& row) {
-        for (Symbol basic : rowsHolding(s)) {
-            Row& r = rows.find(basic)->second;
-            r.substitute(s, row, tracking(basic));
+        for (auto& [basic, r] : rows) {
+            r.substitute(s, row);
             if (basic.kind != SymbolKind::external && r.constant < 0) infeasible.push_back(basic);
         }
         objective.substitute(s, row);
@@ -330,10 +273,11 @@ struct Solver::Impl {
 
     void pivot(Rows::iterator leavingRow, Symbol entering) {
         Symbol leaving = leavingRow->first;
-        Row row = takeRow(leavingRow);
+        Row row = std::move(leavingRow->second);
+        rows.erase(leavingRow);
         row.solveFor(leaving, entering);
         substitute(entering, row);
-        insertRow(entering, std::move(row));
+        rows.emplace(entering, std::move(row));
     }
 
     // Primal simplex on `target` (the objective or the artificial row). The objective is a sum of
@@ -356,13 +300,11 @@ struct Solver::Impl {
         }
     }
 
-    // The row that limits `entering` most; of equal ones, the first in the tableau.
     Rows::iterator leavingRow(Symbol entering) {
         auto leaving = rows.end();
         double minRatio = std::numeric_limits<double>::max();
-        for (Symbol basic : rowsHolding(entering)) {
-            if (basic.kind == SymbolKind::external) continue;
-            auto it = rows.find(basic);
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it->first.kind == SymbolKind::external) continue;
             double c = it->second.coefficientFor(entering);
             if (c >= 0) continue;
             double ratio = -it->second.constant / c;
@@ -431,9 +373,9 @@ struct Solver::Impl {
             return dualOptimize();
         }
         double shift = delta / markerCoefficient(c, false);
-        for (Symbol s : rowsHolding(tag.marker)) {
-            Row& row = rows.find(s)->second;
+        for (auto& [s, row] : rows) {
             double coefficient = row.coefficientFor(tag.marker);
+            if (coefficient == 0.0) continue;
             if (row.add(coefficient * shift) < 0 && s.kind != SymbolKind::external) infeasible.push_back(s);
         }
         return dualOptimize();
@@ -459,14 +401,14 @@ struct Solver::Impl {
 
     bool addWithArtificialVariable(const Row& row) {
         Symbol art = make(SymbolKind::slack);
-        insertRow(art, row);
+        rows.emplace(art, row);
         artificial = std::make_unique<Row>(row);
         optimize(*artificial);
         bool success = nearZero(artificial->constant);
         artificial.reset();
         if (auto it = rows.find(art); it != rows.end()) {
             if (it->second.cells.empty()) {
-                takeRow(it);
+                rows.erase(it);
                 return success;
             }
             Symbol entering;
@@ -476,14 +418,13 @@ struct Solver::Impl {
                     break;
                 }
             if (!entering.valid()) {
-                takeRow(it);
+                rows.erase(it);
                 return false;
             }
             pivot(it, entering);
             // pivot solved for `entering` in terms of `art`; art is now non-basic and dropped below.
         }
-        for (Symbol basic : rowsHolding(art)) rows.find(basic)->second.remove(art);
-        columns.erase(art.id);
+        for (auto& [_, r] : rows) r.remove(art);
         objective.remove(art);
         return success;
     }
@@ -499,8 +440,7 @@ struct Solver::Impl {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
         auto first = rows.end(), second = rows.end(), third = rows.end();
-        for (Symbol basic : rowsHolding(marker)) {
-            auto it = rows.find(basic);
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
             double c = it->second.coefficientFor(marker);
             if (c == 0.0) continue;
             if (it->first.kind == SymbolKind::external) {
@@ -526,7 +466,7 @@ struct Solver::Impl {
             it->second.uses += delta;
             if (it->second.uses > 0) continue;
             // A basic row of a variable no constraint mentions limits nothing else.
-            if (auto row = rows.find(it->second.symbol); row != rows.end()) takeRow(row);
+            rows.erase(it->second.symbol);
             variables.erase(it);
         }
     }
@@ -554,11 +494,9 @@ struct Solver::Impl {
         if (!subject.valid()) {
             // The artificial-variable phase pivots the tableau; keep a copy so a refusal changes nothing.
             auto savedRows = rows;
-            auto savedColumns = columns;
             auto savedObjective = objective;
             if (!addWithArtificialVariable(row)) {
                 rows = std::move(savedRows);
-                columns = std::move(savedColumns);
                 objective = std::move(savedObjective);
                 infeasible.clear();
                 throw UnsatisfiableConstraint();
@@ -566,7 +504,7 @@ struct Solver::Impl {
         } else {
             row.solveFor(subject);
             substitute(subject, row);
-            insertRow(subject, std::move(row));
+            rows.emplace(subject, std::move(row));
         }
         constraints.emplace(c, tag);
         optimize(objective);
@@ -581,13 +519,14 @@ struct Solver::Impl {
         if (tag.marker.kind == SymbolKind::error) removeMarkerEffects(tag.marker, c.strength());
         if (tag.other.kind == SymbolKind::error) removeMarkerEffects(tag.other, c.strength());
         if (auto it = rows.find(tag.marker); it != rows.end()) {
-            takeRow(it);
+            rows.erase(it);
         } else {
             auto leaving = markerLeavingRow(tag.marker);
             if (leaving == rows.end())
                 throw platform::Error("Layout solver: no row to remove the constraint from");
             Symbol leavingSymbol = leaving->first;
-            Row row = takeRow(leaving);
+            Row row = std::move(leaving->second);
+            rows.erase(leaving);
             row.solveFor(leavingSymbol, tag.marker);
             substitute(tag.marker, row);
         }
