@@ -129,13 +129,6 @@ private:
     void drawContents(gfx::Painter& painter, bool withShadow) const;
     std::vector<std::shared_ptr<Node>> children_;
     Node* parent_ = nullptr;
-    // The blurred silhouette of what the node draws, kept while the node draws the same at the
-    // same scale.
-    struct CastShadow {
-        std::uint64_t key = 0;
-        gfx::Image image;
-    };
-    mutable CastShadow castShadow_;
 };
 
 }  // namespace platform::ui
