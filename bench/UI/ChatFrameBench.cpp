@@ -32,8 +32,9 @@ struct ChatScreen {
                              foregroundColor(gfx::Color::white()) | frame(240, height) |
                              background(RoundedRectangle(18).fill(own ? mine : theirs));
             if (shadows) bubble = bubble | shadow(gfx::Shadow{gfx::Color::black().opacity(0.4), 8, 0, 3});
-            bubbles.push_back(bubble | frame(FlexibleFrame{.maxWidth = 1e9, .alignment = own ? Alignment::trailing()
-                                                                                             : Alignment::leading()}));
+            bubbles.push_back(bubble | frame(FlexibleFrame{
+                                           .maxWidth = 1e9,
+                                           .alignment = own ? Alignment::trailing() : Alignment::leading()}));
         }
         return VStack(HorizontalAlignment::center, 8.0, bubbles) | padding(16) |
                frame(FlexibleFrame{.maxWidth = 1e9, .maxHeight = 1e9, .alignment = Alignment::top()}) |

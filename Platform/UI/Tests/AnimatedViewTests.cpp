@@ -352,7 +352,9 @@ struct HalfStrip {
     ObservedObject<Model> model;
     std::function<void()> onTap;
     AnyView body() const {
-        auto leftHalf = [](const Rect& r) { return gfx::Path::rect({r.minX(), r.minY(), r.width() / 2, r.height()}); };
+        auto leftHalf = [](const Rect& r) {
+            return gfx::Path::rect({r.minX(), r.minY(), r.width() / 2, r.height()});
+        };
         return VStack{Color(gfx::Color::blue()) | frame(100 + model->x, 60) | clipShape(leftHalf) |
                       onTapGesture(onTap) | contentShape(leftHalf) | accessibilityIdentifier("strip")};
     }

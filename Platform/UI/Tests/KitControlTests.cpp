@@ -225,9 +225,8 @@ public:
     TitleRow() {
         title->setText("Saved to your memories");
         addSubview(title);
-        makeConstraints(*title, [](ConstraintMaker& make) {
-            make.left().top().right().equalToSuperview().inset(8);
-        });
+        makeConstraints(*title,
+                        [](ConstraintMaker& make) { make.left().top().right().equalToSuperview().inset(8); });
     }
     void layoutSubviews() override {
         UIView::layoutSubviews();

@@ -93,7 +93,8 @@ TEST_F(WindowHostTest, AFrameCopiesToTheScreenOnlyWhatChanged) {
     host(CounterView{counter});
     WindowHost screen(viewHost());
     ASSERT_TRUE(screen.renderIfNeeded());
-    const std::size_t whole = std::size_t(window.render().pixelWidth()) * std::size_t(window.render().pixelHeight());
+    const std::size_t whole =
+        std::size_t(window.render().pixelWidth()) * std::size_t(window.render().pixelHeight());
     EXPECT_EQ(screen.uploadedPixels(), whole);
 
     counter->count = 1;

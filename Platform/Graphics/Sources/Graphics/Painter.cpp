@@ -245,10 +245,11 @@ RasterCache<BackdropKey>& backdropCache() {
 }
 
 std::uint64_t pixelHash(const Image& image) {
-    std::uint64_t h = 0xcbf29ce484222325ull ^ std::uint64_t(image.pixelWidth()) << 32 ^
-                      std::uint64_t(image.pixelHeight());
+    std::uint64_t h =
+        0xcbf29ce484222325ull ^ std::uint64_t(image.pixelWidth()) << 32 ^ std::uint64_t(image.pixelHeight());
     const std::uint32_t* p = image.data();
-    for (std::size_t i = 0, n = std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()); i < n; ++i)
+    for (std::size_t i = 0, n = std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()); i < n;
+         ++i)
         h = (h ^ p[i]) * 0x100000001b3ull;
     return h;
 }
@@ -497,9 +498,10 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
         std::memcpy(out + std::size_t(y - top) * std::size_t(right - left),
                     data + std::size_t(y) * std::size_t(stride) + std::size_t(left) * 4,
                     std::size_t(right - left) * 4);
-    const auto& cached = backdropCache().get(Hasher().add(pixelHash(region)).add(radius).value(),
-                                             BackdropKey{region, radius},
-                                             [&] { return RasterCache<BackdropKey>::Entry{{}, region.blurred(radius)}; });
+    const auto& cached = backdropCache().get(
+        Hasher().add(pixelHash(region)).add(radius).value(), BackdropKey{region, radius}, [&] {
+            return RasterCache<BackdropKey>::Entry{{}, region.blurred(radius)};
+        });
     const Image& blurred = cached.image;
     cairo_surface_t* source = surfaceFor(blurred);
     cairo_save(cr);

@@ -60,7 +60,7 @@ public:
     std::optional<gfx::Path> clipPath;  // in the node; replaces the rounded bounds when set
     // Makes `clipPath` for the node's bounds; when set, the clip follows the bounds as they animate.
     std::function<gfx::Path(const gfx::Rect&)> clipOutline;
-    std::shared_ptr<Node> mask;         // its alpha masks this node and its children
+    std::shared_ptr<Node> mask;  // its alpha masks this node and its children
 
     std::optional<gfx::Paint> background;
     struct Border {

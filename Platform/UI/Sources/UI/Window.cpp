@@ -54,7 +54,8 @@ void Window::geometryDidChange() {
     // An observer may add or remove observers, or end the host that holds it.
     auto observers = geometryObservers_;
     for (auto& [id, observer] : observers)
-        if (std::any_of(geometryObservers_.begin(), geometryObservers_.end(), [id = id](auto& o) { return o.first == id; }))
+        if (std::any_of(geometryObservers_.begin(), geometryObservers_.end(),
+                        [id = id](auto& o) { return o.first == id; }))
             observer();
 }
 
@@ -92,7 +93,8 @@ gfx::Image Window::render() const {
         gfx::Rect p = pixels(r);
         gfx::Rect inPixels{std::round(p.minX() * scale()), std::round(p.minY() * scale()),
                            std::round(p.width() * scale()), std::round(p.height() * scale())};
-        if (auto clipped = inPixels.intersection(image); !clipped.isEmpty()) d.redrawn.pixels.push_back(clipped);
+        if (auto clipped = inPixels.intersection(image); !clipped.isEmpty())
+            d.redrawn.pixels.push_back(clipped);
     }
     return d.image;
 }

@@ -170,8 +170,8 @@ void WindowHost::upload(const gfx::Image& image) {
     if (held != 0 && held == redrawn.before && redrawn.after == image.version()) {
         for (const auto& r : redrawn.pixels) {
             SDL_Rect area{int(r.minX()), int(r.minY()), int(r.width()), int(r.height())};
-            const std::uint32_t* first = image.data() + std::size_t(area.y) * std::size_t(image.pixelWidth()) +
-                                         std::size_t(area.x);
+            const std::uint32_t* first =
+                image.data() + std::size_t(area.y) * std::size_t(image.pixelWidth()) + std::size_t(area.x);
             SDL_UpdateTexture(impl_->texture, &area, first, image.stride());
             uploadedPixels_ += std::size_t(area.w) * std::size_t(area.h);
         }

@@ -222,8 +222,9 @@ gfx::Size UILabel::sizeThatFits(gfx::Size size) const {
 }
 
 gfx::Size UILabel::intrinsicContentSize() const {
-    gfx::Size size =
-        text_.length() == 0 ? gfx::Size{0, 0} : sizeThatFits({numberOfLines_ != 1 ? preferredMaxLayoutWidth : 0, 0});
+    gfx::Size size = text_.length() == 0
+                         ? gfx::Size{0, 0}
+                         : sizeThatFits({numberOfLines_ != 1 ? preferredMaxLayoutWidth : 0, 0});
     reportedSize_ = size;
     return size;
 }

@@ -279,8 +279,8 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     setup.toInitial = setup.toFinal = contentFrame();
     setup.animated = animated;
     std::weak_ptr<UINavigationController> weakSelf = self;
-    setup.finish = guard(weakSelf, [from, to, leaving, entering, previous, visible,
-                                    animated](UINavigationController& nav, bool completed) {
+    setup.finish = guard(weakSelf, [from, to, leaving, entering, previous, visible, animated](
+                                       UINavigationController& nav, bool completed) {
         nav.setTransitionCoordinator(nullptr);
         nav.running_.reset();  // the context holds both controllers; a popped one must be free to go
         if (from) from->setTransitionCoordinator(nullptr);
