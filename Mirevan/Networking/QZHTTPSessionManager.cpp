@@ -182,7 +182,7 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
     LogInfo(methodName + " > " + url, LogCategoryFlag::network);
     std::weak_ptr<QZHTTPSessionManager> weak = weak_from_this();
     auto tracker = dependencies_.accessTracker;
-    auto task = session_->dataTask(*built, [weak, tracker, observer, url,
+    auto task = session_->dataTask(*built, [weak, tracker, observer = observer, url,
                                             requestUserId](platform::net::URLSessionTaskResult result) {
         std::optional<ErrorObject> failure = result.error;
         if (!failure && result.response &&
