@@ -18,6 +18,12 @@ struct ServerOptions {
     // Where the CA certificate of this run is written; empty: a fresh file in the temporary folder.
     std::filesystem::path caFile;
     std::string webSocketPath = "/ws";
+    // Seconds (on the platform clock) a new connection has to finish its TLS handshake and send its
+    // first request, and a WebSocket upgrade to complete; a connection that takes longer is closed.
+    double handshakeTimeout = 10;
+    // Whether the requests and WebSocket messages are kept for receivedRequests() and
+    // receivedWebSocketMessages(); tests want them, a long-running server does not.
+    bool recordsTraffic = true;
 };
 
 // The local backend: HTTPS REST answered from a HandlerTable and one WebSocket endpoint over TLS,
