@@ -1,5 +1,9 @@
 #include <Backend/ChatBackend.h>
-#include <BackendTesting/BackendFixture.h>
+#include <Backend/Server.h>
+#include <Runtime/ManualClock.h>
+#include <Runtime/RunLoop.h>
+
+#include <gtest/gtest.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -17,6 +21,8 @@ namespace websocket = boost::beast::websocket;
 using asio::ip::tcp;
 using mirevan::backend::ChatAccount;
 using mirevan::backend::ChatBackend;
+using mirevan::backend::Server;
+using mirevan::backend::ServerOptions;
 using nlohmann::json;
 
 std::uint16_t portOf(const std::string& url) {
@@ -76,8 +82,21 @@ private:
     int sent_ = 0;
 };
 
-class ServerRobustnessTests : public BackendFixture {
+class ServerRobustnessTests : public ::testing::Test {
 protected:
+    ServerRobustnessTests() { server.start(); }
+
+    static ServerOptions onClock(std::shared_ptr<platform::Clock> clock) {
+        ServerOptions options;
+        options.clock = std::move(clock);
+        return options;
+    }
+    static bool waitFor(const std::function<bool()>& done) {
+        return platform::RunLoop::main()->runUntil(done, 20.0);
+    }
+
+    platform::ManualClockScope clock;
+    Server server{{}, onClock(clock.shared())};
     ChatBackend chat{server};
     ChatAccount account = chat.addUser();
 };

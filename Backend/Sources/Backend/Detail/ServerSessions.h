@@ -52,7 +52,7 @@ inline Request makeRequest(const http::request<http::string_body>& message) {
     return request;
 }
 
-// A time limit on the platform clock: `expire` runs on the clock's thread unless cancelled first.
+// A time limit: `expire` runs on the clock's thread unless cancelled first.
 class Deadline {
 public:
     Deadline() = default;
@@ -60,9 +60,9 @@ public:
     Deadline& operator=(const Deadline&) = delete;
     ~Deadline() { cancel(); }
 
-    void arm(double seconds, std::function<void()> expire) {
+    void arm(std::shared_ptr<platform::Clock> clock, double seconds, std::function<void()> expire) {
         cancel();
-        clock_ = platform::Clock::shared();
+        clock_ = std::move(clock);
         timer_ = clock_->schedule(clock_->uptime() + seconds, std::move(expire));
     }
     void cancel() {
@@ -74,11 +74,12 @@ private:
     platform::TimerId timer_ = 0;
 };
 
-// Closes `session` on its own thread once `seconds` pass, unless the deadline is cancelled first.
+// Closes `session` on its own thread once the server's handshake time has passed, unless the
+// deadline is cancelled first.
 template <class Session, class Executor>
-void abortAfter(Deadline& deadline, double seconds, const std::shared_ptr<Session>& session,
-                Executor executor) {
-    deadline.arm(seconds,
+void abortAfterHandshakeTime(Deadline& deadline, const Server::State& state,
+                             const std::shared_ptr<Session>& session, Executor executor) {
+    deadline.arm(state.clock, state.options.handshakeTimeout,
                  [executor, abort = platform::guard(std::weak_ptr<Session>(session), &Session::abort)] {
                      asio::post(executor, abort);
                  });
@@ -105,7 +106,7 @@ public:
             std::lock_guard lock(state_.mutex);
             ++state_.pings;
         });
-        abortAfter(handshake_, state_.options.handshakeTimeout, shared_from_this(), ws_.get_executor());
+        abortAfterHandshakeTime(handshake_, state_, shared_from_this(), ws_.get_executor());
         ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code error) {
             self->handshake_.cancel();
             if (!error) self->read();
@@ -225,8 +226,8 @@ public:
         : state_(state), stream_(makeStream(state, std::move(socket))) {}
 
     void run() {
-        abortAfter(handshake_, state_.options.handshakeTimeout, shared_from_this(),
-                   beast::get_lowest_layer(stream_).get_executor());
+        abortAfterHandshakeTime(handshake_, state_, shared_from_this(),
+                                beast::get_lowest_layer(stream_).get_executor());
         if constexpr (secure) {
             stream_.async_handshake(ssl::stream_base::server,
                                     [self = shared_from_this()](beast::error_code error) {
