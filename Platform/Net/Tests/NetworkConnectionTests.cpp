@@ -345,13 +345,11 @@ TEST_F(NetworkConnectionTests, AClosingHandshakeThePeerNeverAnswersTimesOut) {
         return closed.has_value() && lastKind() == ConnectionState::Kind::failed;
     }));
     ASSERT_TRUE(closed->has_value());
-    EXPECT_TRUE((*closed)->is(kPOSIXErrorDomain, POSIXErrorCode::timedOut))
-        << (*closed)->code() << (*closed)->localizedFailureReason().value_or("");
+    EXPECT_TRUE((*closed)->is(kPOSIXErrorDomain, POSIXErrorCode::timedOut)) << (*closed)->code();
     ASSERT_TRUE(receiveError);
     EXPECT_TRUE(receiveError->is(kPOSIXErrorDomain, POSIXErrorCode::timedOut));
     EXPECT_TRUE(states_.back().error->is(kPOSIXErrorDomain, POSIXErrorCode::timedOut))
-        << states_.back().description() << receiveError->localizedFailureReason().value_or("") << " "
-        << receiveError->code();
+        << states_.back().description();
 }
 
 TEST_F(NetworkConnectionTests, AMessageOverTheSizeLimitFailsTheConnectionWith1009) {
@@ -366,8 +364,7 @@ TEST_F(NetworkConnectionTests, AMessageOverTheSizeLimitFailsTheConnectionWith100
     const auto tooBig = receive(*connection);
     constexpr std::int64_t kMessageTooLong = 40;  // EMSGSIZE in the platform's numbering
     ASSERT_TRUE(tooBig.error);
-    EXPECT_TRUE(tooBig.error->is(kPOSIXErrorDomain, kMessageTooLong))
-        << tooBig.error->code() << tooBig.error->localizedFailureReason().value_or("");
+    EXPECT_TRUE(tooBig.error->is(kPOSIXErrorDomain, kMessageTooLong)) << tooBig.error->code();
     EXPECT_TRUE(waitFor([&] { return lastKind() == ConnectionState::Kind::failed; }));
     EXPECT_TRUE(waitFor([&] {
         return server_.receivedCloseCodes() == std::vector<std::uint16_t>{WebSocketCloseCode::messageTooBig};
