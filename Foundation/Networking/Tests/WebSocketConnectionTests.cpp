@@ -63,20 +63,20 @@ private:
 class WebSocketConnectionTests : public BackendFixture {
 protected:
     WebSocketConnectionTests() {
-        server.setWebSocketHandler(
-            [](backend::WebSocketPeer& peer, const backend::WebSocketMessage& message) {
-                if (message.payload == "drop") {
-                    peer.drop();
-                } else if (message.payload.starts_with("burst ")) {
-                    // "burst <count> <code>": that many messages, then a close with that code at once.
-                    const auto space = message.payload.find(' ', 6);
-                    const int count = std::stoi(message.payload.substr(6, space - 6));
-                    for (int i = 0; i < count; ++i) peer.send({false, "m" + std::to_string(i)});
-                    peer.close(static_cast<std::uint16_t>(std::stoi(message.payload.substr(space + 1))), "bye");
-                } else {
-                    peer.send(message);
-                }
-            });
+        server.setWebSocketHandler([](backend::WebSocketPeer& peer,
+                                      const backend::WebSocketMessage& message) {
+            if (message.payload == "drop") {
+                peer.drop();
+            } else if (message.payload.starts_with("burst ")) {
+                // "burst <count> <code>": that many messages, then a close with that code at once.
+                const auto space = message.payload.find(' ', 6);
+                const int count = std::stoi(message.payload.substr(6, space - 6));
+                for (int i = 0; i < count; ++i) peer.send({false, "m" + std::to_string(i)});
+                peer.close(static_cast<std::uint16_t>(std::stoi(message.payload.substr(space + 1))), "bye");
+            } else {
+                peer.send(message);
+            }
+        });
         connection->setDelegate(recorder);
     }
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
