@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     options.caFile = "mirevan-backend-ca.pem";
     options.webSocketPath = "/v17";  // where the app's socket URL points
     std::filesystem::path stateFolder = "mirevan-backend-state";
+    options.recordsTraffic = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {

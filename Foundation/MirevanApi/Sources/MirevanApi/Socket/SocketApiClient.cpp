@@ -65,8 +65,8 @@ std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
                                                        AnalyticsTrack track) {
     auto client = std::make_shared<SocketApiClient>(std::move(identity), std::move(eventEncoder),
                                                     std::move(eventDecoder), std::move(track));
-    client->connection_ =
-        WebSocketConnection::make(std::move(url), platform::net::WebSocketOptions{13, true, std::nullopt});
+    client->connection_ = WebSocketConnection::make(
+        std::move(url), platform::net::WebSocketOptions{13, true, maximumFrameSize});
     client->connection_->setDelegate(client);
     std::weak_ptr<SocketApiClient> weak = client;
     auto connected = client->connection_->isConnectedPublisher() |
@@ -83,7 +83,7 @@ std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
 platform::AsyncStream<bool> SocketApiClient::streamOf(const platform::CurrentValueSubject<bool>& subject) {
     auto [stream, continuation] = platform::AsyncStream<bool>::makeStream();
     auto subscription = std::make_shared<platform::AnyCancellable>(
-        subject | platform::sink([continuation](bool value) { continuation.yield(value); }));
+        subject | platform::sink([continuation = continuation](bool value) { continuation.yield(value); }));
     continuation.onTermination([subscription](auto) { subscription->cancel(); });
     return std::move(stream);
 }
