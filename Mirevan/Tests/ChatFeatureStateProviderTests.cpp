@@ -27,14 +27,15 @@ public:
 
 class ChatFeatureStateProviderTests : public ::testing::Test {
 protected:
-    ChatFeatureStateProviderTests() {
-        // Each feature follows a flag of its own name, which the test turns on and off.
+    ChatFeatureStateProviderTests() { setFlags({}); }
+
+    // Each feature follows a flag of its own name, which the test turns on and off.
+    static std::shared_ptr<FeatureAvailabilityService> makeFeatures() {
         std::map<AppFeature, FeatureAvailabilityService::Rule> rules;
         rules[AppFeature::advancedAI].flag = MirevanFeatureFlag{"advancedAI", false};
         rules[AppFeature::tutorialsAdvancedAIPrompts].flag = MirevanFeatureFlag{"tutorials", false};
-        features_ = std::make_shared<FeatureAvailabilityService>(
+        return std::make_shared<FeatureAvailabilityService>(
             nullptr, std::make_shared<LanguageService>(Mirevan::DefaultsStorage::make()), rules);
-        setFlags({});
     }
 
     void setFlags(std::map<std::string, bool> values) {
@@ -64,7 +65,7 @@ protected:
     }
 
     platform::TemporaryHome home_;
-    std::shared_ptr<FeatureAvailabilityService> features_;
+    std::shared_ptr<FeatureAvailabilityService> features_ = makeFeatures();
     std::shared_ptr<FeatureStateService> states_ = std::make_shared<FeatureStateService>();
     std::shared_ptr<FakeAdvancedAIInteractor> interactor_ = std::make_shared<FakeAdvancedAIInteractor>();
     ChatFeatureStateProvider provider_{states_, interactor_, features_};
