@@ -2,10 +2,13 @@
 #include <Mirevan/Utilities/DefaultsStorage.h>
 
 #include <Core/Locale.h>
+#include <Analytics/Analytics.h>
+#include <Analytics/AnalyticsSdkOutput.h>
 #include <CoreTesting/TemporaryHome.h>
 #include <Experiments/ExperimentsService.h>
 #include <KeyValueStorage/TypedDefaults.h>
 #include <Reactive/Sink.h>
+#include <Services/AnalyticsSdk.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,22 @@ TEST_F(LanguageServiceTest, SignOutSwitchesBackToEnglishOnlyWithoutTheSwitchExpe
     service.applyLocalizationSwitch(experiments);
     EXPECT_EQ(service.currentLanguage(), Language::english);
     EXPECT_EQ(stored(), R"({"english":{}})");
+}
+
+TEST_F(LanguageServiceTest, TheAnalyticsUserLocalizationFollowsTheLanguage) {
+    platform::services::AnalyticsSdk sdk;
+    Analytics::reset();
+    Analytics::addOutput(std::make_shared<AnalyticsSdkOutput>(&sdk));
+    LanguageService service(defaults_);
+    {
+        auto reporting = service.reportUserLocalization();
+        EXPECT_EQ(sdk.userProperties().at("user localization"), "Japanese");
+        service.setLanguage(Language::english);
+        EXPECT_EQ(sdk.userProperties().at("user localization"), "English");
+    }
+    service.setLanguage(Language::japanese);
+    EXPECT_EQ(sdk.userProperties().at("user localization"), "English") << "no longer reported";
+    Analytics::reset();
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <Mirevan/Utilities/DefaultsStorage.h>
 
+#include <Analytics/Analytics.h>
 #include <Core/Locale.h>
 #include <Experiments/ExperimentsService.h>
 #include <KeyValueStorage/TypedDefaults.h>
+#include <Reactive/MapOperators.h>
+#include <Reactive/Sink.h>
 
 namespace mirevan {
 
@@ -44,6 +47,13 @@ void LanguageService::setLanguage(Language language) {
 void LanguageService::applyLocalizationSwitch(const ExperimentsService& experiments) {
     if (experiments.isEnabled(ExperimentsService::ExperimentFeature::localizationSwitch)) return;
     if (currentLanguage() == Language::japanese) setLanguage(Language::english);
+}
+
+platform::AnyCancellable LanguageService::reportUserLocalization() const {
+    return currentLanguageSubject | platform::removeDuplicates() | platform::sink([](Language language) {
+               Analytics::setUserProperties(
+                   {{"user localization", language == Language::japanese ? "Japanese" : "English"}});
+           });
 }
 
 }  // namespace mirevan

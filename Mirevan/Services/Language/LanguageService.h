@@ -41,6 +41,10 @@ public:
 
     Language currentLanguage() const { return currentLanguageSubject.value(); }
 
+    // Keeps the analytics user property "user localization" on the current language ("English" or
+    // "Japanese") for as long as the result is held.
+    [[nodiscard]] platform::AnyCancellable reportUserLocalization() const;
+
     const platform::CurrentValueSubject<Language> currentLanguageSubject;
     // Subscriptions owned by the service (the start-up adds one).
     std::vector<platform::AnyCancellable> cancellables;
