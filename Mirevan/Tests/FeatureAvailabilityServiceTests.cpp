@@ -125,7 +125,7 @@ TEST_F(FeatureAvailabilityTest, LocalizationFollowsItsExperiment) {
     remote_->fetch(0);
     remote_->activate();
     EXPECT_TRUE(service.isAvailable(AppFeature::localization));
-    ExperimentsService::overrides().set({{"feature_localization", false}});
+    ExperimentsService::overrides().set({{Experiment::localization, false}});
     EXPECT_FALSE(service.isAvailable(AppFeature::localization));
 }
 

@@ -1,9 +1,9 @@
 #include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Utilities/DefaultsStorage.h>
 
-#include <Core/Locale.h>
 #include <Analytics/Analytics.h>
 #include <Analytics/AnalyticsSdkOutput.h>
+#include <Core/Locale.h>
 #include <CoreTesting/TemporaryHome.h>
 #include <Experiments/ExperimentsService.h>
 #include <KeyValueStorage/TypedDefaults.h>
@@ -86,10 +86,10 @@ TEST_F(LanguageServiceTest, SignOutSwitchesBackToEnglishOnlyWithoutTheSwitchExpe
     ExperimentsService experiments;
     LanguageService service(defaults_);
     service.setLanguage(Language::japanese);
-    ExperimentsService::overrides().set({{"feature_localization_switch", true}});
+    ExperimentsService::overrides().set({{ExperimentsService::ExperimentFeature::localizationSwitch, true}});
     service.applyLocalizationSwitch(experiments);
     EXPECT_EQ(service.currentLanguage(), Language::japanese);
-    ExperimentsService::overrides().set({{"feature_localization_switch", false}});
+    ExperimentsService::overrides().set({{ExperimentsService::ExperimentFeature::localizationSwitch, false}});
     service.applyLocalizationSwitch(experiments);
     EXPECT_EQ(service.currentLanguage(), Language::english);
     EXPECT_EQ(stored(), R"({"english":{}})");
