@@ -9,7 +9,8 @@ const std::map<AppFeature, FeatureAvailabilityService::Rule>& FeatureAvailabilit
     using F = MirevanFeatureFlags;
     const std::set<Language> both{L::english, L::japanese};
     const std::set<Language> english{L::english};
-    // A feature follows its remote flag in every language unless its onboarding step says otherwise.
+    // Every feature but localization follows a remote flag of its own, in both languages except the
+    // personalization questionnaires, which exist in English only.
     const auto flag = [&](const MirevanFeatureFlag& f, std::set<Language> languages) {
         return Rule{std::move(languages), f, std::nullopt, {}};
     };
