@@ -1,9 +1,9 @@
 #include <Mirevan/Networking/QZHTTPClient.h>
 
 #include <Networking/MultipartForm.h>
+#include <Networking/PathSegment.h>
 
 #include <Core/FileManager.h>
-#include <Core/PercentEncoding.h>
 #include <Net/URLRequest.h>
 #include <Runtime/Guard.h>
 
@@ -41,6 +41,16 @@ JSONValue optionalFields(
 
 std::string under(const char* base, const std::string& rest) {
     return std::string(base) + "/" + rest;
+}
+
+// The request `send` makes, or its failure at once when an id in its path cannot stand there.
+template <class Send>
+auto withIdsInPath(Send&& send) -> decltype(send()) {
+    try {
+        return send();
+    } catch (const platform::ErrorObject& error) {
+        return decltype(send())::error(error);
+    }
 }
 
 }  // namespace
@@ -184,9 +194,11 @@ QZHTTPClient::ValueSignal QZHTTPClient::getPushNotificationsSettings() {
     if (userId.empty() || deviceId.empty())
         return ValueSignal::error(
             platform::ErrorObject::urlError(platform::URLError::userAuthenticationRequired));
-    return pick(doRequest(M::GET, "user_profiles/" + userId + "/devices/" + deviceId +
-                                      "/push_notifications_settings"),
-                "enabled");
+    return withIdsInPath([&] {
+        return pick(doRequest(M::GET, "user_profiles/" + pathSegment(userId) + "/devices/" +
+                                          pathSegment(deviceId) + "/push_notifications_settings"),
+                    "enabled");
+    });
 }
 QZHTTPClient::Signal QZHTTPClient::getFeatureState() {
     return doRequest(M::GET, "feature_state");
@@ -267,9 +279,8 @@ QZHTTPClient::Signal QZHTTPClient::downloadImageWithS3ImageURL(const std::string
     return doRequest(M::GET, "images?image_url=" + encodeAllButAlphanumerics(imageURL));
 }
 QZHTTPClient::Signal QZHTTPClient::downloadLevelImage(const std::string& level) {
-    return doRequest(M::GET, "leveling/levels/" +
-                                 platform::addingPercentEncoding(level, platform::URLCharacterSet::path) +
-                                 "/icon_url");
+    return withIdsInPath(
+        [&] { return doRequest(M::GET, "leveling/levels/" + pathSegment(level) + "/icon_url"); });
 }
 QZHTTPClient::Signal QZHTTPClient::getMediaPreviewForUrlString(const std::string& url) {
     return doRequest(M::GET, "media_preview/", JSONValue{{"url", url}});
@@ -299,11 +310,9 @@ QZHTTPClient::Signal QZHTTPClient::getSpotlight() {
     return doRequest(M::GET, "journey/spotlight");
 }
 QZHTTPClient::ValueSignal QZHTTPClient::getMissionsForTrackId(const std::string& trackId) {
-    return pick(
-        doRequest(M::GET, "journey/tracks/" +
-                              platform::addingPercentEncoding(trackId, platform::URLCharacterSet::path) +
-                              "/missions"),
-        "missions");
+    return withIdsInPath([&] {
+        return pick(doRequest(M::GET, "journey/tracks/" + pathSegment(trackId) + "/missions"), "missions");
+    });
 }
 QZHTTPClient::Signal QZHTTPClient::getRoomPlaylist() {
     return doRequest(M::GET, "media/music");
@@ -338,14 +347,12 @@ QZHTTPClient::Signal QZHTTPClient::markSavedChatItemAsRead(const std::vector<std
     return doRequest(M::POST, under(savedChatItemsBasePath, "actions/mark_as_read"), JSONValue{{"ids", ids}});
 }
 QZHTTPClient::Signal QZHTTPClient::updateSavedChatItem(const std::string& itemId, const JSONValue& fields) {
-    return doRequest(M::PATCH,
-                     under(savedChatItemsBasePath,
-                           platform::addingPercentEncoding(itemId, platform::URLCharacterSet::path)),
-                     fields);
+    return withIdsInPath(
+        [&] { return doRequest(M::PATCH, under(savedChatItemsBasePath, pathSegment(itemId)), fields); });
 }
 QZHTTPClient::Signal QZHTTPClient::deleteSavedChatItem(const std::string& itemId) {
-    return doRequest(M::DELETE, under(savedChatItemsBasePath, platform::addingPercentEncoding(
-                                                                  itemId, platform::URLCharacterSet::path)));
+    return withIdsInPath(
+        [&] { return doRequest(M::DELETE, under(savedChatItemsBasePath, pathSegment(itemId))); });
 }
 
 // MARK: Store

@@ -6,6 +6,7 @@
 #include <Logger/Logger.h>
 #include <MirevanApi/ApiClientFactory.h>
 #include <Networking/AppInfo.h>
+#include <Utilities/LogMasking.h>
 
 #include <Core/DeviceInfo.h>
 #include <Core/Digest.h>
@@ -146,7 +147,7 @@ URLRequest QZHTTPSessionManager::request(QZHTTPMethod method, const std::string&
 }
 
 QZHTTPSignal QZHTTPSessionManager::buildRejectedSignal(const std::string& url, QZHTTPMethod method) const {
-    LogInfo(std::string("Rejected for test purposes ") + httpMethodName(method) + " > " + url,
+    LogInfo(std::string("Rejected for test purposes ") + httpMethodName(method) + " > " + loggableURL(url),
             LogCategoryFlag::network);
     return QZHTTPSignal::error(ErrorObject::urlError(
         platform::URLError::notConnectedToInternet,
@@ -178,25 +179,31 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
 
     const std::string methodName = built->httpMethod;
     const std::string url = built->url.absoluteString();
+    const std::string shownURL = loggableURL(url);
     const std::string requestUserId = built->value("X-User-Id").value_or("");
-    LogInfo(methodName + " > " + url, LogCategoryFlag::network);
+    const std::string requestToken = built->value("X-Auth-Token").value_or("");
+    LogInfo(methodName + " > " + shownURL, LogCategoryFlag::network);
     std::weak_ptr<QZHTTPSessionManager> weak = weak_from_this();
     auto tracker = dependencies_.accessTracker;
-    auto task = session_->dataTask(*built, [weak, tracker, observer, url,
-                                            requestUserId](platform::net::URLSessionTaskResult result) {
+    auto task = session_->dataTask(*built, [weak, tracker, observer, url, shownURL, requestUserId,
+                                            requestToken](platform::net::URLSessionTaskResult result) {
         std::optional<ErrorObject> failure = result.error;
         if (!failure && result.response &&
             (result.response->statusCode < 200 || result.response->statusCode > 299))
             failure = serverFailure(*result.response, result.data);
         if (failure) {
             tracker->trackAccess(ServerAccessType::http, *failure);
-            LogInfo("< " + url + " with error: " + failure->localizedDescription(), LogCategoryFlag::network);
+            LogInfo("< " + shownURL + " with error: " + failure->localizedDescription(),
+                    LogCategoryFlag::network);
             if (result.response && result.response->statusCode == 401) {
                 platform::DispatchQueue::main()->async(
-                    weak, [requestUserId, status = result.response->statusCode](QZHTTPSessionManager& self) {
-                        // Only the user the server refused is logged out, not whoever signed in since.
+                    weak, [requestUserId, requestToken,
+                           status = result.response->statusCode](QZHTTPSessionManager& self) {
+                        // Only the login the server refused is logged out: not whoever signed in
+                        // since, nor the same user's newer login.
                         const std::string current = valueOf(self.dependencies_.userId);
                         if (current.empty() || current != requestUserId) return;
+                        if (valueOf(self.dependencies_.authToken) != requestToken) return;
                         LogInfo("performing logout because of response code " + std::to_string(status),
                                 LogCategoryFlag::network);
                         if (self.dependencies_.innerLogout) self.dependencies_.innerLogout();
@@ -204,7 +211,7 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
             }
             return observer.sendFailed(*failure);
         }
-        LogInfo("< " + url, LogCategoryFlag::network);
+        LogInfo("< " + shownURL, LogCategoryFlag::network);
         QZHTTPResult answer;
         if (!result.data.empty()) {
             const auto contentType = result.response ? result.response->value("Content-Type") : std::nullopt;

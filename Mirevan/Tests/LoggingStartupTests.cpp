@@ -27,6 +27,7 @@ TEST(LoggingStartupTest, InstallsBothHandlersAndTakesOverPlatformDiagnostics) {
 
     platform::reportDiagnostic(platform::DiagnosticLevel::warning, "store file moved aside");
     LogDebug("not for crash reports");
+    LogInfo("POST > https://h/api/profile -d {\"name\":\"Ada\"}");
     EXPECT_EQ(reporter.logLines(), std::vector<std::string>{"\u26A0\uFE0F store file moved aside"});
 
     platform::setDiagnosticSink({});

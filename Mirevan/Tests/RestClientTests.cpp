@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,6 +151,43 @@ TEST_F(RestClientTests, parametersGoIntoTheQueryForGetAndIntoAJSONBodyOtherwise)
     EXPECT_EQ(std::get<platform::Data>(*image.value).toString(), "bytes");
 }
 
+TEST_F(RestClientTests, anIdInAPathStaysOneSegment) {
+    struct Case {
+        std::function<Outcome()> send;
+        std::string path;  // as the server receives it
+    };
+    const Case cases[] = {
+        {[this] { return await(client->deleteSavedChatItem("../profile")); },
+         "saved_chat_items/..%2Fprofile"},
+        {[this] { return await(client->updateSavedChatItem("a/b?c#d", json::object())); },
+         "saved_chat_items/a%2Fb%3Fc%23d"},
+        {[this] { return await(client->getMissionsForTrackId("x/../y")); },
+         "journey/tracks/x%2F..%2Fy/missions"},
+        {[this] { return await(client->downloadLevelImage("../../profile")); },
+         "leveling/levels/..%2F..%2Fprofile/icon_url"},
+        {[this] {
+             userId = "../../profile";
+             return await(client->getPushNotificationsSettings());
+         },
+         "user_profiles/..%2F..%2Fprofile/devices/device-1/push_notifications_settings"},
+    };
+    for (const auto& c : cases) {
+        c.send();
+        EXPECT_EQ(lastRequest().path, "/api/mobile/1.5/" + c.path);
+    }
+
+    // A whole id of "." or ".." (or none) names the collection or its parent: refused before sending.
+    const auto sent = server.receivedRequests().size();
+    for (const std::string id : {"..", ".", ""}) {
+        const auto refused = await(client->deleteSavedChatItem(id));
+        ASSERT_TRUE(refused.error) << id;
+        EXPECT_TRUE(refused.error->is(platform::kURLErrorDomain, platform::URLError::badURL));
+    }
+    userId = "..";
+    EXPECT_TRUE(await(client->getPushNotificationsSettings()).error);
+    EXPECT_EQ(server.receivedRequests().size(), sent);
+}
+
 TEST_F(RestClientTests, serverErrorsCarryTheServersMessageAndCodes) {
     struct Case {
         const char* body;
@@ -201,6 +239,15 @@ TEST_F(RestClientTests, anUnauthorizedAnswerLogsOutTheUserItRefused) {
     auto pending = client->getChat();
     userId = chat.addUser("Sam").userId;
     await(pending);
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(logouts, 1);
+
+    // The answer to a request of Alex's earlier login comes after Alex signed in again: the new
+    // login stays.
+    userId = account.userId;
+    auto earlier = client->getChat();
+    authToken = "token-of-the-new-login";
+    await(earlier);
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(logouts, 1);
 }

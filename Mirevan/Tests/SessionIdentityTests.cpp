@@ -134,4 +134,26 @@ TEST_F(SessionIdentityTests, ServerURLsFollowTheCustomHost) {
     EXPECT_EQ(hosts.host(), production);
 }
 
+TEST_F(SessionIdentityTests, OnlyAHostNameWithAnOptionalPortBecomesTheCustomHost) {
+    ServerHostProvider hosts(DevConfiguration::shared());
+    for (const std::string accepted :
+         {"staging.example.org", "localhost:8443", "10.0.0.2:443", "Dev-1.example"}) {
+        EXPECT_NO_THROW(hosts.setCustomHost(accepted)) << accepted;
+        EXPECT_EQ(hosts.httpHost().absoluteString(), "https://" + accepted + "/api/mobile/1.5");
+    }
+    hosts.setCustomHost("staging.example.org");
+    for (const std::string refused :
+         {"good@evil.example", "evil.example/x", "evil.example?x", "evil.example#x", "a b", "host:0",
+          "host:65536", "host:", "host:8a", ":443", "-bad.example", "bad..example", "[::1]", "host:443:1",
+          "user:pw@evil"}) {
+        EXPECT_THROW(hosts.setCustomHost(refused), std::invalid_argument) << refused;
+        EXPECT_EQ(hosts.host(), "staging.example.org") << refused;
+    }
+
+    // A host stored before it was checked is not used.
+    DevConfiguration::shared().customHost.set(std::string("good@evil.example"));
+    EXPECT_EQ(hosts.httpHost().host(), MirevanApiEnvironment::production().hostName);
+    EXPECT_EQ(hosts.socketHost().host(), "ws." + MirevanApiEnvironment::production().hostName);
+}
+
 }  // namespace

@@ -180,10 +180,11 @@ TEST_F(ApiClientFactoryTests, TheUnauthorizedClientLogsHeadersOnlyAndTheAuthoriz
         << unauthorizedLines[0];
     for (const auto& line : unauthorizedLines) EXPECT_EQ(line.find("-d "), std::string::npos) << line;
     ASSERT_EQ(authorizedLines.size(), 2u);
-    EXPECT_NE(authorizedLines[0].find(R"(-d "{"email":"a@b.c","password":"***"}")"), std::string::npos)
+    EXPECT_NE(authorizedLines[0].find(R"(-d "{"email":"***","password":"***"}")"), std::string::npos)
         << authorizedLines[0];
     EXPECT_NE(authorizedLines[0].find("-H \"X-Auth-Token: ***\""), std::string::npos);
-    EXPECT_EQ(authorizedLines[0].find("hunter2"), std::string::npos);
+    for (const char* secret : {"hunter2", "a@b.c"})
+        EXPECT_EQ(authorizedLines[0].find(secret), std::string::npos);
     EXPECT_NE(authorizedLines[1].find(R"("auth_token":"***")"), std::string::npos) << authorizedLines[1];
 }
 

@@ -1,21 +1,49 @@
 #include <MirevanApi/HttpLoggerDefaults.h>
 
+#include <Logger/Logger.h>
+#include <Net/URLRequest.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace mirevan;
 
-TEST(HttpLoggerDefaultsTests, MasksPasswordAndTokenFieldsOfBodiesOfAnyDepth) {
-    EXPECT_EQ(maskSecretsInBody(R"({"Password": "p", "refresh_token": {"a": "x"}, "n": [{"token": 5}]})"),
-              R"({"Password":"***","n":[{"token":"***"}],"refresh_token":{"a":"x"}})");
-    EXPECT_EQ(maskSecretsInBody("not json"), "not json");
+namespace {
 
-    // A body nested 40,000 deep with a secret at the bottom: masked, without overflowing the stack.
-    std::string deep;
-    for (int i = 0; i < 40'000; ++i) deep += R"({"n":)";
-    deep += R"({"password":"secret"})" + std::string(40'000, '}');
-    const auto masked = maskSecretsInBody(deep);
-    EXPECT_NE(masked.find(R"({"password":"***"})"), std::string::npos);
-    EXPECT_EQ(masked.find("secret"), std::string::npos);
+class RecordingHandler final : public LogHandler {
+public:
+    void log(const LogMessage& message, LogLevelFlag, std::optional<LogCategoryFlag>, std::string_view,
+             std::string_view, std::uint32_t) override {
+        lines.push_back(message());
+    }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST(HttpLoggerDefaultsTests, TheDefaultLoggerMasksBodiesAndQueryValues) {
+    auto handler = std::make_shared<RecordingHandler>();
+    const auto previous = Logger::shared().logHandlers();
+    Logger::shared().setLogHandlers({handler});
+
+    platform::net::URLRequest form(*platform::URL::parse("https://h/api/sign_in?email=a%40b.c"));
+    form.httpMethod = "POST";
+    form.setValue("t0k3n", "X-Auth-Token");
+    form.httpBody = platform::Data(std::string("email=a%40b.c&password=hunter2"));
+    platform::net::URLRequest json(*platform::URL::parse("https://h/api/profile"));
+    json.httpMethod = "PATCH";
+    json.httpBody = platform::Data(std::string(R"({"profile":{"birthday":"2000-01-01","name":"Ada"}})"));
+    makeDefaultHttpLogger()->willSend(form);
+    makeDefaultHttpLogger()->willSend(json);
+    Logger::shared().setLogHandlers(previous);
+
+    ASSERT_EQ(handler->lines.size(), 2u);
+    EXPECT_EQ(
+        handler->lines[0],
+        "POST > https://h/api/sign_in?email=*** \\\n\t-H \"X-Auth-Token: ***\" \\\n\t-d \"*** (30 bytes)\"");
+    EXPECT_EQ(
+        handler->lines[1],
+        "PATCH > https://h/api/profile \\\n\t-d \"{\"profile\":{\"birthday\":\"***\",\"name\":\"Ada\"}}\"");
 }

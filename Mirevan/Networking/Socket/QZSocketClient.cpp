@@ -1,6 +1,6 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 
-#include <Mirevan/Utilities/Logging/LoggableJSON.h>
+#include <Utilities/LogMasking.h>
 
 #include <Logger/Logger.h>
 
@@ -104,7 +104,7 @@ void QZSocketClient::openSocket() {
         connectionFailed(ErrorObject::urlError(platform::URLError::badURL));
         return;
     }
-    LogInfo("Will try to connect " + url->absoluteString(), LogCategoryFlag::network);
+    LogInfo("Will try to connect " + loggableURL(url->absoluteString()), LogCategoryFlag::network);
     if (socket_) socket_->setDelegate({});
     socket_ = QZWebSocket::make(*url);
     socketEnded_ = false;

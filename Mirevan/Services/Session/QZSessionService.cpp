@@ -10,6 +10,7 @@
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
+#include <Mirevan/Services/Session/SessionDataWipe.h>
 
 #include <Core/Bundle.h>
 #include <Core/Data.h>
@@ -88,7 +89,9 @@ QZSessionInitResponse QZSessionInitResponse::fromJSON(const platform::JSONValue&
 
 QZSessionService::QZSessionService(Dependencies dependencies)
     : deps_(std::move(dependencies)),
-      startFailures_(platform::Signal<platform::ErrorObject, platform::Never>::pipe()) {}
+      startFailures_(platform::Signal<platform::ErrorObject, platform::Never>::pipe()) {
+    if (!deps_.sessionDataWipe) deps_.sessionDataWipe = SessionDataWipe::shared();
+}
 
 void QZSessionService::start() {
     std::weak_ptr<QZSessionService> weakSelf = weak_from_this();
@@ -373,6 +376,7 @@ void QZSessionService::logout() {
 }
 
 void QZSessionService::innerLogout() {
+    const auto leavingUserId = deps_.identity->userId();
     deps_.identity->deleteUser();
     // Sends held for the user who is leaving must not go out with the next user's auth.
     deps_.socketClient->dropQueuedSends();
@@ -384,6 +388,7 @@ void QZSessionService::innerLogout() {
     deps_.settings->resetLoginInfo();
     deps_.identity->resetUserInfo();
     if (deps_.resetFeatureState) deps_.resetFeatureState();
+    deps_.sessionDataWipe->wipe(leavingUserId);
     setClosedState();
 }
 

@@ -26,6 +26,7 @@ class QZHTTPClient;
 class QZIdentityService;
 class QZSettingsService;
 class QZSocketClient;
+class SessionDataWipe;
 
 enum class QZSessionState : unsigned { closed = 0, started = 1 };
 enum class QZConversationMode : unsigned { none = 0, voice = 1, text = 2 };
@@ -79,6 +80,8 @@ public:
         // The raw "init" answer, for the feature state; and the reset of that state at logout.
         std::function<void(const platform::JSONValue&)> onSessionStarted;
         std::function<void()> resetFeatureState;
+        // What the leaving user's session leaves on the device; the shared wipe when none is given.
+        std::shared_ptr<SessionDataWipe> sessionDataWipe;
     };
 
     // Information key of the security-token prefix.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirevan {
 
@@ -38,8 +39,14 @@ public:
     std::string host() const;
     platform::URL httpHost() const override;
     platform::URL socketHost() const override;
-    // A non-empty host is stored as the custom host; none or an empty text removes it.
+    // A non-empty host is stored as the custom host; none or an empty text removes it. Throws
+    // std::invalid_argument, storing nothing, for a text that is not a usable host. A stored host
+    // that is not usable (written by an earlier version) is ignored for the default one.
     void setCustomHost(const std::optional<std::string>& host);
+
+    // A host name (letters, digits, hyphens, dot-separated labels) with an optional ":port" and
+    // nothing else, so that it names the server it appears to.
+    static bool isUsableHost(std::string_view text);
 
 private:
     MirevanApiEnvironment currentEnvironment() const;

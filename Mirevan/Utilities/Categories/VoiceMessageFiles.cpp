@@ -4,10 +4,13 @@
 
 namespace mirevan {
 
+std::filesystem::path voiceMessagesFolder() {
+    return platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) /
+           "voice_messages";
+}
+
 platform::URL voiceMessageURLWith(std::string_view fileName) {
-    const auto folder = platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) /
-                        "voice_messages";
-    return platform::URL::fileURL(folder / std::string(fileName));
+    return platform::URL::fileURL(voiceMessagesFolder() / std::string(fileName));
 }
 
 }  // namespace mirevan

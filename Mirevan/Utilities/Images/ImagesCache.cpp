@@ -1,6 +1,7 @@
 #include <Mirevan/Utilities/Images/ImagesCache.h>
 
 #include <Core/Digest.h>
+#include <Core/ErrorObject.h>
 #include <Core/FileManager.h>
 #include <Logger/Logger.h>
 #include <Runtime/DispatchQueue.h>
@@ -12,8 +13,10 @@
 namespace mirevan {
 
 const std::shared_ptr<ImagesCache>& ImagesCache::shared() {
-    static const auto cache =
-        make(platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "images");
+    static std::shared_ptr<ImagesCache> cache;
+    auto folder =
+        platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches) / "images";
+    if (!cache || cache->folder_ != folder) cache = make(std::move(folder));
     return cache;
 }
 
@@ -71,19 +74,25 @@ void ImagesCache::write(const std::string& key, platform::Data bytes) {
     const auto folder = folder_;
     const auto file = fileForKey(key);
     queue_->async([folder, file, bytes = std::move(bytes)] {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        const auto partial = file.string() + ".partial";
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.bytes().data()),
-                      static_cast<std::streamsize>(bytes.size()));
-            if (!out) {
-                LogWarn("Image cache could not write " + file.string());
-                return;
-            }
+        // Atomic and private to the user, like every file of the sandbox.
+        try {
+            const auto& files = platform::FileManager::defaultManager();
+            files.createDirectory(folder);
+            files.write(bytes, file);
+        } catch (const platform::ErrorObject&) {
+            LogWarn("Image cache could not write " + file.string());
         }
-        std::filesystem::rename(partial, file, error);
+    });
+}
+
+void ImagesCache::removeAll() {
+    memory_.clear();
+    memoryIndex_.clear();
+    const auto folder = folder_;
+    queue_->sync([folder] {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        if (error) LogWarn("Image cache could not remove " + folder.string() + ": " + error.message());
     });
 }
 

@@ -42,7 +42,8 @@ class ImagesCache : public QZImagesCacheProtocol, public std::enable_shared_from
 public:
     static constexpr std::size_t kMemoryCountLimit = 50;
 
-    // The cache over "images" in the sandbox's caches folder.
+    // The cache over "images" in the sandbox's caches folder (a new one when the sandbox root
+    // changed since the last call).
     static const std::shared_ptr<ImagesCache>& shared();
     static std::shared_ptr<ImagesCache> make(std::filesystem::path folder);
 
@@ -52,6 +53,11 @@ public:
     std::string cacheKeyForURL(const platform::URL& url) const override { return url.absoluteString(); }
 
     std::size_t memoryCount() const { return memory_.size(); }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Forgets every image, in memory and on disk; returns once the folder is gone, after the disk
+    // writes asked for before. Main thread.
+    void removeAll();
 
     explicit ImagesCache(std::filesystem::path folder);
 

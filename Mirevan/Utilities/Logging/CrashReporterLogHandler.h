@@ -13,7 +13,9 @@ namespace mirevan {
 // crash report carries what happened just before.
 class CrashReporterLogHandler final : public LogHandler {
 public:
-    static constexpr LogLevel kDefaultLevels{LogLevelFlag::error, LogLevelFlag::warning, LogLevelFlag::info};
+    // Info entries carry request and answer texts; a crash report leaves the device, so it gets
+    // the failures only.
+    static constexpr LogLevel kDefaultLevels{LogLevelFlag::error, LogLevelFlag::warning};
 
     explicit CrashReporterLogHandler(LogLevel levels = kDefaultLevels);
     CrashReporterLogHandler(LogLevel levels, platform::services::CrashReporter& reporter);

@@ -1,12 +1,12 @@
 #include <Mirevan/Utilities/Logging/FileLogManager.h>
 
+#include <Core/ErrorObject.h>
 #include <Core/FileManager.h>
 #include <Runtime/Clock.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 namespace mirevan {
@@ -59,8 +59,11 @@ FileLogManager::FileLogManager(std::optional<std::filesystem::path> logsDirector
                                std::string applicationName)
     : logsDirectory_(logsDirectory ? std::move(*logsDirectory) : defaultLogsDirectory()),
       applicationName_(std::move(applicationName)) {
-    std::error_code error;
-    std::filesystem::create_directories(logsDirectory_, error);
+    try {
+        platform::FileManager::defaultManager().createDirectory(logsDirectory_);
+    } catch (const platform::ErrorObject&) {
+        // Logging to files is then off; the other outputs still work.
+    }
 }
 
 std::string FileLogManager::defaultApplicationName() {
@@ -120,7 +123,13 @@ std::filesystem::path FileLogManager::makeEngineLogFile() const {
     auto path =
         logsDirectory_ / (std::string(kEngineLogPrefix) + timestamp(nowSeconds()) + std::string(kLogSuffix));
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) std::ofstream(path).close();
+    if (!std::filesystem::exists(path, error)) {
+        try {
+            platform::FileManager::defaultManager().preparePrivateFile(path);
+        } catch (const platform::ErrorObject&) {
+            // The engine then writes no log; nothing else depends on it.
+        }
+    }
     return path;
 }
 

@@ -1,10 +1,13 @@
 #include "TemporaryKeychain.h"
 
+#include <Security/Detail/ItemsCodec.h>
 #include <Security/Keychain.h>
 #include <Security/KeychainError.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <thread>
@@ -36,6 +39,20 @@ unsigned mode(const std::filesystem::path& path) {
 bool anyReportMentions(const std::vector<std::string>& reports, const std::string& text) {
     return std::any_of(reports.begin(), reports.end(),
                        [&](auto& r) { return r.find(text) != std::string::npos; });
+}
+
+// A service file as the keychain sealed it before files were bound to their service: "MVK1", the
+// nonce, then a secret box of the items.
+std::string sealedInTheEarlierFormat(const detail::Items& items, const std::string& key) {
+    const auto plain = detail::encodeItems(items);
+    std::string sealed = "MVK1";
+    std::string nonce(crypto_secretbox_NONCEBYTES, '\0');
+    randombytes_buf(nonce.data(), nonce.size());
+    std::string box(plain.size() + crypto_secretbox_MACBYTES, '\0');
+    crypto_secretbox_easy(reinterpret_cast<unsigned char*>(box.data()), plain.data(), plain.size(),
+                          reinterpret_cast<const unsigned char*>(nonce.data()),
+                          reinterpret_cast<const unsigned char*>(key.data()));
+    return sealed + nonce + box;
 }
 
 }  // namespace
@@ -200,6 +217,60 @@ TEST(KeychainTests, AnUnusableKeyFileIsReplacedAndReported) {
     auto aside = keychain.location().keyFile;
     aside += ".corrupt";
     EXPECT_EQ(fileContents(aside), "short");
+}
+
+TEST(KeychainTests, AFileCopiedUnderAnotherServicesNameDoesNotOpenThere) {
+    TemporaryKeychain keychain;
+    auto store = keychain.open();
+    Keychain("personal.secure.alex", store).set("alex-token", "authToken");
+    std::filesystem::copy_file(store->fileForService("personal.secure.alex"),
+                               store->fileForService("personal.secure.sam"));
+
+    EXPECT_EQ(Keychain("personal.secure.sam", keychain.open()).data("authToken"), std::nullopt);
+    EXPECT_TRUE(anyReportMentions(keychain.reports(), "cannot be opened"));
+    EXPECT_EQ(Keychain("personal.secure.alex", keychain.open()).string("authToken"), "alex-token");
+}
+
+TEST(KeychainTests, AFileOfTheEarlierFormatIsReadOnceAndSealedForItsService) {
+    TemporaryKeychain keychain;
+    Keychain("app.secure", keychain.open()).set("made-the-key", "other");  // creates the key file
+    const auto key = fileContents(keychain.location().keyFile);
+    const auto file = keychain.open()->fileForService("app.secure");
+    writeFile(file, sealedInTheEarlierFormat({{"account", Data(std::string("kept"))}}, key));
+
+    EXPECT_EQ(Keychain("app.secure", keychain.open()).string("account"), "kept");
+    EXPECT_EQ(fileContents(file).substr(0, 4), "MVK2");
+    EXPECT_EQ(mode(file), 0600u);
+    // Sealed again, it is bound to its service like any other file.
+    std::filesystem::copy_file(file, keychain.open()->fileForService("copied"));
+    EXPECT_EQ(Keychain("copied", keychain.open()).data("account"), std::nullopt);
+    EXPECT_EQ(Keychain("app.secure", keychain.open()).string("account"), "kept");
+}
+
+TEST(KeychainTests, AKeyFileOthersCanReadIsReportedAndMadePrivate) {
+    TemporaryKeychain keychain;
+    Keychain("app.secure", keychain.open()).set("value", "account");
+    ::chmod(keychain.location().keyFile.c_str(), 0644);
+
+    EXPECT_EQ(Keychain("app.secure", keychain.open()).string("account"), "value");
+    EXPECT_EQ(mode(keychain.location().keyFile), 0600u);
+    EXPECT_TRUE(anyReportMentions(keychain.reports(), "mode 0644"));
+}
+
+TEST(KeychainTests, AKeyFileOfAnotherUserIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    TemporaryKeychain keychain;
+    Keychain("app.secure", keychain.open()).set("value", "account");
+    ASSERT_EQ(::chown(keychain.location().keyFile.c_str(), 65534, 65534), 0);
+
+    Keychain item("app.secure", keychain.open());
+    EXPECT_EQ(item.data("account"), std::nullopt);
+    EXPECT_TRUE(anyReportMentions(keychain.reports(), "belongs to another user"));
+    item.set("new", "account");
+    EXPECT_EQ(item.string("account"), "new");
+    struct stat info {};
+    ::stat(keychain.location().keyFile.c_str(), &info);
+    EXPECT_EQ(info.st_uid, ::geteuid()) << "replaced by a key of the user's own";
 }
 
 TEST(KeychainTests, ConcurrentWritersFromSeveralStoresLoseNothing) {

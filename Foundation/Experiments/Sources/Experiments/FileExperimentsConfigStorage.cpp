@@ -29,18 +29,10 @@ std::optional<ExperimentsConfig> FileExperimentsConfigStorage::load() const {
 }
 
 void FileExperimentsConfigStorage::save(const ExperimentsConfig& config) {
-    std::filesystem::create_directories(file_.parent_path());
-    const auto data = platform::JSONEncoder{}.encode(config);
-    // Written beside and renamed, so a reader never sees half a file.
-    auto temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.bytes().data()),
-                  static_cast<std::streamsize>(data.size()));
-        if (!out) throw platform::Error("Failed to write the experiments configuration");
-    }
-    std::filesystem::rename(temporary, file_);
+    const auto& files = platform::FileManager::defaultManager();
+    files.createDirectory(file_.parent_path());
+    // Atomic and private to the user, so a reader never sees half a file.
+    files.write(platform::JSONEncoder{}.encode(config), file_);
 }
 
 void FileExperimentsConfigStorage::remove() {

@@ -1,44 +1,26 @@
 #include <MirevanApi/HttpLoggerDefaults.h>
 
-#include <Core/JSONText.h>
 #include <Logger/Logger.h>
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cctype>
+#include <Utilities/LogMasking.h>
 
 namespace mirevan {
 
 namespace {
 
-bool isSecretKey(std::string_view name) {
-    std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key.find("password") != std::string::npos || key.find("token") != std::string::npos;
-}
-
+// Bodies and URLs carry passwords, tokens and the user's personal data: the shared masking rule
+// applies to both.
 class MaskingHttpLogger final : public HttpLogger {
 public:
     using HttpLogger::HttpLogger;
 
 protected:
     std::string bodyText(const platform::Data& body) const override {
-        return maskSecretsInBody(HttpLogger::bodyText(body));
+        return loggableBody(HttpLogger::bodyText(body));
     }
+    std::string urlText(const std::string& url) const override { return loggableURL(url); }
 };
 
 }  // namespace
-
-std::string maskSecretsInBody(const std::string& body) {
-    auto tree = nlohmann::json::parse(body, nullptr, false);
-    if (tree.is_discarded() || !(tree.is_object() || tree.is_array())) return body;
-    // The library's parser keeps its own stack and frees trees without recursion; masking while
-    // writing keeps the whole walk free of recursion, so a body of any depth logs safely.
-    return platform::serializeJSON(tree, [](std::string_view key, const nlohmann::json& member) {
-        return isSecretKey(key) && !member.is_object() && !member.is_array();
-    });
-}
 
 std::shared_ptr<HttpLogger> makeDefaultHttpLogger(HttpLogger::LogComponents components) {
     return std::make_shared<MaskingHttpLogger>(

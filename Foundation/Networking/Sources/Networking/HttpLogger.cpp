@@ -61,7 +61,7 @@ void HttpLogger::appendDetails(std::vector<std::string>& lines, const Headers& h
 
 void HttpLogger::willSend(const platform::net::URLRequest& request) {
     if (request.httpMethod.empty() || request.url.absoluteString().empty()) return;
-    std::vector<std::string> lines{request.httpMethod + " > " + request.url.absoluteString()};
+    std::vector<std::string> lines{request.httpMethod + " > " + urlText(request.url.absoluteString())};
     appendDetails(lines, request.allHTTPHeaderFields, request.httpBody ? &*request.httpBody : nullptr);
     logPrinter_(join(lines));
 }
@@ -69,11 +69,11 @@ void HttpLogger::willSend(const platform::net::URLRequest& request) {
 platform::Task<HttpResult> HttpLogger::process(HttpRequest request, HttpResult result) {
     if (const auto* response = result.response()) {
         std::vector<std::string> lines{"< " + std::to_string(response->statusCode) + " " +
-                                       request.url.absoluteString()};
+                                       urlText(request.url.absoluteString())};
         appendDetails(lines, response->headers, &response->data);
         logPrinter_(join(lines));
     } else {
-        logPrinter_("< FAIL: " + request.url.absoluteString() +
+        logPrinter_("< FAIL: " + urlText(request.url.absoluteString()) +
                     " with error: " + platform::describe(result.error()));
     }
     co_return result;

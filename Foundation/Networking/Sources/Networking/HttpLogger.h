@@ -32,6 +32,8 @@ public:
 protected:
     // Body text as it is written in the "-d" line.
     virtual std::string bodyText(const platform::Data& body) const;
+    // URL text as it is written in the first line.
+    virtual std::string urlText(const std::string& url) const { return url; }
 
 private:
     bool isMasked(const std::string& name) const;

@@ -11,10 +11,10 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 
-#include <Core/JSONText.h>
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/Guard.h>
+#include <Utilities/LogMasking.h>
 #include <Utilities/SideEffectPublisher.h>
 #include <nlohmann/json.hpp>
 
@@ -82,7 +82,7 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
     try {
         mapped = QZPersonalBotStatsPayload::map(payload);
     } catch (const std::exception& error) {
-        LogWarn("error syncing bot stats " + platform::serializeJSON(payload) + ": " + error.what());
+        LogWarn("error syncing bot stats " + loggableJSON(payload) + ": " + error.what());
         return;
     }
     auto write = storageService_->storageOperation()
@@ -108,8 +108,7 @@ void QZBotStatsSyncHandler::handleStats(const platform::JSONValue& payload) {
                             self.notificationsJSON_.second.send(notifications);
                         }),
         [payload](platform::ErrorObject error) {
-            LogWarn("error storing bot stats " + platform::serializeJSON(payload) + ": " +
-                    error.localizedDescription());
+            LogWarn("error storing bot stats " + loggableJSON(payload) + ": " + error.localizedDescription());
         },
         nullptr);
 }
@@ -124,7 +123,7 @@ void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
         if (entities.empty()) throw payloadError("\"mood\" is not an object");
         mood = std::static_pointer_cast<QZBotMoodEntity>(entities.front());
     } catch (const std::exception& error) {
-        LogWarn("error syncing bot mood " + platform::serializeJSON(payload) + ": " + error.what());
+        LogWarn("error syncing bot mood " + loggableJSON(payload) + ": " + error.what());
         return;
     }
     storageService_
@@ -137,7 +136,7 @@ void QZBotStatsSyncHandler::handleMood(const platform::JSONValue& payload) {
         .subscribeNext(
             nullptr,
             [payload](platform::ErrorObject error) {
-                LogWarn("error storing bot mood " + platform::serializeJSON(payload) + ": " +
+                LogWarn("error storing bot mood " + loggableJSON(payload) + ": " +
                         error.localizedDescription());
             },
             nullptr);

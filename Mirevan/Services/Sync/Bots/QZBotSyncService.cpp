@@ -4,10 +4,10 @@
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
 
-#include <Core/JSONText.h>
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/Guard.h>
+#include <Utilities/LogMasking.h>
 #include <nlohmann/json.hpp>
 
 namespace mirevan {
@@ -59,7 +59,7 @@ void QZBotSyncService::handle(const platform::JSONValue& payload) {
     const auto personalBotId = knownPersonalBotId();
     auto bot = personalBotPart(payload, personalBotId);
     if ((payload.is_object() || payload.is_array()) && bot.is_null()) {
-        LogWarn("ignoring bot that is not the personal bot " + platform::serializeJSON(payload));
+        LogWarn("ignoring bot that is not the personal bot " + loggableJSON(payload));
         return;
     }
     // The stored bot of another id (one the server has since replaced) gives way, so that the
@@ -73,9 +73,7 @@ void QZBotSyncService::handle(const platform::JSONValue& payload) {
         ->persistJSONFromSignal(JSONSignal::value(std::move(bot)), QZBotEntity::schema(), dropOtherBots)
         .subscribeNext(
             nullptr,
-            [payload](platform::ErrorObject) {
-                LogWarn("error syncing bot " + platform::serializeJSON(payload));
-            },
+            [payload](platform::ErrorObject) { LogWarn("error syncing bot " + loggableJSON(payload)); },
             nullptr);
 }
 

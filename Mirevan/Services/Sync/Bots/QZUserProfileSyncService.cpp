@@ -3,7 +3,7 @@
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
-#include <Mirevan/Utilities/Logging/LoggableJSON.h>
+#include <Utilities/LogMasking.h>
 
 #include <Logger/Logger.h>
 #include <Runtime/Guard.h>

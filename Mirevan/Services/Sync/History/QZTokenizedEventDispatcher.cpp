@@ -29,9 +29,10 @@ void logUnsolicitedMappingFailure(const std::string& eventName) {
 }
 
 void logAnswerMappingFailure(const platform::JSONValue& payload, const platform::ErrorObject& error) {
+    // The payload holds the user's conversation: only its size goes to the log.
     LogError([&] {
-        return "Failed to parse response " + platform::serializeJSON(payload) +
-               ",\nerror: " + error.localizedDescription();
+        return "Failed to parse response of " + std::to_string(platform::serializeJSON(payload).size()) +
+               " bytes, error: " + error.localizedDescription();
     });
 }
 

@@ -1,5 +1,7 @@
 #include <Mirevan/Utilities/Logging/Detail/RollingLogFileSink.h>
 
+#include <Core/ErrorObject.h>
+#include <Core/FileManager.h>
 #include <Runtime/Clock.h>
 
 #include <system_error>
@@ -9,6 +11,16 @@ namespace {
 
 double secondsSince1970(spdlog::log_clock::time_point time) {
     return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
+
+// The log's file, made private to the user before the library opens it (it would follow the umask).
+const std::string& privately(const std::string& path) {
+    try {
+        platform::FileManager::defaultManager().preparePrivateFile(path);
+    } catch (const platform::ErrorObject&) {
+        // The library's own open reports the failure.
+    }
+    return path;
 }
 
 }  // namespace
@@ -22,7 +34,7 @@ RollingLogFileSink::RollingLogFileSink(std::shared_ptr<FileLogManager> manager, 
     if (!existing.empty()) {
         const auto started = manager_->creationTimeOfLogFile(existing.front().filename().string());
         if (started && now - *started < rollingPeriod_) {
-            file_.open(existing.front().string(), false);
+            file_.open(privately(existing.front().string()), false);
             fileStart_ = *started;
             open_ = true;
         }
@@ -49,7 +61,7 @@ void RollingLogFileSink::flush_() {
 void RollingLogFileSink::openFile(double now) {
     file_.close();
     const auto path = manager_->logsDirectory() / manager_->logFileName(now);
-    file_.open(path.string(), false);
+    file_.open(privately(path.string()), false);
     fileStart_ = now;
     open_ = true;
 }

@@ -64,6 +64,27 @@ std::int64_t writeCode(int errnoValue) {
     throw fileError(writeCode(ec.value()), path, ec.value(), action);
 }
 
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kPrivateFileMode = 0600;
+
+// Creates the folder and any missing parents with mode 0700 (set after mkdir, which the umask
+// narrows). Folders that exist keep their mode.
+std::error_code createPrivateDirectories(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || fs::is_directory(path, ec)) return {};
+    const fs::path parent = path.parent_path();
+    if (!parent.empty() && parent != path) {
+        if (auto error = createPrivateDirectories(parent)) return error;
+    }
+    if (::mkdir(path.c_str(), kPrivateFolderMode) != 0) {
+        const int error = errno;
+        if (error == EEXIST && fs::is_directory(path, ec)) return {};
+        return std::error_code(error, std::generic_category());
+    }
+    ::chmod(path.c_str(), kPrivateFolderMode);
+    return {};
+}
+
 }  // namespace
 
 FileManager& FileManager::defaultManager() {
@@ -94,15 +115,13 @@ fs::path FileManager::path(SearchPathDirectory directory) const {
             result = home / "Library" / "Application Support";
             break;
     }
-    std::error_code ec;
-    fs::create_directories(result, ec);
+    createPrivateDirectories(result);
     return result;
 }
 
 fs::path FileManager::temporaryDirectory() const {
     fs::path result = homeDirectory() / "tmp";
-    std::error_code ec;
-    fs::create_directories(result, ec);
+    createPrivateDirectories(result);
     return result;
 }
 
@@ -119,10 +138,12 @@ bool FileManager::directoryExists(const fs::path& path) const {
 void FileManager::createDirectory(const fs::path& path, bool withIntermediateDirectories) const {
     std::error_code ec;
     if (withIntermediateDirectories) {
-        fs::create_directories(path, ec);
+        ec = createPrivateDirectories(path);
         if (!ec && !fs::is_directory(path)) ec = std::make_error_code(std::errc::file_exists);
-    } else if (!fs::create_directory(path, ec) && !ec) {
-        ec = std::make_error_code(std::errc::file_exists);
+    } else if (::mkdir(path.c_str(), kPrivateFolderMode) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+    } else {
+        ::chmod(path.c_str(), kPrivateFolderMode);
     }
     if (ec) throwWrite(path, ec, "create");
 }
@@ -224,7 +245,7 @@ void FileManager::write(const Data& data, const fs::path& path) const {
         if (n < 0) fail(errno);
         written += static_cast<std::size_t>(n);
     }
-    ::fchmod(fd, 0644);
+    if (::fchmod(fd, kPrivateFileMode) != 0) fail(errno);
     if (::fsync(fd) != 0) fail(errno);
     ::close(fd);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
@@ -232,6 +253,15 @@ void FileManager::write(const Data& data, const fs::path& path) const {
         ::unlink(temp.c_str());
         throw fileError(writeCode(error), path, error, "write");
     }
+}
+
+void FileManager::preparePrivateFile(const fs::path& path) const {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode);
+    if (fd < 0) throw fileError(writeCode(errno), path, errno, "create");
+    const int result = ::fchmod(fd, kPrivateFileMode);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0) throw fileError(writeCode(error), path, error, "protect");
 }
 
 }  // namespace platform

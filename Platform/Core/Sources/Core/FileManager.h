@@ -26,6 +26,9 @@ struct FileAttributes {
 // environment variable MIREVAN_HOME (default ~/.local/share/mirevan), with the folders
 // Documents, Library, Library/Caches, Library/Application Support and tmp.
 // Failures throw ErrorObject in the Cocoa domain (with the POSIX code in the user info).
+//
+// The sandbox holds the user's conversations and credentials, so it is the user's alone whatever
+// the process umask: every folder it creates has mode 0700 and every file it writes mode 0600.
 class FileManager {
 public:
     static FileManager& defaultManager();
@@ -41,6 +44,7 @@ public:
     // True only for a directory (a final symbolic link to one counts).
     bool directoryExists(const std::filesystem::path& path) const;
 
+    // Every folder it creates gets mode 0700.
     void createDirectory(const std::filesystem::path& path, bool withIntermediateDirectories = true) const;
     // Fails when the destination exists.
     void moveItem(const std::filesystem::path& from, const std::filesystem::path& to) const;
@@ -55,8 +59,11 @@ public:
     // Absent instead of an error.
     std::optional<Data> contentsIfReadable(const std::filesystem::path& path) const;
     // Atomic: written to a temporary file beside the target and renamed over it, so readers
-    // see the old or the new contents, never a part.
+    // see the old or the new contents, never a part. The file gets mode 0600.
     void write(const Data& data, const std::filesystem::path& path) const;
+    // For files that a library opens itself (a database, a log): creates the file empty with mode
+    // 0600 when it is missing, and sets an existing one to 0600.
+    void preparePrivateFile(const std::filesystem::path& path) const;
 };
 
 }  // namespace platform

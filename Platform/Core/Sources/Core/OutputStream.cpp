@@ -37,7 +37,7 @@ public:
 
     void open() override {
         if (streamStatus() != StreamStatus::notOpen) return;
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append_ ? O_APPEND : O_TRUNC), 0644);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append_ ? O_APPEND : O_TRUNC), 0600);
         if (fd_ < 0) {
             fail(ErrorObject::fromErrno(errno, {{std::string(kFilePathErrorKey), path_.string()}}));
             return;

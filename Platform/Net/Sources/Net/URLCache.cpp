@@ -1,5 +1,8 @@
 #include "Net/URLCache.h"
 
+#include <Core/ErrorObject.h>
+#include <Core/FileManager.h>
+
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -86,28 +89,30 @@ std::filesystem::path resolveDirectory(std::filesystem::path directory) {
 // One file per entry: the URL, the wall time it was stored, the status, the version, the header
 // count, the headers (name and value on a line each), then the body.
 void writeEntry(const std::filesystem::path& path, const std::string& key, const CachedURLResponse& cached) {
-    const auto partial = std::filesystem::path(path).concat(".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.precision(17);
-        out << key << '\n'
-            << cached.storedAt << '\n'
-            << cached.response.statusCode << '\n'
-            << cached.response.httpVersion << '\n'
-            << cached.response.allHeaderFields.size() << '\n';
-        for (const auto& [name, value] : cached.response.allHeaderFields)
-            out << name << '\n' << value << '\n';
-        out.write(reinterpret_cast<const char*>(cached.data.data()),
-                  static_cast<std::streamsize>(cached.data.size()));
-        if (!out.flush()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return;
-        }
+    std::ostringstream out;
+    out.precision(17);
+    out << key << '\n'
+        << cached.storedAt << '\n'
+        << cached.response.statusCode << '\n'
+        << cached.response.httpVersion << '\n'
+        << cached.response.allHeaderFields.size() << '\n';
+    for (const auto& [name, value] : cached.response.allHeaderFields) out << name << '\n' << value << '\n';
+    out.write(reinterpret_cast<const char*>(cached.data.data()),
+              static_cast<std::streamsize>(cached.data.size()));
+    try {
+        // Atomic and private to the user: answers hold the user's data.
+        FileManager::defaultManager().write(Data(std::move(out).str()), path);
+    } catch (const ErrorObject&) {
+        // A cache that cannot write just keeps the entry in memory.
     }
-    std::error_code ignored;
-    std::filesystem::rename(partial, path, ignored);
+}
+
+// The cache folder, private to the user; nothing when it cannot be made.
+void createFolder(const std::filesystem::path& directory) {
+    try {
+        FileManager::defaultManager().createDirectory(directory);
+    } catch (const ErrorObject&) {
+    }
 }
 
 std::optional<CachedURLResponse> readEntry(const std::filesystem::path& path, const std::string& key) {
@@ -145,8 +150,8 @@ URLCache::URLCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::fi
       diskCapacity_(diskCapacity),
       directory_(resolveDirectory(std::move(directory))) {
     if (directory_.empty() || diskCapacity_ == 0) return;
+    createFolder(directory_);
     std::error_code error;
-    std::filesystem::create_directories(directory_, error);
     std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::directory_entry>> files;
     for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
         if (entry.is_regular_file(error) && entry.path().extension() == ".entry") {
@@ -206,7 +211,7 @@ void URLCache::storeLocked(const std::string& key, CachedURLResponse cached) {
     const std::size_t cost = costOf(cached);
     if (!directory_.empty() && cost <= diskCapacity_ / 20) {
         std::error_code error;
-        std::filesystem::create_directories(directory_, error);
+        createFolder(directory_);
         writeEntry(fileFor(key), key, cached);
         const std::size_t size = std::filesystem::file_size(fileFor(key), error);
         if (!error) {

@@ -9,6 +9,7 @@
 #include <Runtime/Diagnostics.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -76,6 +77,16 @@ struct KeychainStore::Impl {
         if (reported.insert(path).second) report(DiagnosticLevel::error, message);
     }
 
+    void makeKeyFilePrivate(unsigned mode) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", mode);
+        const int error = detail::makePrivate(location.keyFile);
+        report(
+            DiagnosticLevel::error,
+            "the key file " + location.keyFile.string() + " was open to other users (mode " + octal + ")" +
+                (error == 0 ? "; set to 0600" : "; cannot set it to 0600: " + detail::describeError(error)));
+    }
+
     static void requireCrypto() {
         if (!detail::cryptoAvailable()) throw KeychainError("Keychain: the crypto library is unavailable");
     }
@@ -89,19 +100,29 @@ struct KeychainStore::Impl {
             return nullptr;
         }
         auto read = detail::readFile(location.keyFile);
-        if (read.bytes && read.bytes->size() == SecretKey::size) {
-            key = std::make_unique<SecretKey>();
-            std::copy(read.bytes->begin(), read.bytes->end(), key->data());
-            detail::wipe(*read.bytes);
-            return key.get();
-        }
+        bool usable = false;
         if (read.bytes) {
-            detail::wipe(*read.bytes);
-            reportOnce(location.keyFile, "the key file " + location.keyFile.string() + " has the wrong size");
+            if (!read.ownedByUser) {
+                // Another user could have written it, and so knows what it seals: never used.
+                reportOnce(location.keyFile, "the key file " + location.keyFile.string() +
+                                                 " belongs to another user; it is not used");
+            } else if (read.bytes->size() != SecretKey::size) {
+                reportOnce(location.keyFile,
+                           "the key file " + location.keyFile.string() + " has the wrong size");
+            } else {
+                usable = true;
+                if ((read.mode & 077) != 0) makeKeyFilePrivate(read.mode);
+            }
         } else if (read.error != ENOENT) {
             reportOnce(location.keyFile, "cannot read the key file " + location.keyFile.string() + ": " +
                                              detail::describeError(read.error));
         }
+        if (usable) {
+            key = std::make_unique<SecretKey>();
+            std::copy(read.bytes->begin(), read.bytes->end(), key->data());
+        }
+        if (read.bytes) detail::wipe(*read.bytes);
+        if (key) return key.get();
         if (!create) return nullptr;
         if (read.bytes) {
             auto aside = detail::moveAside(location.keyFile);
@@ -120,7 +141,7 @@ struct KeychainStore::Impl {
         return key.get();
     }
 
-    LoadedItems load(const std::filesystem::path& path) {
+    LoadedItems load(const std::filesystem::path& path, std::string_view service) {
         auto read = detail::readFile(path);
         if (!read.bytes) {
             if (read.error == ENOENT) return {};
@@ -129,19 +150,35 @@ struct KeychainStore::Impl {
             return {{}, FileState::unreadable};
         }
         const SecretKey* secret = loadKey(false);
-        auto plain = secret ? detail::open(*read.bytes, *secret) : std::nullopt;
-        auto items = plain ? detail::decodeItems(*plain) : std::nullopt;
-        if (plain) detail::wipe(*plain);
+        auto opened = secret ? detail::open(*read.bytes, *secret, service) : std::nullopt;
+        auto items = opened ? detail::decodeItems(opened->plaintext) : std::nullopt;
+        if (opened) detail::wipe(opened->plaintext);
         if (!items) {
-            reportOnce(path, path.string() +
-                                 " cannot be opened (damaged, or sealed with another key); its items are "
-                                 "treated as missing");
+            reportOnce(path,
+                       path.string() +
+                           " cannot be opened (damaged, sealed with another key or for another service); "
+                           "its items are treated as missing");
             return {{}, FileState::unreadable};
         }
-        return {std::move(*items), FileState::readable};
+        LoadedItems loaded{std::move(*items), FileState::readable};
+        if (opened->earlierFormat) rewriteInCurrentFormat(path, service, loaded);
+        return loaded;
     }
 
-    void store(const std::filesystem::path& path, const LoadedItems& loaded, const Items& items) {
+    // A file of the earlier format, which did not bind the service, is read this once and sealed
+    // again for its service. A failure leaves it as it was, for the next read to try again.
+    void rewriteInCurrentFormat(const std::filesystem::path& path, std::string_view service,
+                                const LoadedItems& loaded) {
+        try {
+            store(path, service, loaded, loaded.items);
+            report(DiagnosticLevel::info, "sealed " + path.string() + " again for its service");
+        } catch (const KeychainError& error) {
+            reportOnce(path, std::string("cannot seal ") + path.string() + " again: " + error.what());
+        }
+    }
+
+    void store(const std::filesystem::path& path, std::string_view service, const LoadedItems& loaded,
+               const Items& items) {
         requireCrypto();
         detail::ensureDirectory(location.itemsDirectory);
         const SecretKey* secret = loadKey(true);
@@ -152,7 +189,7 @@ struct KeychainStore::Impl {
             return;
         }
         auto plain = detail::encodeItems(items);
-        auto sealed = detail::seal(plain, *secret);
+        auto sealed = detail::seal(plain, *secret, service);
         detail::wipe(plain);
         detail::writeFileAtomically(path, sealed);
         reported.erase(path);
@@ -207,7 +244,7 @@ std::filesystem::path KeychainStore::fileForService(std::string_view service) co
 
 std::optional<Data> KeychainStore::item(std::string_view service, std::string_view account) const {
     std::lock_guard lock(fileLock());
-    auto loaded = impl_->load(fileForService(service));
+    auto loaded = impl_->load(fileForService(service), service);
     auto found = loaded.items.find(account);
     if (found == loaded.items.end()) return std::nullopt;
     return found->second;
@@ -216,28 +253,29 @@ std::optional<Data> KeychainStore::item(std::string_view service, std::string_vi
 std::vector<std::string> KeychainStore::accounts(std::string_view service) const {
     std::lock_guard lock(fileLock());
     std::vector<std::string> names;
-    for (auto& [account, value] : impl_->load(fileForService(service)).items) names.push_back(account);
+    for (auto& [account, value] : impl_->load(fileForService(service), service).items)
+        names.push_back(account);
     return names;
 }
 
 void KeychainStore::setItem(std::string_view service, std::string_view account, const Data& value) {
     std::lock_guard lock(fileLock());
     auto path = fileForService(service);
-    auto loaded = impl_->load(path);
+    auto loaded = impl_->load(path, service);
     Items items = loaded.items;
     items.insert_or_assign(std::string(account), value);
-    impl_->store(path, loaded, items);
+    impl_->store(path, service, loaded, items);
 }
 
 void KeychainStore::removeItem(std::string_view service, std::string_view account) {
     std::lock_guard lock(fileLock());
     auto path = fileForService(service);
-    auto loaded = impl_->load(path);
+    auto loaded = impl_->load(path, service);
     auto found = loaded.items.find(account);
     if (found == loaded.items.end()) return;
     Items items = loaded.items;
     items.erase(std::string(account));
-    impl_->store(path, loaded, items);
+    impl_->store(path, service, loaded, items);
 }
 
 void KeychainStore::removeAll(std::string_view service) {

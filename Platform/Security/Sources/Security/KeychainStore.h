@@ -12,8 +12,13 @@
 namespace platform::security {
 
 // The sealed file store behind every keychain: the items of one service (account -> bytes) live in
-// one file sealed with a secret key (authenticated encryption), written atomically with mode 0600.
-// Safe from any thread and from several stores over the same location.
+// one file sealed with a secret key (authenticated encryption bound to the service name, so a file
+// copied under another service's name does not open there), written atomically with mode 0600.
+// Safe from any thread and from several stores over the same location. A file of the earlier
+// format, which did not bind the service, is read once and sealed again.
+//
+// The key file must belong to the user: one owned by another user is not used (reported, and
+// replaced at the next write); one that others may read is reported and set to mode 0600.
 //
 // Reads never throw: a file that cannot be read or opened (damaged, or sealed with another key) is
 // reported through platform::reportDiagnostic and read as empty; the next write moves it aside to

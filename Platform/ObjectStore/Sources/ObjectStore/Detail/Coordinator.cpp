@@ -7,12 +7,23 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 
 namespace platform::db::detail {
 
 namespace {
+
+// The database's folder and any missing parents, with mode 0700 (the store is the user's alone).
+void createPrivateFolders(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return;
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        createPrivateFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) == 0) ::chmod(folder.c_str(), 0700);
+}
 
 std::mutex registryMutex;
 std::map<std::string, std::weak_ptr<Coordinator>>& registry() {
@@ -69,10 +80,7 @@ Coordinator::Coordinator(Configuration configuration)
 
 void Coordinator::prepareFile() {
     const auto& path = configuration_.path;
-    if (path.has_parent_path()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(path.parent_path(), ignored);
-    }
+    if (path.has_parent_path()) createPrivateFolders(path.parent_path());
     std::error_code sizeError;
     if (std::filesystem::file_size(path, sizeError) == 0 && !sizeError)
         reportDiagnostic(DiagnosticLevel::warning, "The database " + path.string() + " is an empty file");

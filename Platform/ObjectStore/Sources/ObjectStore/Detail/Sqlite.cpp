@@ -4,9 +4,24 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::db::detail {
 
 namespace {
+
+// SQLite creates a database with mode 0644 narrowed by the umask and gives its journal, WAL and
+// shared-memory files the database file's mode. The store holds the user's conversations, so the
+// file is made (or set to) 0600 before SQLite opens it, and the files beside it follow.
+void makePrivate(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;  // SQLite's own open reports why
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
 
 ErrorCode errorCodeFor(int code) {
     switch (code & 0xff) {
@@ -97,6 +112,7 @@ void Statement::reset() {
 }
 
 Connection::Connection(const std::string& path) {
+    makePrivate(path);
     const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

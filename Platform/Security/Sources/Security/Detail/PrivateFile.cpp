@@ -69,6 +69,8 @@ std::string describeError(int error) {
 ReadResult readFile(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return {std::nullopt, errno};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return {std::nullopt, errno};
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[4096];
     for (;;) {
@@ -80,7 +82,11 @@ ReadResult readFile(const std::filesystem::path& path) {
         if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    return {std::move(bytes), 0};
+    return {std::move(bytes), 0, info.st_uid == ::geteuid(), static_cast<unsigned>(info.st_mode & 07777)};
+}
+
+int makePrivate(const std::filesystem::path& path) {
+    return ::chmod(path.c_str(), 0600) == 0 ? 0 : errno;
 }
 
 void writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {

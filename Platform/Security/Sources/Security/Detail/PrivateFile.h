@@ -11,9 +11,15 @@ namespace platform::security::detail {
 struct ReadResult {
     std::optional<std::vector<std::uint8_t>> bytes;  // nothing when the file could not be read
     int error = 0;                                   // errno of the failure; ENOENT when missing
+    // Of the file that was read.
+    bool ownedByUser = true;  // by the process's effective user
+    unsigned mode = 0;        // permission bits
 };
 
 ReadResult readFile(const std::filesystem::path& path);
+
+// Sets the file's permission bits to 0600; errno of the failure, or 0.
+int makePrivate(const std::filesystem::path& path);
 
 // Writes the whole file with mode 0600 through a temporary file in the same folder and a rename, so
 // a reader sees the old or the new contents, never a part. Throws KeychainError.

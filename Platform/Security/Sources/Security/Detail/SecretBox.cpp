@@ -7,9 +7,33 @@ namespace platform::security::detail {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kHeader{'M', 'V', 'K', '1'};
+// The earlier format: secret box, no context.
+constexpr std::array<std::uint8_t, 4> kEarlierHeader{'M', 'V', 'K', '1'};
+// The current one: AEAD with the header and the context as associated data.
+constexpr std::array<std::uint8_t, 4> kHeader{'M', 'V', 'K', '2'};
 
 static_assert(SecretKey::size == crypto_secretbox_KEYBYTES);
+static_assert(SecretKey::size == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
+
+std::vector<std::uint8_t> associatedData(std::string_view context) {
+    std::vector<std::uint8_t> data(kHeader.begin(), kHeader.end());
+    data.insert(data.end(), context.begin(), context.end());
+    return data;
+}
+
+std::optional<std::vector<std::uint8_t>> openEarlier(const std::vector<std::uint8_t>& sealed,
+                                                     const SecretKey& key) {
+    constexpr std::size_t overhead =
+        kEarlierHeader.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (sealed.size() < overhead) return std::nullopt;
+    const std::uint8_t* nonce = sealed.data() + kEarlierHeader.size();
+    const std::uint8_t* box = nonce + crypto_secretbox_NONCEBYTES;
+    const std::size_t boxSize = sealed.size() - kEarlierHeader.size() - crypto_secretbox_NONCEBYTES;
+    std::vector<std::uint8_t> plaintext(boxSize - crypto_secretbox_MACBYTES);
+    if (crypto_secretbox_open_easy(plaintext.data(), box, boxSize, nonce, key.data()) != 0)
+        return std::nullopt;
+    return plaintext;
+}
 
 }  // namespace
 
@@ -26,30 +50,45 @@ bool cryptoAvailable() {
     return available;
 }
 
-std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const SecretKey& key) {
-    std::vector<std::uint8_t> sealed(kHeader.size() + crypto_secretbox_NONCEBYTES +
-                                     crypto_secretbox_MACBYTES + plaintext.size());
+std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const SecretKey& key,
+                               std::string_view context) {
+    constexpr std::size_t nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    std::vector<std::uint8_t> sealed(kHeader.size() + nonceSize + plaintext.size() +
+                                     crypto_aead_xchacha20poly1305_ietf_ABYTES);
     std::copy(kHeader.begin(), kHeader.end(), sealed.begin());
     std::uint8_t* nonce = sealed.data() + kHeader.size();
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, plaintext.data(), plaintext.size(), nonce,
-                          key.data());
+    randombytes_buf(nonce, nonceSize);
+    const auto ad = associatedData(context);
+    unsigned long long boxSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &boxSize, plaintext.data(),
+                                               plaintext.size(), ad.data(), ad.size(), nullptr, nonce,
+                                               key.data());
     return sealed;
 }
 
-std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key) {
-    constexpr std::size_t overhead = kHeader.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (sealed.size() < overhead || !std::equal(kHeader.begin(), kHeader.end(), sealed.begin())) {
-        return std::nullopt;
+std::optional<Opened> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key,
+                           std::string_view context) {
+    if (sealed.size() >= kEarlierHeader.size() &&
+        std::equal(kEarlierHeader.begin(), kEarlierHeader.end(), sealed.begin())) {
+        auto plaintext = openEarlier(sealed, key);
+        if (!plaintext) return std::nullopt;
+        return Opened{std::move(*plaintext), true};
     }
+    constexpr std::size_t nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    constexpr std::size_t overhead = kHeader.size() + nonceSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
+    if (sealed.size() < overhead || !std::equal(kHeader.begin(), kHeader.end(), sealed.begin()))
+        return std::nullopt;
     const std::uint8_t* nonce = sealed.data() + kHeader.size();
-    const std::uint8_t* box = nonce + crypto_secretbox_NONCEBYTES;
-    const std::size_t boxSize = sealed.size() - kHeader.size() - crypto_secretbox_NONCEBYTES;
-    std::vector<std::uint8_t> plaintext(boxSize - crypto_secretbox_MACBYTES);
-    if (crypto_secretbox_open_easy(plaintext.data(), box, boxSize, nonce, key.data()) != 0) {
+    const std::uint8_t* box = nonce + nonceSize;
+    const std::size_t boxSize = sealed.size() - kHeader.size() - nonceSize;
+    const auto ad = associatedData(context);
+    Opened opened;
+    opened.plaintext.resize(boxSize - crypto_aead_xchacha20poly1305_ietf_ABYTES);
+    unsigned long long plainSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(opened.plaintext.data(), &plainSize, nullptr, box, boxSize,
+                                                   ad.data(), ad.size(), nonce, key.data()) != 0)
         return std::nullopt;
-    }
-    return plaintext;
+    return opened;
 }
 
 void wipe(std::vector<std::uint8_t>& bytes) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::security::detail {
@@ -30,10 +31,22 @@ private:
 // False when the crypto library could not be initialised (then nothing can be sealed or opened).
 bool cryptoAvailable();
 
-// Authenticated encryption with a fresh random nonce: a short header, the nonce, then the box.
-std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const SecretKey& key);
-// Nothing when the bytes were not sealed with this key or were changed since.
-std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key);
+// Authenticated encryption with a fresh random nonce, bound to `context` (the keychain service), so
+// that sealed bytes copied to another service do not open there: a short header, the nonce, then
+// the box.
+std::vector<std::uint8_t> seal(const std::vector<std::uint8_t>& plaintext, const SecretKey& key,
+                               std::string_view context);
+
+struct Opened {
+    std::vector<std::uint8_t> plaintext;
+    // Sealed in the earlier format, which bound no context: to be sealed again in the current one.
+    bool earlierFormat = false;
+};
+
+// Nothing when the bytes were not sealed with this key for this context, or were changed since.
+// Bytes of the earlier format open with the key alone.
+std::optional<Opened> open(const std::vector<std::uint8_t>& sealed, const SecretKey& key,
+                           std::string_view context);
 
 // Overwrites the bytes before they are released.
 void wipe(std::vector<std::uint8_t>& bytes);

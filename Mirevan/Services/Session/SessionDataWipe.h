@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mirevan {
+
+// What a signed-in user leaves on the device that the next person to sign in on it must not see,
+// removed at logout: the URL cache, the image cache, recorded voice messages, the experiments
+// cache, and the user's own keychain service and defaults suite. (The logout itself resets the
+// entity store, the personal defaults and the stored credentials.) Each part is wiped even when
+// another fails; failures are logged. Main thread.
+class SessionDataWipe {
+public:
+    static std::shared_ptr<SessionDataWipe> shared();
+
+    // `userId`: the user who is leaving, when known.
+    void wipe(const std::optional<std::string>& userId) const;
+};
+
+}  // namespace mirevan
