@@ -1,9 +1,13 @@
 // Requests per second and latency percentiles of URL-session data tasks against the local backend
-// over loopback TLS, next to a bare libcurl loop doing the same requests, and WebSocket round trips.
+// over loopback TLS, next to a bare libcurl loop doing the same requests, WebSocket round trips,
+// and a burst of 1,000 concurrent GETs over HTTP/2 against nghttpd (skipped when not installed).
+#include "Http2FileServer.h"
+
 #include <Backend/Server.h>
 #include <Net/NetworkConnection.h>
 #include <Net/URLSession.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/RunLoop.h>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -115,6 +119,52 @@ void BareCurlLoop(benchmark::State& state) {
     curl_easy_cleanup(easy);
 }
 BENCHMARK(BareCurlLoop)->UseRealTime();
+
+// A cold burst: each iteration is a new session (no connection yet) sending 1,000 GETs at once.
+void Http2BurstOf1000Gets(benchmark::State& state) {
+    if (Http2FileServer::binary().empty()) {
+        state.SkipWithError("nghttpd is not installed (Debian package nghttp2-server)");
+        return;
+    }
+    const std::string extraCA = std::getenv("MIREVAN_EXTRA_CA") ? std::getenv("MIREVAN_EXTRA_CA") : "";
+    Http2FileServer server;
+    if (!server.waitUntilReady([](const auto& ready) { return RunLoop::main()->runUntil(ready, 10.0); })) {
+        state.SkipWithError("nghttpd did not start");
+        return;
+    }
+    server.put("status.json", R"({"status":"ok"})");
+    const auto url = *URL::parse(server.url("status.json"));
+    auto queue = std::make_shared<DispatchQueue>("bench.net.burst");
+    constexpr int kRequests = 1000;
+    std::size_t connections = 0;
+    for (auto _ : state) {
+        URLSessionConfiguration configuration;
+        configuration.urlCache = std::shared_ptr<URLCache>();
+        auto session = URLSession::make(configuration, queue);
+        const std::size_t before = server.connections();
+        std::mutex mutex;
+        std::condition_variable allDone;
+        int finished = 0;
+        int failed = 0;
+        for (int i = 0; i < kRequests; ++i) {
+            session
+                ->dataTask(URLRequest(url),
+                           [&](URLSessionTaskResult result) {
+                               std::lock_guard lock(mutex);
+                               if (result.error) ++failed;
+                               if (++finished == kRequests) allDone.notify_one();
+                           })
+                ->resume();
+        }
+        std::unique_lock lock(mutex);
+        allDone.wait(lock, [&] { return finished == kRequests; });
+        if (failed) state.SkipWithError("requests failed");
+        connections = server.connections() - before;
+    }
+    state.counters["connections"] = static_cast<double>(connections);
+    if (!extraCA.empty()) setenv("MIREVAN_EXTRA_CA", extraCA.c_str(), 1);
+}
+BENCHMARK(Http2BurstOf1000Gets)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void WebSocketRoundTrip(benchmark::State& state) {
     auto queue = std::make_shared<DispatchQueue>("bench.net.socket");

@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace platform;
 using namespace platform::net;
@@ -22,11 +25,11 @@ namespace {
 class URLCacheTests : public ::testing::Test {
 protected:
     URLSessionTaskResult get(const std::string& path) {
+        return send(URLRequest(*URL::parse(backend_.server.apiURL() + path)));
+    }
+    URLSessionTaskResult send(const URLRequest& request) {
         std::optional<URLSessionTaskResult> result;
-        session_
-            ->dataTask(URLRequest(*URL::parse(backend_.server.apiURL() + path)),
-                       [&](URLSessionTaskResult done) { result = std::move(done); })
-            ->resume();
+        session_->dataTask(request, [&](URLSessionTaskResult done) { result = std::move(done); })->resume();
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(URLSessionTaskResult{});
     }
@@ -116,5 +119,78 @@ TEST(URLCacheDiskTests, EntriesOutliveTheCacheObjectAndStayWithinCapacity) {
     EXPECT_EQ(last->response.value("cache-control"), "max-age=600");
     EXPECT_DOUBLE_EQ(last->storedAt, 100.0);
     EXPECT_GT(reopened.currentDiskUsage(), 0u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(URLCacheTests, StoredAnswerServesOnlyRequestsThatMatchItsVaryFields) {
+    backend_.server.handlers().on("GET", "greeting", [](const Request& request) {
+        return Response::text(200, request.header("Accept-Language").value_or("none"))
+            .header("Cache-Control", "max-age=60")
+            .header("Vary", "Accept-Language");
+    });
+    const auto greeting = [&](std::optional<std::string> language) {
+        URLRequest request(*URL::parse(backend_.server.apiURL() + "greeting"));
+        request.setValue(std::move(language), "Accept-Language");
+        return request;
+    };
+
+    EXPECT_EQ(send(greeting("en")).data.toString(), "en");
+    EXPECT_EQ(send(greeting("en")).data.toString(), "en");
+    EXPECT_EQ(hits(), 1u);
+    EXPECT_EQ(send(greeting("de")).data.toString(), "de");
+    EXPECT_EQ(send(greeting(std::nullopt)).data.toString(), "none");
+    EXPECT_EQ(hits(), 3u);
+}
+
+// One cache serves whoever is signed in: user B must never be answered with user A's data.
+TEST_F(URLCacheTests, AnswersForOneUserAreKeptOnlyWhenTheServerCallsThemPublic) {
+    struct Case {
+        std::string cacheControl;
+        std::optional<std::string> credentialField;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"max-age=60", "X-Auth-Token", false},        {"max-age=60", "Authorization", false},
+        {"public, max-age=60", "X-Auth-Token", true}, {"private, max-age=60", std::nullopt, false},
+        {"max-age=60", std::nullopt, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& testCase = cases[i];
+        const std::string path = "profile/" + std::to_string(i);
+        backend_.server.handlers().on("GET", path, [&](const Request& request) {
+            return Response::json(200, request.header("X-Auth-Token").value_or("anonymous"))
+                .header("Cache-Control", testCase.cacheControl);
+        });
+        const auto asUser = [&](const std::string& user) {
+            URLRequest request(*URL::parse(backend_.server.apiURL() + path));
+            if (testCase.credentialField) request.setValue(user, *testCase.credentialField);
+            return request;
+        };
+        const std::size_t before = hits();
+
+        send(asUser("token-a"));
+        send(asUser("token-b"));
+
+        EXPECT_EQ(hits() - before, testCase.kept ? 1u : 2u) << testCase.cacheControl;
+    }
+}
+
+TEST(URLCacheDiskTests, RemovingEverythingEmptiesMemoryAndDisk) {
+    const auto folder = temporaryFolder();
+    const URLRequest request(*URL::parse("https://127.0.0.1/profile"));
+    const HTTPURLResponse response{request.url, 200, {{"Cache-Control", "max-age=600"}}, "HTTP/1.1"};
+    {
+        URLCache cache(64 * 1024, 64 * 1024, folder);
+        cache.storeCachedResponse(CachedURLResponse{response, Data(std::string("secret")), 1.0}, request);
+        ASSERT_TRUE(cache.cachedResponse(request));
+
+        cache.removeAllCachedResponses();
+
+        EXPECT_FALSE(cache.cachedResponse(request));
+        EXPECT_EQ(cache.currentMemoryUsage(), 0u);
+        EXPECT_EQ(cache.currentDiskUsage(), 0u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(URLCache(64 * 1024, 64 * 1024, folder).cachedResponse(request));
     std::filesystem::remove_all(folder);
 }

@@ -1,4 +1,4 @@
-#include "LocalBackend.h"
+#include "URLSessionFixture.h"
 
 #include <Net/NetworkPathMonitor.h>
 #include <Net/URLSession.h>
@@ -18,50 +18,6 @@ using namespace platform;
 using namespace platform::net;
 using mirevan::backend::Request;
 using mirevan::backend::Response;
-
-namespace {
-
-class URLSessionTests : public ::testing::Test {
-protected:
-    URLSessionTaskResult run(const std::shared_ptr<URLSessionTask>& task) {
-        task->resume();
-        EXPECT_TRUE(waitFor([&] { return result_.has_value(); }));
-        return result_.value_or(URLSessionTaskResult{});
-    }
-    URLSession::CompletionHandler keep() {
-        result_.reset();
-        return [this](URLSessionTaskResult result) { result_ = std::move(result); };
-    }
-    URLRequest request(const std::string& path) const {
-        return URLRequest(*URL::parse(backend_.server.apiURL() + path));
-    }
-    std::shared_ptr<URLSession> makeSession(URLSessionConfiguration configuration = {}) const {
-        if (!configuration.urlCache) configuration.urlCache = std::shared_ptr<URLCache>();
-        return URLSession::make(configuration, DispatchQueue::main());
-    }
-
-    ManualClockScope clock_;
-    LocalBackend backend_;
-    mirevan::backend::Server& server_ = backend_.server;
-    std::shared_ptr<URLSession> session_ = makeSession();
-    std::optional<URLSessionTaskResult> result_;
-};
-
-std::filesystem::path temporaryFile(const std::string& contents) {
-    static std::mt19937 random(std::random_device{}());
-    auto path = std::filesystem::temp_directory_path() / ("net-test-" + std::to_string(random()) + ".bin");
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
-}
-
-std::string randomBytes(std::size_t count) {
-    std::mt19937 random(7);
-    std::string bytes(count, '\0');
-    for (auto& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
-
-}  // namespace
 
 TEST_F(URLSessionTests, DataTaskCarriesMethodHeadersAndBodyBothWays) {
     server_.handlers().on("POST", "users/echo", [](const Request& request) {

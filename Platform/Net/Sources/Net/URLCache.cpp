@@ -1,5 +1,7 @@
 #include "Net/URLCache.h"
 
+#include "Net/Detail/HeaderFields.h"
+
 #include <Core/ErrorObject.h>
 #include <Core/FileManager.h>
 
@@ -51,6 +53,27 @@ std::optional<double> maxAge(const HTTPURLResponse& response) {
     return static_cast<double>(seconds);
 }
 
+// The request's values of the fields the answer varies on.
+std::vector<std::pair<std::string, std::optional<std::string>>> variedFields(const HTTPURLResponse& response,
+                                                                             const URLRequest& request) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> fields;
+    const auto vary = response.value("Vary");
+    if (!vary) return fields;
+    std::stringstream names(*vary);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (!name.empty()) fields.emplace_back(lowercase(name), request.value(name));
+    }
+    return fields;
+}
+
+bool matchesVary(const CachedURLResponse& cached, const URLRequest& request) {
+    return std::all_of(cached.variedFields.begin(), cached.variedFields.end(),
+                       [&](const auto& field) { return request.value(field.first) == field.second; });
+}
+
 std::size_t costOf(const CachedURLResponse& cached) {
     std::size_t cost = cached.data.size() + cached.response.url.absoluteString().size() + 64;
     for (const auto& [name, value] : cached.response.allHeaderFields) cost += name.size() + value.size() + 4;
@@ -86,17 +109,25 @@ std::filesystem::path resolveDirectory(std::filesystem::path directory) {
     return root / "Library" / "Caches" / directory;
 }
 
-// One file per entry: the URL, the wall time it was stored, the status, the version, the header
-// count, the headers (name and value on a line each), then the body.
+constexpr std::string_view kEntryFormat = "entry 2";
+
+// One file per entry: the format line, the URL, the wall time it was stored, the status, the
+// version, the header count, the headers (name and value on a line each), the count of varied
+// fields, each as its name and "=value" or "!" (absent), then the body. Files of an older format
+// read as missing.
 void writeEntry(const std::filesystem::path& path, const std::string& key, const CachedURLResponse& cached) {
     std::ostringstream out;
     out.precision(17);
-    out << key << '\n'
+    out << kEntryFormat << '\n'
+        << key << '\n'
         << cached.storedAt << '\n'
         << cached.response.statusCode << '\n'
         << cached.response.httpVersion << '\n'
         << cached.response.allHeaderFields.size() << '\n';
     for (const auto& [name, value] : cached.response.allHeaderFields) out << name << '\n' << value << '\n';
+    out << cached.variedFields.size() << '\n';
+    for (const auto& [name, value] : cached.variedFields)
+        out << name << '\n' << (value ? "=" + *value : "!") << '\n';
     out.write(reinterpret_cast<const char*>(cached.data.data()),
               static_cast<std::streamsize>(cached.data.size()));
     try {
@@ -118,14 +149,15 @@ void createFolder(const std::filesystem::path& directory) {
 std::optional<CachedURLResponse> readEntry(const std::filesystem::path& path, const std::string& key) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string storedKey, storedAt, status, version, count;
-    if (!std::getline(in, storedKey) || storedKey != key || !std::getline(in, storedAt) ||
-        !std::getline(in, status) || !std::getline(in, version) || !std::getline(in, count)) {
+    std::string format, storedKey, storedAt, status, version, count;
+    if (!std::getline(in, format) || format != kEntryFormat || !std::getline(in, storedKey) ||
+        storedKey != key || !std::getline(in, storedAt) || !std::getline(in, status) ||
+        !std::getline(in, version) || !std::getline(in, count)) {
         return std::nullopt;
     }
     auto url = URL::parse(key);
     if (!url) return std::nullopt;
-    CachedURLResponse cached{HTTPURLResponse{*url, 0, {}, version}, {}, 0};
+    CachedURLResponse cached{HTTPURLResponse{*url, 0, {}, version}, {}, 0, {}};
     try {
         cached.storedAt = std::stod(storedAt);
         cached.response.statusCode = std::stoll(status);
@@ -134,6 +166,15 @@ std::optional<CachedURLResponse> readEntry(const std::filesystem::path& path, co
             std::string name, value;
             if (!std::getline(in, name) || !std::getline(in, value)) return std::nullopt;
             cached.response.allHeaderFields[name] = value;
+        }
+        std::string variedCount;
+        if (!std::getline(in, variedCount)) return std::nullopt;
+        const long varied = std::stol(variedCount);
+        for (long i = 0; i < varied; ++i) {
+            std::string name, value;
+            if (!std::getline(in, name) || !std::getline(in, value) || value.empty()) return std::nullopt;
+            cached.variedFields.emplace_back(
+                name, value[0] == '=' ? std::optional<std::string>(value.substr(1)) : std::nullopt);
         }
     } catch (const std::exception&) {
         return std::nullopt;
@@ -183,25 +224,29 @@ std::filesystem::path URLCache::fileFor(const std::string& key) const {
     return directory_ / (hashOf(key) + ".entry");
 }
 
-std::optional<CachedURLResponse> URLCache::lookup(const std::string& key) const {
+std::optional<CachedURLResponse> URLCache::lookup(const URLRequest& request) const {
+    const std::string key = keyFor(request);
+    std::optional<CachedURLResponse> cached;
     if (auto found = memoryIndex_.find(key); found != memoryIndex_.end()) {
         memory_.splice(memory_.begin(), memory_, found->second);
-        return found->second->second;
+        cached = found->second->second;
+    } else if (!directory_.empty()) {
+        auto onDisk = disk_.find(hashOf(key));
+        if (onDisk == disk_.end()) return std::nullopt;
+        cached = readEntry(fileFor(key), key);
+        if (cached) onDisk->second.order = nextOrder_++;
     }
-    if (directory_.empty()) return std::nullopt;
-    auto found = disk_.find(hashOf(key));
-    if (found == disk_.end()) return std::nullopt;
-    auto cached = readEntry(fileFor(key), key);
-    if (cached) found->second.order = nextOrder_++;
+    if (cached && !matchesVary(*cached, request)) return std::nullopt;
     return cached;
 }
 
 std::optional<CachedURLResponse> URLCache::cachedResponse(const URLRequest& request) const {
     std::lock_guard lock(mutex_);
-    return lookup(keyFor(request));
+    return lookup(request);
 }
 
 void URLCache::storeCachedResponse(CachedURLResponse cached, const URLRequest& request) {
+    cached.variedFields = variedFields(cached.response, request);
     std::lock_guard lock(mutex_);
     storeLocked(keyFor(request), std::move(cached));
 }
@@ -293,7 +338,7 @@ std::size_t URLCache::currentDiskUsage() const {
 std::optional<CachedURLResponse> URLCache::freshResponse(const URLRequest& request, double now,
                                                          bool anyAge) const {
     std::lock_guard lock(mutex_);
-    auto cached = lookup(keyFor(request));
+    auto cached = lookup(request);
     if (!cached) return std::nullopt;
     if (anyAge) return cached;
     if (directive(cached->response, "no-cache")) return std::nullopt;
@@ -306,7 +351,7 @@ std::optional<std::vector<std::pair<std::string, std::string>>> URLCache::valida
     const URLRequest& request) const {
     if (request.value("If-None-Match") || request.value("If-Modified-Since")) return std::nullopt;
     std::lock_guard lock(mutex_);
-    auto cached = lookup(keyFor(request));
+    auto cached = lookup(request);
     if (!cached) return std::nullopt;
     std::vector<std::pair<std::string, std::string>> headers;
     if (auto tag = cached->response.value("ETag")) headers.emplace_back("If-None-Match", *tag);
@@ -320,7 +365,7 @@ std::optional<CachedURLResponse> URLCache::revalidated(const URLRequest& request
                                                        const HTTPURLResponse& notModified, double now) {
     std::lock_guard lock(mutex_);
     const std::string key = keyFor(request);
-    auto cached = lookup(key);
+    auto cached = lookup(request);
     if (!cached) return std::nullopt;
     for (const auto& [name, value] : notModified.allHeaderFields) {
         const std::string lower = lowercase(name);
@@ -338,11 +383,15 @@ std::optional<CachedURLResponse> URLCache::revalidated(const URLRequest& request
 void URLCache::store(const URLRequest& request, const HTTPURLResponse& response, const Data& data,
                      double now) {
     if (request.httpMethod != "GET" || response.statusCode != 200) return;
-    if (directive(response, "no-store")) return;
+    if (directive(response, "no-store") || directive(response, "private")) return;
     if (auto vary = response.value("Vary"); vary && vary->find('*') != std::string::npos) return;
+    const bool hasCredentials =
+        std::any_of(request.allHTTPHeaderFields.begin(), request.allHTTPHeaderFields.end(),
+                    [](const auto& field) { return detail::isCredentialField(field.first); });
+    if (hasCredentials && !directive(response, "public")) return;
     if (!maxAge(response) && !response.value("ETag") && !response.value("Last-Modified")) return;
     std::lock_guard lock(mutex_);
-    storeLocked(keyFor(request), CachedURLResponse{response, data, now});
+    storeLocked(keyFor(request), CachedURLResponse{response, data, now, variedFields(response, request)});
 }
 
 }  // namespace platform::net

@@ -22,13 +22,18 @@ struct CachedURLResponse {
     Data data;
     // Wall time (Clock::now()) when it was stored.
     double storedAt = 0;
+    // The fields the answer's "Vary" names, with the values the stored request had (absent: the
+    // request had no such field). Filled in when the answer is stored.
+    std::vector<std::pair<std::string, std::optional<std::string>>> variedFields = {};
 };
 
 // An HTTP cache for GET answers with status 200, in memory and on disk, each bounded by its
 // capacity (least recently used entries go first; an entry larger than a twentieth of a capacity
 // is not kept there). Answers with "Cache-Control: max-age" are served while fresh; answers with
-// an "ETag" or "Last-Modified" are revalidated; "no-store" and "Vary: *" are never kept.
-// Thread-safe.
+// an "ETag" or "Last-Modified" are revalidated. A stored answer serves only requests whose fields
+// named by its "Vary" match the stored request's. Never kept: "no-store", "private", "Vary: *",
+// and answers to requests with credentials (Authorization, Cookie, X-Auth-Token) unless they say
+// "public": one cache serves whoever is signed in. Thread-safe.
 class URLCache {
 public:
     // `directory` empty: memory only. A relative directory lives in the app's caches folder
@@ -41,6 +46,7 @@ public:
     std::optional<CachedURLResponse> cachedResponse(const URLRequest& request) const;
     void storeCachedResponse(CachedURLResponse cached, const URLRequest& request);
     void removeCachedResponse(const URLRequest& request);
+    // Everything, in memory and on disk (at logout).
     void removeAllCachedResponses();
 
     std::size_t memoryCapacity() const { return memoryCapacity_; }
@@ -66,7 +72,7 @@ private:
         std::uint64_t order;
     };
 
-    std::optional<CachedURLResponse> lookup(const std::string& key) const;
+    std::optional<CachedURLResponse> lookup(const URLRequest& request) const;
     void storeLocked(const std::string& key, CachedURLResponse cached);
     void removeLocked(const std::string& key);
     void trimMemoryLocked();

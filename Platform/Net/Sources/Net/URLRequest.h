@@ -29,9 +29,10 @@ struct URLRequest {
         : url(std::move(url)), timeoutInterval(timeoutInterval), cachePolicy(cachePolicy) {}
 
     std::optional<std::string> value(std::string_view field) const;
-    // Replaces the field's value (or removes the field when `value` is absent).
+    // Replaces the field's value (or removes the field when `value` is absent). A value holding CR,
+    // LF or NUL, or a name that is not an HTTP token, is refused: the request stays as it was.
     void setValue(std::optional<std::string> value, std::string_view field);
-    // Appends to the field's value, comma-separated, or adds the field.
+    // Appends to the field's value, comma-separated, or adds the field; refused like setValue.
     void addValue(std::string_view value, std::string_view field);
 };
 

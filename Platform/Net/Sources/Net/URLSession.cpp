@@ -2,6 +2,7 @@
 
 #include "Net/Detail/CurlEngine.h"
 #include "Net/Detail/CurlErrors.h"
+#include "Net/Detail/HeaderFields.h"
 #include "Net/Detail/TrustStore.h"
 #include "Net/NetworkPathMonitor.h"
 #include "Net/URLCache.h"
@@ -35,8 +36,21 @@ std::shared_ptr<DispatchQueue> sharedDelegateQueue() {
 }
 
 CURLcode configureTls(CURL*, void* context, void*) {
-    detail::addExtraCertificates(static_cast<ssl_ctx_st*>(context));
+    detail::useSharedTrustStore(static_cast<ssl_ctx_st*>(context));
     return CURLE_OK;
+}
+
+constexpr int kMaximumRedirects = 16;
+
+std::string originOf(const URL& url) {
+    const int port = url.port().value_or(url.scheme() == "http" ? 80 : 443);
+    std::string host = url.host().value_or("");
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return url.scheme() + "://" + host + ":" + std::to_string(port);
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 std::string trim(std::string_view text) {
@@ -64,6 +78,14 @@ struct URLSession::Core {
 struct URLSessionTask::Impl : std::enable_shared_from_this<URLSessionTask::Impl> {
     std::uint64_t identifier = nextTaskIdentifier++;
     URLRequest request;
+    // The request as sent on the current hop: after a redirect its URL, and maybe its method,
+    // body and fields, differ from `request`.
+    URLRequest current;
+    // The file body still goes with the request (an upload not yet turned into a GET by a redirect).
+    bool sendsFile = false;
+    // Identity fields stay behind once a redirect has left the first origin.
+    bool leftOrigin = false;
+    int redirects = 0;
     TaskKind kind = TaskKind::data;
     std::optional<URL> uploadFile;
     std::shared_ptr<URLSession::Core> session;
@@ -76,13 +98,16 @@ struct URLSessionTask::Impl : std::enable_shared_from_this<URLSessionTask::Impl>
     std::shared_ptr<Clock> clock;
     TimerId timer = 0;
     double startedAt = 0;
+    double resourceDeadline = 0;
     std::atomic<double> lastActivity{0};
     std::optional<NetworkPathMonitor::ObserverId> pathObserver;
 
-    explicit Impl(URLRequest request) : request(std::move(request)) {}
+    explicit Impl(URLRequest request) : request(request), current(std::move(request)) {}
 
     void start();
     void beginTransfer();
+    bool followRedirect(long status, const char* location);
+    void fail(std::int64_t code, const std::string& description);
     void finish(URLSessionTaskResult result);
     void armTimer(double deadline);
     void onTimer();
@@ -109,6 +134,8 @@ struct Transfer {
     bool writeFailed = false;
 
     Data received;
+    std::size_t bodyLimit = 0;
+    bool bodyTooLarge = false;
     std::string statusLine;
     std::map<std::string, std::string> fields;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -127,6 +154,7 @@ struct Transfer {
     static std::size_t onBody(char* bytes, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* bytes, std::size_t size, std::size_t count, void* self);
     static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* self);
+    static int onSeek(void* self, curl_off_t offset, int origin);
 
     HTTPURLResponse response() const;
 };
@@ -141,6 +169,10 @@ std::size_t Transfer::onBody(char* bytes, std::size_t size, std::size_t count, v
             return 0;
         }
     } else {
+        if (transfer.received.size() + length > transfer.bodyLimit) {
+            transfer.bodyTooLarge = true;
+            return 0;
+        }
         transfer.received.append(bytes, length);
     }
     return length;
@@ -174,8 +206,16 @@ std::size_t Transfer::onRead(char* buffer, std::size_t size, std::size_t count, 
     return read;
 }
 
+// Lets libcurl send the file again when it must (a request re-sent on a fresh connection).
+int Transfer::onSeek(void* self, curl_off_t offset, int origin) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    if (!transfer.uploadFile) return CURL_SEEKFUNC_CANTSEEK;
+    return fseeko(transfer.uploadFile, static_cast<off_t>(offset), origin) == 0 ? CURL_SEEKFUNC_OK
+                                                                                : CURL_SEEKFUNC_FAIL;
+}
+
 HTTPURLResponse Transfer::response() const {
-    HTTPURLResponse response{task.request.url, 0, fields, {}};
+    HTTPURLResponse response{task.current.url, 0, fields, {}};
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;
@@ -192,6 +232,8 @@ void URLSessionTask::Impl::start() {
     clock = Clock::shared();
     startedAt = clock->uptime();
     lastActivity = startedAt;
+    resourceDeadline = startedAt + session->configuration.timeoutIntervalForResource;
+    sendsFile = kind == TaskKind::upload;
     session->unfinished.insert(shared_from_this());
 
     const URLSessionConfiguration& configuration = session->configuration;
@@ -217,7 +259,7 @@ void URLSessionTask::Impl::start() {
         pathObserver = NetworkPathMonitor::shared().addObserver([begin](const NetworkPath& path) {
             if (path.status == NetworkPath::Status::satisfied) CurlEngine::shared().post(begin);
         });
-        armTimer(startedAt + configuration.timeoutIntervalForResource);
+        armTimer(resourceDeadline);
         // The path may have come back between the look above and the observer's registration.
         if (NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied)
             CurlEngine::shared().post(begin);
@@ -241,12 +283,36 @@ void URLSessionTask::Impl::beginTransfer() {
         return;
     }
 
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const auto& [name, value] : configuration.httpAdditionalHeaders) {
+        if (!current.value(name) && !(leftOrigin && detail::isIdentityField(name)))
+            fields.emplace_back(name, value);
+    }
+    fields.insert(fields.end(), current.allHTTPHeaderFields.begin(), current.allHTTPHeaderFields.end());
+    // Fields set directly, past URLRequest::setValue, are checked here: libcurl would send a line
+    // break in a value as it stands.
+    for (const auto& [name, value] : fields) {
+        if (!detail::isValidHeaderName(name) || !detail::isValidHeaderValue(value)) {
+            // A bad name is not repeated: the error text may end up in a log line.
+            const std::string field =
+                detail::isValidHeaderName(name) ? "\"" + name + "\"" : "with a bad name";
+            fail(URLError::badURL, "The header field " + field + " holds a character HTTP does not allow.");
+            return;
+        }
+    }
+
+    // The request as it goes out, with the session's fields: what the cache's Vary rules compare.
+    URLRequest asSent = current;
+    asSent.allHTTPHeaderFields = fields;
+    asSent.httpBody.reset();  // not needed for that, and the completion keeps a copy
+
     std::shared_ptr<URLCache> cache = configuration.urlCache ? *configuration.urlCache : URLCache::shared();
-    const bool cacheable = kind == TaskKind::data && cache && request.httpMethod == "GET" &&
+    // Only the first hop: an answer reached through a redirect is not kept under the first URL.
+    const bool cacheable = kind == TaskKind::data && cache && redirects == 0 && request.httpMethod == "GET" &&
                            request.cachePolicy != URLRequest::CachePolicy::reloadIgnoringLocalCacheData;
     if (cacheable) {
         const bool anyAge = request.cachePolicy == URLRequest::CachePolicy::returnCacheDataElseLoad;
-        if (auto cached = cache->freshResponse(request, clock->now(), anyAge)) {
+        if (auto cached = cache->freshResponse(asSent, clock->now(), anyAge)) {
             finish({cached->data, cached->response, {}, {}});
             return;
         }
@@ -256,21 +322,25 @@ void URLSessionTask::Impl::beginTransfer() {
     this->transfer = transfer;
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
-    const std::string url = request.url.absoluteString();
+    transfer->bodyLimit = configuration.maximumBufferedBodySize;
+    const std::string url = current.url.absoluteString();
 
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_SHARE, session->share);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+    // Redirects are followed here, hop by hop (followRedirect), so that the method, the body and
+    // the identity fields of the next hop follow our rules rather than libcurl's.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Every connection gets the one trust store that is loaded once (the system's CAs and the
+    // extra CA file), instead of libcurl reading the CA bundle again for each new connection.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);  // libcurl's own cache would hold a stale store
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, configureTls);
-    // The extra CA is added to each new context; a cached store would keep it past a change.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -279,9 +349,11 @@ void URLSessionTask::Impl::beginTransfer() {
     // Connecting is bounded in real time too; the request's own time-out runs on the platform clock.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, idleLimit()) * 1000));
 
-    std::optional<std::string> uploadError;
-    const std::string& method = request.httpMethod;
-    if (kind == TaskKind::upload) {
+    if (kind != TaskKind::download)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->bodyLimit));
+
+    const std::string& method = current.httpMethod;
+    if (sendsFile) {
         std::error_code error;
         const auto size = std::filesystem::file_size(uploadFile->filePath(), error);
         transfer->uploadFile = error ? nullptr : std::fopen(uploadFile->filePath().c_str(), "rb");
@@ -296,10 +368,12 @@ void URLSessionTask::Impl::beginTransfer() {
         curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, Transfer::onRead);
         curl_easy_setopt(easy, CURLOPT_READDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, Transfer::onSeek);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    } else if (request.httpBody) {
-        transfer->body = *request.httpBody;
+    } else if (current.httpBody) {
+        transfer->body = *current.httpBody;
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
                          transfer->body.empty() ? "" : reinterpret_cast<const char*>(transfer->body.data()));
@@ -329,51 +403,54 @@ void URLSessionTask::Impl::beginTransfer() {
         }
     }
 
-    const bool hasContentType = request.value("Content-Type").has_value();
+    const bool hasContentType = current.value("Content-Type").has_value();
     auto addHeader = [&](const std::string& name, const std::string& value) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     };
-    for (const auto& [name, value] : configuration.httpAdditionalHeaders) {
-        if (!request.value(name)) addHeader(name, value);
-    }
-    for (const auto& [name, value] : request.allHTTPHeaderFields) addHeader(name, value);
+    for (const auto& [name, value] : fields) addHeader(name, value);
     // No "Expect: 100-continue" round trip, and no form content type that the caller did not ask for.
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-    if (!hasContentType && (request.httpBody || kind == TaskKind::upload))
+    if (!hasContentType && (current.httpBody || sendsFile))
         transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
     if (cacheable) {
-        if (auto validators = cache->validators(request)) {
+        if (auto validators = cache->validators(asSent)) {
             for (const auto& [name, value] : *validators) addHeader(name, value);
         }
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
-    armTimer(startedAt + idleLimit());
+    armTimer(std::min(lastActivity + idleLimit(), resourceDeadline));
 
     CurlEngine::shared().add(
-        easy, platform::guard(weak_from_this(), [cache, cacheable](Impl& self, CURLcode code) {
+        easy, platform::guard(weak_from_this(), [cache, cacheable, asSent](Impl& self, CURLcode code) {
             if (self.finished || !self.transfer) return;
             Transfer& transfer = *self.transfer;
-            const std::string url = self.request.url.absoluteString();
+            const std::string url = self.current.url.absoluteString();
             if (code != CURLE_OK) {
                 const bool satisfied =
                     NetworkPathMonitor::shared().currentPath().status == NetworkPath::Status::satisfied;
                 if (transfer.writeFailed) code = CURLE_WRITE_ERROR;
+                if (transfer.bodyTooLarge) code = CURLE_FILESIZE_EXCEEDED;
                 self.finish(
                     {{}, {}, detail::urlErrorForCurl(code, url, transfer.errorBuffer, satisfied), {}});
                 return;
             }
+            long status = 0;
+            curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+            char* location = nullptr;
+            curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+            if (isRedirect(status) && location && self.followRedirect(status, location)) return;
             HTTPURLResponse response = transfer.response();
             URLSessionTaskResult result{std::move(transfer.received), response, {}, {}};
             if (cacheable) {
                 if (response.statusCode == 304) {
-                    if (auto revalidated = cache->revalidated(self.request, response, self.clock->now())) {
+                    if (auto revalidated = cache->revalidated(asSent, response, self.clock->now())) {
                         result.data = revalidated->data;
                         result.response = revalidated->response;
                     }
                 } else {
-                    cache->store(self.request, response, result.data, self.clock->now());
+                    cache->store(asSent, response, result.data, self.clock->now());
                 }
             }
             if (transfer.downloadFile) {
@@ -383,6 +460,52 @@ void URLSessionTask::Impl::beginTransfer() {
             }
             self.finish(std::move(result));
         }));
+}
+
+// Starts the next hop of a redirect, or ends the task when the redirect is refused. False: the
+// redirect answer itself is the task's answer.
+bool URLSessionTask::Impl::followRedirect(long status, const char* location) {
+    const std::optional<URL> target = URL::parse(location);
+    if (!target) return false;
+    if (++redirects > kMaximumRedirects) {
+        fail(URLError::httpTooManyRedirects, "Too many redirects.");
+        return true;
+    }
+    const bool sameOrigin = originOf(*target) == originOf(current.url);
+    // Plain http only within a plain-http origin; never from https down to http or across origins.
+    if (target->scheme() != "https" && !(target->scheme() == "http" && sameOrigin)) {
+        fail(URLError::unsupportedURL, "Refused a redirect to " + target->absoluteString() + ".");
+        return true;
+    }
+
+    URLRequest next = current;
+    next.url = *target;
+    const bool toGet = (status == 303 && current.httpMethod != "HEAD") ||
+                       ((status == 301 || status == 302) && current.httpMethod == "POST");
+    if (toGet) {
+        next.httpMethod = "GET";
+        next.httpBody.reset();
+        next.setValue(std::nullopt, "Content-Type");
+        next.setValue(std::nullopt, "Content-Length");
+    }
+    const bool keepsBody = !toGet && (next.httpBody || sendsFile);
+    if (!sameOrigin) {
+        // A body (a password, a photo) is not handed on to a server the caller did not name.
+        if (keepsBody) return false;
+        std::erase_if(next.allHTTPHeaderFields,
+                      [](const auto& field) { return detail::isIdentityField(field.first); });
+        leftOrigin = true;
+    }
+    if (toGet) sendsFile = false;
+    current = std::move(next);
+    transfer.reset();
+    touch();
+    beginTransfer();
+    return true;
+}
+
+void URLSessionTask::Impl::fail(std::int64_t code, const std::string& description) {
+    finish({{}, {}, detail::urlError(code, current.url.absoluteString(), description), {}});
 }
 
 void URLSessionTask::Impl::armTimer(double deadline) {
@@ -396,21 +519,18 @@ void URLSessionTask::Impl::onTimer() {
     timer = 0;
     if (finished) return;
     const double now = clock->uptime();
-    const double resourceDeadline = startedAt + session->configuration.timeoutIntervalForResource;
-    if (transfer && now < resourceDeadline) {
+    if (now < resourceDeadline) {
+        if (!transfer) {
+            armTimer(resourceDeadline);
+            return;
+        }
         const double idleDeadline = lastActivity + idleLimit();
         if (now < idleDeadline) {
             armTimer(std::min(idleDeadline, resourceDeadline));
             return;
         }
-    } else if (!transfer && now < resourceDeadline) {
-        armTimer(resourceDeadline);
-        return;
     }
-    finish({{},
-            {},
-            detail::urlError(URLError::timedOut, request.url.absoluteString(), "The request timed out."),
-            {}});
+    fail(URLError::timedOut, "The request timed out.");
 }
 
 void URLSessionTask::Impl::finish(URLSessionTaskResult result) {

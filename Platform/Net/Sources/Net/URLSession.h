@@ -54,6 +54,8 @@ private:
 // HTTP/2 multiplexed where the server offers it). Transfers run on one network thread over libcurl;
 // completion handlers run on the session's delegate queue. TLS trusts the system's CAs and the
 // PEM file named by the environment variable MIREVAN_EXTRA_CA. Time-outs run on Clock::shared().
+// Redirects are followed only to https (plain http only within its own origin); another origin
+// gets neither the credentials and "X-" fields nor a 307/308 body.
 class URLSession : public std::enable_shared_from_this<URLSession> {
 public:
     using CompletionHandler = std::function<void(URLSessionTaskResult)>;

@@ -2,12 +2,20 @@
 
 #include <Runtime/Diagnostics.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace platform::net::detail {
 
+namespace {
+
+// Per session (each has a connection pool of its own) and host.
+constexpr long kMaximumConnectionsPerHost = 6;
+
+}  // namespace
+
 CurlEngine& CurlEngine::shared() {
-    // Never destroyed: transfers may still end while the process exits.
+    // Never destroyed: sessions held by statics may still post work while the process exits.
     static CurlEngine* engine = new CurlEngine();
     return *engine;
 }
@@ -16,8 +24,21 @@ CurlEngine::CurlEngine() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     curl_multi_setopt(multi_, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaximumConnectionsPerHost);
     thread_ = std::thread([this] { loop(); });
-    thread_.detach();
+    // Exit handlers run in reverse order of registration, and OpenSSL registered its clean-up
+    // while curl_global_init (or earlier use) set it up: this one runs first.
+    std::atexit([] { shared().stop(); });
+}
+
+void CurlEngine::stop() {
+    if (stopping_.exchange(true)) return;
+    curl_multi_wakeup(multi_);
+    if (isCurrent()) {
+        thread_.detach();  // exit() called from a job: the loop ends when the job returns
+    } else if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 void CurlEngine::post(std::function<void()> job) {
@@ -44,13 +65,16 @@ void CurlEngine::remove(CURL* easy) {
 }
 
 void CurlEngine::loop() {
-    for (;;) {
+    while (!stopping_) {
         std::deque<std::function<void()>> jobs;
         {
             std::lock_guard lock(mutex_);
             jobs.swap(jobs_);
         }
-        for (auto& job : jobs) job();
+        for (auto& job : jobs) {
+            if (stopping_) return;
+            job();
+        }
 
         int running = 0;
         curl_multi_perform(multi_, &running);
@@ -72,7 +96,7 @@ void CurlEngine::loop() {
             std::lock_guard lock(mutex_);
             idle = jobs_.empty();
         }
-        if (idle) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        if (idle && !stopping_) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -29,11 +30,15 @@ public:
 private:
     CurlEngine();
     void loop();
+    // Ends the loop and joins the thread; jobs posted afterwards never run. Runs at exit, before
+    // OpenSSL's own clean-up, which would otherwise pull TLS state from under a running transfer.
+    void stop();
 
     CURLM* multi_;
     std::mutex mutex_;
     std::deque<std::function<void()>> jobs_;
     std::unordered_map<CURL*, Done> active_;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 

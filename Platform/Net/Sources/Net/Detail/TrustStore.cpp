@@ -35,22 +35,51 @@ Certificates load(const std::string& path) {
     return certificates;
 }
 
+std::mutex& loadedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Files are read once per path; each test run's backend writes a file of its own.
+Certificates extraCertificates(const std::string& path) {
+    static std::map<std::string, Certificates> loaded;
+    std::lock_guard lock(loadedMutex());
+    auto found = loaded.find(path);
+    if (found == loaded.end()) found = loaded.emplace(path, load(path)).first;
+    return found->second;
+}
+
 }  // namespace
+
+void useSharedTrustStore(ssl_ctx_st* context) {
+    const char* variable = std::getenv(kExtraCAVariable);
+    const std::string path = variable ? variable : "";
+    static std::mutex mutex;
+    static std::string storePath;
+    static std::shared_ptr<X509_STORE> store;
+    std::shared_ptr<X509_STORE> current;
+    {
+        std::lock_guard lock(mutex);
+        if (!store || storePath != path) {
+            store.reset(X509_STORE_new(), X509_STORE_free);
+            X509_STORE_set_default_paths(store.get());
+            if (!path.empty()) {
+                for (const auto& certificate : extraCertificates(path))
+                    X509_STORE_add_cert(store.get(), certificate.get());
+            }
+            ERR_clear_error();
+            storePath = path;
+        }
+        current = store;
+    }
+    SSL_CTX_set1_cert_store(context, current.get());
+}
 
 void addExtraCertificates(ssl_ctx_st* context) {
     const char* path = std::getenv(kExtraCAVariable);
     if (!path || !*path) return;
 
-    // Files are read once per path; each test run's backend writes a file of its own.
-    static std::mutex mutex;
-    static std::map<std::string, Certificates> loaded;
-    Certificates certificates;
-    {
-        std::lock_guard lock(mutex);
-        auto found = loaded.find(path);
-        if (found == loaded.end()) found = loaded.emplace(path, load(path)).first;
-        certificates = found->second;
-    }
+    const Certificates certificates = extraCertificates(path);
     X509_STORE* store = SSL_CTX_get_cert_store(context);
     for (const auto& certificate : certificates) {
         X509_STORE_add_cert(store, certificate.get());  // fails harmlessly for a certificate already there
