@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 #include <vector>
 
 namespace mirevan::ActionKit {
@@ -99,6 +101,32 @@ TEST(ActionKitTest, EveryEleventhRegistrationPrunesReleasedControls) {
     storage.add(kept, ControlEvent::valueChanged, NoParameters{});
     EXPECT_EQ(storage.closureReleaseCounter(), 0);
     EXPECT_EQ(storage.entryCount(), 2u);
+}
+
+TEST(ActionKitTest, AControlMadeAtAReleasedOnesAddressGetsNothingOfIts) {
+    // Controls made in one place, each destroyed at its release, so the next one has the same address
+    // while the storage still holds the released one's entry.
+    alignas(UIControl) std::byte place[sizeof(UIControl)];
+    const auto makeInPlace = [&] {
+        return std::shared_ptr<UIControl>(::new (static_cast<void*>(place)) UIControl(),
+                                          [](UIControl* control) { control->~UIControl(); });
+    };
+    ClosureStorage storage;
+    int releasedRuns = 0;
+    int runs = 0;
+    {
+        const auto released = makeInPlace();
+        storage.add(released, ControlEvent::touchUpInside, NoParameters{[&] { ++releasedRuns; }});
+    }
+    const auto control = makeInPlace();
+    ASSERT_EQ(static_cast<void*>(control.get()), static_cast<void*>(place));
+    storage.run(*control, ControlEvent::touchUpInside);
+    EXPECT_EQ(releasedRuns, 0) << "the released control's callback ran for the new one";
+
+    storage.add(control, ControlEvent::touchUpInside, NoParameters{[&] { ++runs; }});
+    control->sendActions(UIControlEvents::touchUpInside);
+    EXPECT_EQ(runs, 1) << "the new control has a target of its own";
+    EXPECT_EQ(releasedRuns, 0);
 }
 
 TEST(ActionKitTest, AControlNeverRunsAGestureCallbackStoredUnderItsKey) {

@@ -130,13 +130,20 @@ TEST_F(BotStatsSyncHandlerTests, eachNotificationsArrayBecomesOneBatchOfWhatDeco
                          {"reward", {{"type", "info"}, {"description", "A gift"}, {"action_title", "Open"}}}};
     push("personal_bot_stats", {{"stats", stats(1)}});  // no notifications: no batch
     push("personal_bot_stats",
-         {{"stats", stats(2)}, {"notifications", json::array({levelUp, {{"type", "confetti"}}, reward})}});
+         {{"stats", stats(2)},
+          {"notifications",
+           json::array({levelUp,
+                        {{"type", "confetti"}},
+                        reward,
+                        {{"type", "level_up"}, {"level", "five"}, {"next_level_xp", 900}}})}});
     ASSERT_TRUE(waitFor([&] { return !batches.empty(); }));
     ASSERT_EQ(batches.size(), 1u);
     ASSERT_EQ(batches[0].size(), 2u);
     EXPECT_EQ(std::get<LevelUpNotification>(batches[0][0].value).level, 5);
     EXPECT_EQ(std::get<RewardNotification>(batches[0][1].value).description, "A gift");
-    EXPECT_EQ(LogRecorder::startingWith(logs->warnings(), "Failed to parse bot notification: ").size(), 1u);
+    const auto failures = LogRecorder::startingWith(logs->warnings(), "Failed to parse bot notification: ");
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[1].find("'level'"), std::string::npos) << failures[1];  // the key that failed
 
     // A subscriber sees only what comes after it; an empty array still makes a (empty) batch.
     std::vector<std::size_t> lateSizes;

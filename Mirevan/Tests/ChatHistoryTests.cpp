@@ -6,6 +6,8 @@
 #include <Mirevan/Model/Entities/QZMessageReactionEntity.h>
 #include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
 
+#include <Core/JSONDecoder.h>
+
 using namespace mirevan;
 
 namespace {
@@ -177,19 +179,35 @@ TEST_F(ChatHistoryTests, failuresEndTheLoadAndStoreNothing) {
     EXPECT_EQ(storedClientIds(), std::vector<std::string>{});
 }
 
-TEST(ChatHistoryResponseTests, anAnswerThatDoesNotFitThePageIsAMappingError) {
-    const char* payloads[] = {
-        R"([])",
-        R"({"more": "perhaps"})",
-        R"({"messages": {}})",
-        R"({"from": "not a date"})",
-        R"({"days": [{"id": "d1", "last_updated": "soon"}]})",
-        R"({"message_reactions": [7]})",
+TEST(ChatHistoryResponseTests, anAnswerThatDoesNotFitThePageIsAMappingErrorNamingTheKey) {
+    struct Case {
+        const char* payload;
+        const char* where;
     };
-    for (const char* payload : payloads) {
-        SCOPED_TRACE(payload);
-        EXPECT_THROW(QZChatHistoryResponse::fromJSON(nlohmann::json::parse(payload, nullptr, false)),
-                     platform::ErrorObject);
+    const Case cases[] = {
+        {R"([])", "object"},
+        {R"({"more": "perhaps"})", "more"},
+        {R"({"more": 1})", "more"},
+        {R"({"messages": {}})", "messages"},
+        {R"({"from": "not a date"})", "from"},
+        {R"({"to": 1e300})", "to"},
+        {R"({"limit": 1e300})", "limit"},
+        {R"({"limit": -1})", "limit"},
+        {R"({"limit": true})", "limit"},
+        {R"({"days": [{"id": "d1", "last_updated": "soon"}]})", "days[0].last_updated"},
+        {R"({"days": [{"id": "d1"}, {"id": 7}]})", "days[1].id"},
+        {R"({"days": ["d1"]})", "days[0]"},
+        {R"({"message_reactions": [7]})", "message_reactions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        try {
+            QZChatHistoryResponse::fromJSON(nlohmann::json::parse(c.payload));
+            ADD_FAILURE() << "mapped";
+        } catch (const platform::ErrorObject& error) {
+            EXPECT_NE(error.localizedDescription().find(c.where), std::string::npos)
+                << error.localizedDescription();
+        }
     }
     const auto page = QZChatHistoryResponse::fromJSON(nlohmann::json::parse(
         R"({"more": true, "from": "2025-12-01T10:00:00.000Z", "limit": 2, "days": [{"id": "d1", "last_updated": "2026-12-01T00:00:00.000Z"}]})"));
@@ -224,4 +242,56 @@ TEST_F(ChatHistoryTests, onlyTheNewestDispatcherHearsUnsolicitedPagesWhileEachGe
     chat.push(account.userId, "history", R"({"more": false, "messages": [], "limit": 8})");
     ASSERT_TRUE(waitFor([&] { return heard.size() == 2; }));
     EXPECT_EQ(heard, (std::vector<std::string>{"second 7", "second 8"}));
+}
+
+namespace {
+
+// A page mapped with the coding layer, which fails with its decoding error rather than an error object.
+struct CodedPage {
+    std::int64_t more = 0;  // the server sends a Boolean here
+
+    template <class Coder>
+    void coding(Coder& c) {
+        c("more", more);
+    }
+    static CodedPage fromJSON(const platform::JSONValue& payload) {
+        return platform::JSONDecoder().decodeValue<CodedPage>(payload);
+    }
+};
+
+class CodedPageDispatcher final : public QZTokenizedEventDispatcher<CodedPage> {
+public:
+    static std::shared_ptr<CodedPageDispatcher> make(std::string chatId,
+                                                     std::shared_ptr<QZSocketClient> client) {
+        std::shared_ptr<CodedPageDispatcher> dispatcher(
+            new CodedPageDispatcher(std::move(chatId), std::move(client)));
+        dispatcher->wakeUp();
+        return dispatcher;
+    }
+    std::string eventName() const override { return "history"; }
+    platform::JSONValue additionalEventParameters() const override { return {{"chat_id", chatId_}}; }
+
+private:
+    CodedPageDispatcher(std::string chatId, std::shared_ptr<QZSocketClient> client)
+        : QZTokenizedEventDispatcher(std::move(client)), chatId_(std::move(chatId)) {}
+    std::string chatId_;
+};
+
+}  // namespace
+
+TEST_F(ChatHistoryTests, anAnswerTheCodingLayerRefusesEndsTheLoadWithAnErrorNamingTheKey) {
+    seedServer(1);
+    const auto dispatcher = CodedPageDispatcher::make(account.chatId, client);
+    std::optional<platform::ErrorObject> error;
+    bool ended = false;
+    dispatcher->loadWithParameters().subscribeNext([](const auto&) {},
+                                                   [&](platform::ErrorObject failure) {
+                                                       error = std::move(failure);
+                                                       ended = true;
+                                                   },
+                                                   [&] { ended = true; });
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), kQZJSONAdapterErrorDomain);
+    EXPECT_NE(error->localizedDescription().find("more"), std::string::npos) << error->localizedDescription();
 }

@@ -1,5 +1,6 @@
 #include "EntityStoreFixture.h"
 
+#include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
@@ -61,7 +62,7 @@ TEST(EntityMappingTests, JSONOfTheWrongShapeIsAMappingError) {
             << value.dump();
 }
 
-TEST(EntityMappingTests, NumbersOutsideTheirFieldAreMappingErrorsNamingTheKey) {
+TEST(EntityMappingTests, ValuesOutsideTheirFieldAreMappingErrorsNamingTheKey) {
     struct Case {
         const char* json;
         const char* key;
@@ -76,6 +77,12 @@ TEST(EntityMappingTests, NumbersOutsideTheirFieldAreMappingErrorsNamingTheKey) {
         {R"({"meta": {"timestamp": 1e300}})", "\"meta.timestamp\""},
         {R"({"meta": {"timestamp": -1e300}})", "\"meta.timestamp\""},
         {R"({"meta": {"timestamp": 253402300800}})", "\"meta.timestamp\""},  // year 10000
+        // A Boolean is not a number, nor a number a Boolean, nor anything but a text a name.
+        {R"({"status": true})", "\"status\""},
+        {R"({"effects": {"hideInput": 1}})", "\"effects.hideInput\""},
+        {R"({"blurred": 0})", "\"blurred\""},
+        {R"({"reroll_type": 2})", "\"reroll_type\""},
+        {R"({"content": {"type": false}})", "(\"type\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -87,6 +94,15 @@ TEST(EntityMappingTests, NumbersOutsideTheirFieldAreMappingErrorsNamingTheKey) {
                 << error.localizedDescription();
         }
     }
+    // A body part's percentage is an integer too, however the avatar's own mapping reads it.
+    EXPECT_THROW(QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(
+                     json::parse(R"({"body_type": {"chest": 1e300}})")),
+                 QZMappingError);
+    EXPECT_EQ(
+        QZBaseEntity::entityFromJSONDictionary<AvatarEntity>(json::parse(R"({"body_type": {"chest": 42.7}})"))
+            ->bodyCustomizations[0]
+            ->value,
+        42);
     // The edges themselves still map, and write back as they came.
     const auto m = QZBaseEntity::entityFromJSONDictionary<QZMessageEntity>(
         json::parse(R"({"status": -9223372036854775808, "meta": {"timestamp": 253402300799}})"));

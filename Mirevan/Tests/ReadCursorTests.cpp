@@ -3,6 +3,7 @@
 #include <Mirevan/Services/Sync/ReadCursor/QZChatReader.h>
 #include <Mirevan/Services/Sync/ReadCursor/QZReadCursorSyncHandler.h>
 
+#include <CoreTesting/FullDisk.h>
 #include <Logger/Logger.h>
 
 #include <mutex>
@@ -81,6 +82,32 @@ TEST_F(ReadCursorTests, anActiveReaderMovesTheCursorPastEachNewLastMessageAndTel
     clock->settle();
     EXPECT_NEAR(cursor(), kDay + 120.01, 1e-6);
     EXPECT_EQ(received("move_read_cursor").size(), 2u);
+}
+
+TEST_F(ReadCursorTests, aCursorMoveTheDiskRefusesIsRolledBackAndNotSent) {
+    const auto recorder = std::make_shared<ErrorRecorder>();
+    Logger::shared().setLogHandlers({recorder});
+    const auto reader = QZChatReader::make(account.chatId, client);
+    store({storedMessage("m1", kDay, QZMessageEntity::authorshipBot, 5, "s1")});
+    {
+        platform::FullDisk full;
+        reader->activate();
+        ASSERT_TRUE(waitFor([&] { return !recorder->lines().empty(); }));
+        EXPECT_TRUE(recorder->lines()[0].starts_with("Failed to move the read cursor: "))
+            << recorder->lines()[0];
+        clock->settle();
+        EXPECT_EQ(cursor(), 0);
+        EXPECT_TRUE(received("move_read_cursor").empty());
+    }
+
+    // Once the disk takes writes again, the next change moves the cursor and tells the server.
+    store({storedMessage("m2", kDay + 60, QZMessageEntity::authorshipBot, 5, "s2")});
+    ASSERT_TRUE(waitFor([&] {
+        const auto sent = received("move_read_cursor");
+        return !sent.empty() && sent.back()["cursor"] == iso(kDay + 60.01);
+    }));
+    EXPECT_NEAR(cursor(), kDay + 60.01, 1e-6);
+    Logger::shared().setLogHandlers({});
 }
 
 TEST_F(ReadCursorTests, serverCursorEventsMoveTheOwnCursorOnlyForwardAndMarkDeliveredMessagesRead) {

@@ -1,8 +1,10 @@
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
+#include <Mirevan/Services/Session/QZKeys.h>
 #include <Mirevan/Services/Session/ServerHostProvider.h>
 #include <Mirevan/Tests/SessionTestSupport.h>
 
+#include <Core/Bundle.h>
 #include <Core/UserDefaults.h>
 #include <KeyValueStorage/DevConfiguration.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
@@ -154,6 +156,50 @@ TEST_F(SessionIdentityTests, OnlyAHostNameWithAnOptionalPortBecomesTheCustomHost
     DevConfiguration::shared().customHost.set(std::string("good@evil.example"));
     EXPECT_EQ(hosts.httpHost().host(), MirevanApiEnvironment::production().hostName);
     EXPECT_EQ(hosts.socketHost().host(), "ws." + MirevanApiEnvironment::production().hostName);
+}
+
+TEST_F(SessionIdentityTests, TheRegionalEnvironmentServesWhileTheLanguageSelectsIt) {
+    bool regional = true;
+    ServerHostProvider hosts(DevConfiguration::shared(), [&] { return regional; });
+    const auto japan = MirevanApiEnvironment::japan().hostName;
+    EXPECT_EQ(hosts.httpHost().absoluteString(), "https://" + japan + "/api/mobile/1.5");
+    EXPECT_EQ(hosts.socketHost().absoluteString(), "wss://ws-" + japan + "/v17");
+
+    hosts.setCustomHost("staging.example.org");  // a custom host wins whatever the language
+    EXPECT_EQ(hosts.host(), "staging.example.org");
+    hosts.setCustomHost(std::nullopt);
+    regional = false;
+    EXPECT_EQ(hosts.host(), MirevanApiEnvironment::production().hostName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceKeysTests, AMissingServiceKeyIsAClearErrorAtStartNamingIt) {
+    auto& bundle = platform::Bundle::main();
+    const std::string keys[] = {"MirevanRequestHashPrefix", "MirevanSecurityTokenPrefix",
+                                "MirevanAnalyticsToken"};
+    std::vector<std::optional<std::string>> previous;
+    for (const auto& key : keys) previous.push_back(bundle.infoValue(key));
+
+    for (const auto& key : keys) bundle.setInfoValue(key, std::nullopt);
+    bundle.setInfoValue(keys[0], "0123456789abcdef");
+    bundle.setInfoValue(keys[2], "");  // empty is as good as missing
+    try {
+        QZKeys::requireServiceKeys();
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::Error& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.find(keys[0]), std::string::npos) << message;
+        EXPECT_NE(message.find(keys[1]), std::string::npos) << message;
+        EXPECT_NE(message.find(keys[2]), std::string::npos) << message;
+    }
+    bundle.setInfoValue(keys[1], std::string(64, 'a'));
+    bundle.setInfoValue(keys[2], "0123456789abcdef0123456789abcdef");
+    EXPECT_NO_THROW(QZKeys::requireServiceKeys());
+
+    for (std::size_t i = 0; i < std::size(keys); ++i) bundle.setInfoValue(keys[i], previous[i]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <Mirevan/Model/Entities/BriefMissionEntity.h>
 #include <Mirevan/Model/Entities/BundleInfoEntity.h>
+#include <Mirevan/Model/Entities/EntityDateCoding.h>
 #include <Mirevan/Model/Entities/QZBadgeEntity.h>
 #include <Mirevan/Model/Entities/QZLibraryEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
@@ -26,6 +27,7 @@
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
 #include <Mirevan/Services/FeatureState/FeatureState.h>
+#include <Mirevan/Services/Session/QZSessionService.h>
 #include <Mirevan/Services/TavelPromo/TavelPromoApi.h>
 
 #include <Backend/WireSamples.h>
@@ -165,6 +167,14 @@ const std::vector<CodingRow>& codingRows() {
          coded<FeatureFlagsApi::FeatureFlagsResponse>(makeApiJsonDecoder())},
         {"FeatureState", coded<FeatureState>(makeApiJsonDecoder(), makeApiJsonEncoder())},
         {"UrlDTO", coded<UrlDTO>()},
+        {"QZSessionInitResponse",
+         [](const json& sample) {
+             platform::JSONEncoder encoder;
+             encoder.dateEncodingStrategy = entityDateEncodingStrategy();
+             json out;
+             encoder.encodeValue(QZSessionInitResponse::fromJSON(sample), out);
+             return out;
+         }},
         {"ChatElement",
          [](const json& sample) {
              json out;

@@ -136,14 +136,15 @@ struct ChatBackend::State {
     }
 
     json initAnswer(const User& user) const {
-        return {{"auth_token", user.account.authToken},
-                {"capabilities", json::array({"chat_suggestions", "voice_messages"})},
-                {"personal_bot_id", {{"id", user.account.botId}, {"last_updated", user.botLastUpdated}}},
-                {"user_id", {{"id", user.account.userId}, {"last_updated", user.profileLastUpdated}}},
-                {"journey_last_updated", user.profileLastUpdated},
-                {"is_dev_user", false},
-                {"conversation_mode", "Text"},
-                {"feature_state", json::object()}};
+        // The raw answer also carries the feature state, which the session hands on unmapped.
+        return wireSampleWith(
+            "QZSessionInitResponse",
+            {{"auth_token", user.account.authToken},
+             {"capabilities", json::array({"chat_suggestions", "voice_messages"})},
+             {"personal_bot_id", {{"id", user.account.botId}, {"last_updated", user.botLastUpdated}}},
+             {"user_id", {{"id", user.account.userId}, {"last_updated", user.profileLastUpdated}}},
+             {"journey_last_updated", user.profileLastUpdated},
+             {"feature_state", json::object()}});
     }
 
     json reply(const User& user, const json& message) {

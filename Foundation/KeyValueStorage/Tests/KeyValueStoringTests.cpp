@@ -1,6 +1,7 @@
 #include "StorageTestEnvironment.h"
 
 #include <Core/Coding.h>
+#include <CoreTesting/FullDisk.h>
 #include <KeyValueStorage/DefaultsStorage.h>
 #include <KeyValueStorage/KeychaingStorage.h>
 #include <Reactive/Sink.h>
@@ -120,6 +121,21 @@ TEST_P(KeyValueStoringTests, StoragesOverTheSameNamespaceHearEachOthersChanges) 
     writer->removeAll();
 
     EXPECT_THAT(seen, ElementsAre(Profile{"Ann", 31}, std::nullopt));
+}
+
+TEST_P(KeyValueStoringTests, AWriteTheDiskRefusesChangesNothingAndIsHeardByNoOne) {
+    auto storage = make();
+    storage->set(Profile{"Ann", 31}, profileKey);
+    std::vector<std::optional<Profile>> seen;
+    auto subscription =
+        storage->publisher(profileKey) | platform::sink([&](auto value) { seen.push_back(value); });
+    {
+        platform::FullDisk full;
+        storage->set(Profile{"Bob", 40}, profileKey);
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(storage->value(profileKey), (Profile{"Ann", 31}));
+    EXPECT_EQ(make()->value(profileKey), (Profile{"Ann", 31}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoringTests, ::testing::ValuesIn(kinds),

@@ -1,5 +1,6 @@
 #include "StorageTestEnvironment.h"
 
+#include <Core/FileManager.h>
 #include <Core/JSONCoding.h>
 #include <KeyValueStorage/KeyValueStorageFactory.h>
 #include <KeyValueStorage/KeychainStorage.h>
@@ -7,6 +8,8 @@
 #include <Reactive/Sink.h>
 #include <Security/Keychain.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace mirevan;
 
@@ -99,6 +102,32 @@ TEST_F(KeychainStorageTests, LegacyCredentialsMoveIntoTheKeychainOnce) {
     keychain.userAuthentication.set(std::nullopt);
     keychain.migrateUserAuthenticationIfNeeded();
     EXPECT_EQ(keychain.userAuthentication.value(), std::nullopt);
+}
+
+TEST_F(KeychainStorageTests, AKeychainThatRefusesTheMigratedCredentialsLeavesTheOldOnesForTheNextLaunch) {
+    QZSettingsStorageService::setValue(std::string("u-7"), KeychainStorage::legacyUserIdKey);
+    QZSettingsStorageService::setValue(std::string("t-7"), KeychainStorage::legacyAuthTokenKey);
+    // The keychain's folder is taken by a file: every write of the keychain fails.
+    const auto folder = environment.keychain()->fileForService("app.secure").parent_path();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder.parent_path());
+    platform::FileManager::defaultManager().write(platform::Data("taken"), folder);
+
+    keychain.migrateUserAuthenticationIfNeeded();
+    EXPECT_EQ(keychain.userAuthentication.value(), std::nullopt);
+    EXPECT_FALSE(keychain.isUserAuthenticationMigrated.value());
+    EXPECT_EQ(QZSettingsStorageService::valueForKey(KeychainStorage::legacyUserIdKey),
+              platform::UserDefaults::Value(std::string("u-7")));
+    QZSettingsStorageService::resetCache();  // as at the next launch
+    EXPECT_EQ(QZSettingsStorageService::valueForKey(KeychainStorage::legacyAuthTokenKey),
+              platform::UserDefaults::Value(std::string("t-7")));
+    EXPECT_FALSE(environment.errors().empty());
+
+    std::filesystem::remove(folder);
+    keychain.migrateUserAuthenticationIfNeeded();
+    EXPECT_EQ(keychain.userAuthentication.value(),
+              (UserAuthenticationData{"u-7", UserAuthenticationData::Basic{}, "t-7"}));
+    EXPECT_TRUE(keychain.isUserAuthenticationMigrated.value());
 }
 
 TEST_F(KeychainStorageTests, MigrationNeedsTwoTextsAndNoStoredCredentials) {

@@ -89,8 +89,13 @@ TEST_F(AsyncPlumbingTest, CancelledOrTornDownWaitersNeverRunTheirOperation) {
     auto cancelled = started(queue->enqueue<int>([j] { return journaled(j, 2, 1); }));
     auto third = started(queue->enqueue<int>([j] { return journaled(j, 3, 1); }));
     cancelled.cancel();
-    clock->advance(2.5);
-    EXPECT_THROW(cancelled.result(), platform::CancellationError);
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_FALSE(cancelled.isDone()) << "a cancelled caller keeps its place until its turn";
+    clock->advance(1);
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_THROW(cancelled.result(), platform::CancellationError);  // its turn came: passed on at once
+    EXPECT_FALSE(third.isDone());
+    clock->advance(1.5);
     EXPECT_EQ(third.result(), 3);
 
     queue->setPaused(true);

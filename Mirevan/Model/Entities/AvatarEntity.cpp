@@ -20,7 +20,10 @@ JSONKeyMapping bodyCustomizations() {
                     if (!number.is_number()) mapping::mismatch("a number", number);
                     auto part = std::make_shared<AvatarBodyCustomizationEntity>();
                     part->rawId = member.key();
-                    part->value = static_cast<std::int64_t>(std::trunc(number.get<double>()));
+                    // Percentages may come with a fraction, which is dropped; a value past the
+                    // integer range is refused like any other.
+                    part->value = mapping::integerFromJSON<std::int64_t>(
+                        number.is_number_float() ? mapping::json(std::trunc(number.get<double>())) : number);
                     list.append(part);
                 }
             },

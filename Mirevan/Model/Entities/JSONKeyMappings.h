@@ -80,19 +80,12 @@ void read(const json& value, M& out) {
         if (!value.is_string()) mismatch("a string", value);
         out = value.get<std::string>();
     } else if constexpr (std::is_same_v<M, bool>) {
-        if (value.is_boolean())
-            out = value.get<bool>();
-        else if (value.is_number())
-            out = value.get<double>() != 0;
-        else
-            mismatch("a Boolean", value);
+        // The server writes true and false; a number here is a different field's value, not a flag.
+        if (!value.is_boolean()) mismatch("a Boolean", value);
+        out = value.get<bool>();
     } else if constexpr (std::is_integral_v<M>) {
-        if (value.is_boolean())
-            out = static_cast<M>(value.get<bool>());
-        else if (value.is_number())
-            out = integerFromJSON<M>(value);
-        else
-            mismatch("a number", value);
+        if (!value.is_number()) mismatch("a number", value);
+        out = integerFromJSON<M>(value);
     } else if constexpr (std::is_floating_point_v<M>) {
         if (!value.is_number()) mismatch("a number", value);
         out = value.get<double>();
@@ -164,8 +157,11 @@ JSONKeyMapping named(std::string property, std::string keyPath, M E::*member,
     const auto* transformer = &QZValueTransformers::transformer(transformerName);
     return {std::move(property), std::move(keyPath),
             [member, transformer](QZBaseEntity& entity, const json& value) {
-                static_cast<E&>(entity).*member = static_cast<M>(
-                    transformer->transformedValue(value.is_string() ? value.get<std::string>() : ""));
+                // An unknown name maps to the transformer's default; a value that is no name at all
+                // is a wrong payload.
+                if (!value.is_string()) mismatch("a name", value);
+                static_cast<E&>(entity).*member =
+                    static_cast<M>(transformer->transformedValue(value.get<std::string>()));
             },
             [member, transformer](const QZBaseEntity& entity) {
                 const auto name = transformer->reverseTransformedValue(

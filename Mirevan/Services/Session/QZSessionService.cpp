@@ -1,5 +1,6 @@
 #include <Mirevan/Services/Session/QZSessionService.h>
 
+#include <Mirevan/Model/Entities/EntityDateCoding.h>
 #include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
@@ -16,6 +17,7 @@
 #include <Core/Data.h>
 #include <Core/DeviceInfo.h>
 #include <Core/ISO8601DateFormatter.h>
+#include <Core/JSONDecoder.h>
 #include <Core/TimeZone.h>
 #include <Logger/Logger.h>
 #include <ObjectStore/DatabaseInstance.h>
@@ -32,59 +34,12 @@ namespace {
 
 using VoidProducer = platform::SignalProducer<platform::Void, platform::ErrorObject>;
 
-const platform::ISO8601DateFormatter& serverDates() {
-    static const platform::ISO8601DateFormatter formatter = [] {
-        platform::ISO8601DateFormatter f;
-        f.withFractionalSeconds = true;
-        return f;
-    }();
-    return formatter;
-}
-
-std::optional<platform::Date> readDate(const platform::JSONValue& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_string()) throw std::invalid_argument(std::string("\"") + key + "\" is not a date text");
-    auto date = serverDates().date(found->get<std::string>());
-    if (!date) date = platform::ISO8601DateFormatter().date(found->get<std::string>());
-    if (!date) throw std::invalid_argument(std::string("\"") + key + "\" is not an ISO 8601 date");
-    return date;
-}
-
-std::optional<QZIdWithTimestamp> readIdWithTimestamp(const platform::JSONValue& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_object() || !found->contains("id") || !(*found)["id"].is_string())
-        throw std::invalid_argument(std::string("\"") + key + "\" is not an id with a date");
-    return QZIdWithTimestamp{(*found)["id"].get<std::string>(),
-                             readDate(*found, "last_updated").value_or(platform::Date())};
-}
-
 }  // namespace
 
 QZSessionInitResponse QZSessionInitResponse::fromJSON(const platform::JSONValue& payload) {
-    if (!payload.is_object()) throw std::invalid_argument("The init answer is not an object");
-    QZSessionInitResponse response;
-    if (auto token = payload.find("auth_token"); token != payload.end() && token->is_string())
-        response.authToken = token->get<std::string>();
-    if (auto capabilities = payload.find("capabilities");
-        capabilities != payload.end() && !capabilities->is_null()) {
-        if (!capabilities->is_array()) throw std::invalid_argument("\"capabilities\" is not a list");
-        for (const auto& name : *capabilities)
-            if (name.is_string()) response.capabilities.push_back(name.get<std::string>());
-    }
-    response.botIdWithTimestamp = readIdWithTimestamp(payload, "personal_bot_id");
-    response.profileIdWithTimestamp = readIdWithTimestamp(payload, "user_id");
-    response.libraryLastUpdated = readDate(payload, "journey_last_updated");
-    if (auto dev = payload.find("is_dev_user"); dev != payload.end() && dev->is_boolean())
-        response.isDevUser = dev->get<bool>();
-    if (auto mode = payload.find("conversation_mode"); mode != payload.end() && mode->is_string()) {
-        if (*mode == "Voice")
-            response.conversationMode = QZConversationMode::voice;
-        else if (*mode == "Text")
-            response.conversationMode = QZConversationMode::text;
-    }
-    return response;
+    platform::JSONDecoder decoder;
+    decoder.dateDecodingStrategy = entityDateDecodingStrategy();
+    return decoder.decodeValue<QZSessionInitResponse>(payload);
 }
 
 QZSessionService::QZSessionService(Dependencies dependencies)
@@ -256,8 +211,8 @@ void QZSessionService::handleInitAnswer(std::uint64_t handshake, const platform:
     QZSessionInitResponse response;
     try {
         response = QZSessionInitResponse::fromJSON(payload ? *payload : platform::JSONValue());
-    } catch (const std::exception& mappingError) {
-        LogError("Unreadable init answer: " + std::string(mappingError.what()), LogCategoryFlag::network);
+    } catch (const platform::DecodingError& mappingError) {
+        LogError("Unreadable init answer: " + mappingError.description(), LogCategoryFlag::network);
         setClosedState();
         return;
     }

@@ -31,7 +31,16 @@ class SessionDataWipe;
 enum class QZSessionState : unsigned { closed = 0, started = 1 };
 enum class QZConversationMode : unsigned { none = 0, voice = 1, text = 2 };
 
-// The answer to "init".
+// `none` has no wire value: it is what any other mode text, or none at all, stands for.
+constexpr auto codingRawValues(QZConversationMode) {
+    return platform::rawValues<QZConversationMode>(
+               {{QZConversationMode::voice, "Voice"}, {QZConversationMode::text, "Text"}})
+        .withFallback(QZConversationMode::none);
+}
+
+// The answer to "init". Every field may be missing; a field that is present has the type its key
+// calls for, or the answer does not map. The ids carry their last-updated date like every other id
+// with a timestamp.
 struct QZSessionInitResponse {
     std::optional<std::string> authToken;
     std::vector<std::string> capabilities;
@@ -41,7 +50,18 @@ struct QZSessionInitResponse {
     bool isDevUser = false;
     QZConversationMode conversationMode = QZConversationMode::none;
 
-    // Throws when the payload is not an object or a present field has the wrong form.
+    template <class Coder>
+    void coding(Coder& c) {
+        c("auth_token", authToken);
+        c("capabilities", capabilities, std::vector<std::string>{});
+        c("personal_bot_id", botIdWithTimestamp);
+        c("user_id", profileIdWithTimestamp);
+        c("journey_last_updated", libraryLastUpdated);
+        c("is_dev_user", isDevUser, false);
+        c("conversation_mode", conversationMode, QZConversationMode::none);
+    }
+
+    // Throws platform::DecodingError, naming the key, when the payload does not map.
     static QZSessionInitResponse fromJSON(const platform::JSONValue& payload);
 };
 

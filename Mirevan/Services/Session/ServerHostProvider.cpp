@@ -65,7 +65,8 @@ bool ServerHostProvider::isUsableHost(std::string_view text) {
     return url && url->host() && lowercased(*url->host()) == lowercased(name) && url->port() == port;
 }
 
-ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig) : devConfig_(devConfig) {
+ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig, std::function<bool()> regionalSelected)
+    : devConfig_(devConfig), regionalSelected_(std::move(regionalSelected)) {
     if (AppInfo::infoValue(receiptNameInfoKey) != "sandboxReceipt" || devConfig_.customHost.value()) return;
     auto bundled = AppInfo::infoValue(customHostInfoKey);
     if (!bundled || *bundled == MirevanApiEnvironment::production().hostName) return;
@@ -86,6 +87,7 @@ MirevanApiEnvironment ServerHostProvider::currentEnvironment() const {
         if (isUsableHost(*custom)) return MirevanApiEnvironment(*custom);
         LogError("The stored custom host is not a host name with an optional port; the default host is used");
     }
+    if (regionalSelected_ && regionalSelected_()) return MirevanApiEnvironment::japan();
     return MirevanApiEnvironment::production();
 }
 

@@ -2,6 +2,7 @@
 
 #include <Core/URL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,9 @@ public:
 };
 
 // The backend's host: the developer's custom host when one is stored, otherwise the API layer's
-// default environment. Read anew on every call, so a changed host applies to the next request and
-// the next connection attempt.
+// default environment: the regional one while the app language selects it, else production. Read
+// anew on every call, so a changed host or language applies to the next request and the next
+// connection attempt.
 class ServerHostProvider : public ServerHostProviding {
 public:
     static constexpr std::string_view apiPath = "/api/mobile/1.5";
@@ -32,7 +34,8 @@ public:
     // Information key naming the installation's store receipt; "sandboxReceipt" marks a test install.
     static constexpr std::string_view receiptNameInfoKey = "MirevanStoreReceiptName";
 
-    explicit ServerHostProvider(DevConfiguration& devConfig);
+    // `regionalSelected`: the language service's regional flag, read on every call (none: never).
+    explicit ServerHostProvider(DevConfiguration& devConfig, std::function<bool()> regionalSelected = {});
 
     static std::shared_ptr<ServerHostProvider> shared();
 
@@ -52,6 +55,7 @@ private:
     MirevanApiEnvironment currentEnvironment() const;
 
     DevConfiguration& devConfig_;
+    std::function<bool()> regionalSelected_;
 };
 
 using QZServerHostProvider = ServerHostProvider;

@@ -72,6 +72,23 @@ TEST(JSONTextTests, RefusesTextNestedDeeperThanTheLimit) {
     EXPECT_EQ(parseJSON(bracketsInText)[0].get<std::string>().size(), 40'000u);
 }
 
+TEST(JSONTextTests, RefusesTextHoldingANulByte) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "{\"a\": 1}\0{\"b\": 2}"s,  // valid up to the NUL
+        "[1]\0"s,
+        "\0"s,
+        "{\"a\": \"x\0y\"}"s,
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.size());
+        EXPECT_THROW(parseJSON(text), DecodingError);
+        EXPECT_THROW(JSONDecoder().decode<JSONValue>(text), DecodingError);
+    }
+    // Written escaped, a NUL is an ordinary character of a string.
+    EXPECT_EQ(parseJSON(R"(["x\u0000y"])")[0].get<std::string>(), "x\0y"s);
+}
+
 TEST(JSONTextTests, SerializesLikeTheLibraryAndMasksChosenMembers) {
     const auto value = JSONValue::parse(
         R"({"a": [1, 2.5, "x\n\"", null, true, {}, []], "token": {"k": 1}, "b": {"token": "s", "n": null}})");

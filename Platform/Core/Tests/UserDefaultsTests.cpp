@@ -4,9 +4,15 @@
 
 #include <Runtime/Diagnostics.h>
 
+#include <CoreTesting/FullDisk.h>
 #include <CoreTesting/TemporaryHome.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 
 using namespace platform;
 
@@ -71,27 +77,114 @@ TEST_F(UserDefaultsTests, TypedReadsConvertLikeThePlatform) {
     EXPECT_EQ(defaults->stringForKey("missing"), std::nullopt);
 }
 
-TEST_F(UserDefaultsTests, CorruptSuiteFileIsMovedAsideAndTheSuiteStartsEmpty) {
-    auto path = UserDefaults::suite("DevConfig")->filePath();
-    UserDefaults::suite("DevConfig")->set("customHost", std::string("h"));
-    UserDefaults::resetRegistry();
-    FileManager::defaultManager().write(Data("{\"customHost\": {\"string\": "), path);
+TEST_F(UserDefaultsTests, UnreadableSuiteFileIsMovedAsideAndTheSuiteStartsEmpty) {
+    const auto path = UserDefaults::suite("DevConfig")->filePath();
+    auto aside = path;
+    aside += ".corrupt";
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&] { FileManager::defaultManager().write(Data("{\"customHost\": {\"string\": "), path); }},
+        {"valid up to a NUL byte",
+         [&] {
+             FileManager::defaultManager().write(Data(std::string("{}\0{\"customHost\": 1}", 21)), path);
+         }},
+        {"not an object", [&] { FileManager::defaultManager().write(Data("[1, 2]"), path); }},
+        // Stands for any file that exists but cannot be read (permissions, no free descriptors).
+        {"cannot be read",
+         [&] {
+             std::filesystem::remove(path);
+             std::filesystem::create_directories(path / "x");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults::resetRegistry();
+        std::filesystem::remove_all(aside);
+        std::filesystem::remove_all(path);
+        UserDefaults::suite("DevConfig")->set("customHost", std::string("h"));
+        UserDefaults::resetRegistry();
+        c.damage();
 
+        std::vector<std::string> diagnostics;
+        setDiagnosticSink([&](DiagnosticLevel level, std::string_view message) {
+            if (level == DiagnosticLevel::error) diagnostics.emplace_back(message);
+        });
+        auto defaults = UserDefaults::suite("DevConfig");
+        EXPECT_TRUE(defaults->dictionaryRepresentation().empty());
+        ASSERT_EQ(diagnostics.size(), 1u);
+        EXPECT_NE(diagnostics[0].find("DevConfig"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        EXPECT_TRUE(defaults->set("customHost", std::string("again")));
+        UserDefaults::resetRegistry();
+        EXPECT_EQ(UserDefaults::suite("DevConfig")->stringForKey("customHost"), "again");
+        setDiagnosticSink({});
+    }
+}
+
+TEST_F(UserDefaultsTests, AnEntryThatCannotBeReadIsReportedAndKeptWhileTheOthersLoad) {
+    const auto path = UserDefaults::suite("standard")->filePath();
+    UserDefaults::resetRegistry();
+    FileManager::defaultManager().createDirectory(path.parent_path());
+    FileManager::defaultManager().write(
+        Data(
+            R"({"good": {"int": 1}, "bad": {"int": "x"}, "newer": {"colour": "red"}, "last": {"bool": true}})"),
+        path);
     std::vector<std::string> diagnostics;
     setDiagnosticSink([&](DiagnosticLevel level, std::string_view message) {
         if (level == DiagnosticLevel::error) diagnostics.emplace_back(message);
     });
-    auto defaults = UserDefaults::suite("DevConfig");
-    EXPECT_TRUE(defaults->dictionaryRepresentation().empty());
-    ASSERT_EQ(diagnostics.size(), 1u);
-    EXPECT_NE(diagnostics[0].find("DevConfig"), std::string::npos);
-    auto aside = path;
-    aside += ".corrupt";
-    EXPECT_EQ(FileManager::defaultManager().contents(aside).toString(), "{\"customHost\": {\"string\": ");
 
-    defaults->set("customHost", std::string("again"));
+    auto defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults->integerForKey("good"), 1);
+    EXPECT_TRUE(defaults->boolForKey("last"));
+    EXPECT_FALSE(defaults->object("bad"));
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_NE(diagnostics[0].find("\"bad\""), std::string::npos) << diagnostics[0];
+    EXPECT_NE(diagnostics[1].find("\"newer\""), std::string::npos) << diagnostics[1];
+
+    // Another write keeps the entries it could not read as they were; setting one replaces it.
+    defaults->set("added", std::int64_t{2});
+    defaults->set("bad", std::int64_t{3});
+    const auto written = nlohmann::json::parse(FileManager::defaultManager().contents(path).toString());
+    EXPECT_EQ(written["newer"], nlohmann::json::parse(R"({"colour": "red"})"));
+    EXPECT_EQ(written["bad"], nlohmann::json::parse(R"({"int": 3})"));
     UserDefaults::resetRegistry();
-    EXPECT_EQ(UserDefaults::suite("DevConfig")->stringForKey("customHost"), "again");
+    EXPECT_EQ(UserDefaults::standard()->integerForKey("added"), 2);
+    EXPECT_EQ(UserDefaults::standard()->integerForKey("good"), 1);
+}
+
+TEST_F(UserDefaultsTests, AWriteThatCannotBeSavedChangesNothingAndIsReported) {
+    auto defaults = UserDefaults::suite("PersonalDefaultsStorage");
+    defaults->set("kept", std::string("old"));
+    std::vector<std::string> changed;
+    auto observation = NotificationCenter::defaultCenter().addObserver(
+        std::string(UserDefaults::didChangeNotification), defaults.get(),
+        [&](const Notification& n) { changed.push_back(std::any_cast<std::string>(n.userInfo.at("key"))); });
+    std::vector<std::string> diagnostics;
+    setDiagnosticSink([&](DiagnosticLevel level, std::string_view message) {
+        if (level == DiagnosticLevel::error) diagnostics.emplace_back(message);
+    });
+    {
+        FullDisk full;
+        EXPECT_FALSE(defaults->set("kept", std::string("new")));
+        EXPECT_FALSE(defaults->set("added", std::int64_t{1}));
+        EXPECT_FALSE(defaults->removeObject("kept"));
+    }
+    EXPECT_EQ(defaults->stringForKey("kept"), "old");
+    EXPECT_FALSE(defaults->object("added"));
+    EXPECT_TRUE(changed.empty());
+    ASSERT_EQ(diagnostics.size(), 3u);
+    EXPECT_NE(diagnostics[1].find("\"added\""), std::string::npos) << diagnostics[1];
+
+    UserDefaults::resetRegistry();  // as after a restart
+    EXPECT_EQ(UserDefaults::suite("PersonalDefaultsStorage")->stringForKey("kept"), "old");
+    EXPECT_FALSE(UserDefaults::suite("PersonalDefaultsStorage")->object("added"));
 }
 
 TEST_F(UserDefaultsTests, ChangesAndRemovalOfTheDomainAreAnnounced) {
@@ -108,4 +201,21 @@ TEST_F(UserDefaultsTests, ChangesAndRemovalOfTheDomainAreAnnounced) {
     EXPECT_EQ(changed, (std::vector<std::string>{"a", "b", "a", "b"}));
     EXPECT_FALSE(defaults->object("b"));
     EXPECT_FALSE(FileManager::defaultManager().fileExists(defaults->filePath()));
+}
+
+TEST_F(UserDefaultsTests, TemporaryFilesOfWritesCutShortByAKillAreRemovedAtLoad) {
+    const auto path = UserDefaults::standard()->filePath();
+    UserDefaults::standard()->set("kept", true);
+    UserDefaults::resetRegistry();
+    const auto folder = path.parent_path();
+    const auto name = path.filename().string();
+    for (const auto& left : {"." + name + ".a1B2c3", "." + name + ".Zz9yY8"})
+        FileManager::defaultManager().write(Data("{\"half"), folder / left);
+    const std::string others[] = {"." + name + ".bak", name + ".corrupt", ".other.json.a1B2c3"};
+    for (const auto& other : others) FileManager::defaultManager().write(Data("x"), folder / other);
+
+    EXPECT_TRUE(UserDefaults::standard()->boolForKey("kept"));
+    std::vector<std::string> expected = {others[0], others[2], name, others[1]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FileManager::defaultManager().contentsOfDirectory(folder), expected);
 }

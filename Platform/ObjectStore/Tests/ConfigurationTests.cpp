@@ -129,6 +129,52 @@ TEST_F(ConfigurationTests, AFileThatCannotBeOpenedForAMomentIsKept) {
     }
 }
 
+TEST_F(ConfigurationTests, AFileFoundDamagedWhileOpenIsMovedAsideAtItsNextOpening) {
+    auto configuration = configuration_;
+    configuration.deleteIfMigrationNeeded = true;
+    {
+        auto database = db::DatabaseInstance::open(configuration);
+        database->write([&] {
+            for (int i = 0; i < 300; ++i) {
+                auto message = makeMessage("m" + std::to_string(i));
+                message->memory = db::Bytes(1000, 0x42);
+                database->add(message);
+            }
+        });
+    }
+    platform::RunLoop::main()->runUntilIdle();
+    // The second half of the file holds messages only: it opens, and reading the messages fails.
+    const auto size = std::filesystem::file_size(configuration.path);
+    {
+        std::fstream file(configuration.path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(size / 2));
+        const std::string damage(size - size / 2, '\xa5');
+        file.write(damage.data(), static_cast<std::streamsize>(damage.size()));
+    }
+    {
+        auto database = db::DatabaseInstance::open(configuration);
+        EXPECT_THROW(
+            {
+                for (const auto& message : database->objects<Message>().toVector()) (void)message->memory;
+            },
+            db::Error);
+    }
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_TRUE(diagnostics_.empty());
+
+    {
+        auto database = db::DatabaseInstance::open(configuration);
+        EXPECT_EQ(database->objects<Message>().count(), 0u);
+        database->write([&] { database->add(makeMessage("after")); });
+    }
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(configuration.path.string() + ".corrupt"));
+    ASSERT_EQ(diagnostics_.size(), 1u);
+    EXPECT_NE(diagnostics_[0].find(configuration.path.string()), std::string::npos);
+    // Set aside once: the new file is kept from then on.
+    EXPECT_EQ(db::DatabaseInstance::open(configuration)->objects<Message>().count(), 1u);
+}
+
 TEST_F(ConfigurationTests, EachThreadHasItsOwnInstance) {
     auto database = open();
     EXPECT_EQ(open(), database);

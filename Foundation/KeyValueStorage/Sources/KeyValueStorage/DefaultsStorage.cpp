@@ -21,12 +21,9 @@ std::optional<platform::Data> DefaultsStorage::data(const std::string& key) cons
 
 void DefaultsStorage::setData(std::optional<platform::Data> data, const std::string& key) {
     auto defaults = platform::UserDefaults::suite(suiteName_);
-    if (data) {
-        defaults->set(key, *data);
-    } else {
-        defaults->removeObject(key);
-    }
-    observer_->didChange(key, data);
+    // A write the suite could not save (reported there) changes nothing, so nobody is told.
+    const bool saved = data ? defaults->set(key, *data) : defaults->removeObject(key);
+    if (saved) observer_->didChange(key, data);
 }
 
 platform::AnyPublisher<std::optional<platform::Data>> DefaultsStorage::dataChanges(const std::string& key) {

@@ -1,7 +1,5 @@
 #include "KeyValueStorage/QZSettingsStorageService.h"
 
-#include <Logger/Logger.h>
-
 #include <map>
 #include <mutex>
 
@@ -31,17 +29,10 @@ void QZSettingsStorageService::setValue(std::optional<platform::UserDefaults::Va
                                         std::string_view key) {
     auto& shared = cache();
     std::lock_guard lock(shared.mutex);
-    try {
-        auto defaults = platform::UserDefaults::standard();
-        if (value) {
-            defaults->set(key, *value);
-        } else {
-            defaults->removeObject(key);
-        }
-    } catch (const std::exception& error) {
-        LogError([&] { return std::string(error.what()); });
-        return;
-    }
+    auto defaults = platform::UserDefaults::standard();
+    // A write the suite could not save (reported there) leaves the value it had.
+    const bool saved = value ? defaults->set(key, *value) : defaults->removeObject(key);
+    if (!saved) return;
     shared.values.insert_or_assign(std::string(key), std::move(value));
 }
 

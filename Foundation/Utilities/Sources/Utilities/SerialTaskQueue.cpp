@@ -27,7 +27,6 @@ std::shared_ptr<SerialTaskQueue::Waiter> SerialTaskQueue::State::nextLocked() {
     if (queue.empty() || isTaskInProgress || isPaused) return nullptr;
     auto waiter = std::move(queue.front());
     queue.pop_front();
-    waiter->granted = true;
     isTaskInProgress = true;
     return waiter;
 }

@@ -14,8 +14,9 @@ namespace mirevan {
 
 // Runs asynchronous operations one at a time, in the order they were enqueued, with a pause
 // switch. An operation's value or error reaches its own caller; the turn passes on either way.
-// A caller whose task is cancelled while it waits leaves the line at once with CancellationError
-// and its operation never runs. Destroying the queue ends every waiting caller the same way.
+// A caller whose task is cancelled while it waits keeps its place; when the turn reaches it, it passes
+// the turn on at once and ends with CancellationError, its operation never run. Destroying the queue
+// ends every waiting caller with CancellationError too.
 class SerialTaskQueue {
 public:
     SerialTaskQueue() = default;
@@ -35,7 +36,6 @@ public:
 private:
     struct Waiter {
         std::optional<platform::Continuation<void>> continuation;
-        bool granted = false;
     };
 
     struct State {
@@ -68,23 +68,10 @@ private:
             }
             resume(next);
         };
-        bool cancelledInLine = false;
-        try {
-            auto waiting = platform::withContinuation<void>(std::move(line));
-            co_await std::move(waiting);
-        } catch (const platform::CancellationError&) {
-            cancelledInLine = true;
-        }
-        if (cancelledInLine) {
-            bool holdsTurn = false;
-            {
-                std::lock_guard lock(state->mutex);
-                holdsTurn = waiter->granted;
-                std::erase(state->queue, waiter);
-            }
-            if (holdsTurn) state->giveTurnBack();
-            throw platform::CancellationError();
-        }
+        // Waiting ignores cancellation: the caller looks at it once it holds the turn. Only the
+        // queue's end resumes it with an error, and then it holds no turn.
+        auto waiting = platform::withContinuationIgnoringCancellation<void>(std::move(line));
+        co_await std::move(waiting);
         if (platform::isCancelled()) {
             state->giveTurnBack();
             throw platform::CancellationError();

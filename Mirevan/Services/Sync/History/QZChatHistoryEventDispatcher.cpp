@@ -14,10 +14,17 @@ const json* member(const json& object, const char* key) {
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-std::optional<platform::Date> optionalDate(const json& object, const char* key) {
+// Reads the member `key` of `object` (found at `path`) when present, so that a value that does not map
+// is an error naming where it was found ("days[1].last_updated").
+template <class Read>
+void readMember(const json& object, const std::string& path, const char* key, Read read) {
     const auto* value = member(object, key);
-    if (!value) return std::nullopt;
-    return mapping::dateFromJSON(*value);
+    if (!value) return;
+    try {
+        read(*value);
+    } catch (const QZMappingError& error) {
+        throw QZMappingError("QZChatHistoryResponse." + path + key + ": " + error.localizedDescription());
+    }
 }
 
 }  // namespace
@@ -25,32 +32,37 @@ std::optional<platform::Date> optionalDate(const json& object, const char* key) 
 QZChatHistoryResponse QZChatHistoryResponse::fromJSON(const platform::JSONValue& payload) {
     if (!payload.is_object()) mapping::mismatch("an object", payload);
     QZChatHistoryResponse response;
-    if (const auto* more = member(payload, "more")) mapping::read(*more, response.haveMore);
-    if (const auto* messages = member(payload, "messages")) {
-        if (!messages->is_array()) mapping::mismatch("an array", *messages);
-        response.messagesJSON = std::make_shared<const json>(*messages);
-    } else {
-        response.messagesJSON = std::make_shared<const json>(json::array());
-    }
-    response.from = optionalDate(payload, "from");
-    response.to = optionalDate(payload, "to");
-    if (const auto* limit = member(payload, "limit")) mapping::read(*limit, response.limit);
+    response.messagesJSON = std::make_shared<const json>(json::array());
+    readMember(payload, "", "more", [&](const json& more) { mapping::read(more, response.haveMore); });
+    readMember(payload, "", "messages", [&](const json& messages) {
+        if (!messages.is_array()) mapping::mismatch("an array", messages);
+        response.messagesJSON = std::make_shared<const json>(messages);
+    });
+    readMember(payload, "", "from", [&](const json& from) { response.from = mapping::dateFromJSON(from); });
+    readMember(payload, "", "to", [&](const json& to) { response.to = mapping::dateFromJSON(to); });
+    readMember(payload, "", "limit", [&](const json& limit) { mapping::read(limit, response.limit); });
+    readMember(payload, "", "days", [](const json& days) {
+        if (!days.is_array()) mapping::mismatch("an array", days);
+    });
     if (const auto* days = member(payload, "days")) {
-        if (!days->is_array()) mapping::mismatch("an array", *days);
-        for (const auto& day : *days) {
-            if (!day.is_object()) mapping::mismatch("an object", day);
+        for (std::size_t i = 0; i < days->size(); ++i) {
+            const auto path = "days[" + std::to_string(i) + "].";
+            const auto& day = (*days)[i];
+            if (!day.is_object())
+                throw QZMappingError("QZChatHistoryResponse.days[" + std::to_string(i) +
+                                     "]: expected an object, found " + day.type_name());
             QZIdWithTimestamp tid;
-            if (const auto* id = member(day, "id")) mapping::read(*id, tid.id);
-            if (const auto* updated = member(day, "last_updated"))
-                tid.lastUpdated = mapping::dateFromJSON(*updated);
+            readMember(day, path, "id", [&](const json& id) { mapping::read(id, tid.id); });
+            readMember(day, path, "last_updated",
+                       [&](const json& updated) { tid.lastUpdated = mapping::dateFromJSON(updated); });
             response.dayTids.push_back(std::move(tid));
         }
     }
-    if (const auto* reactions = member(payload, "message_reactions")) {
-        if (!reactions->is_array()) mapping::mismatch("an array", *reactions);
-        for (auto& entity : QZEntityMapperService::mapEntities(QZMessageReactionEntity::schema(), *reactions))
+    readMember(payload, "", "message_reactions", [&](const json& reactions) {
+        if (!reactions.is_array()) mapping::mismatch("an array", reactions);
+        for (auto& entity : QZEntityMapperService::mapEntities(QZMessageReactionEntity::schema(), reactions))
             response.reactions.push_back(std::static_pointer_cast<QZMessageReactionEntity>(entity));
-    }
+    });
     return response;
 }
 

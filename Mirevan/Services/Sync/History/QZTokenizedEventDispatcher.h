@@ -1,7 +1,9 @@
 #pragma once
 
+#include <Mirevan/Model/Entities/QZMappingError.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 
+#include <Core/CodingError.h>
 #include <Core/ErrorObject.h>
 #include <Core/JSONValue.h>
 #include <Reactive/Never.h>
@@ -29,7 +31,8 @@ void logAnswerMappingFailure(const platform::JSONValue& payload, const platform:
 // A request and answer over the socket: the client sends the event, and the server answers with an
 // event of the same name carrying the request's token. A subclass names the event and the fixed
 // parameters; `Response` maps an answer payload with `static Response fromJSON(const JSONValue&)`,
-// which throws a platform::ErrorObject when the payload does not map. Answers that come without a
+// which throws (a platform::ErrorObject, or the coding layer's decoding error) when the payload does not
+// map. Answers that come without a
 // request of ours are published on `serverPushedEvents`. Main thread only.
 template <class Response>
 class QZTokenizedEventDispatcher : public std::enable_shared_from_this<QZTokenizedEventDispatcher<Response>> {
@@ -58,6 +61,11 @@ public:
                     } catch (const platform::ErrorObject& error) {
                         tokenized::logAnswerMappingFailure(*payload, error);
                         return Load::error(error);
+                    } catch (const platform::DecodingError& error) {
+                        // A mapping through the coding layer: the load ends with its decoding error.
+                        const QZMappingError mappingError(error.description());
+                        tokenized::logAnswerMappingFailure(*payload, mappingError);
+                        return Load::error(mappingError);
                     }
                 })
             .replay();
@@ -81,7 +89,7 @@ protected:
                     try {
                         self.serverPushed_.second.send(
                             std::make_shared<const Response>(Response::fromJSON(payload)));
-                    } catch (const platform::ErrorObject&) {
+                    } catch (const std::exception&) {
                         tokenized::logUnsolicitedMappingFailure(name);
                     }
                 }));

@@ -43,10 +43,21 @@ std::string localized(DecodingError::Kind kind) {
     return {};
 }
 
+// The error's `what()`: kind, path and debug description, so a log line made of it names the key that
+// failed (the localized description names nothing).
+std::string describeDecodingError(DecodingError::Kind kind, const std::string& typeName, const CodingKey& key,
+                                  const CodingErrorContext& context) {
+    std::string text = kindName(kind);
+    if (!typeName.empty()) text += "(" + typeName + ")";
+    if (kind == DecodingError::Kind::keyNotFound) text += "(\"" + key.stringValue + "\")";
+    text += " at '" + describeCodingPath(context.codingPath) + "': " + context.debugDescription;
+    return text;
+}
+
 }  // namespace
 
 DecodingError::DecodingError(Kind kind, std::string typeName, CodingKey key, CodingErrorContext context)
-    : Error(localized(kind)),
+    : Error(describeDecodingError(kind, typeName, key, context)),
       kind_(kind),
       typeName_(std::move(typeName)),
       key_(std::move(key)),
@@ -69,15 +80,11 @@ DecodingError DecodingError::dataCorrupted(CodingErrorContext context) {
 }
 
 std::string DecodingError::localizedDescription() const {
-    return message();
+    return localized(kind_);
 }
 
 std::string DecodingError::description() const {
-    std::string text = kindName(kind_);
-    if (!typeName_.empty()) text += "(" + typeName_ + ")";
-    if (kind_ == Kind::keyNotFound) text += "(\"" + key_.stringValue + "\")";
-    text += " at '" + describeCodingPath(context_.codingPath) + "': " + context_.debugDescription;
-    return text;
+    return message();
 }
 
 EncodingError::EncodingError(std::string typeName, CodingErrorContext context)

@@ -228,8 +228,30 @@ std::optional<Data> FileManager::contentsIfReadable(const fs::path& path) const 
     }
 }
 
+namespace {
+
+// The temporary file of a write of `path`: a hidden name beside it, the last six characters random.
+std::string temporaryNamePrefix(const fs::path& path) {
+    return std::string(".").append(path.filename().string()).append(".");
+}
+constexpr std::size_t kTemporarySuffixLength = 6;
+
+}  // namespace
+
+void FileManager::removeInterruptedWrites(const fs::path& path) const {
+    const auto prefix = temporaryNamePrefix(path);
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.starts_with(prefix)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 void FileManager::write(const Data& data, const fs::path& path) const {
-    std::string name = std::string(".").append(path.filename().string()).append(".XXXXXX");
+    std::string name = temporaryNamePrefix(path).append(kTemporarySuffixLength, 'X');
     std::string temp = (path.parent_path() / name).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) throw fileError(writeCode(errno), path, errno, "write");

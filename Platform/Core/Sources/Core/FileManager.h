@@ -61,6 +61,9 @@ public:
     // Atomic: written to a temporary file beside the target and renamed over it, so readers
     // see the old or the new contents, never a part. The file gets mode 0600.
     void write(const Data& data, const std::filesystem::path& path) const;
+    // Removes the temporary files that writes of `path` interrupted by the end of the process left
+    // beside it. Call before the first write of `path` in this process, never while one may run.
+    void removeInterruptedWrites(const std::filesystem::path& path) const;
     // For files that a library opens itself (a database, a log): creates the file empty with mode
     // 0600 when it is missing, and sets an existing one to 0600.
     void preparePrivateFile(const std::filesystem::path& path) const;

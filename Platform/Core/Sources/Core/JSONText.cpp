@@ -30,6 +30,13 @@ JSONValue parseJSON(std::string_view text) {
             throw TooDeep{};
         return true;
     };
+    // The JSON library reads a NUL byte as the end of the input and would accept whatever follows it;
+    // no valid JSON text holds one (a NUL inside a string is written escaped).
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw DecodingError::dataCorrupted(
+            {{},
+             "The given data was not valid JSON.",
+             std::make_exception_ptr(Error("NUL byte at offset " + std::to_string(nul) + "."))});
     try {
         return JSONValue::parse(text.begin(), text.end(), limitDepth);
     } catch (const TooDeep&) {

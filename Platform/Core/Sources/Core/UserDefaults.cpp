@@ -1,7 +1,9 @@
 #include <Core/UserDefaults.h>
 
+#include <Core/CodingError.h>
 #include <Core/ErrorObject.h>
 #include <Core/FileManager.h>
+#include <Core/JSONText.h>
 #include <Core/NotificationCenter.h>
 
 #include <Runtime/Diagnostics.h>
@@ -122,36 +124,79 @@ void UserDefaults::resetRegistry() {
 
 void UserDefaults::load() {
     auto& files = FileManager::defaultManager();
-    auto bytes = files.contentsIfReadable(path_);
-    if (!bytes) return;  // no file yet: an empty suite
+    files.removeInterruptedWrites(path_);
+    std::optional<Data> bytes;
     try {
-        auto document = nlohmann::json::parse(bytes->view());
-        if (!document.is_object()) throw std::runtime_error("top level is not an object");
-        std::map<std::string, Value, std::less<>> values;
-        for (const auto& [key, entry] : document.items()) values.emplace(key, fromJSON(entry));
-        values_ = std::move(values);
-    } catch (const std::exception& error) {
-        auto aside = path_;
-        aside += ".corrupt";
+        bytes = files.contents(path_);
+    } catch (const ErrorObject& error) {
         std::error_code ec;
-        std::filesystem::rename(path_, aside, ec);
-        reportDiagnostic(DiagnosticLevel::error,
-                         "UserDefaults: the file of suite \"" + name_ + "\" could not be read (" +
-                             error.what() + "); moved it to " + aside.string() + " and started empty");
+        if (!std::filesystem::exists(path_, ec) && !ec) return;  // no file yet: an empty suite
+        // Treating it as missing would let the next write replace every key it holds.
+        moveAside(error.localizedDescription());
+        return;
+    }
+    nlohmann::json document;
+    try {
+        document = parseJSON(bytes->view());
+    } catch (const DecodingError& error) {
+        moveAside(error.description());
+        return;
+    }
+    if (!document.is_object()) {
+        moveAside("the top level is not an object");
+        return;
+    }
+    for (const auto& [key, entry] : document.items()) {
+        try {
+            values_.emplace(key, fromJSON(entry));
+        } catch (const std::exception& error) {
+            unreadable_.emplace(key, entry.dump());
+            reportDiagnostic(DiagnosticLevel::error, "UserDefaults: the value of key \"" + key +
+                                                         "\" in suite \"" + name_ + "\" could not be read (" +
+                                                         error.what() +
+                                                         "); kept it in the file and left it out");
+        }
     }
 }
 
-void UserDefaults::persist() const {
+void UserDefaults::moveAside(const std::string& reason) {
+    auto aside = path_;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    reportDiagnostic(
+        DiagnosticLevel::error,
+        "UserDefaults: the file of suite \"" + name_ + "\" could not be read (" + reason + "); " +
+            (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
+            " and started empty");
+}
+
+bool UserDefaults::persist(std::string_view changedKey) const {
     nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, text] : unreadable_) document[key] = nlohmann::json::parse(text);
     for (const auto& [key, value] : values_) document[key] = toJSON(value);
     try {
         FileManager::defaultManager().createDirectory(path_.parent_path());
         FileManager::defaultManager().write(
             Data(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), path_);
+        return true;
     } catch (const ErrorObject& error) {
-        reportDiagnostic(DiagnosticLevel::error, "UserDefaults: could not save suite \"" + name_ +
-                                                     "\": " + error.localizedDescription());
+        reportDiagnostic(DiagnosticLevel::error,
+                         "UserDefaults: could not save key \"" + std::string(changedKey) + "\" in suite \"" +
+                             name_ + "\" (" + error.localizedDescription() + "); it keeps its earlier value");
+        return false;
     }
+}
+
+template <class Change>
+bool UserDefaults::write(std::string_view key, Change change) {
+    auto values = values_;
+    auto unreadable = unreadable_;
+    change();
+    if (persist(key)) return true;
+    values_ = std::move(values);
+    unreadable_ = std::move(unreadable);
+    return false;
 }
 
 void UserDefaults::notify(const std::string& key) {
@@ -164,24 +209,32 @@ std::optional<UserDefaults::Value> UserDefaults::object(std::string_view key) co
     return std::nullopt;
 }
 
-void UserDefaults::set(std::string_view key, Value value) {
+bool UserDefaults::set(std::string_view key, Value value) {
     {
         std::lock_guard lock(mutex_);
-        values_.insert_or_assign(std::string(key), std::move(value));
-        persist();
+        const bool saved = write(key, [&] {
+            unreadable_.erase(std::string(key));
+            values_.insert_or_assign(std::string(key), std::move(value));
+        });
+        if (!saved) return false;
     }
     notify(std::string(key));
+    return true;
 }
 
-void UserDefaults::removeObject(std::string_view key) {
+bool UserDefaults::removeObject(std::string_view key) {
     {
         std::lock_guard lock(mutex_);
-        auto it = values_.find(key);
-        if (it == values_.end()) return;
-        values_.erase(it);
-        persist();
+        const bool present = values_.find(key) != values_.end() || unreadable_.find(key) != unreadable_.end();
+        if (!present) return true;
+        const bool saved = write(key, [&] {
+            values_.erase(std::string(key));
+            unreadable_.erase(std::string(key));
+        });
+        if (!saved) return false;
     }
     notify(std::string(key));
+    return true;
 }
 
 std::map<std::string, UserDefaults::Value> UserDefaults::dictionaryRepresentation() const {
@@ -195,6 +248,7 @@ void UserDefaults::removePersistentDomain() {
         std::lock_guard lock(mutex_);
         for (const auto& [key, value] : values_) keys.push_back(key);
         values_.clear();
+        unreadable_.clear();
         std::error_code ec;
         std::filesystem::remove(path_, ec);
     }

@@ -18,8 +18,10 @@ namespace platform {
 
 // A named suite of settings, persisted as one file per suite under the sandbox's
 // Library/Preferences. Every object for one suite name (under one sandbox root) is the same
-// object, so a write is at once visible to every reader. Writes go to disk atomically; a suite
-// file that cannot be read is moved aside (with a diagnostic) and the suite starts empty.
+// object, so a write is at once visible to every reader. Writes go to disk atomically; a write that
+// cannot be saved changes nothing (it is reported and announced to no one). A suite file that cannot
+// be read or parsed is moved aside (with a diagnostic) and the suite starts empty; an entry that
+// cannot be read is reported and kept in the file as it is, and the other entries load.
 // Each change posts didChangeNotification on the default notification center, with the suite
 // as the object and the changed key under "key" in the user info.
 class UserDefaults {
@@ -38,8 +40,9 @@ public:
     std::filesystem::path filePath() const { return path_; }
 
     std::optional<Value> object(std::string_view key) const;
-    void set(std::string_view key, Value value);
-    void removeObject(std::string_view key);
+    // False when the change could not be saved: the suite then still holds the value it had.
+    bool set(std::string_view key, Value value);
+    bool removeObject(std::string_view key);
     std::map<std::string, Value> dictionaryRepresentation() const;
     // Removes every key of this suite and its file.
     void removePersistentDomain();
@@ -59,13 +62,20 @@ public:
 
 private:
     void load();
-    void persist() const;
+    void moveAside(const std::string& reason);
+    bool persist(std::string_view changedKey) const;
+    // Applies `change` (of `key`) to the values, saves them, and puts the old values back when saving
+    // fails.
+    template <class Change>
+    bool write(std::string_view key, Change change);
     void notify(const std::string& key);
 
     std::string name_;
     std::filesystem::path path_;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
+    // Entries of the file this build cannot read, as their JSON text: written back unchanged.
+    std::map<std::string, std::string, std::less<>> unreadable_;
 };
 
 }  // namespace platform

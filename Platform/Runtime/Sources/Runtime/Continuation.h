@@ -60,7 +60,7 @@ struct ContinuationOwner {
 // The resumable end of withContinuation: resume it exactly once, from any thread. A second resume is
 // reported and ignored; dropping every copy without resuming is reported and ends the await with an
 // Error. Once the awaiting task is cancelled the await ends at once with CancellationError and a later
-// resume is ignored quietly.
+// resume is ignored quietly (not so for withContinuationIgnoringCancellation).
 template <class T>
 class Continuation {
 public:
@@ -100,7 +100,7 @@ private:
 
 namespace detail {
 
-template <class T>
+template <class T, bool Cancellable = true>
 class ContinuationAwaiter {
 public:
     explicit ContinuationAwaiter(std::function<void(Continuation<T>)> body) : body_(std::move(body)) {}
@@ -118,8 +118,10 @@ public:
         auto body = std::move(body_);
         // Outside any lock: the handler may run right here. Nothing resumes the coroutine before the
         // `armed` handshake below, so the awaiter may still be written until then.
-        const auto id = state->context->addCancellationHandler([state] { state->cancel(); });
-        handlerId_ = id;
+        if constexpr (Cancellable) {
+            const auto id = state->context->addCancellationHandler([state] { state->cancel(); });
+            handlerId_ = id;
+        }
         if (!state->completed.load(std::memory_order_acquire)) {
             // Kept past the catch, so a throwing body ends the await with its error, not as a drop.
             Continuation<T> kept(std::make_shared<ContinuationOwner<T>>(state));
@@ -134,7 +136,7 @@ public:
     }
 
     T await_resume() {
-        if (!state_->cancelled.load(std::memory_order_acquire))
+        if (Cancellable && !state_->cancelled.load(std::memory_order_acquire))
             state_->context->removeCancellationHandler(handlerId_);
         return state_->result.take();
     }
@@ -152,6 +154,14 @@ private:
 template <class T = void>
 Task<T> withContinuation(std::function<void(Continuation<T>)> body) {
     co_return co_await detail::ContinuationAwaiter<T>(std::move(body));
+}
+
+// As withContinuation, but the await ends only when the continuation is resumed (or dropped), even
+// after the task is cancelled: for a caller that keeps its place in a line and looks at its
+// cancellation when its turn comes.
+template <class T = void>
+Task<T> withContinuationIgnoringCancellation(std::function<void(Continuation<T>)> body) {
+    co_return co_await detail::ContinuationAwaiter<T, false>(std::move(body));
 }
 
 template <class T = void>

@@ -84,6 +84,14 @@ void Coordinator::prepareFile() {
     std::error_code sizeError;
     if (std::filesystem::file_size(path, sizeError) == 0 && !sizeError)
         reportDiagnostic(DiagnosticLevel::warning, "The database " + path.string() + " is an empty file");
+    const auto marker = damageMarkerPath(path);
+    std::error_code markerError;
+    if (configuration_.deleteIfMigrationNeeded && std::filesystem::exists(marker, markerError)) {
+        reportDiagnostic(DiagnosticLevel::warning, "Moving the database " + path.string() + " aside to " +
+                                                       path.string() + ".corrupt: it was found damaged");
+        moveFilesAside(path, ".corrupt");
+        std::filesystem::remove(marker, markerError);
+    }
     try {
         if (openMatchingFile()) return;
         if (!configuration_.deleteIfMigrationNeeded)
@@ -99,6 +107,8 @@ void Coordinator::prepareFile() {
         reportDiagnostic(DiagnosticLevel::warning, "Moving the database " + path.string() + " aside to " +
                                                        path.string() + ".corrupt: " + error.what());
         moveFilesAside(path, ".corrupt");
+        std::error_code ignored;
+        std::filesystem::remove(marker, ignored);
     }
     if (!openMatchingFile()) throw Error(ErrorCode::fileAccess, "cannot make the database " + path.string());
 }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace platform::db::detail {
 
 namespace {
@@ -36,7 +38,29 @@ ErrorCode errorCodeFor(int code) {
     }
 }
 
+// A file found damaged while in use cannot be set aside under the connections that have it open; the
+// mark beside it has the next opening do so, in this process or the next. The failure itself goes to
+// the caller as the error thrown.
+void markIfDamaged(sqlite3* db, int code) {
+    const int primary = code & 0xff;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file) return;
+    const std::filesystem::path marker = damageMarkerPath(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(marker, ec)) std::ofstream(marker).put('\n');
+}
+
+[[noreturn]] void raise(sqlite3* db, int code, const std::string& message) {
+    markIfDamaged(db, code);
+    throw Error(errorCodeFor(code), message, code);
+}
+
 }  // namespace
+
+std::filesystem::path damageMarkerPath(const std::filesystem::path& database) {
+    return database.string() + ".damaged";
+}
 
 Statement::~Statement() {
     sqlite3_finalize(statement_);
@@ -76,7 +100,7 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) return false;
     const std::string message = sqlite3_errmsg(db_);
     sqlite3_reset(statement_);
-    throw Error(errorCodeFor(rc), message, rc);
+    raise(db_, rc, message);
 }
 
 Value Statement::column(int index) const {
@@ -136,7 +160,7 @@ void Connection::execute(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw Error(errorCodeFor(rc), text, rc);
+        raise(db_, rc, text);
     }
 }
 
@@ -164,7 +188,7 @@ int Connection::changes() const {
 }
 
 void Connection::fail(int code, const std::string& context) const {
-    throw Error(errorCodeFor(code), context + ": " + sqlite3_errmsg(db_), code);
+    raise(db_, code, context + ": " + sqlite3_errmsg(db_));
 }
 
 }  // namespace platform::db::detail

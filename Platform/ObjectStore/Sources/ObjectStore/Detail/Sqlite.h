@@ -3,6 +3,7 @@
 #include <ObjectStore/Value.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::db::detail {
+
+// The file whose presence says that `database` was found damaged while open (a failure with SQLite's
+// "corrupt" or "not a database" code) and is to be moved aside at its next opening.
+std::filesystem::path damageMarkerPath(const std::filesystem::path& database);
 
 class Statement {
 public:
