@@ -347,5 +347,42 @@ TEST_F(AnimatedViewTests, ShapeIsDrawnAtItsAnimatedSizeAndFill) {
     }
 }
 
+// A strip that shows, and takes touches on, only the left half of its width.
+struct HalfStrip {
+    ObservedObject<Model> model;
+    std::function<void()> onTap;
+    AnyView body() const {
+        auto leftHalf = [](const Rect& r) {
+            return gfx::Path::rect({r.minX(), r.minY(), r.width() / 2, r.height()});
+        };
+        return VStack{Color(gfx::Color::blue()) | frame(100 + model->x, 60) | clipShape(leftHalf) |
+                      onTapGesture(onTap) | contentShape(leftHalf) | accessibilityIdentifier("strip")};
+    }
+};
+
+// Mid-animation the clip and the touch area are those of the animated bounds, not of the final ones.
+TEST_F(AnimatedViewTests, ClipAndTouchAreaFollowTheAnimatedBounds) {
+    int taps = 0;
+    host(HalfStrip{model, [&] { ++taps; }});
+    withAnimation(Animation::linear(1), [&] { model->x = 100; });
+    settle();
+    clock->advance(0.5);
+
+    std::filesystem::create_directories("ui-snapshots");
+    ASSERT_TRUE(window.writePNG("ui-snapshots/animated-clip.png"));
+    auto drawn = gfx::Image::load("ui-snapshots/animated-clip.png", window.scale());
+    ASSERT_TRUE(drawn);
+    Rect strip = frameOf("strip");
+    ASSERT_NEAR(strip.width(), 150, 0.5);
+    EXPECT_NEAR(paintedWidth(*drawn, int(strip.midY() * window.scale())), 75, 1);
+
+    EXPECT_TRUE(driver().tap({strip.minX() + 60, strip.midY()}));
+    EXPECT_FALSE(driver().tap({strip.minX() + 90, strip.midY()})) << "right of the animated half";
+    EXPECT_EQ(taps, 1);
+
+    clock->advance(1);
+    EXPECT_NEAR(paintedWidth(window.render(), int(strip.midY() * window.scale())), 100, 1);
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

@@ -1,3 +1,4 @@
+#include <UI/Kit/Layout/ConstraintMaker.h>
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/UIWindow.h>
@@ -216,6 +217,52 @@ TEST_F(KitControlTests, ButtonsSendTargetActionsAndKeepTheirTapsFromAncestors) {
     events.clear();
     tap({150, 120});
     EXPECT_TRUE(events.empty());
+}
+
+// A row as cells write one: a title label pinned in the constructor; it counts its layout passes.
+class TitleRow : public UIView {
+public:
+    TitleRow() {
+        title->setText("Saved to your memories");
+        addSubview(title);
+        makeConstraints(*title,
+                        [](ConstraintMaker& make) { make.left().top().right().equalToSuperview().inset(8); });
+    }
+    void layoutSubviews() override {
+        UIView::layoutSubviews();
+        ++passes;
+    }
+    std::shared_ptr<UILabel> title = std::make_shared<UILabel>();
+    int passes = 0;
+};
+
+TEST_F(KitControlTests, ALabelAsksForAnotherLayoutOnlyWhenItsNaturalSizeChanges) {
+    auto row = std::make_shared<TitleRow>();
+    window->addSubview(row);
+    row->setFrame({0, 0, 300, 44});
+    RunLoop::main()->runUntilIdle();
+
+    int passes = row->passes;
+    row->setFrame({0, 0, 250, 60});  // the label is resized; its natural size stays
+    RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(row->title->frame().width(), 234);
+    EXPECT_EQ(row->passes, passes + 1) << "no second pass for a label whose natural size did not change";
+
+    passes = row->passes;
+    double height = row->title->frame().height();
+    row->title->setFont(gfx::Font::system(30));
+    RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(row->passes, passes + 1);
+    EXPECT_GT(row->title->frame().height(), height);
+
+    // The wrapping width is set directly: the label's next layout reports the change.
+    row->title->setNumberOfLines(0);
+    RunLoop::main()->runUntilIdle();
+    height = row->title->frame().height();
+    row->title->preferredMaxLayoutWidth = 60;
+    row->title->setNeedsLayout();
+    RunLoop::main()->runUntilIdle();
+    EXPECT_GT(row->title->frame().height(), height);
 }
 
 TEST_F(KitControlTests, ImageViewsTintTemplatesAndPlayFramesOnTheClock) {

@@ -202,3 +202,19 @@ TEST_F(HostFixture, RedrawingTheDamagedAreasMatchesAFullDrawing) {
     }
     EXPECT_TRUE(window.render().writePNG(snapshot("damaged-redraw.png")));
 }
+
+// Shadows and texts drawn again from what earlier frames kept match a tree drawn for the first time.
+TEST_F(HostFixture, DrawingsKeptFromEarlierFramesMatchAFreshTree) {
+    auto model = std::make_shared<Conversation>();
+    host(ConversationScreen{model});
+    window.render();
+    withAnimation(Animation::easeInOut(1), [&] { model->t = 1; });
+    settle();
+    for (int frame = 0; frame < 8; ++frame) {
+        clock->advance(0.15);
+        window.render();
+    }
+    Window fresh;
+    ViewHost freshHost(fresh, ConversationScreen{model});
+    EXPECT_EQ(differingPixels(window.render(), fresh.renderInFull()), 0u);
+}

@@ -7,6 +7,7 @@
 #include <UI/UI.h>
 
 #include <Runtime/ManualClock.h>
+#include <Runtime/RunLoop.h>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,31 @@ TEST(ViewControllerSafeArea, ContainersAddTheirInsetsToTheirChildren) {
     s.layout();
     EXPECT_EQ(row->safeAreaInsets().top, kStatusBar + 5)
         << "without the adjustment the row is under the bars";
+}
+
+TEST(ViewControllerSafeArea, AChangeOfTheWindowsSafeAreaReachesControllersAndTheirViews) {
+    Screen s;
+    auto list = std::make_shared<ListScreen>();
+    setRootViewController(*s.window, std::make_shared<UINavigationController>(list));
+    RunLoop::main()->runUntilIdle();
+    int heard = list->safeAreaChanges;
+    double bar = UINavigationBar::kHeight;
+
+    // The status bar grows (a call in progress), then the window turns to landscape.
+    s.surface.setSafeAreaInsets({67, 0, kHomeIndicator, 0});
+    RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(list->safeAreaChanges, heard + 1);
+    EXPECT_EQ(list->view()->safeAreaInsets().top, 67 + bar);
+    EXPECT_EQ(list->title->frame().minY(), 67 + bar);
+    EXPECT_EQ(list->scroll->contentOffset().y, -(67 + bar));
+
+    s.surface.setSize({844, 390});
+    s.surface.setSafeAreaInsets({0, 47, 21, 47});
+    RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(list->view()->frame().size, (Size{844, 390}));
+    EXPECT_EQ(list->view()->safeAreaInsets(), (EdgeInsets{bar, 47, 21, 47}));
+    EXPECT_EQ(list->title->frame().minY(), bar);
+    EXPECT_EQ(list->title->frame().width(), 844);
 }
 
 // The node under `node` that shows exactly `text`.

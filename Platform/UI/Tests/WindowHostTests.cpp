@@ -2,6 +2,8 @@
 
 #include <UI/WindowHost.h>
 
+#include <Reactive/Published.h>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -75,6 +77,42 @@ TEST_F(WindowHostTest, InputReachesTheTreeAndFramesFollowChanges) {
     driver().advance(1.0 / 60);
     EXPECT_EQ(viewHost().layoutPass(), laidOut);
     EXPECT_TRUE(window.renderIfNeeded());
+}
+
+struct Counter : platform::ObservableObject {
+    platform::Published<int> count{this, 0};
+};
+
+struct CounterView {
+    ObservedObject<Counter> counter;
+    AnyView body() const { return VStack{Text("Count " + std::to_string(counter->count.value())), Spacer()}; }
+};
+
+TEST_F(WindowHostTest, AFrameCopiesToTheScreenOnlyWhatChanged) {
+    auto counter = std::make_shared<Counter>();
+    host(CounterView{counter});
+    WindowHost screen(viewHost());
+    ASSERT_TRUE(screen.renderIfNeeded());
+    const std::size_t whole =
+        std::size_t(window.render().pixelWidth()) * std::size_t(window.render().pixelHeight());
+    EXPECT_EQ(screen.uploadedPixels(), whole);
+
+    counter->count = 1;
+    settle();
+    ASSERT_TRUE(screen.renderIfNeeded());
+    std::size_t copied = screen.uploadedPixels() - whole;
+    EXPECT_GT(copied, 0u);
+    EXPECT_LT(copied, whole / 50) << "the text's area, not the screen";
+
+    // A drawing of the window the screen did not see: the next frame copies the whole image.
+    counter->count = 2;
+    settle();
+    window.render();
+    counter->count = 3;
+    settle();
+    std::size_t before = screen.uploadedPixels();
+    ASSERT_TRUE(screen.renderIfNeeded());
+    EXPECT_EQ(screen.uploadedPixels() - before, whole);
 }
 
 }  // namespace

@@ -77,87 +77,201 @@ cairo_surface_t* surfaceFor(const Image& image) {
         image.pixelWidth(), image.pixelHeight(), image.stride());
 }
 
-// Gradient fills drawn into images of their own, by what was filled and the scale. Drawing happens on
-// one thread at a time per painter; each thread keeps its own cache.
-class FillCache {
+// Drawings kept as images of device pixels, by what was drawn, while they are used: the least
+// recently used go once the cache holds more than its budget. Drawing happens on one thread at a time
+// per painter; each thread keeps its own caches.
+template <class Key>
+class RasterCache {
 public:
-    struct Key {
-        Path path;
-        Paint paint;
-        Rect bounds;
-        double scaleX, scaleY;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
     struct Entry {
         Key key;
         Image image;
-        int x = 0, y = 0;  // device pixel of the image's corner, relative to the user origin
+        int x = 0, y = 0;  // device pixel of the image's corner, relative to where it is drawn
         std::uint64_t used = 0;
     };
 
-    static FillCache& current() {
-        thread_local FillCache cache;
-        return cache;
-    }
+    explicit RasterCache(std::size_t budget) : budget_(budget) {}
 
-    const Entry& get(const Path& path, const Paint& paint, const Rect& bounds, double sx, double sy) {
-        std::uint64_t hash = Hasher().add(path).add(paint).add(bounds).add(sx).add(sy).value();
+    // The entry for `key` (whose fingerprint is `hash`), made by `make` when missing.
+    template <class Make>
+    const Entry& get(std::uint64_t hash, const Key& key, Make&& make) {
         auto it = entries_.find(hash);
-        if (it != entries_.end() && !(it->second.key == Key{path, paint, bounds, sx, sy})) {
-            bytes_ -= it->second.image.pixelWidth() * std::size_t(it->second.image.pixelHeight()) * 4;
+        if (it != entries_.end() && !(it->second.key == key)) {
+            bytes_ -= bytes(it->second.image);
             entries_.erase(it);
             it = entries_.end();
         }
-        if (it == entries_.end()) it = entries_.emplace(hash, make(path, paint, bounds, sx, sy)).first;
+        if (it == entries_.end()) {
+            Entry e = make();
+            e.key = key;
+            bytes_ += bytes(e.image);
+            it = entries_.emplace(hash, std::move(e)).first;
+        }
         it->second.used = ++clock_;
         evict(hash);
         return it->second;
     }
 
 private:
-    static constexpr std::size_t kBudget = 48u << 20;
-
-    Entry make(const Path& path, const Paint& paint, const Rect& bounds, double sx, double sy) {
-        Rect box = path.boundingRect();
-        int x0 = int(std::floor(box.minX() * sx)), y0 = int(std::floor(box.minY() * sy));
-        int x1 = int(std::ceil(box.maxX() * sx)), y1 = int(std::ceil(box.maxY() * sy));
-        Entry e{{path, paint, bounds, sx, sy}, Image(x1 - x0, y1 - y0), x0, y0};
-        if (!e.image.isNull()) {
-            cairo_surface_t* surface = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(e.image.mutableData()), CAIRO_FORMAT_ARGB32,
-                e.image.pixelWidth(), e.image.pixelHeight(), e.image.stride());
-            cairo_t* cr = cairo_create(surface);
-            cairo_translate(cr, -x0, -y0);
-            cairo_scale(cr, sx, sy);
-            setSource(cr, paint, bounds);
-            appendPath(cr, path);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_fill(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-        }
-        bytes_ += std::size_t(e.image.pixelWidth()) * std::size_t(e.image.pixelHeight()) * 4;
-        return e;
+    static std::size_t bytes(const Image& image) {
+        return std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()) * 4;
     }
 
     void evict(std::uint64_t keep) {
-        while (bytes_ > kBudget && entries_.size() > 1) {
+        while (bytes_ > budget_ && entries_.size() > 1) {
             auto oldest = entries_.end();
             for (auto it = entries_.begin(); it != entries_.end(); ++it)
                 if (it->first != keep && (oldest == entries_.end() || it->second.used < oldest->second.used))
                     oldest = it;
-            bytes_ -= std::size_t(oldest->second.image.pixelWidth()) *
-                      std::size_t(oldest->second.image.pixelHeight()) * 4;
+            bytes_ -= bytes(oldest->second.image);
             entries_.erase(oldest);
         }
     }
 
+    std::size_t budget_;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
 };
 
-// Fills no larger than this many pixels go through the cache.
+struct FillKey {
+    Path path;
+    Paint paint;
+    Rect bounds;
+    double scaleX, scaleY;
+    friend bool operator==(const FillKey&, const FillKey&) = default;
+};
+
+RasterCache<FillKey>& fillCache() {
+    thread_local RasterCache<FillKey> cache(48u << 20);
+    return cache;
+}
+
+// A gradient fill in device pixels at a scale.
+RasterCache<FillKey>::Entry renderFill(const Path& path, const Paint& paint, const Rect& bounds, double sx,
+                                       double sy) {
+    Rect box = path.boundingRect();
+    int x0 = int(std::floor(box.minX() * sx)), y0 = int(std::floor(box.minY() * sy));
+    int x1 = int(std::ceil(box.maxX() * sx)), y1 = int(std::ceil(box.maxY() * sy));
+    RasterCache<FillKey>::Entry e{{}, Image(x1 - x0, y1 - y0), x0, y0};
+    if (e.image.isNull()) return e;
+    cairo_surface_t* surface = surfaceFor(e.image);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -x0, -y0);
+    cairo_scale(cr, sx, sy);
+    setSource(cr, paint, bounds);
+    appendPath(cr, path);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return e;
+}
+
+// Text by the layout it draws (a layout never changes) and the scale.
+struct TextKey {
+    std::uint64_t layout;
+    double scaleX, scaleY;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
+};
+
+RasterCache<TextKey>& textCache() {
+    thread_local RasterCache<TextKey> cache(32u << 20);
+    return cache;
+}
+
+// Where a layout draws, in points from its origin: its lines and whatever ink reaches past them.
+Rect inkBox(const TextLayout& text) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(text.impl().layout, &ink, &logical);
+    auto rect = [](const PangoRectangle& r) {
+        return Rect{double(r.x) / PANGO_SCALE, double(r.y) / PANGO_SCALE, double(r.width) / PANGO_SCALE,
+                    double(r.height) / PANGO_SCALE};
+    };
+    return rect(ink).unionWith(rect(logical));
+}
+
+RasterCache<TextKey>::Entry renderText(const TextLayout& text, double sx, double sy) {
+    Rect box = inkBox(text);
+    // A pixel more on each side for the antialiasing.
+    int x0 = int(std::floor(box.minX() * sx)) - 1, y0 = int(std::floor(box.minY() * sy)) - 1;
+    int x1 = int(std::ceil(box.maxX() * sx)) + 1, y1 = int(std::ceil(box.maxY() * sy)) + 1;
+    RasterCache<TextKey>::Entry e{{}, Image(x1 - x0, y1 - y0), x0, y0};
+    if (e.image.isNull()) return e;
+    cairo_surface_t* surface = surfaceFor(e.image);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -x0, -y0);
+    cairo_scale(cr, sx, sy);
+    const Color& c = text.options().color;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout(cr, text.impl().layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return e;
+}
+
+// Path shadows, blurred, by what casts them and the scale.
+struct ShadowKey {
+    Path path;
+    Shadow shadow;
+    double scaleX, scaleY, scale;
+    friend bool operator==(const ShadowKey&, const ShadowKey&) = default;
+};
+
+RasterCache<ShadowKey>& shadowCache() {
+    thread_local RasterCache<ShadowKey> cache(32u << 20);
+    return cache;
+}
+
+// Backdrops, blurred, by their pixels and the radius: a backdrop drawn again unchanged (something
+// over it changed) is not blurred again.
+struct BackdropKey {
+    Image pixels;
+    double radius;
+    friend bool operator==(const BackdropKey& a, const BackdropKey& b) {
+        if (a.radius != b.radius || a.pixels.pixelWidth() != b.pixels.pixelWidth() ||
+            a.pixels.pixelHeight() != b.pixels.pixelHeight())
+            return false;
+        return a.pixels.data() == b.pixels.data() ||
+               std::memcmp(a.pixels.data(), b.pixels.data(),
+                           std::size_t(a.pixels.stride()) * std::size_t(a.pixels.pixelHeight())) == 0;
+    }
+};
+
+RasterCache<BackdropKey>& backdropCache() {
+    thread_local RasterCache<BackdropKey> cache(16u << 20);
+    return cache;
+}
+
+std::uint64_t pixelHash(const Image& image) {
+    std::uint64_t h =
+        0xcbf29ce484222325ull ^ std::uint64_t(image.pixelWidth()) << 32 ^ std::uint64_t(image.pixelHeight());
+    const std::uint32_t* p = image.data();
+    for (std::size_t i = 0, n = std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()); i < n;
+         ++i)
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+// Whether the user space maps to device pixels by a scale and a move alone.
+bool isAxisAligned(const cairo_matrix_t& m) {
+    return m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+}
+
+// Draws a cached image with its corner at device pixel (x, y), under the current clip.
+void composite(cairo_t* cr, const Image& image, double x, double y) {
+    cairo_surface_t* source = surfaceFor(image);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, source, x, y);
+    cairo_rectangle(cr, x, y, image.pixelWidth(), image.pixelHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(source);
+}
+
+// Fills and texts no larger than this many pixels go through the caches.
 constexpr double kCachedFillPixels = 2048.0 * 2048.0;
 
 }  // namespace
@@ -229,23 +343,17 @@ void Painter::fill(const Path& path, const Paint& paint, const Rect& bounds) {
     cairo_t* cr = impl_->cr;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (!std::holds_alternative<Color>(paint) && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+    if (!std::holds_alternative<Color>(paint) && isAxisAligned(m)) {
         Rect box = path.boundingRect();
         if (box.width() * m.xx * box.height() * m.yy <= kCachedFillPixels) {
             if (!isVisible(box)) return;
-            const auto& e =
-                FillCache::current().get(path, paint, bounds.isEmpty() ? box : bounds, m.xx, m.yy);
+            Rect over = bounds.isEmpty() ? box : bounds;
+            std::uint64_t hash = Hasher().add(path).add(paint).add(over).add(m.xx).add(m.yy).value();
+            const auto& e = fillCache().get(hash, FillKey{path, paint, over, m.xx, m.yy},
+                                            [&] { return renderFill(path, paint, over, m.xx, m.yy); });
             if (e.image.isNull()) return;
             // At whole device pixels, wherever the fill lies: the same fill always gives the same pixels.
-            double x = std::round(m.x0) + e.x, y = std::round(m.y0) + e.y;
-            cairo_surface_t* source = surfaceFor(e.image);
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, source, x, y);
-            cairo_rectangle(cr, x, y, e.image.pixelWidth(), e.image.pixelHeight());
-            cairo_fill(cr);
-            cairo_restore(cr);
-            cairo_surface_destroy(source);
+            composite(cr, e.image, std::round(m.x0) + e.x, std::round(m.y0) + e.y);
             return;
         }
     }
@@ -297,6 +405,22 @@ void Painter::drawImage(const Image& image, const Rect& destination, ImageInterp
 
 void Painter::drawText(const TextLayout& text, Point origin) {
     cairo_t* cr = impl_->cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (isAxisAligned(m)) {
+        Rect box = inkBox(text);
+        if (box.width() * m.xx * box.height() * m.yy <= kCachedFillPixels) {
+            if (!isVisible(box.offsetBy(origin.x, origin.y))) return;
+            TextKey key{text.impl().id, m.xx, m.yy};
+            std::uint64_t hash = Hasher().add(key.layout).add(m.xx).add(m.yy).value();
+            const auto& e = textCache().get(hash, key, [&] { return renderText(text, m.xx, m.yy); });
+            if (e.image.isNull()) return;
+            // At whole device pixels, as fills are: a text drawn again gives the same pixels.
+            double x = m.x0 + origin.x * m.xx, y = m.y0 + origin.y * m.yy;
+            composite(cr, e.image, std::round(x) + e.x, std::round(y) + e.y);
+            return;
+        }
+    }
     const Color& c = text.options().color;
     cairo_save(cr);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
@@ -318,14 +442,18 @@ void Painter::drawShadow(const Path& path, const Shadow& shadow) {
     int w = int(std::ceil((box.width() + 2 * pad) * scale * sx)),
         h = int(std::ceil((box.height() + 2 * pad) * scale * sy));
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-    Image silhouette(w, h, scale);
-    {
-        Painter p(silhouette);
-        p.concat(AffineTransform::scale(sx, sy));
-        p.translate(pad - box.minX(), pad - box.minY());
-        p.fill(path, shadow.color);
-    }
-    Image blurred = silhouette.blurred(shadow.radius * std::max(sx, sy));
+    std::uint64_t hash = Hasher().add(path).add(shadow).add(sx).add(sy).add(scale).value();
+    const auto& cached = shadowCache().get(hash, ShadowKey{path, shadow, sx, sy, scale}, [&] {
+        Image silhouette(w, h, scale);
+        {
+            Painter p(silhouette);
+            p.concat(AffineTransform::scale(sx, sy));
+            p.translate(pad - box.minX(), pad - box.minY());
+            p.fill(path, shadow.color);
+        }
+        return RasterCache<ShadowKey>::Entry{{}, silhouette.blurred(shadow.radius * std::max(sx, sy))};
+    });
+    const Image& blurred = cached.image;
     cairo_save(cr);
     cairo_translate(cr, box.minX() - pad + shadow.x, box.minY() - pad + shadow.y);
     cairo_scale(cr, 1 / sx, 1 / sy);
@@ -370,7 +498,11 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
         std::memcpy(out + std::size_t(y - top) * std::size_t(right - left),
                     data + std::size_t(y) * std::size_t(stride) + std::size_t(left) * 4,
                     std::size_t(right - left) * 4);
-    Image blurred = region.blurred(radius);
+    const auto& cached = backdropCache().get(
+        Hasher().add(pixelHash(region)).add(radius).value(), BackdropKey{region, radius}, [&] {
+            return RasterCache<BackdropKey>::Entry{{}, region.blurred(radius)};
+        });
+    const Image& blurred = cached.image;
     cairo_surface_t* source = surfaceFor(blurred);
     cairo_save(cr);
     appendPath(cr, path);

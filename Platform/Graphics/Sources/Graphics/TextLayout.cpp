@@ -3,6 +3,7 @@
 #include <Graphics/Internal/PangoSupport.h>
 #include <Graphics/Internal/TextLayoutImpl.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace platform::gfx {
@@ -51,6 +52,8 @@ Rect toRect(const PangoRectangle& r) {
 TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& options)
     : impl_(std::make_unique<Impl>()) {
     auto& d = *impl_;
+    static std::atomic<std::uint64_t> lastId{0};
+    d.id = ++lastId;
     d.text = text;
     d.options = options;
     d.layout = pango_layout_new(internal::pangoContext());

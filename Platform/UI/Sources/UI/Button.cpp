@@ -89,6 +89,7 @@ public:
         node.gestures.push_back(*g);
         // The whole frame takes touches, also where the label draws nothing.
         node.contentShape = gfx::Path::rect(node.bounds());
+        node.contentOutline = &gfx::Path::rect;
     }
     void updated(Element& e, const Primitive&) const override {
         // Disabled while pressed: the press ends.

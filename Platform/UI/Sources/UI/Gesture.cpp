@@ -336,7 +336,10 @@ Modifier onLongPressGesture(double minimumDuration, std::function<void()> action
     return gesture(std::make_shared<LongPressGesture>(minimumDuration, maximumDistance, std::move(action)));
 }
 Modifier contentShape(std::function<gfx::Path(const gfx::Rect&)> shape) {
-    return configureNode([shape](Node& n) { n.contentShape = shape(n.bounds()); });
+    return configureNode([shape](Node& n) {
+        n.contentShape = shape(n.bounds());
+        n.contentOutline = shape;
+    });
 }
 
 }  // namespace platform::ui

@@ -483,6 +483,7 @@ Modifier cornerRadius(double radius, gfx::RoundedCornerStyle style) {
 Modifier clipShape(std::function<gfx::Path(const Rect&)> shape) {
     return nodeModifier([shape](Node& n) {
         n.clipPath = shape(n.bounds());
+        n.clipOutline = shape;
         n.clipsToBounds = true;
     });
 }

@@ -4,8 +4,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace platform::ui {
+
+namespace {
+
+// Blurred silhouettes of what nodes draw, by the fingerprint of that drawing and the scale, while
+// they are used: the least recently used go once they take more than the budget. Drawing happens
+// on one thread at a time per window; each thread keeps its own.
+class CastShadows {
+public:
+    template <class Make>
+    const gfx::Image& get(std::uint64_t key, Make&& make) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) {
+            gfx::Image image = make();
+            bytes_ += bytes(image);
+            it = entries_.emplace(key, Entry{std::move(image), 0}).first;
+        }
+        it->second.used = ++clock_;
+        while (bytes_ > kBudget && entries_.size() > 1) {
+            auto oldest = entries_.end();
+            for (auto e = entries_.begin(); e != entries_.end(); ++e)
+                if (e != it && (oldest == entries_.end() || e->second.used < oldest->second.used)) oldest = e;
+            bytes_ -= bytes(oldest->second.image);
+            entries_.erase(oldest);
+        }
+        return it->second.image;
+    }
+
+private:
+    static constexpr std::size_t kBudget = 32u << 20;
+    struct Entry {
+        gfx::Image image;
+        std::uint64_t used;
+    };
+    static std::size_t bytes(const gfx::Image& image) {
+        return std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()) * 4;
+    }
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+CastShadows& castShadows() {
+    thread_local CastShadows shadows;
+    return shadows;
+}
+
+}  // namespace
 
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -110,13 +158,18 @@ void Node::drawShadow(gfx::Painter& painter) const {
     int w = int(std::ceil((frame.width() + 2 * pad) * scale)),
         h = int(std::ceil((frame.height() + 2 * pad) * scale));
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-    gfx::Image silhouette(w, h, scale);
-    {
-        gfx::Painter offscreen(silhouette);
-        offscreen.translate(pad, pad);
-        drawContents(offscreen, false);
-    }
-    gfx::Image blurred = silhouette.templated(shadow->color).blurred(shadow->radius);
+    // What the node draws, its children's drawing included, is in its fingerprint: a node written
+    // anew for a view that moved finds the shadow its predecessor cast.
+    std::uint64_t key = gfx::Hasher().add(drawingFingerprint()).add(scale).value();
+    const gfx::Image& blurred = castShadows().get(key, [&] {
+        gfx::Image silhouette(w, h, scale);
+        {
+            gfx::Painter offscreen(silhouette);
+            offscreen.translate(pad, pad);
+            drawContents(offscreen, false);
+        }
+        return silhouette.templated(shadow->color).blurred(shadow->radius);
+    });
     painter.drawImage(blurred, {-pad + shadow->x, -pad + shadow->y, w / scale, h / scale});
 }
 

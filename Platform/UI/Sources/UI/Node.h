@@ -58,7 +58,9 @@ public:
     gfx::RectangleCornerRadii cornerRadii;  // rounds the background, the border and the clip
     gfx::RoundedCornerStyle cornerStyle = gfx::RoundedCornerStyle::circular;
     std::optional<gfx::Path> clipPath;  // in the node; replaces the rounded bounds when set
-    std::shared_ptr<Node> mask;         // its alpha masks this node and its children
+    // Makes `clipPath` for the node's bounds; when set, the clip follows the bounds as they animate.
+    std::function<gfx::Path(const gfx::Rect&)> clipOutline;
+    std::shared_ptr<Node> mask;  // its alpha masks this node and its children
 
     std::optional<gfx::Paint> background;
     struct Border {
@@ -82,6 +84,8 @@ public:
     std::function<void()> onTap;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures;
     std::optional<gfx::Path> contentShape;  // in the node; takes touches instead of what the node draws
+    // Makes `contentShape` for the node's bounds, as `clipOutline` does the clip.
+    std::function<gfx::Path(const gfx::Rect&)> contentOutline;
     // Wheel and trackpad scrolling over the node, in points (positive moves the content up and left).
     std::function<void(gfx::Size delta)> onScrollWheel;
     std::string accessibilityIdentifier;

@@ -46,10 +46,10 @@ void NodeLook::applyTo(Node& node) const {
         if (fill && shape->fill) shape->fill = *fill;
         if (stroke && shape->stroke) shape->stroke = *stroke;
         // A shape is drawn in the bounds it has now, not in those it was laid out with.
-        if (shape->outline) {
-            shape->path = shape->outline(node.bounds());
-        }
+        if (shape->outline) shape->path = shape->outline(node.bounds());
     }
+    if (node.clipOutline) node.clipPath = node.clipOutline(node.bounds());
+    if (node.contentOutline) node.contentShape = node.contentOutline(node.bounds());
     if (node.backdropBlur) node.backdropBlur->radius = std::max(0.0, blurRadius);
 }
 

@@ -14,17 +14,15 @@ ViewHost::ViewHost(Window& window, AnyView root, EnvironmentValues environment)
     : window_(window), rootView_(std::move(root)), environment_(std::move(environment)), node_(Node::make()) {
     environment_.set<DisplayScaleKey>(window_.scale());
     window_.root()->addChild(node_);
-    std::weak_ptr<bool> alive = alive_;
     keyboardHeight_ = window_.keyboardHeight();
-    window_.onGeometryChange = [this, alive] {
-        if (alive.expired()) return;
+    geometryObserver_ = window_.addGeometryObserver([this] {
         // Views make room for the keyboard as it moves: along its curve, over its duration.
         if (double height = window_.keyboardHeight(); height != keyboardHeight_) {
             keyboardHeight_ = height;
             transaction_.merge(Transaction(Keyboard::animation()));
         }
         setNeedsUpdate();
-    };
+    });
     root_ = std::make_shared<Element>(*this, nullptr, rootView_);
     root_->mount(environment_);
     update();
@@ -32,7 +30,7 @@ ViewHost::ViewHost(Window& window, AnyView root, EnvironmentValues environment)
 
 ViewHost::~ViewHost() {
     *alive_ = false;
-    window_.onGeometryChange = nullptr;
+    window_.removeGeometryObserver(geometryObserver_);
     if (root_) root_->unmount();
     node_->removeFromParent();
     // The keyboard of a tree that is gone leaves the window.

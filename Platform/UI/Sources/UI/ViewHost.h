@@ -72,6 +72,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<TextInputSystem> textInput_;
     double keyboardHeight_ = 0;
+    std::uint64_t geometryObserver_ = 0;
     bool scheduled_ = false;
     bool updating_ = false;
     void schedule();

@@ -2,6 +2,7 @@
 
 #include <UI/DamageTracker.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
@@ -10,6 +11,7 @@ struct Window::Drawing {
     gfx::Image image;
     gfx::Color background;
     DamageTracker damage;
+    Redrawn redrawn;
 };
 
 Window::Window() : Window(Configuration{}) {}
@@ -25,18 +27,36 @@ void Window::setSize(gfx::Size size) {
     if (size == configuration_.size) return;
     configuration_.size = size;
     root_->frame = {{0, 0}, size};
-    if (onGeometryChange) onGeometryChange();
+    geometryDidChange();
 }
 
 void Window::setSafeAreaInsets(gfx::EdgeInsets insets) {
     if (insets == configuration_.safeAreaInsets) return;
     configuration_.safeAreaInsets = insets;
-    if (onGeometryChange) onGeometryChange();
+    geometryDidChange();
 }
 
 void Window::setKeyboardHeight(double height) {
     keyboardHeight_ = std::max(0.0, height);
-    if (onGeometryChange) onGeometryChange();
+    geometryDidChange();
+}
+
+std::uint64_t Window::addGeometryObserver(std::function<void()> observer) {
+    geometryObservers_.emplace_back(++lastObserverId_, std::move(observer));
+    return lastObserverId_;
+}
+
+void Window::removeGeometryObserver(std::uint64_t id) {
+    std::erase_if(geometryObservers_, [id](auto& o) { return o.first == id; });
+}
+
+void Window::geometryDidChange() {
+    // An observer may add or remove observers, or end the host that holds it.
+    auto observers = geometryObservers_;
+    for (auto& [id, observer] : observers)
+        if (std::any_of(geometryObservers_.begin(), geometryObservers_.end(),
+                        [id = id](auto& o) { return o.first == id; }))
+            observer();
 }
 
 gfx::Image Window::render() const {
@@ -47,9 +67,12 @@ gfx::Image Window::render() const {
         d.background != backgroundColor) {
         d.image = renderInFull();
         d.background = backgroundColor;
+        d.redrawn = {0, d.image.version(), {{0, 0, double(width), double(height)}}};
         return d.image;
     }
     if (damage.empty()) return d.image;
+    d.redrawn.before = d.image.version();
+    d.redrawn.pixels.clear();
     // Damage out to whole pixels: clipped there, drawing gives exactly the pixels it gives unclipped.
     auto pixels = [s = scale()](const gfx::Rect& r) {
         double x0 = std::floor(r.minX() * s) / s, y0 = std::floor(r.minY() * s) / s;
@@ -58,11 +81,26 @@ gfx::Image Window::render() const {
     };
     gfx::Path region;
     for (const auto& r : damage) region.addRect(pixels(r));
-    gfx::Painter painter(d.image);
-    painter.clip(region);
-    for (const auto& r : damage) painter.clear(pixels(r), backgroundColor);
-    root_->draw(painter);
+    {
+        gfx::Painter painter(d.image);
+        painter.clip(region);
+        for (const auto& r : damage) painter.clear(pixels(r), backgroundColor);
+        root_->draw(painter);
+    }
+    d.redrawn.after = d.image.version();
+    gfx::Rect image{0, 0, double(width), double(height)};
+    for (const auto& r : damage) {
+        gfx::Rect p = pixels(r);
+        gfx::Rect inPixels{std::round(p.minX() * scale()), std::round(p.minY() * scale()),
+                           std::round(p.width() * scale()), std::round(p.height() * scale())};
+        if (auto clipped = inPixels.intersection(image); !clipped.isEmpty())
+            d.redrawn.pixels.push_back(clipped);
+    }
     return d.image;
+}
+
+const Window::Redrawn& Window::lastRedrawn() const {
+    return drawing_->redrawn;
 }
 
 gfx::Image Window::renderInFull() const {

@@ -2,7 +2,10 @@
 
 #include <UI/Node.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace platform::ui {
 
@@ -35,14 +38,24 @@ public:
     // Draws the tree into an image of size × scale pixels. The window keeps the last image and draws
     // again only the areas where the tree changed since; the pixels are those of a full drawing.
     gfx::Image render() const;
+    // What the last render() that changed the image drew again: whole-pixel rectangles of the image,
+    // and the image's version before and after. A copy of the image at `before` becomes the image at
+    // `after` by taking these areas; one at any other version takes all of it.
+    struct Redrawn {
+        std::uint64_t before = 0, after = 0;
+        std::vector<gfx::Rect> pixels;
+    };
+    const Redrawn& lastRedrawn() const;
     // Draws the whole tree afresh, whatever was drawn before.
     gfx::Image renderInFull() const;
     bool writePNG(const std::filesystem::path& file) const;
     // The frontmost node under a point in window coordinates.
     Node* hitTest(gfx::Point p) const;
 
-    // Called when a geometry input changes (keyboard), so hosts lay out again.
-    std::function<void()> onGeometryChange;
+    // Calls `observer` whenever a geometry input changes (size, safe area, keyboard), so every host
+    // on the surface lays out again; until the returned id is removed.
+    std::uint64_t addGeometryObserver(std::function<void()> observer);
+    void removeGeometryObserver(std::uint64_t id);
 
     ~Window();
     Window(const Window&) = delete;
@@ -52,8 +65,11 @@ private:
     struct Drawing;
     Configuration configuration_;
     mutable std::unique_ptr<Drawing> drawing_;
+    void geometryDidChange();
     double keyboardHeight_ = 0;
     std::shared_ptr<Node> root_;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> geometryObservers_;
+    std::uint64_t lastObserverId_ = 0;
 };
 
 }  // namespace platform::ui

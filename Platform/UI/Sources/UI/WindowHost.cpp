@@ -15,6 +15,7 @@ struct WindowHost::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
+    std::uint64_t textureVersion = 0;  // the version of the window's image the texture holds
     MainTimer timer;
     ~Impl() {
         if (texture) SDL_DestroyTexture(texture);
@@ -150,14 +151,35 @@ bool WindowHost::renderIfNeeded() {
                               image.pixelWidth(), image.pixelHeight());
         impl_->textureWidth = image.pixelWidth();
         impl_->textureHeight = image.pixelHeight();
+        impl_->textureVersion = 0;
     }
     if (!impl_->texture) return false;
-    SDL_UpdateTexture(impl_->texture, nullptr, image.data(), image.pixelWidth() * 4);
+    upload(image);
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);
     ++framesDrawn_;
     return true;
+}
+
+void WindowHost::upload(const gfx::Image& image) {
+    auto& held = impl_->textureVersion;
+    if (held == image.version()) return;
+    const auto& redrawn = host_.window().lastRedrawn();
+    // The texture holds the image as it was before the last render: only what that render drew goes up.
+    if (held != 0 && held == redrawn.before && redrawn.after == image.version()) {
+        for (const auto& r : redrawn.pixels) {
+            SDL_Rect area{int(r.minX()), int(r.minY()), int(r.width()), int(r.height())};
+            const std::uint32_t* first =
+                image.data() + std::size_t(area.y) * std::size_t(image.pixelWidth()) + std::size_t(area.x);
+            SDL_UpdateTexture(impl_->texture, &area, first, image.stride());
+            uploadedPixels_ += std::size_t(area.w) * std::size_t(area.h);
+        }
+    } else {
+        SDL_UpdateTexture(impl_->texture, nullptr, image.data(), image.stride());
+        uploadedPixels_ += std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight());
+    }
+    held = image.version();
 }
 
 void WindowHost::frame() {

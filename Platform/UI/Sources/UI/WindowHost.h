@@ -31,6 +31,8 @@ public:
     void stop();
 
     std::size_t framesDrawn() const { return framesDrawn_; }
+    // Pixels copied to the screen's texture so far: a frame copies only what changed since the last.
+    std::size_t uploadedPixels() const { return uploadedPixels_; }
     // The drawable size in pixels (points × the display's density).
     int pixelWidth() const;
     int pixelHeight() const;
@@ -42,6 +44,7 @@ public:
 private:
     struct Impl;
     void frame();
+    void upload(const gfx::Image& image);
     ViewHost& host_;
     TextInputSystem* textInput_;
     GestureDispatcher gestures_;
@@ -50,6 +53,7 @@ private:
     bool running_ = false;
     std::uint64_t drawnPass_ = 0;
     std::size_t framesDrawn_ = 0;
+    std::size_t uploadedPixels_ = 0;
 };
 
 }  // namespace platform::ui

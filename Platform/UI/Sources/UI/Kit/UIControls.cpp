@@ -222,25 +222,38 @@ gfx::Size UILabel::sizeThatFits(gfx::Size size) const {
 }
 
 gfx::Size UILabel::intrinsicContentSize() const {
-    if (text_.length() == 0) return {0, 0};
-    return sizeThatFits({numberOfLines_ != 1 ? preferredMaxLayoutWidth : 0, 0});
+    gfx::Size size = text_.length() == 0
+                         ? gfx::Size{0, 0}
+                         : sizeThatFits({numberOfLines_ != 1 ? preferredMaxLayoutWidth : 0, 0});
+    reportedSize_ = size;
+    return size;
 }
 
 void UILabel::layoutSubviews() {
+    // The bounds change only how the text is drawn. The natural size changes with what is set
+    // directly (the wrapping width): the superview lays out again only then. (Layout may read the
+    // new size during this pass already; what it read before is what counts.)
+    auto reported = reportedSize_;
     UIView::layoutSubviews();
-    refresh();
+    layout_.reset();
+    showText();
+    if (reported && intrinsicContentSize() != *reported) invalidateIntrinsicContentSize();
 }
 
 void UILabel::refresh() {
     layout_.reset();
     measured_.reset();
+    showText();
+    invalidateIntrinsicContentSize();
+}
+
+void UILabel::showText() {
     if (text_.length() == 0) {
         contentLayer().setNodeContent(std::monostate{});
     } else {
         auto layout = textLayout();
         contentLayer().setNodeContent(TextContent{layout, textOrigin()});
     }
-    invalidateIntrinsicContentSize();
 }
 
 // --- image view

@@ -104,6 +104,7 @@ private:
     gfx::TextLayoutOptions options(std::optional<double> width) const;
     // The layout in `size`, shrunk to fit when the label adjusts its font size.
     std::shared_ptr<const gfx::TextLayout> makeLayout(gfx::Size size) const;
+    void showText();
     ContentLayer& contentLayer() const { return static_cast<ContentLayer&>(layer()); }
     NSAttributedString text_;
     gfx::Font font_ = gfx::Font::system(17);
@@ -118,6 +119,8 @@ private:
     mutable gfx::Size layoutSize_{-1, -1};
     // The last size measured, by the width it wrapped at: layout asks for it on every pass.
     mutable std::optional<std::pair<std::optional<double>, gfx::Size>> measured_;
+    // The natural size layout last read: a layout pass reports a change against it.
+    mutable std::optional<gfx::Size> reportedSize_;
 };
 
 // --- image view

@@ -29,13 +29,22 @@ UIWindow::UIWindow(Window& surface)
     surface_.root()->addChild(layer().node());
     window_ = this;
     liveWindows().push_back(this);
+    // Removed in the destructor: the surface outlives its windows.
+    geometryObserver_ = surface_.addGeometryObserver([this] { surfaceGeometryDidChange(); });
 }
 
 UIWindow::~UIWindow() {
+    surface_.removeGeometryObserver(geometryObserver_);
     std::erase(liveWindows(), this);
     if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
     layer().node()->removeFromParent();
     window_ = nullptr;
+}
+
+void UIWindow::surfaceGeometryDidChange() {
+    if (bounds().size != surface_.size()) setFrame({{0, 0}, surface_.size()});
+    // Announced now; the layout pass it schedules carries the change down to every view and controller.
+    updateSafeAreaInsets();
 }
 
 UIWindow* UIWindow::keyWindow() {

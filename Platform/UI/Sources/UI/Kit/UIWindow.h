@@ -65,7 +65,11 @@ private:
     friend std::shared_ptr<UIViewController> rootViewController(const UIWindow& window);
     std::shared_ptr<UIViewController> rootViewController_;
 
+    // Follows the surface's size and safe area.
+    void surfaceGeometryDidChange();
+
     Window& surface_;
+    std::uint64_t geometryObserver_ = 0;
     std::unique_ptr<GestureArena> gestures_;
     std::unique_ptr<Keyboard> keyboard_;
     std::shared_ptr<UIView> rootView_;

@@ -137,18 +137,16 @@ void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> it
             fresh->view->setAlpha(1);
             if (fresh->title) fresh->title->setCenter(titleAtRest);
         },
-        [weak, old, fresh, oldItems](auto& context) {
-            auto self = weak.lock();
-            if (!self) return;
+        guard(weak, [old, fresh, oldItems](UINavigationBar& self, auto& context) {
             // A later change of items took over: what it shows stays.
-            if (self->content_ != fresh) return old->view->removeFromSuperview();
+            if (self.content_ != fresh) return old->view->removeFromSuperview();
             if (!context.isCancelled()) return old->view->removeFromSuperview();
             fresh->view->removeFromSuperview();
-            self->items_ = oldItems;
-            self->content_ = old;
+            self.items_ = oldItems;
+            self.content_ = old;
             UIView::performWithoutAnimation([&] { old->view->setAlpha(1); });
-            self->layoutContent(*old);
-        });
+            self.layoutContent(*old);
+        }));
 }
 
 std::shared_ptr<UIView> UINavigationBar::makeItemView(const std::shared_ptr<UIBarButtonItem>& shared) {

@@ -279,32 +279,31 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     setup.toInitial = setup.toFinal = contentFrame();
     setup.animated = animated;
     std::weak_ptr<UINavigationController> weakSelf = self;
-    setup.finish = [weakSelf, from, to, leaving, entering, previous, visible, animated](bool completed) {
-        auto nav = weakSelf.lock();
-        if (!nav) return;
-        nav->setTransitionCoordinator(nullptr);
-        nav->running_.reset();  // the context holds both controllers; a popped one must be free to go
+    setup.finish = guard(weakSelf, [from, to, leaving, entering, previous, visible, animated](
+                                       UINavigationController& nav, bool completed) {
+        nav.setTransitionCoordinator(nullptr);
+        nav.running_.reset();  // the context holds both controllers; a popped one must be free to go
         if (from) from->setTransitionCoordinator(nullptr);
         if (to) to->setTransitionCoordinator(nullptr);
         if (completed) {
             if (from && from->isViewLoaded()) from->viewIfLoaded()->removeFromSuperview();
-            nav->shown_ = to;
+            nav.shown_ = to;
             if (visible && from) from->endAppearanceTransition();
             for (auto& c : leaving) c->removeFromParent();
             if (visible && to) to->endAppearanceTransition();
-            for (auto& c : entering) c->didMove(nav.get());
-            if (auto d = nav->delegate.lock(); d && to) d->didShow(*nav, *to, animated);
+            for (auto& c : entering) c->didMove(&nav);
+            if (auto d = nav.delegate.lock(); d && to) d->didShow(nav, *to, animated);
             return;
         }
         // Cancelled (an interactive pop let go): the stack and the screen stay as they were.
         if (to && to->isViewLoaded()) to->viewIfLoaded()->removeFromSuperview();
-        if (from && from->isViewLoaded()) from->viewIfLoaded()->setFrame(nav->contentFrame());
-        nav->stack_ = previous;
+        if (from && from->isViewLoaded()) from->viewIfLoaded()->setFrame(nav.contentFrame());
+        nav.stack_ = previous;
         for (auto& c : entering) {
             c->willMove(nullptr);
             c->removeFromParent();
         }
-        for (auto& c : leaving) c->didMove(nav.get());
+        for (auto& c : leaving) c->didMove(&nav);
         // The bar puts its previous items back itself, along the transition.
         if (visible) {
             if (to) {
@@ -316,7 +315,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
                 from->endAppearanceTransition();
             }
         }
-    };
+    });
     running_ = std::make_shared<TransitionContext>(std::move(setup));
     setTransitionCoordinator(running_.get());
     if (from) from->setTransitionCoordinator(running_.get());

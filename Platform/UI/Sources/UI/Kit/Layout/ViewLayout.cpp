@@ -3,6 +3,8 @@
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 
+#include <Runtime/Guard.h>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -132,11 +134,10 @@ std::shared_ptr<LayoutGuide> ownedGuide(UIView& view, std::shared_ptr<LayoutGuid
                                         const char* identifier, Frame frame) {
     if (!slot) {
         std::weak_ptr<ViewLayoutItem> weak = std::static_pointer_cast<ViewLayoutItem>(layoutItem(view));
-        slot = std::make_shared<LayoutGuide>([weak, frame] {
-            auto item = weak.lock();
-            auto v = item ? item->view() : nullptr;
+        slot = std::make_shared<LayoutGuide>(guardOr(weak, Rect{}, [frame](ViewLayoutItem& item) {
+            auto v = item.view();
             return v ? Rect(frame(*v)) : Rect{};
-        });
+        }));
         slot->setOwner(layoutItem(view));
         slot->identifier = identifier;
     }
