@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     options.port = 8443;
     options.caFile = "mirevan-backend-ca.pem";
     options.webSocketPath = "/v17";  // where the app's socket URL points
+    options.recordsTraffic = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {

@@ -218,7 +218,8 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     out.push_back(event("init", state.initAnswer(*user), token));
                 }
             } else if (eventName == "message") {
-                const json meta = payload.value("meta", json::object());
+                const json meta = payload.is_object() ? payload.value("meta", json()) : json();
+                const json content = payload.is_object() ? payload.value("content", json::object()) : json();
                 if (state.ignoresMessages) {
                     // Taken in and never answered.
                 } else if (state.rejectMessages > 0) {
@@ -227,7 +228,7 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                         state.rejectionCode
                             ? event("error", errorPayload(*state.rejectionCode, "Message rejected"), token)
                             : json{{"event_name", "error"}, {"token", token}});
-                } else if (!payload.is_object() || stringAt(meta, "chat_id") != user->account.chatId ||
+                } else if (!content.is_object() || stringAt(meta, "chat_id") != user->account.chatId ||
                            stringAt(meta, "client_token").empty()) {
                     out.push_back(
                         event("error", errorPayload(kBadRequest, "Unknown chat or message"), token));

@@ -3,6 +3,8 @@
 #include "Backend/Detail/ServerState.h"
 #include "Backend/TlsIdentity.h"
 
+#include <Runtime/SystemClock.h>
+
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>
 
@@ -42,6 +44,7 @@ void Server::start() {
         state.removeCaFile = true;
     }
     identity.writeCertificateAuthority(state.caFile);
+    state.clock = state.options.clock ? state.options.clock : platform::SystemClock::instance();
 
     SSL_CTX_set_min_proto_version(state.tls.native_handle(), TLS1_2_VERSION);
     state.tls.use_certificate_chain(asio::buffer(identity.serverCertificatePem));

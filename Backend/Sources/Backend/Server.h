@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Clock;
+}
+
 namespace mirevan::backend {
 
 struct ServerOptions {
@@ -18,6 +22,15 @@ struct ServerOptions {
     // Where the CA certificate of this run is written; empty: a fresh file in the temporary folder.
     std::filesystem::path caFile;
     std::string webSocketPath = "/ws";
+    // Seconds a new connection has to finish its TLS handshake and send its first request, and a
+    // WebSocket upgrade to complete; a connection that takes longer is closed.
+    double handshakeTimeout = 10;
+    // The clock of that limit. None: the system clock, even while the app under test runs on a
+    // manual one, whose jumps would otherwise cut handshakes short.
+    std::shared_ptr<platform::Clock> clock;
+    // Whether the requests and WebSocket messages are kept for receivedRequests() and
+    // receivedWebSocketMessages(); tests want them, a long-running server does not.
+    bool recordsTraffic = true;
 };
 
 // The local backend: HTTPS REST answered from a HandlerTable and one WebSocket endpoint over TLS,

@@ -25,6 +25,9 @@ public:
     virtual void ping(std::string payload) = 0;
     // Closes the TCP connection at once, with no closing handshake.
     virtual void drop() = 0;
+    // Reads nothing after the message being handled: later messages, pings and the client's close
+    // frame go unanswered, as from a peer that hangs.
+    virtual void stopReading() = 0;
     // The peer itself, to keep for sending later; it lives as long as its connection.
     virtual std::shared_ptr<WebSocketPeer> shared() = 0;
 };

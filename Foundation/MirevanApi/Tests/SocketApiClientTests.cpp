@@ -57,6 +57,21 @@ struct Drop {
     Payload payload;
 };
 
+struct Size {
+    int size = 0;
+    template <class C>
+    void coding(C& c) {
+        c("size", size);
+    }
+};
+
+// Asks the server for a "note" event whose text has `size` characters.
+struct Flood {
+    using Payload = Size;
+    static constexpr const char* eventName = "flood";
+    Payload payload;
+};
+
 class Identity final : public SocketApiUserIdentity {
 public:
     std::string deviceId() const override { return "dev"; }
@@ -93,6 +108,12 @@ protected:
                                .dump()});
             } else if (name == "drop") {
                 peer.drop();
+            } else if (name == "flood") {
+                const std::size_t size = envelope["payload"]["size"].get<std::size_t>();
+                peer.send({false, nlohmann::json{{"event_name", "note"},
+                                                 {"token", nullptr},
+                                                 {"payload", {{"text", std::string(size, 'x')}}}}
+                                      .dump()});
             }
         });
     }
@@ -180,6 +201,23 @@ TEST_F(SocketApiClientTests, ADroppedConnectionClearsTheFlagAndLaterSendsFail) {
     // The platform reports a socket the peer dropped as "not connected": not a backend failure.
     EXPECT_TRUE(events.empty());
     EXPECT_THROW(await(client->send(Note{{"late"}})).result(), WebSocketConnection::NotConnectedError);
+}
+
+TEST_F(SocketApiClientTests, AFrameOverTheSizeLimitClosesTheSocketWith1009) {
+    client->connect();
+    ASSERT_TRUE(waitFor([&] { return client->isConnected(); }));
+    auto notes = client->listen<Note>();
+    clock->settle();
+    constexpr int kLimit = static_cast<int>(SocketApiClient::maximumFrameSize);
+
+    await(client->send(Flood{{kLimit - 1024}})).result();
+    auto note = await(nextNote(&notes)).result();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text.size(), static_cast<std::size_t>(kLimit - 1024));
+
+    await(client->send(Flood{{kLimit}})).result();
+    ASSERT_TRUE(waitFor([&] { return !client->isConnected(); }));
+    EXPECT_TRUE(waitFor([&] { return server.receivedCloseCodes() == std::vector<std::uint16_t>{1009}; }));
 }
 
 TEST(SocketApiErrorTests, DecodesCodesAndTextMessages) {

@@ -5,7 +5,13 @@
 #include <Core/ErrorObject.h>
 #include <Net/NetworkPathMonitor.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <mutex>
+#include <random>
 
 using namespace mirevan;
 
@@ -57,13 +63,20 @@ private:
 class WebSocketConnectionTests : public BackendFixture {
 protected:
     WebSocketConnectionTests() {
-        server.setWebSocketHandler(
-            [](backend::WebSocketPeer& peer, const backend::WebSocketMessage& message) {
-                if (message.payload == "drop")
-                    peer.drop();
-                else
-                    peer.send(message);
-            });
+        server.setWebSocketHandler([](backend::WebSocketPeer& peer,
+                                      const backend::WebSocketMessage& message) {
+            if (message.payload == "drop") {
+                peer.drop();
+            } else if (message.payload.starts_with("burst ")) {
+                // "burst <count> <code>": that many messages, then a close with that code at once.
+                const auto space = message.payload.find(' ', 6);
+                const int count = std::stoi(message.payload.substr(6, space - 6));
+                for (int i = 0; i < count; ++i) peer.send({false, "m" + std::to_string(i)});
+                peer.close(static_cast<std::uint16_t>(std::stoi(message.payload.substr(space + 1))), "bye");
+            } else {
+                peer.send(message);
+            }
+        });
         connection->setDelegate(recorder);
     }
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
@@ -129,4 +142,53 @@ TEST_F(WebSocketConnectionTests, ABetterPathMigratesAndTheReplacedConnectionStay
     for (const auto& event : recorder->all())
         EXPECT_EQ(event.rfind("disconnected", 0), std::string::npos) << event;
     EXPECT_TRUE(connection->isConnected());
+}
+
+TEST_F(WebSocketConnectionTests, APeersLastMessagesAndCloseCodeAreReportedBeforeTheDisconnect) {
+    std::mt19937 random(1217);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int count = std::uniform_int_distribution<int>(1, 3)(random);
+        const int code = std::uniform_int_distribution<int>(4000, 4999)(random);
+        run(connection->connect()).result();
+        ASSERT_TRUE(waitFor([&] {
+            const auto all = recorder->all();
+            return !all.empty() && all.back() == "connected";
+        }));
+        const std::size_t start = recorder->all().size();
+
+        run(connection->send("burst " + std::to_string(count) + " " + std::to_string(code))).result();
+        ASSERT_TRUE(waitFor([&] { return !connection->isConnected(); }));
+        clock->settle();
+        const auto all = recorder->all();
+        const std::vector<std::string> events(all.begin() + static_cast<std::ptrdiff_t>(start), all.end());
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) expected.push_back("text m" + std::to_string(i));
+        expected.push_back("disconnected " + std::to_string(code) + " bye");
+        ASSERT_EQ(events, expected);
+    }
+}
+
+TEST_F(WebSocketConnectionTests, AServerThatNeverAnswersTheHandshakeEndsTheConnectionWithATimeOut) {
+    // A listener that never accepts: the TCP connection is made, the TLS handshake never answered.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    listen(listener, 4);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    auto stalled = WebSocketConnection::make(
+        *platform::URL::parse("wss://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ws"));
+    stalled->setDelegate(recorder);
+
+    run(stalled->connect()).result();
+    ASSERT_TRUE(waitFor([&] {
+        clock->advance(31);
+        return !stalled->isConnected();
+    }));
+    clock->settle();
+    EXPECT_TRUE(recorder->has("error " + std::to_string(platform::POSIXErrorCode::timedOut)));
+    close(listener);
 }

@@ -25,8 +25,10 @@ QZWebSocket::~QZWebSocket() {
 
 void QZWebSocket::open() {
     if (connection_ || hasEnded_) return;
-    auto parameters = url_.scheme() == "ws" ? platform::net::ConnectionParameters::tcp({})
-                                            : platform::net::ConnectionParameters::tls({});
+    platform::net::WebSocketOptions options;
+    options.maximumMessageSize = maximumMessageSize;
+    auto parameters = url_.scheme() == "ws" ? platform::net::ConnectionParameters::tcp(options)
+                                            : platform::net::ConnectionParameters::tls(options);
     connection_ = NetworkConnection::make(url_, parameters);
     connection_->setStateUpdateHandler(
         platform::guard(weak_from_this(), [](QZWebSocket& self, const ConnectionState& state) {

@@ -33,6 +33,9 @@ public:
 // that cannot be made (no network, refused, TLS) fails at once instead of waiting for the path.
 class QZWebSocket : public std::enable_shared_from_this<QZWebSocket> {
 public:
+    // The largest message taken in; a larger one fails the socket after a close with 1009.
+    static constexpr std::size_t maximumMessageSize = 4 * 1024 * 1024;
+
     static std::shared_ptr<QZWebSocket> make(platform::URL url);
     explicit QZWebSocket(platform::URL url);
     ~QZWebSocket();

@@ -5,6 +5,9 @@
 
 #include "Backend/Detail/ServerState.h"
 
+#include <Runtime/Clock.h>
+#include <Runtime/Guard.h>
+
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -13,6 +16,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <deque>
 #include <exception>
@@ -48,6 +52,39 @@ inline Request makeRequest(const http::request<http::string_body>& message) {
     return request;
 }
 
+// A time limit: `expire` runs on the clock's thread unless cancelled first.
+class Deadline {
+public:
+    Deadline() = default;
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+    ~Deadline() { cancel(); }
+
+    void arm(std::shared_ptr<platform::Clock> clock, double seconds, std::function<void()> expire) {
+        cancel();
+        clock_ = std::move(clock);
+        timer_ = clock_->schedule(clock_->uptime() + seconds, std::move(expire));
+    }
+    void cancel() {
+        if (timer_ != 0) clock_->cancel(std::exchange(timer_, 0));
+    }
+
+private:
+    std::shared_ptr<platform::Clock> clock_;
+    platform::TimerId timer_ = 0;
+};
+
+// Closes `session` on its own thread once the server's handshake time has passed, unless the
+// deadline is cancelled first.
+template <class Session, class Executor>
+void abortAfterHandshakeTime(Deadline& deadline, const Server::State& state,
+                             const std::shared_ptr<Session>& session, Executor executor) {
+    deadline.arm(state.clock, state.options.handshakeTimeout,
+                 [executor, abort = platform::guard(std::weak_ptr<Session>(session), &Session::abort)] {
+                     asio::post(executor, abort);
+                 });
+}
+
 template <class Stream>
 class WebSocketSession final : public Session,
                                public WebSocketPeer,
@@ -69,7 +106,9 @@ public:
             std::lock_guard lock(state_.mutex);
             ++state_.pings;
         });
+        abortAfterHandshakeTime(handshake_, state_, shared_from_this(), ws_.get_executor());
         ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code error) {
+            self->handshake_.cancel();
             if (!error) self->read();
         });
     }
@@ -84,11 +123,13 @@ public:
     void drop() override {
         asio::post(ws_.get_executor(), [self = shared_from_this()] { self->abort(); });
     }
+    void stopReading() override { reads_ = false; }
     std::shared_ptr<WebSocketPeer> shared() override { return shared_from_this(); }
     void abort() override {
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(ws_).socket().close(ignored);
+        parked_.reset();
     }
 
 private:
@@ -118,7 +159,7 @@ private:
         WebSocketHandler handler;
         {
             std::lock_guard lock(state_.mutex);
-            state_.webSocketMessages.push_back(message);
+            if (state_.options.recordsTraffic) state_.webSocketMessages.push_back(message);
             handler = state_.webSocketHandler;
         }
         if (handler) {
@@ -126,7 +167,11 @@ private:
         } else {
             send(message);
         }
-        read();
+        if (reads_) {
+            read();
+        } else {
+            parked_ = shared_from_this();  // nothing pending holds the session any more
+        }
     }
 
     void enqueue(Outgoing outgoing) {
@@ -166,6 +211,9 @@ private:
     beast::flat_buffer buffer_;
     std::deque<Outgoing> queue_;
     bool writing_ = false;
+    std::atomic<bool> reads_{true};
+    std::shared_ptr<WebSocketSession> parked_;
+    Deadline handshake_;
 };
 
 template <class Stream>
@@ -178,6 +226,8 @@ public:
         : state_(state), stream_(makeStream(state, std::move(socket))) {}
 
     void run() {
+        abortAfterHandshakeTime(handshake_, state_, shared_from_this(),
+                                beast::get_lowest_layer(stream_).get_executor());
         if constexpr (secure) {
             stream_.async_handshake(ssl::stream_base::server,
                                     [self = shared_from_this()](beast::error_code error) {
@@ -213,6 +263,7 @@ private:
     }
 
     void onRequest() {
+        handshake_.cancel();
         auto message = parser_->release();
         if (websocket::is_upgrade(message) && message.target() == state_.options.webSocketPath) {
             auto session = std::make_shared<WebSocketSession<Stream>>(state_, std::move(stream_));
@@ -222,7 +273,7 @@ private:
         }
 
         Request request = makeRequest(message);
-        {
+        if (state_.options.recordsTraffic) {
             std::lock_guard lock(state_.mutex);
             state_.requests.push_back(request);
         }
@@ -274,6 +325,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
     char scratch_[64];
+    Deadline handshake_;
 };
 
 }  // namespace detail

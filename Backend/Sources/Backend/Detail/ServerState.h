@@ -6,6 +6,8 @@
 
 #include "Backend/Server.h"
 
+#include <Runtime/Clock.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -47,6 +49,7 @@ struct Server::State {
     std::optional<detail::tcp::acceptor> acceptor;
     std::optional<detail::tcp::acceptor> plainAcceptor;
     std::thread thread;
+    std::shared_ptr<platform::Clock> clock;
     std::uint16_t port = 0;
     std::uint16_t plainPort = 0;
     std::filesystem::path caFile;

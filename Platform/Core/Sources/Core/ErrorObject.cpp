@@ -57,6 +57,7 @@ const std::unordered_map<int, std::int64_t>& errnoMap() {
         {EHOSTUNREACH, POSIXErrorCode::hostUnreachable},
         {EADDRINUSE, POSIXErrorCode::addressInUse},
         {ENOTEMPTY, POSIXErrorCode::directoryNotEmpty},
+        {EMSGSIZE, 40},
     };
     return kMap;
 }

@@ -411,7 +411,7 @@ void Painter::drawText(const TextLayout& text, Point origin) {
         Rect box = inkBox(text);
         if (box.width() * m.xx * box.height() * m.yy <= kCachedFillPixels) {
             if (!isVisible(box.offsetBy(origin.x, origin.y))) return;
-            TextKey key{text.impl().id, m.xx, m.yy};
+            TextKey key{text.identity(), m.xx, m.yy};
             std::uint64_t hash = Hasher().add(key.layout).add(m.xx).add(m.yy).value();
             const auto& e = textCache().get(hash, key, [&] { return renderText(text, m.xx, m.yy); });
             if (e.image.isNull()) return;

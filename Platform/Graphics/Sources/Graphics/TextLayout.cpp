@@ -205,4 +205,8 @@ const std::map<std::string, std::string>* TextLayout::attributesAt(std::size_t i
     return nullptr;
 }
 
+std::uint64_t TextLayout::identity() const {
+    return impl_->id;
+}
+
 }  // namespace platform::gfx

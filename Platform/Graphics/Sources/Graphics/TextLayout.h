@@ -3,6 +3,7 @@
 #include <Graphics/AttributedString.h>
 #include <Graphics/Rect.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace platform::gfx {
@@ -49,6 +50,9 @@ public:
     Rect characterRect(std::size_t index) const;
     // Custom attributes of the run that holds the character.
     const std::map<std::string, std::string>* attributesAt(std::size_t index) const;
+    // Names this layout for the whole run of the process, unlike its address, which a later layout
+    // can reuse: drawings made from it are cached under this name.
+    std::uint64_t identity() const;
 
     struct Impl;
     const Impl& impl() const { return *impl_; }

@@ -3,6 +3,7 @@
 #include "Net/Detail/WebSocketTransport.h"
 #include "Net/NetworkPathMonitor.h"
 
+#include <Runtime/Clock.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
 
@@ -135,6 +136,7 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     explicit Impl(URL endpoint) : endpoint(std::move(endpoint)) {}
 
     URL endpoint;
+    std::shared_ptr<Clock> clock = Clock::shared();
     ConnectionParameters parameters;
     std::string host;
     std::string port;
@@ -157,6 +159,11 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     std::deque<std::pair<Data, WebSocketMetadata>> inbox;
     std::optional<ErrorObject>
         receiveError;  // what receives get once the inbox is empty and the connection ended
+    // The end state, held back until the receives have had everything read before the end: the
+    // peer's close message, or the error that ended the connection. A receive loop that stops at
+    // that state has then seen all of it.
+    std::optional<ConnectionState> heldEnd;
+    bool lastReceiveDone = true;
     std::deque<Outgoing> sends;
     std::deque<WebSocketMetadata> pongWaiters;
     bool started = false;
@@ -166,6 +173,9 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     bool writing = false;
     bool closing = false;  // our close frame is out; the close handshake ends the connection
     bool viable = false;
+    // The time limit of the step under way; a timer from an earlier step finds its generation gone.
+    TimerId deadline = 0;
+    std::uint64_t deadlineGeneration = 0;
     NetworkPath lastPath;
     std::optional<NetworkPathMonitor::ObserverId> pathObserver;
 
@@ -242,6 +252,7 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     }
 
     void connect() {
+        limitStep(parameters.timeLimits.connect, "The connection attempt");
         resolver.async_resolve(
             host, port,
             [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type results) {
@@ -258,6 +269,8 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
             if (self->ended) return;
             if (error) return self->fail(errorFrom(error));
             self->transport->setNoDelay();
+            if (self->parameters.usesTLS)
+                self->limitStep(self->parameters.timeLimits.tlsHandshake, "The TLS handshake");
             self->transport->secure([self](beast::error_code error) {
                 if (self->ended) return;
                 if (error) return self->fail(errorFrom(error));
@@ -267,11 +280,13 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     }
 
     void upgrade() {
-        transport->upgrade(host + ":" + port, target, parameters.webSocket.maximumMessageSize.value_or(0),
+        limitStep(parameters.timeLimits.upgrade, "The WebSocket upgrade");
+        transport->upgrade(host + ":" + port, target,
                            guard(weak_from_this(), [](Impl& self) { self.pongArrived(std::nullopt); }),
                            [self = shared_from_this()](beast::error_code error) {
                                if (self->ended) return;
                                if (error) return self->fail(errorFrom(error));
+                               self->endStep();
                                self->ready = true;
                                self->setViable(self->lastPath.status == NetworkPath::Status::satisfied);
                                self->setState({ConnectionState::Kind::ready, std::nullopt});
@@ -292,8 +307,19 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
     void pumpReads() {
         if (!ready || ended || reading) return;
         reading = true;
-        transport->read(buffer, [self = shared_from_this()](beast::error_code error) {
+        readPart();
+    }
+
+    // Reads a message part by part, so that one over the size limit is noticed after at most one
+    // byte too many.
+    void readPart() {
+        const auto maximum = parameters.webSocket.maximumMessageSize;
+        const std::size_t limit = maximum ? *maximum - std::min(buffer.size(), *maximum) + 1 : 0;
+        transport->readSome(buffer, limit, [self = shared_from_this(), maximum](beast::error_code error) {
+            const bool tooBig = !error && maximum && self->buffer.size() > *maximum;
+            if (!error && !tooBig && !self->transport->messageDone()) return self->readPart();
             self->reading = false;
+            if (tooBig) return self->refuseMessageTooBig();
             self->onRead(error);
         });
     }
@@ -314,10 +340,23 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
             return;
         }
         if (error == websocket::error::closed) return closed();
-        const ErrorObject failure = errorFrom(error);
-        receiveError = failure;
-        failReceives(failure);
-        end({ConnectionState::Kind::failed, failure}, failure);
+        fail(errorFrom(error));
+    }
+
+    // Tells the peer with close code 1009 and ends with EMSGSIZE once the closing handshake is over.
+    void refuseMessageTooBig() {
+        if (ended) return;
+        const auto limit = std::to_string(parameters.webSocket.maximumMessageSize.value_or(0));
+        receiveError = ErrorObject::fromErrno(
+            EMSGSIZE, {{std::string(kLocalizedFailureReasonErrorKey),
+                        "A message was larger than the limit of " + limit + " bytes"}});
+        buffer.consume(buffer.size());
+        closing = true;
+        limitStep(parameters.timeLimits.close, "The closing handshake");
+        transport->close(websocket::close_reason(websocket::close_code::too_big),
+                         [self = shared_from_this()](beast::error_code) {
+                             if (!self->ended) self->fail(ErrorObject(*self->receiveError));
+                         });
     }
 
     // The close handshake is over: the peer's close frame is the last message.
@@ -328,7 +367,6 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
         metadata.opcode = WebSocketOpcode::close;
         metadata.closeCode = static_cast<std::uint16_t>(reason.code);
         inbox.emplace_back(Data(std::string_view(reason.reason.data(), reason.reason.size())), metadata);
-        deliverInbox();
         end({ConnectionState::Kind::cancelled, std::nullopt}, ErrorObject::fromErrno(ECANCELED));
     }
 
@@ -381,6 +419,7 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
                 break;
             case WebSocketOpcode::close:
                 closing = true;
+                limitStep(parameters.timeLimits.close, "The closing handshake");
                 transport->close(
                     websocket::close_reason(static_cast<websocket::close_code>(metadata->closeCode),
                                             payload.substr(0, 123)),
@@ -405,13 +444,20 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
         pumpSends();
     }
 
-    void fail(const ErrorObject& error) { end({ConnectionState::Kind::failed, error}, error); }
+    void fail(const ErrorObject& error) {
+        if (!receiveError) receiveError = error;
+        end({ConnectionState::Kind::failed, error}, error);
+    }
 
-    // Ends the connection for good: pending sends and pong waits fail with `pending`.
+    // Ends the connection for good: pending sends and pong waits fail with `pending`. An open
+    // connection reports its end state only after its last receive (see settle()).
     void end(ConnectionState final, const ErrorObject& pending) {
         if (ended) return;
         ended = true;
+        // The peer's close message is the last receive; a failure is handed to a receive first.
+        lastReceiveDone = !ready || final.kind == ConnectionState::Kind::cancelled;
         ready = false;
+        endStep();
         if (pathObserver) NetworkPathMonitor::shared().removeObserver(*pathObserver);
         pathObserver.reset();
         closeSocket();
@@ -421,9 +467,49 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
             if (completion) deliver([completion, pending] { completion(pending); });
         }
         while (!pongWaiters.empty()) pongArrived(pending);
-        setState(std::move(final));
         if (!receiveError) receiveError = ErrorObject::fromErrno(ECANCELED);
-        failReceives(*receiveError);
+        heldEnd = std::move(final);
+        settle();
+    }
+
+    // Hands what the connection received to the waiting receives; once it has ended and the last
+    // receive is done, reports the end state, and fails every later receive.
+    void settle() {
+        deliverInbox();
+        if (!ended || !inbox.empty()) return;
+        if (!lastReceiveDone && !receives.empty()) {
+            failReceives(*receiveError);
+            lastReceiveDone = true;
+        }
+        if (lastReceiveDone && heldEnd) setState(*std::exchange(heldEnd, std::nullopt));
+        if (lastReceiveDone) failReceives(*receiveError);
+    }
+
+    // Our own cancel: nothing left unreceived is wanted any more.
+    void cancelByOwner() {
+        inbox.clear();
+        lastReceiveDone = true;
+        if (ended) return settle();
+        end({ConnectionState::Kind::cancelled, std::nullopt}, ErrorObject::fromErrno(ECANCELED));
+    }
+
+    // Gives the step that starts now `seconds` on the platform clock.
+    void limitStep(double seconds, std::string step) {
+        endStep();
+        const std::uint64_t generation = ++deadlineGeneration;
+        auto expire = guard(weak_from_this(), [generation, step = std::move(step)](Impl& self) {
+            if (self.ended || self.deadlineGeneration != generation) return;
+            self.deadline = 0;
+            self.fail(ErrorObject::fromErrno(
+                ETIMEDOUT, {{std::string(kLocalizedFailureReasonErrorKey), step + " timed out"}}));
+        });
+        deadline = clock->schedule(clock->uptime() + seconds,
+                                   [expire = std::move(expire)] { asio::post(ioContext(), expire); });
+    }
+
+    void endStep() {
+        ++deadlineGeneration;
+        if (deadline != 0) clock->cancel(std::exchange(deadline, 0));
     }
 
     void closeSocket() {
@@ -449,6 +535,7 @@ NetworkConnection::~NetworkConnection() {
     asio::post(ioContext(), [impl = impl_] {
         if (impl->ended) return;
         impl->ended = true;
+        impl->endStep();
         if (impl->pathObserver) NetworkPathMonitor::shared().removeObserver(*impl->pathObserver);
         impl->closeSocket();
     });
@@ -487,16 +574,13 @@ void NetworkConnection::start(std::shared_ptr<DispatchQueue> queue) {
 }
 
 void NetworkConnection::cancel() {
-    asio::post(ioContext(), [impl = impl_] {
-        impl->end({ConnectionState::Kind::cancelled, std::nullopt}, ErrorObject::fromErrno(ECANCELED));
-    });
+    asio::post(ioContext(), [impl = impl_] { impl->cancelByOwner(); });
 }
 
 void NetworkConnection::receiveMessage(ReceiveCompletion completion) {
     asio::post(ioContext(), [impl = impl_, completion = std::move(completion)]() mutable {
         impl->receives.push_back(std::move(completion));
-        impl->deliverInbox();
-        if (impl->ended) impl->failReceives(impl->receiveError.value_or(ErrorObject::fromErrno(ECANCELED)));
+        impl->settle();
     });
 }
 

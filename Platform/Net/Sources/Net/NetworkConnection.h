@@ -26,6 +26,13 @@ namespace platform::net {
 // path is unsatisfied a connection waits (waiting with networkDown) and tries again when the path
 // returns; viability follows the path, and a change to another satisfied path offers a better path.
 // A close from the peer is received as a close message, then the state becomes cancelled.
+//
+// Once ready, the end state (cancelled or failed) comes after the last receive: every message read
+// before the end, then the peer's close message or the error that ended the connection, each handed
+// to a receive. A receive loop that stops at the end state has therefore seen everything; a caller
+// that stops receiving earlier calls cancel(), which drops what is left and reports the end at once.
+// Each step (connect, TLS handshake, WebSocket upgrade, closing handshake) has a time limit on the
+// platform clock (ConnectionParameters::timeLimits); running over fails with ETIMEDOUT.
 class NetworkConnection : public std::enable_shared_from_this<NetworkConnection> {
 public:
     using StateHandler = std::function<void(const ConnectionState&)>;
@@ -52,7 +59,8 @@ public:
     void setBetterPathUpdateHandler(FlagHandler handler);
 
     void start(std::shared_ptr<DispatchQueue> queue);
-    // Closes the socket without a closing handshake; the state becomes cancelled.
+    // Closes the socket without a closing handshake; the state becomes cancelled (or, when the
+    // connection had already ended, its end state is reported now).
     void cancel();
 
     // Completes once with the next whole message (or the error that ended the connection).

@@ -25,6 +25,7 @@ struct WebSocketCloseCode {
     static constexpr std::uint16_t protocolError = 1002;
     static constexpr std::uint16_t noStatusReceived = 1005;
     static constexpr std::uint16_t abnormalClosure = 1006;
+    static constexpr std::uint16_t messageTooBig = 1009;
 };
 
 // The WebSocket side of one message: its opcode and, for close messages, the close code. A ping's
@@ -48,6 +49,8 @@ struct WebSocketOptions {
     int version = 13;
     // Pings from the peer are always answered.
     bool autoReplyPing = true;
+    // A larger incoming message fails the connection with the POSIX error EMSGSIZE, after a close
+    // frame with messageTooBig (1009) has told the peer. None: any size.
     std::optional<std::size_t> maximumMessageSize;
 };
 

@@ -231,7 +231,7 @@ std::uint64_t Node::drawingFingerprint() const {
         [&](const auto& c) {
             using C = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<C, TextContent>) {
-                h.add(static_cast<const void*>(c.layout.get())).add(c.origin);
+                h.add(c.layout ? c.layout->identity() : 0).add(c.origin);
             } else if constexpr (std::is_same_v<C, ImageContent>) {
                 h.add(c.image.version()).add(c.image.scale()).add(c.destination).add(c.templateColor);
                 h.add(int(c.interpolation));

@@ -65,8 +65,8 @@ std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
                                                        AnalyticsTrack track) {
     auto client = std::make_shared<SocketApiClient>(std::move(identity), std::move(eventEncoder),
                                                     std::move(eventDecoder), std::move(track));
-    client->connection_ =
-        WebSocketConnection::make(std::move(url), platform::net::WebSocketOptions{13, true, std::nullopt});
+    client->connection_ = WebSocketConnection::make(
+        std::move(url), platform::net::WebSocketOptions{13, true, maximumFrameSize});
     client->connection_->setDelegate(client);
     std::weak_ptr<SocketApiClient> weak = client;
     auto connected = client->connection_->isConnectedPublisher() |

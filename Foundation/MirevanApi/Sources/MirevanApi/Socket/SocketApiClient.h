@@ -32,6 +32,9 @@ public:
     };
     using Handler = std::function<void(const FrameOutcome&)>;
 
+    // The largest frame taken in; a larger one closes the connection with 1009 (message too big).
+    static constexpr std::size_t maximumFrameSize = 4 * 1024 * 1024;
+
     // Listeners by event name and the one waiter of each token. Operations are short and never
     // call a handler while the registry is held.
     class EventHandlers {

@@ -28,8 +28,8 @@ public:
                                                                 ignored);
     }
 
-    void upgrade(const std::string& host, const std::string& target, std::size_t maximumMessageSize,
-                 std::function<void()> onPong, Completion done) override {
+    void upgrade(const std::string& host, const std::string& target, std::function<void()> onPong,
+                 Completion done) override {
         namespace websocket = boost::beast::websocket;
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = websocket::stream_base::none();
@@ -37,7 +37,9 @@ public:
         timeouts.keep_alive_pings = false;
         ws_.set_option(timeouts);
         ws_.auto_fragment(false);
-        ws_.read_message_max(maximumMessageSize);
+        // The caller enforces its own limit: the stream's would fail the connection at once, with the
+        // error of its closing handshake in place of its own.
+        ws_.read_message_max(0);
         ws_.control_callback(
             [onPong = std::move(onPong)](websocket::frame_type kind, boost::beast::string_view) {
                 if (kind == websocket::frame_type::pong) onPong();
@@ -45,9 +47,10 @@ public:
         ws_.async_handshake(host, target, std::move(done));
     }
 
-    void read(boost::beast::flat_buffer& buffer, Completion done) override {
-        ws_.async_read(buffer, withoutSize(std::move(done)));
+    void readSome(boost::beast::flat_buffer& buffer, std::size_t limit, Completion done) override {
+        ws_.async_read_some(buffer, limit, withoutSize(std::move(done)));
     }
+    bool messageDone() const override { return ws_.is_message_done(); }
     bool gotText() const override { return ws_.got_text(); }
     boost::beast::websocket::close_reason closeReason() const override { return ws_.reason(); }
 

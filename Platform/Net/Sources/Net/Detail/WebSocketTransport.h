@@ -29,12 +29,14 @@ public:
     // The TLS handshake with the server, verifying its certificate; over plain TCP, done at once.
     virtual void secure(Completion done) = 0;
     // The WebSocket upgrade, with no time-outs, no keep-alive pings, no fragmenting of what is sent
-    // and messages up to `maximumMessageSize` bytes (0: any size). `onPong` runs at every pong frame.
-    virtual void upgrade(const std::string& host, const std::string& target, std::size_t maximumMessageSize,
-                         std::function<void()> onPong, Completion done) = 0;
+    // and no limit of its own on what is received. `onPong` runs at every pong frame.
+    virtual void upgrade(const std::string& host, const std::string& target, std::function<void()> onPong,
+                         Completion done) = 0;
 
-    // Reads the next whole message into `buffer`.
-    virtual void read(boost::beast::flat_buffer& buffer, Completion done) = 0;
+    // Appends the next part of the current message to `buffer`, at most `limit` bytes (0: any).
+    virtual void readSome(boost::beast::flat_buffer& buffer, std::size_t limit, Completion done) = 0;
+    // Whether the last part read ended its message.
+    virtual bool messageDone() const = 0;
     // Whether the message read last was text.
     virtual bool gotText() const = 0;
     // What the peer's close frame said.
