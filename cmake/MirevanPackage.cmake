@@ -10,10 +10,16 @@
 
 set(MIREVAN_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/StdPch.h)
 
+# MIREVAN_PCH=OFF builds every file without the precompiled header: clang tools and compiler caches
+# then see plain compile commands, and a missing standard include shows.
+option(MIREVAN_PCH "Use the precompiled standard-library header" ON)
+
 # One precompiled standard-library header, built once and reused by every target.
-add_library(mirevan_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
-target_compile_features(mirevan_pch PUBLIC cxx_std_20)
-target_precompile_headers(mirevan_pch PRIVATE ${MIREVAN_PCH_HEADER})
+if(MIREVAN_PCH)
+  add_library(mirevan_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
+  target_compile_features(mirevan_pch PUBLIC cxx_std_20)
+  target_precompile_headers(mirevan_pch PRIVATE ${MIREVAN_PCH_HEADER})
+endif()
 
 # g++ 12 at -O2/-O3 reports "may be used uninitialized" inside std::variant's storage (our events and
 # results hold one) where nothing is; optimised builds leave that one warning out.
@@ -24,16 +30,13 @@ endfunction()
 
 # The test executables' own: the standard headers plus GoogleTest and gMock, which every test file
 # includes and which cost more to parse than most test files themselves.
-if(MIREVAN_TESTS)
+if(MIREVAN_TESTS AND MIREVAN_PCH)
   add_library(mirevan_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/StdPch.cpp)
   target_compile_features(mirevan_test_pch PUBLIC cxx_std_20)
   target_link_libraries(mirevan_test_pch PRIVATE GTest::gmock GTest::gtest)
   target_precompile_headers(mirevan_test_pch PRIVATE ${MIREVAN_PCH_HEADER} ${CMAKE_CURRENT_LIST_DIR}/TestPch.h)
 endif()
 
-# MIREVAN_PCH=OFF builds every file without the precompiled header: clang tools and compiler caches
-# then see plain compile commands, and a missing standard include shows.
-option(MIREVAN_PCH "Use the precompiled standard-library header" ON)
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
     target_precompile_headers(${target} REUSE_FROM mirevan_pch)

@@ -118,7 +118,7 @@ QZHTTPClient::ValueSignal QZHTTPClient::pick(const Signal& signal, std::string k
     using Event = platform::Event<QZHTTPResult, platform::ErrorObject>;
     auto [picked, observer] = platform::Signal<JSONValue, platform::ErrorObject>::pipe();
     auto replayed = ValueSignal(picked).replay();
-    signal.start([observer, key](Event event) {
+    signal.start([observer = observer, key](Event event) {
         switch (event.kind()) {
             case Event::Kind::value: {
                 const auto& result = event.get();

@@ -185,7 +185,7 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
     LogInfo(methodName + " > " + shownURL, LogCategoryFlag::network);
     std::weak_ptr<QZHTTPSessionManager> weak = weak_from_this();
     auto tracker = dependencies_.accessTracker;
-    auto task = session_->dataTask(*built, [weak, tracker, observer, url, shownURL, requestUserId,
+    auto task = session_->dataTask(*built, [weak, tracker, observer = observer, url, shownURL, requestUserId,
                                             requestToken](platform::net::URLSessionTaskResult result) {
         std::optional<ErrorObject> failure = result.error;
         if (!failure && result.response &&

@@ -67,7 +67,7 @@ TEST_F(KeychainStorageTests, CredentialsKeepTheirJsonForm) {
         {R"({"basic":true})", false},
     };
     for (const auto& [text, decodes] : authTypes) {
-        const auto decode = [&] {
+        const auto decode = [&text = text] {
             return platform::JSONDecoder().decode<UserAuthenticationData::AuthType>(std::string(text));
         };
         if (decodes) {

@@ -220,7 +220,7 @@ platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::s
     auto replayed = Producer(signal).replay();
     sendEvent(
         eventName, payload,
-        [observer](const QZSocketAnswer& answer) {
+        [observer = observer](const QZSocketAnswer& answer) {
             if (answer.error) return observer.sendFailed(*answer.error);
             observer.send(answer.payload);
             observer.sendCompleted();
@@ -260,7 +260,7 @@ void QZSocketClient::removeHandlers(const void* owner) {
 platform::Signal<QZSocketClient::Payload, platform::Never> QZSocketClient::bodySignalForEventName(
     const std::string& eventName, const std::shared_ptr<const void>& owner) {
     auto [signal, observer] = platform::Signal<Payload, platform::Never>::pipe();
-    addHandlerToEventNamed(eventName, owner, [observer](const JSONValue& payload) {
+    addHandlerToEventNamed(eventName, owner, [observer = observer](const JSONValue& payload) {
         observer.send(std::make_shared<const JSONValue>(payload));
     });
     return signal;

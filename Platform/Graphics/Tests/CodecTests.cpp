@@ -57,7 +57,7 @@ TEST(CodecTests, LosslessWebpKeepsChannelOrderAndAlpha) {
     WebPFree(encoded);
     auto image = Image::decode(bytes, 2);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), Size(2, 1));
+    EXPECT_EQ(image->size(), (Size{2, 1}));
     EXPECT_EQ(image->pixel(0, 0).rgba8(), 0xFF0000FFu);
     EXPECT_EQ(image->pixel(1, 0).rgba8(), 0x00FF00FFu);
     EXPECT_EQ(image->pixel(2, 0).rgba8(), 0x0000FFFFu);

@@ -20,7 +20,7 @@ TEST(GeometryTests, RectInsetsIntersectionsAndNegativeInsets) {
 
 TEST(GeometryTests, TransformsConcatenateInOrderAndInvert) {
     auto t = AffineTransform::scale(2, 3).concatenating(AffineTransform::translation(10, 5));
-    EXPECT_EQ(t.apply({1, 1}), Point(12, 8));
+    EXPECT_EQ(t.apply({1, 1}), (Point{12, 8}));
     Point back = t.inverted().apply({12, 8});
     EXPECT_NEAR(back.x, 1, 1e-12);
     EXPECT_NEAR(back.y, 1, 1e-12);

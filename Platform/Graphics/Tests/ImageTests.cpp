@@ -14,7 +14,7 @@ TEST(ImageTests, PngRoundTripKeepsStraightColoursAndScale) {
     ASSERT_FALSE(png.empty());
     auto decoded = Image::decode(png, 2);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->size(), Size(1.5, 1));
+    EXPECT_EQ(decoded->size(), (Size{1.5, 1}));
     EXPECT_EQ(decoded->pixel(0, 0).rgba8(), 0xFF0000FFu);
     EXPECT_NEAR(decoded->pixel(1, 0).a, 0.5, 0.01);
     EXPECT_NEAR(decoded->pixel(1, 0).b, 1.0, 0.01);

@@ -175,14 +175,14 @@ TEST(SystemLayoutSizeFitting, CellContentMeasuresThroughItsConstraints) {
     makeConstraints(*text, [](ConstraintMaker& make) {
         make.edges().equalToSuperview().inset(EdgeInsets{8, 14, 8, 14});
     });
-    EXPECT_EQ(systemLayoutSizeFitting(*content, kLayoutFittingCompressedSize), Size(228, 56));
+    EXPECT_EQ(systemLayoutSizeFitting(*content, kLayoutFittingCompressedSize), (Size{228, 56}));
     EXPECT_EQ(systemLayoutSizeFitting(*content, {390, 0}, LayoutPriority::required,
                                       LayoutPriority::fittingSizeLevel),
-              Size(390, 56));
+              (Size{390, 56}));
     setContentCompressionResistancePriority(*text, LayoutPriority::fittingSizeLevel - 1, Axis::horizontal);
     EXPECT_EQ(systemLayoutSizeFitting(*content, {100, 0}, LayoutPriority::defaultHigh,
                                       LayoutPriority::fittingSizeLevel),
-              Size(100, 56));
+              (Size{100, 56}));
     EXPECT_EQ(content->frame(), Rect(0, 0, 390, 10)) << "measuring does not resize";
 }
 

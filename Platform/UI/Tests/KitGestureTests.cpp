@@ -226,7 +226,7 @@ TEST_F(KitGestureTests, LongPressBeginsAfterItsDurationAndFollowsTheFinger) {
     send(Kind::move, {140, 100});  // free to move once begun
     send(Kind::up, {140, 100});
     EXPECT_EQ(log.entries, (std::vector<std::string>{"press:began", "press:changed", "press:ended"}));
-    EXPECT_EQ(press->location(inner.get()), gfx::Point(90, 50));
+    EXPECT_EQ(press->location(inner.get()), (gfx::Point{90, 50}));
 
     // Moving too far before the time is up, or lifting early, is not a long press.
     log.entries.clear();

@@ -88,15 +88,15 @@ protected:
 TEST_F(KitViewTests, FrameBoundsAndCentreStayConsistentUnderTransforms) {
     auto v = probe("v", {10, 20, 100, 50});
     EXPECT_EQ(v->bounds(), gfx::Rect(0, 0, 100, 50));
-    EXPECT_EQ(v->center(), gfx::Point(60, 45));
+    EXPECT_EQ(v->center(), (gfx::Point{60, 45}));
 
     v->setCenter({200, 200});
     EXPECT_EQ(v->frame(), gfx::Rect(150, 175, 100, 50));
 
     // A transform leaves bounds and centre alone; the frame becomes the transformed bounding box.
     v->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
-    EXPECT_EQ(v->bounds().size, gfx::Size(100, 50));
-    EXPECT_EQ(v->center(), gfx::Point(200, 200));
+    EXPECT_EQ(v->bounds().size, (gfx::Size{100, 50}));
+    EXPECT_EQ(v->center(), (gfx::Point{200, 200}));
     EXPECT_NEAR(v->frame().width(), 50, 1e-9);
     EXPECT_NEAR(v->frame().minX(), 175, 1e-9);
     EXPECT_NEAR(v->frame().minY(), 150, 1e-9);
@@ -106,9 +106,9 @@ TEST_F(KitViewTests, FrameBoundsAndCentreStayConsistentUnderTransforms) {
     auto child = probe("child", {0, 100, 10, 10});
     container->addSubview(child);
     container->setBounds({0, 60, 100, 100});
-    EXPECT_EQ(child->convert(gfx::Point{0, 0}, container.get()), gfx::Point(0, 100));
+    EXPECT_EQ(child->convert(gfx::Point{0, 0}, container.get()), (gfx::Point{0, 100}));
     window->addSubview(container);
-    EXPECT_EQ(child->convert(gfx::Point{0, 0}, nullptr), gfx::Point(0, 40));
+    EXPECT_EQ(child->convert(gfx::Point{0, 0}, nullptr), (gfx::Point{0, 40}));
     EXPECT_EQ(child->layer().node()->frameInRoot().minY(), 40);
 }
 

@@ -251,7 +251,7 @@ TEST_F(HostFixture, GeometryReaderReportsSizeInsetsAndNamedSpaces) {
          }) |
          coordinateSpace("screen"));
     ASSERT_TRUE(outer && inner);
-    EXPECT_EQ(outer->size, Size(390, 763));
+    EXPECT_EQ(outer->size, (Size{390, 763}));
     EXPECT_EQ(outer->safeAreaInsets, (EdgeInsets{47, 0, 34, 0}));
     // The reader's content sits at its top-leading corner.
     EXPECT_EQ(inner->frame(coordinate::global()), Rect(0, 700, 100, 100));
@@ -265,7 +265,7 @@ TEST_F(HostFixture, GeometryReaderReportsSizeInsetsAndNamedSpaces) {
          }) |
          ignoresSafeArea(SafeAreaRegions::container));
     ASSERT_TRUE(ignoring);
-    EXPECT_EQ(ignoring->size, Size(390, 844));
+    EXPECT_EQ(ignoring->size, (Size{390, 844}));
     EXPECT_EQ(ignoring->safeAreaInsets, EdgeInsets{});  // only the respected regions count
 }
 

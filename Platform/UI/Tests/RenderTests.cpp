@@ -117,8 +117,8 @@ TEST_F(HostFixture, ImagesKeepTheirSizeUnlessResizableAndTemplatesTakeTheForegro
                 Image(picture).resizable().renderingMode(ImageRenderingMode::template_) |
                     aspectRatio(std::nullopt) | frame(40, 40) | foregroundColor(gfx::Color::blue()) |
                     accessibilityIdentifier("tinted")});
-    EXPECT_EQ(driver().frame("natural").size, Size(10, 5));
-    EXPECT_EQ(driver().frame("stretched").size, Size(100, 50));
+    EXPECT_EQ(driver().frame("natural").size, (Size{10, 5}));
+    EXPECT_EQ(driver().frame("stretched").size, (Size{100, 50}));
     gfx::Image image = window.render();
     Rect tinted = driver().frame("tinted");
     EXPECT_EQ(at(image, {tinted.maxX() - 3, tinted.midY()}).rgba8(), gfx::Color::blue().rgba8());

@@ -138,7 +138,7 @@ TEST(StackView, SizesItselfToItsContent) {
     f.stack->layoutMargins = EdgeInsets{4, 4, 4, 4};
     f.stack->setLayoutMarginsRelativeArrangement(false);
     f.stack->setLayoutMarginsRelativeArrangement(true);  // picks up the new margins
-    EXPECT_EQ(systemLayoutSizeFitting(*f.stack, kLayoutFittingCompressedSize), Size(108, 84));
+    EXPECT_EQ(systemLayoutSizeFitting(*f.stack, kLayoutFittingCompressedSize), (Size{108, 84}));
     auto frames = f.frames();
     EXPECT_EQ(f.stack->frame(), Rect(0, 0, 108, 84));
     EXPECT_EQ(frames[1], Rect(4, 32, 100, 30));

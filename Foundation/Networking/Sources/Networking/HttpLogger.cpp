@@ -45,12 +45,12 @@ void HttpLogger::appendDetails(std::vector<std::string>& lines, const Headers& h
                                const platform::Data* body) const {
     if (logComponents_.contains(LogComponents::headers())) {
         for (const auto& [key, value] : headers) {
-            const std::string name = [&] {
-                if constexpr (std::is_same_v<std::decay_t<decltype(key)>, HttpHeaderKey>)
-                    return key.rawValue;
+            const std::string name = [](const auto& k) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(k)>, HttpHeaderKey>)
+                    return k.rawValue;
                 else
-                    return std::string(key);
-            }();
+                    return std::string(k);
+            }(key);
             lines.push_back("-H \"" + name + ": " +
                             (isMasked(name) ? std::string("***") : std::string(value)) + "\"");
         }

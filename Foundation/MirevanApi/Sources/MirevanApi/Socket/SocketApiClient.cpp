@@ -83,7 +83,7 @@ std::shared_ptr<SocketApiClient> SocketApiClient::make(platform::URL url,
 platform::AsyncStream<bool> SocketApiClient::streamOf(const platform::CurrentValueSubject<bool>& subject) {
     auto [stream, continuation] = platform::AsyncStream<bool>::makeStream();
     auto subscription = std::make_shared<platform::AnyCancellable>(
-        subject | platform::sink([continuation](bool value) { continuation.yield(value); }));
+        subject | platform::sink([continuation = continuation](bool value) { continuation.yield(value); }));
     continuation.onTermination([subscription](auto) { subscription->cancel(); });
     return std::move(stream);
 }

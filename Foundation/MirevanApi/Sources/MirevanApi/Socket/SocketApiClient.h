@@ -93,7 +93,8 @@ public:
         using P = typename E::Payload;
         auto [stream, continuation] = platform::AsyncStream<P>::makeStream();
         auto decoder = eventDecoder_;
-        auto remove = eventHandlers_->addHandler(E::eventName, [continuation,
+        // An init-capture, because clang 14 refuses to capture a structured binding by name.
+        auto remove = eventHandlers_->addHandler(E::eventName, [continuation = continuation,
                                                                 decoder](const FrameOutcome& outcome) {
             try {
                 if (outcome.error) std::rethrow_exception(outcome.error);
