@@ -1,6 +1,8 @@
+#include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Services/RemoteConfig/RemoteConfigAdapter.h>
 #include <Mirevan/Services/RemoteConfig/RemoteConfigService.h>
+#include <Mirevan/Utilities/DefaultsStorage.h>
 
 #include <CoreTesting/TemporaryHome.h>
 #include <KeyValueStorage/DevConfiguration.h>
@@ -15,7 +17,6 @@
 namespace mirevan {
 namespace {
 
-using Language = FeatureAvailabilityService::Language;
 using Experiment = ExperimentsService::ExperimentFeature;
 
 // A sandbox for the developer configuration and a remote-configuration file.
@@ -72,34 +73,93 @@ protected:
         RemoteConfigTestBase::SetUp();
         experiments_ =
             std::make_shared<ExperimentsService>(std::make_shared<RemoteConfigAdapter>(remote_.get()));
+        language_ = std::make_shared<LanguageService>(Mirevan::DefaultsStorage::make());
+    }
+
+    // Flags as the server reports them this session.
+    static std::shared_ptr<FeatureFlagsService> serverFlags(std::map<std::string, bool> values) {
+        return std::make_shared<FeatureFlagsService>(
+            nullptr, nullptr, std::nullopt, [values](const MirevanFeatureFlag& flag) -> std::optional<bool> {
+                auto it = values.find(flag.featureName);
+                return it == values.end() ? std::nullopt : std::optional(it->second);
+            });
     }
 
     std::shared_ptr<ExperimentsService> experiments_;
-    Language language_ = Language::english;
+    std::shared_ptr<LanguageService> language_;
 };
 
-TEST_F(FeatureAvailabilityTest, AnswersFromLanguageFlagsAndExperiments) {
-    FeatureAvailabilityService service(experiments_, [this] { return language_; });
+TEST_F(FeatureAvailabilityTest, OnboardingFeaturesFollowTheirFlagAndLanguages) {
+    FeatureAvailabilityService service(experiments_, language_);
+    struct Case {
+        AppFeature feature;
+        const char* flag;
+        bool inJapanese;
+    };
+    const Case cases[] = {
+        {AppFeature::onboardingPersonalization, "ios_onboarding_personalization", false},
+        {AppFeature::onboardingPersonalizationV2, "ios_onboarding_personalization-v2", false},
+        {AppFeature::onboardingInterestsAblation, "onboarding_interest_screen_ablation", true},
+        {AppFeature::onboardingDisclaimer, "ios_onboarding_disclaimer", true},
+        {AppFeature::voiceCallRemoteASR, "ios_remote_speech_recognition_new", true},
+        {AppFeature::eoqVoiceActivityDetector, "ios_eoq_voice_activity_detector", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        language_->setLanguage(Language::english);
+        service.featureFlagsService = nullptr;
+        EXPECT_FALSE(service.isAvailable(c.feature)) << "off by default";
+        service.featureFlagsService = serverFlags({{c.flag, true}});
+        EXPECT_TRUE(service.isAvailable(c.feature));
+        language_->setLanguage(Language::japanese);
+        EXPECT_EQ(service.isAvailable(c.feature), c.inJapanese);
+        service.featureFlagsService = serverFlags({{c.flag, false}});
+        EXPECT_FALSE(service.isAvailable(c.feature));
+    }
+}
 
-    // Flags are off by default and there is no session yet.
-    EXPECT_FALSE(service.isAvailable(AppFeature::onboardingPersonalization));
-
-    auto flags = std::make_shared<FeatureFlagsService>(
-        nullptr, nullptr, std::nullopt, [](const MirevanFeatureFlag&) { return std::optional(true); });
-    service.featureFlagsService = flags;
-    EXPECT_TRUE(service.isAvailable(AppFeature::onboardingPersonalization));
-    EXPECT_TRUE(service.isAvailable(AppFeature::onboardingDisclaimer));
-    language_ = Language::japanese;
-    EXPECT_FALSE(service.isAvailable(AppFeature::onboardingPersonalization));
-    EXPECT_TRUE(service.isAvailable(AppFeature::onboardingDisclaimer));
-
+TEST_F(FeatureAvailabilityTest, LocalizationFollowsItsExperiment) {
+    FeatureAvailabilityService service(experiments_, language_);
     EXPECT_FALSE(service.isAvailable(AppFeature::localization));
     writeRemote(R"({"feature_localization": true})");
     remote_->fetch(0);
     remote_->activate();
     EXPECT_TRUE(service.isAvailable(AppFeature::localization));
-    ExperimentsService::overrides().set({{"feature_localization", false}});
+    ExperimentsService::overrides().set({{Experiment::localization, false}});
     EXPECT_FALSE(service.isAvailable(AppFeature::localization));
+}
+
+// Every feature has a rule: none is available merely because nobody wrote one down. The others
+// follow a flag of their own that the server must turn on.
+TEST_F(FeatureAvailabilityTest, EveryFeatureHasARuleAndNoneIsOnWithoutTheServer) {
+    FeatureAvailabilityService service(experiments_, language_);
+    for (auto feature : allAppFeatures) {
+        SCOPED_TRACE(static_cast<int>(feature));
+        const auto& rules = FeatureAvailabilityService::defaultRules();
+        ASSERT_TRUE(rules.contains(feature));
+        EXPECT_FALSE(service.isAvailable(feature));
+    }
+    std::map<std::string, bool> everyFlag;
+    for (const auto& flag : MirevanFeatureFlags::allFlags()) everyFlag[flag.featureName] = true;
+    service.featureFlagsService = serverFlags(everyFlag);
+    for (auto feature : {AppFeature::memory, AppFeature::advancedAI, AppFeature::voiceMessages,
+                         AppFeature::quests, AppFeature::tavelPromo}) {
+        EXPECT_TRUE(service.isAvailable(feature));
+    }
+    service.featureFlagsService = serverFlags({{"ios_memory", true}});
+    EXPECT_TRUE(service.isMemoryAvailable());
+    EXPECT_FALSE(service.isQuestsAvailable());
+}
+
+// The language is the one the user chose, as the next launch reads it back.
+TEST_F(FeatureAvailabilityTest, TheLanguageIsTheStoredChoice) {
+    language_->setLanguage(Language::japanese);
+    FeatureAvailabilityService service(experiments_,
+                                       std::make_shared<LanguageService>(Mirevan::DefaultsStorage::make()));
+    service.featureFlagsService =
+        serverFlags({{"ios_onboarding_personalization", true}, {"ios_onboarding_disclaimer", true}});
+    EXPECT_FALSE(service.isAvailable(AppFeature::onboardingPersonalization));
+    EXPECT_TRUE(service.isAvailable(AppFeature::onboardingDisclaimer));
 }
 
 TEST_F(FeatureAvailabilityTest, DependenciesAreAskedInTurnAndCyclesEndUnavailable) {
@@ -114,14 +174,47 @@ TEST_F(FeatureAvailabilityTest, DependenciesAreAskedInTurnAndCyclesEndUnavailabl
         {AppFeature::advancedAIBlur,
          Rule{{Language::english}, std::nullopt, std::nullopt, {AppFeature::advancedAI}}},
     };
-    FeatureAvailabilityService service(
-        experiments_, [this] { return language_; }, rules);
+    language_->setLanguage(Language::english);
+    FeatureAvailabilityService service(experiments_, language_, rules);
     EXPECT_FALSE(service.isAvailable(AppFeature::promptsEnvironment));
-    service.featureFlagsService = std::make_shared<FeatureFlagsService>(
-        nullptr, nullptr, std::nullopt, [](const MirevanFeatureFlag&) { return std::optional(true); });
+    service.featureFlagsService = serverFlags({{"prompts", true}});
     EXPECT_TRUE(service.isAvailable(AppFeature::promptsEnvironment));
     EXPECT_FALSE(service.isAvailable(AppFeature::advancedAI));
-    EXPECT_TRUE(service.isAvailable(AppFeature::voiceMessages));
+    EXPECT_FALSE(service.isAvailable(AppFeature::voiceMessages)) << "not in this table";
+}
+
+// A what's-new story is shown when the place it leads to is open to the user.
+TEST_F(FeatureAvailabilityTest, WhatsNewStoriesFollowTheFeatureTheyLeadTo) {
+    using W = WhatsNewFeatureKind;
+    FeatureAvailabilityService service(experiments_, language_);
+    const std::pair<W, const char*> cases[] = {
+        {W::storeItem, nullptr},
+        {W::storeCategory, nullptr},
+        {W::startMission, nullptr},
+        {W::chat, nullptr},
+        {W::mainScreen, nullptr},
+        {W::missions, nullptr},
+        {W::profile, nullptr},
+        {W::reroll, nullptr},
+        {W::settings, nullptr},
+        {W::storefront, nullptr},
+        {W::prompts, "ios_prompts"},
+        {W::advancedAI, "ios_advanced_ai"},
+        {W::ar, "ios_ar"},
+        {W::arPhoto, "ios_ar"},
+        {W::diary, "ios_diary_redesign"},
+        {W::memory, "ios_memory"},
+        {W::voiceCalls, "ios_voice_call"},
+        {W::quests, "ios_quests"},
+    };
+    for (const auto& [kind, flag] : cases) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        service.featureFlagsService = nullptr;
+        EXPECT_EQ(service.isAvailable(kind), flag == nullptr);
+        if (!flag) continue;
+        service.featureFlagsService = serverFlags({{flag, true}});
+        EXPECT_TRUE(service.isAvailable(kind));
+    }
 }
 
 }  // namespace

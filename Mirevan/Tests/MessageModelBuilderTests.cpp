@@ -1,6 +1,7 @@
 #include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
 
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
+#include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Tests/FakeMessageEntity.h>
 
@@ -19,13 +20,15 @@ namespace {
 using DialogMessage::Model;
 
 std::shared_ptr<FeatureAvailabilityService> features(bool on) {
-    std::map<AppFeature, FeatureAvailabilityService::Rule> rules;
+    std::map<AppFeature, FeatureAvailabilityService::Rule> rules{{AppFeature::memory, {}},
+                                                                 {AppFeature::advancedAI, {}}};
     if (!on) {
         rules[AppFeature::memory].languages = {};
         rules[AppFeature::advancedAI].languages = {};
     }
     return std::make_shared<FeatureAvailabilityService>(
-        nullptr, [] { return FeatureAvailabilityService::Language::english; }, rules);
+        nullptr, std::make_shared<LanguageService>(platform::UserDefaults::suite("MessageModelBuilderTests")),
+        rules);
 }
 
 class MessageModelBuilderTests : public testing::Test {

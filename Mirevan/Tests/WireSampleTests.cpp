@@ -15,6 +15,8 @@
 #include <Mirevan/Model/Entities/QZSpotlightEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Model/Entities/RoomItemVariationEntity.h>
+#include <Mirevan/Model/Entities/SavedDiaryContentEntity.h>
+#include <Mirevan/Model/Entities/SavedMessagesContentEntryEntity.h>
 #include <Mirevan/Model/Entities/TrackEntity.h>
 #include <Mirevan/Model/Entities/UnityItemEntity.h>
 #include <Mirevan/Services/BackgroundMusic/MediaApi.h>
@@ -26,6 +28,7 @@
 #include <Mirevan/Services/Entities/QZIdWithTimestamp.h>
 #include <Mirevan/Services/FeatureState/FeatureState.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
+#include <Mirevan/Services/TavelPromo/TavelPromoApi.h>
 
 #include <Backend/WireSamples.h>
 #include <Core/JSONEncoder.h>
@@ -103,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EntityRow{"AvatarCustomizationItemEntity", &AvatarCustomizationItemEntity::schema},
                       EntityRow{"RoomItemVariationEntity", &RoomItemVariationEntity::schema},
                       EntityRow{"UnityItemEntity", &UnityItemEntity::schema},
-                      EntityRow{"BundleInfoEntity", &BundleInfoEntity::schema}),
+                      EntityRow{"BundleInfoEntity", &BundleInfoEntity::schema},
+                      EntityRow{"SavedDiaryContentEntity", &SavedDiaryContentEntity::schema},
+                      EntityRow{"SavedMessagesContentEntryEntity", &SavedMessagesContentEntryEntity::schema}),
     [](const auto& info) { return std::string(info.param.record); });
 
 // --- records with a coding declaration, read and written by the platform's JSON coders
@@ -156,6 +161,8 @@ const std::vector<CodingRow>& codingRows() {
         {"DialogVersionApi.VersionDTO", coded<DialogVersionApi::VersionDTO>(makeApiJsonDecoder())},
         {"DialogVersionApi.SetVersionBody", coded<DialogVersionApi::SetVersionBody>(makeApiJsonDecoder())},
         {"MediaApi.MusicTrackDTO", coded<MediaApi::MusicTrackDTO>(makeApiJsonDecoder())},
+        {"TavelPromoApi.PromoDTO",
+         coded<TavelPromoApi::PromoDTO>(makeApiJsonDecoder(), makeApiJsonEncoder())},
         {"FeatureFlagsApi.FeatureFlagsResponse",
          coded<FeatureFlagsApi::FeatureFlagsResponse>(makeApiJsonDecoder())},
         {"FeatureState", coded<FeatureState>(makeApiJsonDecoder(), makeApiJsonEncoder())},

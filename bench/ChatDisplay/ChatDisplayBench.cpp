@@ -3,6 +3,7 @@
 // messages, blurred ones) turned into items by the message model builder, with its neighbours as
 // context, as the data source does on a full reload.
 #include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
+#include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Tests/FakeMessageEntity.h>
 
@@ -89,8 +90,9 @@ std::vector<std::shared_ptr<const MessageEntity>> makeChat(int count) {
 void BM_BuildDisplayModels(benchmark::State& state) {
     const auto chat = makeChat(static_cast<int>(state.range(0)));
     const auto features = std::make_shared<FeatureAvailabilityService>(
-        nullptr, [] { return FeatureAvailabilityService::Language::english; },
-        std::map<AppFeature, FeatureAvailabilityService::Rule>{});
+        nullptr, std::make_shared<LanguageService>(platform::UserDefaults::suite("ChatDisplayBench")),
+        std::map<AppFeature, FeatureAvailabilityService::Rule>{{AppFeature::memory, {}},
+                                                               {AppFeature::advancedAI, {}}});
     const Chat::MessageModelBuilder builder(features);
     Chat::ChatMessageViewModelBuilder::BuildContext context;
     context.sensitiveContentParams.blurStates[BlurredMessageContentType::photo] =

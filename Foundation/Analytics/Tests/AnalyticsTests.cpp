@@ -7,6 +7,9 @@
 #include <Services/AnalyticsSdk.h>
 #include <Services/AttributionSdk.h>
 #include <Services/SocialSdk.h>
+#include <Services/TrackingAuthorization.h>
+
+#include <Runtime/RunLoop.h>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,34 @@ TEST_F(AnalyticsTest, AttributionReachesEveryProviderAndSetsTheTrackingProperty)
     // Without a vendor id there is no "idfv"; the first provider's id wins a shared key.
     EXPECT_EQ(service.advertisingIds(),
               (std::map<std::string, std::string>{{"idfa", "ad-id"}, {"attribution_id", "first-id"}}));
+}
+
+// The main screen asks once, while nobody has answered; the answer reaches the providers, the
+// "tracking" property and the caller on the main thread.
+TEST_F(AnalyticsTest, TrackingAuthorizationIsAskedOnceAndAppliedOnTheMainThread) {
+    using Status = platform::services::TrackingAuthorization::Status;
+    platform::services::TrackingAuthorization authorization;
+    platform::services::AttributionSdk sdk;
+    auto service = std::make_shared<AttributionService>(
+        std::vector<std::shared_ptr<AttributionProvider>>{std::make_shared<SdkAttributionProvider>(&sdk)},
+        AttributionService::DeviceIds{}, &authorization);
+    authorization.setAnswer(Status::authorized);
+
+    service->onMainScreenAppeared();
+    ASSERT_TRUE(
+        platform::RunLoop::main()->runUntil([&] { return sdk.trackingAuthorized().has_value(); }, 10));
+    EXPECT_EQ(sdk.trackingAuthorized(), true);
+    EXPECT_EQ(analyticsSdk_.userProperties().at("tracking"), "on");
+    service->onMainScreenAppeared();
+    EXPECT_EQ(authorization.requestCount(), 1);
+
+    std::optional<bool> answered;
+    service->requestTrackingAuthorization([&](bool authorized) {
+        EXPECT_TRUE(platform::RunLoop::isMainThread());
+        answered = authorized;
+    });
+    ASSERT_TRUE(platform::RunLoop::main()->runUntil([&] { return answered.has_value(); }, 10));
+    EXPECT_EQ(answered, true);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <Analytics/AnalyticsSdkOutput.h>
 #include <Core/JSONCoding.h>
 #include <CoreTesting/TemporaryHome.h>
+#include <KeyValueStorage/DevConfiguration.h>
+#include <KeyValueStorage/TypedDefaults.h>
 #include <Runtime/ManualClock.h>
 #include <Services/AnalyticsSdk.h>
 
@@ -57,9 +59,9 @@ TEST_F(ExperimentsTest, DeveloperOverrideThenRemoteValueThenBuiltInDefault) {
     for (const auto& c : cases) {
         remote->bools.clear();
         if (c.remoteValue) remote->bools["feature_whats_new"] = *c.remoteValue;
-        ExperimentsService::overrides().set(
-            c.devOverride ? std::map<std::string, bool>{{"feature_whats_new", *c.devOverride}}
-                          : std::map<std::string, bool>{});
+        ExperimentsService::overrides().set(c.devOverride
+                                                ? std::map<Feature, bool>{{Feature::whatsNew, *c.devOverride}}
+                                                : std::map<Feature, bool>{});
         EXPECT_EQ(service.isEnabled(Feature::whatsNew), c.expected);
         // Other experiments are not touched by this one's values.
         EXPECT_FALSE(service.isEnabled(Feature::localizationSwitch));
@@ -68,6 +70,23 @@ TEST_F(ExperimentsTest, DeveloperOverrideThenRemoteValueThenBuiltInDefault) {
     EXPECT_TRUE(ExperimentsService().isEnabled(Feature::whatsNew));
     ExperimentsService::overrides().set({});
     EXPECT_FALSE(ExperimentsService().isEnabled(Feature::whatsNew));
+}
+
+// The overrides are kept as one flat array of raw values and Booleans; one this version cannot
+// read (an experiment it does not know) counts as none and is removed.
+TEST_F(ExperimentsTest, OverridesAreStoredAsAlternatingRawValuesAndFlags) {
+    auto suite = platform::UserDefaults::suite(DevStorage<bool>::suiteName);
+    const auto storedKey = TypedDefaults::storedKey(DevConfiguration::Keys::experiments);
+    ExperimentsService::overrides().set({{Feature::whatsNew, true}});
+    EXPECT_EQ(suite->dataForKey(storedKey)->toString(), R"(["feature_whats_new",true])");
+
+    suite->set(storedKey,
+               platform::Data(std::string_view(R"(["feature_localization",true,"feature_gone",true])")));
+    EXPECT_FALSE(ExperimentsService().isEnabled(Feature::localization));
+    EXPECT_FALSE(suite->dataForKey(storedKey));
+
+    suite->set(storedKey, platform::Data(std::string_view(R"(["feature_localization",true])")));
+    EXPECT_TRUE(ExperimentsService().isEnabled(Feature::localization));
 }
 
 TEST_F(ExperimentsTest, ReportsTheExperimentNameAsAUserProperty) {

@@ -1,6 +1,7 @@
 #include "StorageTestEnvironment.h"
 
 #include <Core/UserDefaults.h>
+#include <KeyValueStorage/DefaultsKey.h>
 #include <KeyValueStorage/TypedDefaults.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,4 +57,20 @@ TEST(TypedDefaultsTests, AValueThatCannotBeEncodedKeepsTheOldEntry) {
     EXPECT_EQ(TypedDefaults::load<double>(*suite(), "ratio"), 1.5);
     ASSERT_EQ(environment.errors().size(), 1u);
     EXPECT_THAT(environment.errors()[0], StartsWith("Failed encode defaults object with key ratio. Error: "));
+}
+
+// The key fixes the stored type and the entry: each user's popup date is its own, and none removes it.
+TEST(TypedDefaultsTests, TypedKeysKeepEachUsersValueApart) {
+    StorageTestEnvironment environment;
+    const auto date = platform::Date::fromTimeIntervalSinceReferenceDate(99.0);
+    saveValue(*suite(), date, DefaultsKeys::lastWheelOfFortunePopupOpen("42"));
+    EXPECT_EQ(loadValue(*suite(), DefaultsKeys::lastWheelOfFortunePopupOpen("42")), date);
+    EXPECT_EQ(loadValue(*suite(), DefaultsKeys::lastWheelOfFortunePopupOpen("7")), std::nullopt);
+    EXPECT_TRUE(suite()->dataForKey("ai.mirevan.last_wof_popup_open_42"));
+
+    saveValue(*suite(), std::nullopt, DefaultsKeys::lastWheelOfFortunePopupOpen("42"));
+    EXPECT_EQ(loadValue(*suite(), DefaultsKeys::lastWheelOfFortunePopupOpen("42")), std::nullopt);
+
+    saveValue(*suite(), std::int64_t{6}, DefaultsKeys::migrationVersion());
+    EXPECT_EQ(TypedDefaults::load<int>(*suite(), "migrationVersion"), 6);
 }

@@ -177,5 +177,46 @@ TEST(AsyncMapLatestTest, OnlyTheLatestValuesResultIsDelivered) {
     EXPECT_EQ(collecting.result().values, std::vector<int>{20});
 }
 
+// A transform that cannot throw keeps the upstream's failure type: a stream that cannot fail stays
+// one, and an upstream failure arrives as itself.
+TEST(AsyncMapLatestTest, ANonThrowingTransformKeepsTheUpstreamsFailure) {
+    auto gates = std::make_shared<Gates>();
+    platform::PassthroughSubject<int, platform::Never> subject;
+    auto mapped = subject | asyncMapLatestNonThrowing([gates](int value) { return gated(gates, value); });
+    static_assert(std::is_same_v<decltype(mapped)::Failure, platform::Never>);
+    auto collecting = collect(platform::eraseToAnyPublisher(mapped));
+    collecting.start(platform::DispatchQueue::main());
+    platform::RunLoop::main()->runUntilIdle();
+
+    const auto open = [&](int value) {
+        platform::RunLoop::main()->runUntil([&] {
+            std::lock_guard lock(gates->mutex);
+            return gates->waiting.contains(value);
+        });
+        std::lock_guard lock(gates->mutex);
+        gates->waiting.at(value).resume();
+    };
+    subject.send(1);
+    subject.send(2);
+    open(2);
+    open(1);
+    platform::RunLoop::main()->runUntil([&] { return gates->finished == 2; });
+    sendCompleted(subject);
+    platform::RunLoop::main()->runUntil([&] { return collecting.isDone(); });
+    EXPECT_EQ(collecting.result().values, std::vector<int>{20});
+
+    platform::PassthroughSubject<int, std::string> failing;
+    auto failingMapped = failing | asyncMapLatestNonThrowing([](int value) { return countedValue(value); });
+    static_assert(std::is_same_v<decltype(failingMapped)::Failure, std::string>);
+    std::optional<std::string> failure;
+    auto subscription = failingMapped | platform::sink([](int) {},
+                                                       [&](platform::Completion<std::string> completion) {
+                                                           if (completion.isFailure())
+                                                               failure = completion.error();
+                                                       });
+    failing.send(platform::Completion<std::string>::failure("gone"));
+    EXPECT_EQ(failure, "gone");
+}
+
 }  // namespace
 }  // namespace mirevan

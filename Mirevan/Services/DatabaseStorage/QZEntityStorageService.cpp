@@ -8,6 +8,7 @@
 #include <Mirevan/Model/Entities/QZReminderEntity.h>
 #include <Mirevan/Model/Entities/QZSpotlightEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
+#include <Mirevan/Model/Entities/SavedDiaryContentEntity.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
 
 #include <ObjectStore/DatabaseInstance.h>
@@ -88,11 +89,17 @@ void configureDefaultDatabase(const std::filesystem::path& documents) {
     configuration.schemaVersion = kCurrentVersion;
     configuration.deleteIfMigrationNeeded = true;
     // Classes reached through links and lists come with the ones named here.
-    configuration.classes = {&QZMessageEntity::schema(),     &QZMessageReactionEntity::schema(),
-                             &QZUserProfileEntity::schema(), &QZChatEntity::schema(),
-                             &QZBotEntity::schema(),         &AvatarEntity::schema(),
-                             &QZLibraryEntity::schema(),     &QZSpotlightEntity::schema(),
-                             &QZReminderEntity::schema(),    &MemoryUnstructuredFactEntity::schema()};
+    configuration.classes = {&QZMessageEntity::schema(),
+                             &QZMessageReactionEntity::schema(),
+                             &QZUserProfileEntity::schema(),
+                             &QZChatEntity::schema(),
+                             &QZBotEntity::schema(),
+                             &AvatarEntity::schema(),
+                             &QZLibraryEntity::schema(),
+                             &QZSpotlightEntity::schema(),
+                             &QZReminderEntity::schema(),
+                             &MemoryUnstructuredFactEntity::schema(),
+                             &SavedDiaryContentEntity::schema()};
     db::Configuration::setDefaultConfiguration(configuration);
 }
 

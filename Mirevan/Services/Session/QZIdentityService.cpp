@@ -22,6 +22,7 @@ QZIdentityService::QZIdentityService(std::shared_ptr<KeychainStorage> keychain,
 
 void QZIdentityService::wakeUp() {
     keychain_->migrateUserAuthenticationIfNeeded();
+    lockSettings_ = QZLockSettings::make(keychain_);
     userId_.setValue(userId());
     userIdSubject_.send(userId());
     personalDefaultsReset_ = PersonalDefaultsStorage::resetAtLogout(userIdPublisher());
@@ -41,6 +42,10 @@ void QZIdentityService::updateProfileFlags() {
     if (loggedIn_.value() != loggedIn) loggedIn_.setValue(loggedIn);
     if (onboardingState_.value() != onboarding) onboardingState_.setValue(onboarding);
     if (canShowProfile_.value() != canShow) canShowProfile_.setValue(canShow);
+}
+
+bool QZIdentityService::isPinLockNeeded() {
+    return lockSettings_ && lockSettings_->isPasscodeSet() && lockSettings_->shouldShowPinLock();
 }
 
 std::optional<std::string> QZIdentityService::userId() const {

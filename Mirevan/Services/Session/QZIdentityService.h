@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Mirevan/Services/Session/QZLockSettings.h>
+
 #include <KeyValueStorage/UserAuthenticationData.h>
 
 #include <ObjectStore/NotificationToken.h>
@@ -23,7 +25,7 @@ class QZUserProfileEntity;
 // Who is signed in: the user id and auth token of the stored credentials, the user's stored profile
 // and the flags derived from it. setUser(authData) is how sign-in and logout change the user.
 // Used on the main thread.
-class QZIdentityService : public std::enable_shared_from_this<QZIdentityService> {
+class QZIdentityService : public PinLockControlling, public std::enable_shared_from_this<QZIdentityService> {
 public:
     // The settings key that remembers the notification-permission question.
     static constexpr std::string_view askedForNotificationsKey = "Notifications";
@@ -46,6 +48,11 @@ public:
     bool canShowProfile() const { return canShowProfile_.value(); }
     std::int64_t onboardingState() const { return onboardingState_.value(); }
     const platform::MutableProperty<bool>& loggedInProperty() const { return loggedIn_; }
+
+    // The passcode lock's settings, made at wake-up and kept for the run.
+    const std::shared_ptr<QZLockSettings>& lockSettings() const { return lockSettings_; }
+    // A non-empty passcode is set and the lock is due.
+    bool isPinLockNeeded() override;
 
     bool isDevUser = false;
     bool isDevMode() const { return isDevUser; }
@@ -72,6 +79,7 @@ private:
     std::shared_ptr<KeychainStorage> keychain_;
     std::shared_ptr<QZSettingsService> settings_;
     std::shared_ptr<QZUserProfileEntity> cachedProfile_;
+    std::shared_ptr<QZLockSettings> lockSettings_;
     platform::MutableProperty<bool> loggedIn_{false};
     platform::MutableProperty<bool> canShowProfile_{false};
     platform::MutableProperty<std::int64_t> onboardingState_{0};

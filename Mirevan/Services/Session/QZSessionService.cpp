@@ -339,6 +339,7 @@ void QZSessionService::innerLogout() {
     database->refresh();
     database->write([&] { database->removeAll(); });
     if (deps_.chatOperations) deps_.chatOperations->updateBadgeWithAllChatsCounters();
+    if (const auto& lock = deps_.identity->lockSettings()) lock->resetPasscodeWithoutAnalytics();
     deps_.settings->resetLoginInfo();
     deps_.identity->resetUserInfo();
     if (deps_.resetFeatureState) deps_.resetFeatureState();

@@ -1,5 +1,7 @@
 #include <Mirevan/Services/Session/ServerHostProvider.h>
 
+#include <Mirevan/Services/Language/LanguageService.h>
+
 #include <KeyValueStorage/DevConfiguration.h>
 #include <Logger/Logger.h>
 #include <MirevanApi/MirevanApiEnvironment.h>
@@ -78,7 +80,9 @@ ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig, std::functio
 }
 
 std::shared_ptr<ServerHostProvider> ServerHostProvider::shared() {
-    static const auto instance = std::make_shared<ServerHostProvider>(DevConfiguration::shared());
+    static const auto instance = std::make_shared<ServerHostProvider>(DevConfiguration::shared(), [] {
+        return LanguageService::shared()->currentLanguage() == Language::japanese;
+    });
     return instance;
 }
 

@@ -3,6 +3,7 @@
 #include <Analytics/AnalyticsEvent.h>
 #include <Analytics/AnalyticsOutput.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,21 @@ namespace mirevan {
 class Analytics {
 public:
     enum class Weekday { sunday, monday, tuesday, wednesday, thursday, friday, saturday };
+    static constexpr std::array allWeekdays{Weekday::sunday,    Weekday::monday,   Weekday::tuesday,
+                                            Weekday::wednesday, Weekday::thursday, Weekday::friday,
+                                            Weekday::saturday};
+
+    struct Memory {
+        // The property names of the memory events.
+        enum class Property {
+            personLifeArea,
+            personRelationship,
+            factSubject,
+            factParentCategory,
+            factCategory,
+            navigationSource,
+        };
+    };
 
     // Registers the application's outputs (the analytics and social SDKs) once; later calls do nothing.
     static void setUpAppOutputs();

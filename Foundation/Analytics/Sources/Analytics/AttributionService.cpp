@@ -3,6 +3,9 @@
 #include <Analytics/Analytics.h>
 #include <Analytics/SdkAttributionProvider.h>
 
+#include <Runtime/DispatchQueue.h>
+#include <Services/TrackingAuthorization.h>
+
 namespace mirevan {
 
 std::shared_ptr<AttributionService> AttributionService::shared() {
@@ -13,8 +16,12 @@ std::shared_ptr<AttributionService> AttributionService::shared() {
 }
 
 AttributionService::AttributionService(std::vector<std::shared_ptr<AttributionProvider>> providers,
-                                       DeviceIds deviceIds)
-    : providers_(std::move(providers)), deviceIds_(std::move(deviceIds)) {}
+                                       DeviceIds deviceIds,
+                                       platform::services::TrackingAuthorization* trackingAuthorization)
+    : providers_(std::move(providers)),
+      deviceIds_(std::move(deviceIds)),
+      trackingAuthorization_(trackingAuthorization ? *trackingAuthorization
+                                                   : platform::services::TrackingAuthorization::shared()) {}
 
 void AttributionService::didFinishLaunching(const std::map<std::string, std::string>& launchOptions) {
     for (const auto& provider : providers_) provider->didFinishLaunching(launchOptions);
@@ -30,6 +37,24 @@ void AttributionService::open(const std::string& url, const std::map<std::string
 
 void AttributionService::track(AttributionEvent event) {
     for (const auto& provider : providers_) provider->track(event);
+}
+
+void AttributionService::requestTrackingAuthorization(std::function<void(bool)> completion) {
+    using Status = platform::services::TrackingAuthorization::Status;
+    trackingAuthorization_.requestAuthorization(
+        [weak = weak_from_this(), completion = std::move(completion)](Status status) mutable {
+            const bool authorized = status == Status::authorized;
+            platform::DispatchQueue::main()->async(
+                weak, [authorized, completion = std::move(completion)](AttributionService& service) {
+                    service.applyTrackingAuthorization(authorized);
+                    if (completion) completion(authorized);
+                });
+        });
+}
+
+void AttributionService::onMainScreenAppeared() {
+    using Status = platform::services::TrackingAuthorization::Status;
+    if (trackingAuthorization_.status() == Status::notDetermined) requestTrackingAuthorization();
 }
 
 void AttributionService::applyTrackingAuthorization(bool authorized) {

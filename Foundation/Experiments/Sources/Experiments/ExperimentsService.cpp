@@ -33,7 +33,7 @@ void ExperimentsService::setRemoteConfig(std::shared_ptr<const RemoteConfigReadi
 bool ExperimentsService::isEnabled(ExperimentFeature feature) const {
     const std::string key(platform::rawValue(feature));
     const auto overridden = overrides().value();
-    if (auto it = overridden.find(key); it != overridden.end()) return it->second;
+    if (auto it = overridden.find(feature); it != overridden.end()) return it->second;
     if (remoteConfig_) {
         if (auto remote = remoteConfig_->boolValue(key)) return *remote;
     }
@@ -45,9 +45,9 @@ void ExperimentsService::reportExperimentName() const {
     Analytics::setUserProperties({{std::string(experimentNameProperty), name.value_or("no experiment")}});
 }
 
-DevStorage<std::map<std::string, bool>>& ExperimentsService::overrides() {
-    static DevStorage<std::map<std::string, bool>> storage{std::string(DevConfiguration::Keys::experiments),
-                                                           {}};
+DevStorage<std::map<ExperimentsService::ExperimentFeature, bool>>& ExperimentsService::overrides() {
+    static DevStorage<std::map<ExperimentFeature, bool>> storage{
+        std::string(DevConfiguration::Keys::experiments), {}};
     return storage;
 }
 

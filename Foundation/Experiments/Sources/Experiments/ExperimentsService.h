@@ -53,8 +53,10 @@ public:
     // "no experiment" when there is none.
     void reportExperimentName() const;
 
-    // The developer overrides (suite "DevConfig", key "experiments"), keyed by raw value.
-    static DevStorage<std::map<std::string, bool>>& overrides();
+    // The developer overrides (suite "DevConfig", key "experiments"). Stored as one flat JSON array
+    // of alternating raw values and Booleans; a stored value that does not decode (an experiment
+    // this version does not know) is dropped whole.
+    static DevStorage<std::map<ExperimentFeature, bool>>& overrides();
 
 private:
     std::shared_ptr<const RemoteConfigReading> remoteConfig_;

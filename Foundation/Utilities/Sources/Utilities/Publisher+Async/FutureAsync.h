@@ -82,6 +82,12 @@ platform::Task<void> fulfil(std::function<platform::Task<U>()> transform,
     promise(platform::Result<U, AnyError>::failure(failure));
 }
 
+template <class U, class E>
+platform::Task<void> fulfilNonThrowing(std::function<platform::Task<U>()> transform,
+                                       typename platform::Future<U, E>::Promise promise) {
+    promise(platform::Result<U, E>::success(co_await transform()));
+}
+
 }  // namespace async_bridge_detail
 
 // A publisher that runs `operation` in a task of its own for each subscription, when the
@@ -130,6 +136,26 @@ auto asyncMapLatest(Transform transform) {
                 return platform::eraseToAnyPublisher(platform::Future<U, AnyError>(
                     [run](typename platform::Future<U, AnyError>::Promise promise) {
                         async_bridge_detail::fulfil<U>(run, std::move(promise)).detach();
+                    }));
+            }) |
+            platform::switchToLatest());
+    });
+}
+
+// The same for a transform that cannot throw: the result keeps the upstream's failure type, so a
+// stream that cannot fail stays one that cannot fail.
+template <class Transform>
+auto asyncMapLatestNonThrowing(Transform transform) {
+    return platform::makePipeOperator([transform](auto upstream) {
+        using T = typename decltype(upstream)::Output;
+        using E = typename decltype(upstream)::Failure;
+        using U = typename std::invoke_result_t<Transform&, T>::Value;
+        return platform::eraseToAnyPublisher(
+            std::move(upstream) | platform::map([transform](T value) {
+                std::function<platform::Task<U>()> run = [transform, value] { return transform(value); };
+                return platform::eraseToAnyPublisher(
+                    platform::Future<U, E>([run](typename platform::Future<U, E>::Promise promise) {
+                        async_bridge_detail::fulfilNonThrowing<U, E>(run, std::move(promise)).detach();
                     }));
             }) |
             platform::switchToLatest());
