@@ -35,6 +35,11 @@ protected:
 
     void TearDown() override {
         if (received) received->dispose();
+        // The session ends as the app ends it: held sends are dropped and the connection closes,
+        // which ends every request still waiting for its answer.
+        socketClient->dropQueuedSends();
+        socketClient->disconnect();
+        EXPECT_TRUE(waitFor([&] { return socketClient->pendingRequestCount() == 0; }));
     }
 
     // The stored user of `account` and an active application: the socket connects by itself.
