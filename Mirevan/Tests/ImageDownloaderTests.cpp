@@ -43,7 +43,8 @@ protected:
         reachability->statusChanged(Reachability::Status::viaWiFi);
         downloader = QZImageDownloader::make(cache, reachability, httpClient, true);
     }
-    ~ImageDownloaderTests() override { std::filesystem::remove_all(folder); }
+    // The cache writes to disk in the background: its own removal waits for the writes asked for.
+    ~ImageDownloaderTests() override { cache->removeAll(); }
 
     void load(const std::optional<platform::URL>& url, Calls& calls) {
         downloader->loadImageFromURL(
@@ -194,5 +195,5 @@ TEST(ImagesCacheTests, keysAreWholeURLsAndTheMemoryPartHoldsAtMostFiftyImages) {
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
         60);
-    std::filesystem::remove_all(folder);
+    cache->removeAll();
 }
