@@ -37,6 +37,11 @@ if(MIREVAN_TESTS AND MIREVAN_PCH)
   target_precompile_headers(mirevan_test_pch PRIVATE ${MIREVAN_PCH_HEADER} ${CMAKE_CURRENT_LIST_DIR}/TestPch.h)
 endif()
 
+# Test files are small and each parses GoogleTest, gMock and the headers of its package again:
+# compiled a few to a unit, a test program costs a fraction of the CPU.
+option(MIREVAN_UNITY_TESTS "Compile test files together in batches" OFF)
+set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Test files per unit when MIREVAN_UNITY_TESTS is on")
+
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
     target_precompile_headers(${target} REUSE_FROM mirevan_pch)
@@ -63,6 +68,12 @@ function(mirevan_tests name)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
   mirevan_use_test_pch(${name}Tests)
+  if(MIREVAN_UNITY_TESTS)
+    set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH})
+    # g++ takes the files a unit includes for headers, and warns on every test helper of an anonymous
+    # namespace that a coroutine or template of ours holds; in a unit of its own it is sound.
+    target_compile_options(${name}Tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
   set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
