@@ -41,6 +41,9 @@ endif()
 # compiled a few to a unit, a test program costs a fraction of the CPU.
 option(MIREVAN_UNITY_TESTS "Compile test files together in batches" OFF)
 set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Test files per unit when MIREVAN_UNITY_TESTS is on")
+# Test programs whose files still share helper names (ten UI tests each declare a `Screen`
+# controller): one unit per file until their helpers are named apart.
+set(MIREVAN_UNITY_TESTS_EXCEPT UITests)
 
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
@@ -68,7 +71,7 @@ function(mirevan_tests name)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
   mirevan_use_test_pch(${name}Tests)
-  if(MIREVAN_UNITY_TESTS)
+  if(MIREVAN_UNITY_TESTS AND NOT ${name}Tests IN_LIST MIREVAN_UNITY_TESTS_EXCEPT)
     set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH})
     # g++ takes the files a unit includes for headers, and warns on every test helper of an anonymous
     # namespace that a coroutine or template of ours holds; in a unit of its own it is sound.
