@@ -72,7 +72,10 @@ function(mirevan_tests name)
   mirevan_warnings(${name}Tests)
   mirevan_use_test_pch(${name}Tests)
   if(MIREVAN_UNITY_TESTS AND NOT ${name}Tests IN_LIST MIREVAN_UNITY_TESTS_EXCEPT)
-    set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH})
+    # GoogleTest and gMock come first in a unit, so a `using namespace` of one file cannot make their
+    # own unqualified names ambiguous when a later file is the first to include them.
+    set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH}
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <gmock/gmock.h>")
     # g++ takes the files a unit includes for headers, and warns on every test helper of an anonymous
     # namespace that a coroutine or template of ours holds; in a unit of its own it is sound.
     target_compile_options(${name}Tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
