@@ -51,9 +51,10 @@ platform::Task<void> AppCoordinator::start() {
 
 void AppCoordinator::showAuth() {
     auto auth = deps_.elementsFactory->makeAuthCoordinator();
-    auth->setOutput({platform::guard(weak_from_this(), [](AppCoordinator& coordinator, const UserAuthInfo& info) {
-        coordinator.showSession(info.userId, info.source).detach(platform::DispatchQueue::main());
-    })});
+    auth->setOutput(
+        {platform::guard(weak_from_this(), [](AppCoordinator& coordinator, const UserAuthInfo& info) {
+            coordinator.showSession(info.userId, info.source).detach(platform::DispatchQueue::main());
+        })});
     screen = Screen(AuthScreen{std::move(auth)});
 }
 
@@ -99,10 +100,15 @@ void AppCoordinator::closeBrowser() {
 }
 
 namespace {
-platform::Task<platform::Void> handleURLEvent(std::weak_ptr<AppCoordinator> weak, AppURLHandler::Event event) {
-    if (auto coordinator = weak.lock()) {
-        const auto& link = std::get<AppURLHandler::OnetimeToken>(event);
-        co_await coordinator->handleOnetimeToken(link.token);
+platform::Task<platform::Void> handleURLEvent(std::weak_ptr<AppCoordinator> weak,
+                                              AppURLHandler::Event event) {
+    auto coordinator = weak.lock();
+    if (!coordinator) co_return platform::Void{};
+    try {
+        co_await coordinator->handleOnetimeToken(std::get<AppURLHandler::OnetimeToken>(event).token);
+    } catch (const std::exception& error) {
+        // A question replaced by another alert ends unanswered: the link is dropped.
+        LogInfo(std::string("A one-time sign-in link was not handled: ") + error.what());
     }
     co_return platform::Void{};
 }
@@ -110,12 +116,13 @@ platform::Task<platform::Void> handleURLEvent(std::weak_ptr<AppCoordinator> weak
 
 void AppCoordinator::subscribeToURLEvents() {
     const std::weak_ptr<AppCoordinator> weak = weak_from_this();
-    cancellables_.insert(deps_.urlHandler->events() |
-                         platform::compactMap([](std::optional<AppURLHandler::Event> event) { return event; }) |
-                         asyncMapLatestNonThrowing([weak](AppURLHandler::Event event) {
-                             return platform::Task<platform::Void>(handleURLEvent(weak, std::move(event)));
-                         }) |
-                         platform::sink([](platform::Void) {}));
+    cancellables_.insert(
+        deps_.urlHandler->events() |
+        platform::compactMap([](std::optional<AppURLHandler::Event> event) { return event; }) |
+        asyncMapLatestNonThrowing([weak](AppURLHandler::Event event) {
+            return platform::Task<platform::Void>(handleURLEvent(weak, std::move(event)));
+        }) |
+        platform::sink([](platform::Void) {}));
 }
 
 platform::Task<void> AppCoordinator::handleOnetimeToken(std::string token) {
@@ -133,7 +140,8 @@ platform::Task<void> AppCoordinator::handleOnetimeToken(std::string token) {
     auto authScreens = screen.publisher() | platform::compactMap([](std::optional<Screen> current) {
                            std::shared_ptr<AuthCoordinating> auth;
                            if (current)
-                               if (const auto* screen = std::get_if<AuthScreen>(&*current)) auth = screen->coordinator;
+                               if (const auto* screen = std::get_if<AuthScreen>(&*current))
+                                   auth = screen->coordinator;
                            return auth ? std::optional(auth) : std::nullopt;
                        });
     const auto auth = co_await singleValue(std::move(authScreens));
@@ -143,22 +151,24 @@ platform::Task<void> AppCoordinator::handleOnetimeToken(std::string token) {
 platform::Task<bool> AppCoordinator::confirmSignOutForLink() {
     if (deps_.confirmSignOutForLink) co_return co_await deps_.confirmSignOutForLink();
     const std::weak_ptr<AppCoordinator> weak = weak_from_this();
-    const bool confirmed = co_await platform::withContinuation<bool>([weak](platform::Continuation<bool> answer) {
-        auto coordinator = weak.lock();
-        if (!coordinator) return answer.resume(false);
-        auto choose = [weak, answer](bool choice) {
-            return [weak, answer, choice] {
-                if (auto coordinator = weak.lock()) coordinator->hideAlert();
-                answer.resume(choice);
+    const bool confirmed =
+        co_await platform::withContinuation<bool>([weak](platform::Continuation<bool> answer) {
+            auto coordinator = weak.lock();
+            if (!coordinator) return answer.resume(false);
+            auto choose = [weak, answer](bool choice) {
+                return [weak, answer, choice] {
+                    if (auto coordinator = weak.lock()) coordinator->hideAlert();
+                    answer.resume(choice);
+                };
             };
-        };
-        coordinator->showAlert(std::make_shared<AlertVM>(
-            localized("onetime_login_sign_out_title"), localized("onetime_login_sign_out_message"), std::nullopt,
-            std::vector<AlertVM::Action>{
-                {"cancel", AlertVM::Action::Style::cancel, localized("cancel"), choose(false)},
-                {"sign_out", AlertVM::Action::Style::primary, localized("onetime_login_sign_out_action"),
-                 choose(true)}}));
-    });
+            coordinator->showAlert(std::make_shared<AlertVM>(
+                localized("onetime_login_sign_out_title"), localized("onetime_login_sign_out_message"),
+                std::nullopt,
+                std::vector<AlertVM::Action>{
+                    {"cancel", AlertVM::Action::Style::cancel, localized("cancel"), choose(false)},
+                    {"sign_out", AlertVM::Action::Style::primary, localized("onetime_login_sign_out_action"),
+                     choose(true)}}));
+        });
     co_return confirmed;
 }
 
