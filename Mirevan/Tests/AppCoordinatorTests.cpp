@@ -47,10 +47,15 @@ protected:
         platform::RunLoop::main()->runUntilIdle();
     }
 
+    // Starts the coordinator and lets the launch animation play out.
     void start(const std::shared_ptr<AppCoordinator>& coordinator) {
         coordinator->start().detach(platform::DispatchQueue::main());
         settle();
+        clock->advance(kLogoSeconds);
+        settle();
     }
+
+    static constexpr double kLogoSeconds = 2;
 
     static bool showsAuth(const AppCoordinator& coordinator) {
         const auto screen = coordinator.screen.value();
@@ -85,9 +90,12 @@ protected:
 TEST_F(AppCoordinatorTests, AStoredUserGetsASessionAndTheLaunchScreenGoesOnlyOnceItIsShown) {
     users->id.send("user-7");
     auto coordinator = makeCoordinator();
-    EXPECT_TRUE(coordinator->splashScreen.value());
-
-    start(coordinator);
+    coordinator->start().detach(platform::DispatchQueue::main());
+    settle();
+    ASSERT_TRUE(coordinator->screen.value());
+    EXPECT_TRUE(coordinator->splashScreen.value());  // the logo is still playing
+    clock->advance(kLogoSeconds);
+    settle();
     start(coordinator);
 
     EXPECT_EQ(appStarts, 1);

@@ -2,12 +2,17 @@
 
 #include <Mirevan/Utilities/DesignSystem/GradientView.h>
 
+#include <Core/Bundle.h>
+#include <Media/LottieAnimationView.h>
+#include <Runtime/Continuation.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
 
 namespace mirevan {
 
 LaunchScreenViewController::LaunchScreenViewController()
-    : logoView_(std::make_shared<platform::ui::UIView>()), backgroundView_(std::make_shared<GradientView>()) {
+    : logoView_(std::make_shared<platform::media::LottieAnimationView>("mirevan_logo_anim", platform::Bundle::main())),
+      backgroundView_(std::make_shared<GradientView>()) {
+    logoView_->loopMode = platform::media::LottieLoopMode::playOnce;
     backgroundView_->setDirection(GradientDirection::bottomToTop);
     backgroundView_->setColors(platform::gfx::Color::hex(0x203378), platform::gfx::Color::hex(0x5C75CC));
 }
@@ -30,8 +35,11 @@ void LaunchScreenViewController::viewDidLoad() {
 }
 
 platform::Task<void> LaunchScreenViewController::playLaunchAnimation() {
-    if (playing_) co_return;
-    co_return;
+    if (logoView_->isAnimationPlaying()) co_return;
+    // The player calls back once, whether the animation reached its end or was interrupted.
+    const auto logo = logoView_;
+    co_await platform::withContinuationIgnoringCancellation<void>(
+        [logo](platform::Continuation<void> done) { logo->play(0, 1, platform::media::LottieLoopMode::playOnce, [done](bool) { done.resume(); }); });
 }
 
 }  // namespace mirevan

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace platform::media {
+class LottieAnimationView;
+}
+
 namespace mirevan {
 
 class GradientView;
@@ -26,16 +30,15 @@ public:
     // interrupted); returns at once while it is already playing. Main thread.
     platform::Task<void> playLaunchAnimation();
 
-    const std::shared_ptr<platform::ui::UIView>& logoView() const { return logoView_; }
+    const std::shared_ptr<platform::media::LottieAnimationView>& logoView() const { return logoView_; }
     const std::shared_ptr<GradientView>& backgroundView() const { return backgroundView_; }
 
     static constexpr double kLogoWidth = 375;
     static constexpr double kLogoHeight = 207.6;
 
 private:
-    std::shared_ptr<platform::ui::UIView> logoView_;
+    std::shared_ptr<platform::media::LottieAnimationView> logoView_;
     std::shared_ptr<GradientView> backgroundView_;
-    bool playing_ = false;
 };
 
 }  // namespace mirevan
