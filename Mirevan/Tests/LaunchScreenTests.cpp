@@ -66,7 +66,6 @@ TEST(LaunchScreenTests, TheLogoPlaysOnceAndIsDrawnOverTheGradient) {
 
     screen.window->layoutAndDisplay();
     const auto image = screen.surface.render();
-    screen.surface.writePNG("/tmp/la-launch.png");
     // The gradient fills the corners; the mark at the logo's centre is drawn over it.
     const auto corner = image.pixel(2, 2);
     bool logoDrawn = false;
