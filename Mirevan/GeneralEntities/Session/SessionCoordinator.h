@@ -12,6 +12,7 @@
 #include <Core/NotificationCenter.h>
 #include <UI/AnyView.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,7 @@ public:
         return elementsFactory_;
     }
     bool isFinished() const { return finished_; }
+    bool isStarted() const { return started_; }
 
     // Called once, by the view at its first appearance.
     void start();
@@ -97,7 +99,8 @@ public:
 
 private:
     void setScreen(Screen newScreen);
-    platform::Task<void> assembleMainScene();
+    void lockCallback(std::uint64_t lock, bool accepted);
+    static platform::Task<void> assembleMainScene(std::shared_ptr<SessionCoordinator> self);
 
     std::shared_ptr<SessionInteractor> sessionInteractor_;
     std::shared_ptr<SessionCoordinatorElementsFactory> elementsFactory_;
@@ -112,6 +115,9 @@ private:
     // What the lock now shown runs once the passcode is accepted, carried over when another lock
     // replaces it.
     std::vector<std::function<void()>> lockCompletions_;
+    // Which lock is shown: a replaced lock's answer is not listened to.
+    std::uint64_t currentLock_ = 0;
+    bool started_ = false;
 };
 
 // The session's content with the lock above it; starts the coordinator on its first appearance.

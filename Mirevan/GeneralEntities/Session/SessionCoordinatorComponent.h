@@ -77,7 +77,8 @@ public:
     const std::shared_ptr<SessionDaemonsHolder>& daemonsHolder() const { return daemonsHolder_; }
 
 private:
-    platform::Task<void> start();
+    static platform::Task<void> start(std::shared_ptr<SessionCoordinatorComponent> self);
+    void sessionDidStart();
     void finish();
 
     Dependencies deps_;

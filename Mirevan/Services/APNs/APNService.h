@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Data;
+}
+
 namespace mirevan {
 
 class QZAppInitialSetupAware;
@@ -53,6 +57,7 @@ public:
 
     // The platform registered the device: keeps the token and hands it to the subscriber.
     void processDeviceToken(const std::vector<std::uint8_t>& token);
+    void processDeviceToken(const platform::Data& token);
     void processRegistrationError(const std::string& errorDescription);
 
     const std::optional<std::vector<std::uint8_t>>& deviceToken() const { return deviceToken_; }

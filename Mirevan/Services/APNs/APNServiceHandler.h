@@ -4,7 +4,7 @@
 #include <Mirevan/Services/APNs/PushNotificationTapHandler.h>
 #include <Mirevan/Utilities/QZAppInitialSetupAware.h>
 
-#include <Core/JSONValue.h>
+#include <Services/UserNotificationCenterDelegate.h>
 
 #include <functional>
 #include <memory>
@@ -15,29 +15,27 @@ namespace mirevan {
 
 // The notification center's delegate for the whole run: an opened notification's payload goes,
 // once the initial setup has passed, to the main scene's tap handler; without one it waits as the
-// pending payload until a tap handler is installed.
-class APNService::Handler : public std::enable_shared_from_this<APNService::Handler> {
+// pending payload until a tap handler is installed. Notifications that arrive while the app is
+// active get no presentation.
+class APNService::Handler : public platform::services::UserNotificationCenterDelegate,
+                            public std::enable_shared_from_this<APNService::Handler> {
 public:
-    // The platform's action identifier of a notification the user opened.
-    static constexpr const char* kDefaultActionIdentifier = "com.apple.UNNotificationDefaultActionIdentifier";
-
     explicit Handler(std::shared_ptr<QZAppInitialSetupAware> appInitialSetupAware);
 
-    // The user responded to a notification (any thread). The completion is called at once, before
-    // the payload reaches the tap handler.
-    void didReceiveNotificationResponse(const platform::JSONValue& userInfo,
-                                        const std::string& actionIdentifier,
-                                        std::function<void()> completionHandler);
+    // The user responded to a notification. The completion is called at once, before the payload
+    // reaches the tap handler.
+    void didReceive(platform::services::UserNotificationCenter& center,
+                    const platform::services::NotificationResponse& response,
+                    std::function<void()> completionHandler) override;
 
     // Main thread. A pending payload goes to the new tap handler at once.
     void setTapHandler(std::shared_ptr<PushNotificationTapHandler> tapHandler);
     const std::shared_ptr<PushNotificationTapHandler>& tapHandler() const { return tapHandler_; }
-    const std::optional<NotificationPayload>& lastNotificationPayload() const {
-        return lastNotificationPayload_;
-    }
+    const std::optional<NotificationPayload>& lastNotificationPayload() const { return lastNotificationPayload_; }
 
-    // Decodes the payload of a response's user info; a failure is logged and gives none.
-    static std::optional<NotificationPayload> payload(const platform::JSONValue& userInfo);
+    // Decodes the payload of a notification's user info (JSON text); a failure is logged and gives
+    // none.
+    static std::optional<NotificationPayload> payload(const std::string& userInfo);
     void handleTapNotification(const NotificationPayload& payload,
                                const std::shared_ptr<PushNotificationTapHandler>& delegate);
 

@@ -4,8 +4,10 @@
 #include <Mirevan/Services/APNs/APNServiceNotificationPayload.h>
 
 #include <Runtime/Task.h>
+#include <Services/UserNotification.h>
 
 #include <functional>
+#include <memory>
 
 namespace mirevan {
 
@@ -23,6 +25,11 @@ public:
     platform::Task<NotificationsAccessModel> notificationsAccessModel();
     // Calls the block with the current option bits on the main thread.
     void notificationsOptions(std::function<void(int)> block);
+
+    // The option bits of the settings: 0 unless authorized.
+    static int options(const platform::services::NotificationSettings& settings);
+    // Makes the handler the notification center's delegate (held weakly there).
+    static void installDelegate(const std::shared_ptr<Handler>& handler);
 };
 
 }  // namespace mirevan
