@@ -4,8 +4,8 @@
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/GeneralEntities/URLHandling/AppURLHandler.h>
 #include <Mirevan/Services/Application/AppConfiguration.h>
+#include <Mirevan/Services/Application/Localized.h>
 #include <Mirevan/Services/Users/UsersInteracting.h>
-#include <Mirevan/Utilities/Localized.h>
 
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
