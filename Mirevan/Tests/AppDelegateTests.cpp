@@ -30,17 +30,18 @@ namespace {
 class AppDelegateTests : public ::testing::Test {
 protected:
     AppDelegateTests() {
+        // The scene outlives the test: the process's windows stay on its surface.
         static auto* scene =
             new std::shared_ptr<platform::ui::UIWindowScene>(std::make_shared<platform::ui::UIWindowScene>());
-        static auto* connection = new platform::ui::SceneConnection(UIApplication::shared().connect(*scene));
-        (void)connection;
+        connection = UIApplication::shared().connect(*scene);
         injector = makeObjectInjector({std::make_shared<QZProdMainModule>()});
         delegate = std::make_shared<QZAppDelegate>(injector);
         UIApplication::shared().setDelegate(delegate);
     }
     ~AppDelegateTests() override {
-        UIApplication::shared().setDelegate(nullptr);
         settle();
+        UIApplication::shared().reset();
+        connection.disconnect();
     }
 
     void launch(platform::ui::UIApplicationLaunchOptions options = {}) {
@@ -66,6 +67,7 @@ protected:
 
     platform::TemporaryHome home;
     platform::ManualClockScope clock;
+    platform::ui::SceneConnection connection;
     std::shared_ptr<QZObjectInjector> injector;
     std::shared_ptr<QZAppDelegate> delegate;
 };
