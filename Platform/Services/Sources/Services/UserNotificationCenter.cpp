@@ -272,6 +272,8 @@ void UserNotificationCenter::deliverRemoteNotification(const std::string& userIn
     notification.request.content = contentFrom(parsed, userInfo);
     {
         std::lock_guard lock(state_->mutex);
+        // Decided as it arrives: what the person allowed at that moment.
+        if (!allowsBanners(readDecision())) return;
         notification.request.identifier = "notification-" + std::to_string(state_->nextIdentifier++);
     }
     DispatchQueue::main()->async(
