@@ -84,12 +84,11 @@ int main(int argc, char** argv) {
     HandlerTable handlers;
     handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });
 
-    chatOptions.stateFolder = stateFolder;
     Server server(handlers, options);
     std::optional<ChatBackend> chat;
     ChatAccount demo;
     try {
-        chat.emplace(server, chatOptions);
+        chat.emplace(server, chatOptions, stateFolder);
         const auto kept = chat->account(kDemoEmail);
         demo = kept ? *kept : chat->addUser("Alex", kDemoEmail);
         server.start();

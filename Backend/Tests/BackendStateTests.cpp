@@ -31,12 +31,6 @@ protected:
     }
     ~BackendStateTests() override { std::filesystem::remove_all(folder); }
 
-    ChatBackendOptions kept() const {
-        ChatBackendOptions options;
-        options.stateFolder = folder;
-        return options;
-    }
-
     platform::ManualClockScope clock;
     std::filesystem::path folder;
 };
@@ -45,7 +39,7 @@ TEST_F(BackendStateTests, ARestartedBackendKeepsUsersMessagesAndPushTokens) {
     ChatAccount alex;
     {
         Server server;
-        ChatBackend chat(server, kept());
+        ChatBackend chat(server, {}, folder);
         server.start();
         alex = chat.addUser("Alex", "alex@example.org");
         ChatClient app(server, alex);
@@ -56,7 +50,7 @@ TEST_F(BackendStateTests, ARestartedBackendKeepsUsersMessagesAndPushTokens) {
         app.exchange("app_background", json::object());
     }
     Server server;
-    ChatBackend chat(server, kept());
+    ChatBackend chat(server, {}, folder);
     server.start();
     ASSERT_EQ(chat.account("alex@example.org")->authToken, alex.authToken);
     const auto messages = chat.messages(alex.userId);
@@ -76,7 +70,7 @@ TEST_F(BackendStateTests, StateThatCannotBeReadStopsTheBackendAndIsLeftAsItIs) {
     for (const std::string text : {"{", "[]", R"({"version":99})", R"({"version":1,"next_id":1})"}) {
         mirevan::backend::writeDurably(folder / "chat.json", text);
         Server server;
-        EXPECT_THROW(ChatBackend(server, kept()), std::runtime_error) << text;
+        EXPECT_THROW(ChatBackend(server, {}, folder), std::runtime_error) << text;
         EXPECT_EQ(mirevan::backend::readWhole(folder / "chat.json"), text);
     }
 }
@@ -94,7 +88,7 @@ TEST_F(BackendStateTests, AKilledBackendLosesNothingItConfirmed) {
         if (child == 0) {
             ::close(confirmations[0]);
             Server server;
-            ChatBackend chat(server, kept());
+            ChatBackend chat(server, {}, folder);
             const auto account = chat.account("alex@example.org");
             const std::string userId =
                 account ? account->userId : chat.addUser("Alex", "alex@example.org").userId;
@@ -117,7 +111,8 @@ TEST_F(BackendStateTests, AKilledBackendLosesNothingItConfirmed) {
 
         Server server;
         std::unique_ptr<ChatBackend> chat;
-        ASSERT_NO_THROW(chat = std::make_unique<ChatBackend>(server, kept())) << "round " << round;
+        ASSERT_NO_THROW(chat = std::make_unique<ChatBackend>(server, ChatBackendOptions{}, folder))
+            << "round " << round;
         const auto account = chat->account("alex@example.org");
         ASSERT_TRUE(account) << "round " << round;
         const auto messages = chat->messages(account->userId);

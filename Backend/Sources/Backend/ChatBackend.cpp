@@ -133,6 +133,7 @@ User userFrom(const json& kept) {
 
 struct ChatBackend::State {
     ChatBackendOptions options;
+    std::filesystem::path stateFolder;  // empty: in memory only
     PushGateway* gateway = nullptr;
     mutable std::mutex mutex;
     std::optional<UpdateNotice> updateNotice;
@@ -149,12 +150,12 @@ struct ChatBackend::State {
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
     std::filesystem::path stateFile() const {
-        return options.stateFolder.empty() ? std::filesystem::path() : options.stateFolder / kStateFile;
+        return stateFolder.empty() ? std::filesystem::path() : stateFolder / kStateFile;
     }
 
     // Called with the mutex held, after every change and before its answer goes out.
     void persist() const {
-        if (options.stateFolder.empty()) return;
+        if (stateFolder.empty()) return;
         json users = json::array();
         for (const auto& [id, user] : this->users) users.push_back(userJSON(user));
         const json kept = {{"version", kStateVersion},
@@ -565,10 +566,15 @@ void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_pt
 
 }  // namespace
 
-ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(std::make_shared<State>()) {
+ChatBackend::ChatBackend(Server& server, ChatBackendOptions options)
+    : ChatBackend(server, std::move(options), std::filesystem::path()) {}
+
+ChatBackend::ChatBackend(Server& server, ChatBackendOptions options, std::filesystem::path stateFolder)
+    : state_(std::make_shared<State>()) {
     state_->options = std::move(options);
-    if (!state_->options.stateFolder.empty()) state_->load();
-    gateway_ = std::make_unique<PushGateway>(server, state_->options.pushGatewayPath);
+    state_->stateFolder = std::move(stateFolder);
+    if (!state_->stateFolder.empty()) state_->load();
+    gateway_ = std::make_unique<PushGateway>(server);
     state_->gateway = gateway_.get();
     std::weak_ptr<State> weak = state_;
     server.setWebSocketHandler(

@@ -34,12 +34,6 @@ struct ChatBackendOptions {
     std::string requestHashConstant;
     // What the bot answers to a text; default: the text itself.
     std::function<std::string(const std::string&)> botReply;
-    // Where the users, their chats and push tokens are kept across runs ("chat.json", replaced whole
-    // and flushed on every change, so a killed backend loses nothing it has answered); empty: in
-    // memory only.
-    std::filesystem::path stateFolder;
-    // Where the push gateway's WebSocket endpoint listens.
-    std::string pushGatewayPath = PushGateway::defaultPath;
 };
 
 // The answer of "client_version_check/" while a notice is set: the app asks the person to update.
@@ -67,9 +61,13 @@ struct UpdateNotice {
 // Safe to use from any thread while the server runs.
 class ChatBackend {
 public:
-    // Installs the socket handler and the routes on `server` (before or after it starts). Throws
-    // std::runtime_error when the state folder holds state that cannot be read: it is left as it is.
+    // Installs the socket handler and the routes on `server` (before or after it starts).
     explicit ChatBackend(Server& server, ChatBackendOptions options = {});
+    // The same, keeping the users, their chats and push tokens in `stateFolder` across runs
+    // ("chat.json", replaced whole and flushed on every change, so a killed backend loses nothing it
+    // has answered). Throws std::runtime_error when the folder holds state that cannot be read: it
+    // is left as it is.
+    ChatBackend(Server& server, ChatBackendOptions options, std::filesystem::path stateFolder);
     ~ChatBackend();
     ChatBackend(const ChatBackend&) = delete;
     ChatBackend& operator=(const ChatBackend&) = delete;

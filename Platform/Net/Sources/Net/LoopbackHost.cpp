@@ -17,7 +17,8 @@ bool isLoopbackHostName(std::string_view host) {
     if (host.size() == kName.size()) return true;
     // A name below it: a dot before "localhost" and a label (no empty one) before that dot.
     const std::string_view head = host.substr(0, host.size() - kName.size());
-    return head.size() >= 2 && head.back() == '.' && head.front() != '.' && head.find("..") == std::string_view::npos;
+    return head.size() >= 2 && head.back() == '.' && head.front() != '.' &&
+           head.find("..") == std::string_view::npos;
 }
 
 }  // namespace platform::net

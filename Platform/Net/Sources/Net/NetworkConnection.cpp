@@ -261,8 +261,9 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
             unsigned number = 0;
             std::from_chars(port.data(), port.data() + port.size(), number);
             const auto portNumber = static_cast<std::uint16_t>(number);
-            const std::array<tcp::endpoint, 2> loopback{tcp::endpoint(asio::ip::address_v4::loopback(), portNumber),
-                                                        tcp::endpoint(asio::ip::address_v6::loopback(), portNumber)};
+            const std::array<tcp::endpoint, 2> loopback{
+                tcp::endpoint(asio::ip::address_v4::loopback(), portNumber),
+                tcp::endpoint(asio::ip::address_v6::loopback(), portNumber)};
             auto results = tcp::resolver::results_type::create(loopback.begin(), loopback.end(), host, port);
             asio::post(ioContext(), [self = shared_from_this(), results = std::move(results)] {
                 if (!self->ended) self->openSocket(results);
