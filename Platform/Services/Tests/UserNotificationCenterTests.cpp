@@ -199,7 +199,7 @@ TEST_F(UserNotificationCenterTests, WhileActiveTheDelegateDecidesAndByDefaultNot
     allowEverything();
     center.setDelegate(delegate);
     center.setBannerPresenter(banners);
-    NotificationCenter::defaultCenter().post("ApplicationDidBecomeActiveNotification");
+    NotificationCenter::defaultCenter().post("UIApplicationDidBecomeActiveNotification");
     ASSERT_TRUE(center.isApplicationActive());
 
     center.deliverRemoteNotification(R"({"aps":{"alert":"quiet"}})");
@@ -213,7 +213,7 @@ TEST_F(UserNotificationCenterTests, WhileActiveTheDelegateDecidesAndByDefaultNot
     ASSERT_TRUE(waitFor([&] { return banners->shown.size() == 1; }));
     EXPECT_EQ(banners->shown[0].notification.request.content.body, "loud");
 
-    NotificationCenter::defaultCenter().post("ApplicationDidEnterBackgroundNotification");
+    NotificationCenter::defaultCenter().post("UIApplicationDidEnterBackgroundNotification");
     EXPECT_FALSE(center.isApplicationActive());
 }
 
