@@ -18,9 +18,9 @@ namespace platform::services {
 namespace {
 
 // The names the application loop posts its state changes under.
-constexpr const char* kDidBecomeActive = "ApplicationDidBecomeActiveNotification";
-constexpr const char* kWillResignActive = "ApplicationWillResignActiveNotification";
-constexpr const char* kDidEnterBackground = "ApplicationDidEnterBackgroundNotification";
+constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
+constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
+constexpr const char* kDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
 
 // The person's decision, as kept in the sandbox.
 struct Decision {
@@ -106,6 +106,13 @@ NotificationContent contentFrom(const JSONValue& userInfo, std::string text) {
     return content;
 }
 
+// Takes a banner away on the main queue, after whatever runs now: often the banner's own click.
+void withdrawLater(std::shared_ptr<NotificationBannerPresenting> presenter, std::string identifier) {
+    DispatchQueue::main()->async([presenter = std::move(presenter), identifier = std::move(identifier)] {
+        presenter->withdraw(identifier);
+    });
+}
+
 }  // namespace
 
 struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotificationCenter::State> {
@@ -161,7 +168,7 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
                             (categoryOptions(answered->request.content.categoryIdentifier) &
                              NotificationCategoryOptions::customDismissAction);
         }
-        if (shownBy) shownBy->withdraw(identifier);
+        if (shownBy) withdrawLater(shownBy, identifier);
         if (!tellsDelegate) return;
         NotificationResponse response{std::move(*answered), std::string(action)};
         DispatchQueue::main()->async(weak_from_this(), [response = std::move(response)](State& state) {
@@ -272,6 +279,8 @@ void UserNotificationCenter::deliverRemoteNotification(const std::string& userIn
     notification.request.content = contentFrom(parsed, userInfo);
     {
         std::lock_guard lock(state_->mutex);
+        // Decided as it arrives: what the person allowed at that moment.
+        if (!allowsBanners(readDecision())) return;
         notification.request.identifier = "notification-" + std::to_string(state_->nextIdentifier++);
     }
     DispatchQueue::main()->async(
@@ -318,7 +327,7 @@ void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std:
         });
     }
     if (shownBy)
-        for (const auto& identifier : removed) shownBy->withdraw(identifier);
+        for (const auto& identifier : removed) withdrawLater(shownBy, identifier);
 }
 
 void UserNotificationCenter::removeAllDeliveredNotifications() {
