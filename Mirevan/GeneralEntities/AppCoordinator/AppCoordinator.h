@@ -63,14 +63,21 @@ public:
 
     static std::shared_ptr<AppCoordinator> make(Dependencies dependencies);
 
-    platform::Published<std::shared_ptr<LaunchScreenViewController>> splashScreen;
+    platform::Published<std::shared_ptr<LaunchScreenViewController>> splashScreen{this, nullptr};
     platform::Published<std::optional<Screen>> screen{this, std::nullopt};
     platform::Published<std::optional<Overlay>> overlay{this, std::nullopt};
     platform::Published<std::shared_ptr<AlertVM>> alert{this, nullptr};
     platform::Published<std::optional<platform::URL>> browser{this, std::nullopt};
 
-    // Runs once, from the view's first appearance.
+    // Runs once, from the view's first appearance (a second call returns at once).
     platform::Task<void> start();
+    // The closures the application router calls.
+    void showAlert(std::shared_ptr<AlertVM> alert) { this->alert = std::move(alert); }
+    void hideAlert() { alert = nullptr; }
+    void sendMail(const MailModel& model) { overlay = SendMailOverlay{model}; }
+    // Closing the mail composer or the browser.
+    void closeOverlay();
+    void closeBrowser();
     // Only http and https pages open; any other URL is logged and dropped.
     void openBrowser(const platform::URL& url);
     void showAuth();
@@ -84,6 +91,9 @@ public:
     explicit AppCoordinator(Dependencies dependencies);
 
 private:
+    platform::Task<bool> confirmSignOutForLink();
+    void subscribeToURLEvents();
+
     Dependencies deps_;
     platform::CancellableSet cancellables_;
     bool started_ = false;

@@ -2,22 +2,34 @@
 
 #include <Mirevan/GeneralEntities/Windows/AppWindowType.h>
 
-#include <Reactive/CancellableSet.h>
+#include <Core/NotificationCenter.h>
+#include <UI/Kit/UIWindow.h>
 
 #include <map>
 #include <memory>
 #include <optional>
-
-namespace platform::ui {
-class UIWindow;
-class Window;
-}  // namespace platform::ui
 
 namespace mirevan {
 
 // The application's windows: the root window carries the interface, the alert window floats over it
 // and lets touches through where it shows nothing, the status-bar window takes no touches. Each is
 // made on first request and kept for the run. Main thread only.
+// The root window: it turns the shake into the notification that opens the developer menu.
+class AppRootWindow : public platform::ui::UIWindow {
+public:
+    static constexpr const char* deviceDidShakeNotification = "deviceDidShakeNotification";
+    using UIWindow::UIWindow;
+    void motionEnded(platform::ui::UIEventSubtype motion, const platform::ui::UIEvent* event) override;
+};
+
+// A window that lets a touch through to the windows below where it shows nothing of its own.
+class TouchTransparentWindow : public platform::ui::UIWindow {
+public:
+    using UIWindow::UIWindow;
+    bool shouldPassGestures = true;
+    platform::ui::UIView* hitTest(platform::gfx::Point p, const platform::ui::UIEvent* event) override;
+};
+
 class AppWindowsManager : public std::enable_shared_from_this<AppWindowsManager> {
 public:
     // The process's manager: made on first use, with the root window key and visible.
@@ -46,7 +58,7 @@ private:
     // Surfaces of windows made while no window scene is connected.
     std::map<AppWindowType, std::unique_ptr<platform::ui::Window>> ownSurfaces_;
     std::optional<AppWindowType> activeWindowType_;
-    platform::CancellableSet cancellables_;
+    platform::NotificationObservation keyWindowObservation_;
 };
 
 }  // namespace mirevan
