@@ -114,7 +114,13 @@ UIWindowScene& ApplicationLoop::scene() {
 }
 
 std::string ApplicationLoop::title() const {
-    return impl_->screen ? impl_->screen->title() : impl_->configuration.title;
+    int badge = UIApplication::shared().applicationIconBadgeNumber();
+    const auto& title = impl_->configuration.title;
+    return badge > 0 ? title + " (" + std::to_string(badge) + ")" : title;
+}
+
+std::uint32_t ApplicationLoop::windowID() const {
+    return impl_->screen ? impl_->screen->windowID() : 0;
 }
 
 std::optional<std::filesystem::path> ApplicationLoop::screensFolder() const {
