@@ -1,8 +1,10 @@
 #include "ApplicationFixture.h"
 
+#include <UI/Kit/Hosting.h>
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 #include <UI/Kit/URLHandOver.h>
+#include <UI/UI.h>
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -233,6 +235,43 @@ TEST_F(ApplicationLoopTest, TheKeyChordShakesTheKeyWindow) {
     key(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
     frame();
     EXPECT_EQ(window->shakes, 1);
+}
+
+TEST_F(ApplicationLoopTest, TypedKeysReachTheFocusedInputOfEitherLayer) {
+    auto& app = launch();
+    auto window = std::make_shared<UIWindow>(app.scene().surface());
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<UITextField>(gfx::Rect{20, 100, 300, 40});
+    window->addSubview(field);
+    std::string typed;
+    auto hosted = std::make_shared<UIHostingView>(
+        AnyView(TextField("Name",
+                          Binding<std::string>([&] { return typed; }, [&](std::string v) { typed = v; })) |
+                accessibilityIdentifier("name")),
+        gfx::Rect{20, 300, 300, 60});
+    window->addSubview(hosted);
+    auto text = [](const char* s) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, s, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    };
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    text("hi!");
+    key(SDLK_BACKSPACE, 0);
+    frame();
+    EXPECT_EQ(field->text(), "hi");
+
+    // A tap on the declarative field focuses it; the keys follow.
+    field->resignFirstResponder();
+    mouse(SDL_MOUSEBUTTONDOWN, {170, 330});
+    mouse(SDL_MOUSEBUTTONUP, {170, 330});
+    frame();
+    text("Ann");
+    frame();
+    EXPECT_EQ(typed, "Ann");
+    EXPECT_EQ(field->text(), "hi");
 }
 
 }  // namespace
