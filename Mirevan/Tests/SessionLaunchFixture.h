@@ -19,6 +19,7 @@
 #include <Analytics/AnalyticsOutput.h>
 #include <Core/UserDefaults.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
+#include <Services/UserNotificationCenter.h>
 #include <UI/TestDriver.h>
 #include <UI/ViewHost.h>
 #include <UI/Window.h>
@@ -114,12 +115,15 @@ protected:
                                                                             session, identity);
         firstMeet = std::make_shared<mirevan::FirstMeetMaintenanceService>(socketClient, storage);
         appEvents = std::make_shared<mirevan::AppEventsService>(socketClient);
-        apnService = std::make_shared<mirevan::APNService>(initialSetup);
+        platform::services::UserNotificationCenter::current().reset();
+        // As the application delegate builds it: the notification center's delegate for the run.
+        apnService = mirevan::APNService::buildSharedInstance(initialSetup);
         usersInteractor = std::make_shared<mirevan::UsersInteractor>(identity, session);
         databaseStorage = std::make_shared<mirevan::Database::Storage>();
     }
 
     ~SessionLaunchFixture() override {
+        platform::services::UserNotificationCenter::current().reset();
         mirevan::Analytics::reset();
         socketClient->dropQueuedSends();
         socketClient->disconnect();
@@ -141,9 +145,11 @@ protected:
             rules);
     }
 
-    // Builds the session for `who` as the root coordinator does and shows it.
+    // Builds the session for `who` as the root coordinator does and shows it; `configure` changes
+    // what the component is given.
+    using Configure = std::function<void(mirevan::SessionCoordinatorComponent::Dependencies&)>;
     std::unique_ptr<OpenSession> openSession(
-        const mirevan::backend::ChatAccount& who,
+        const mirevan::backend::ChatAccount& who, Configure configure = {},
         mirevan::UserAuthInfo::Source source = mirevan::UserAuthInfo::Source::stored) {
         auto opened = std::make_unique<OpenSession>();
         auto* open = opened.get();
@@ -159,6 +165,7 @@ protected:
         deps.settingsService = settings;
         auto daemon = [open] { return std::make_shared<CountingDaemon>(&open->daemonStarts); };
         deps.daemonFactories = {daemon, {}, {}, {}, {}, {}};
+        if (configure) configure(deps);
         open->component = std::make_shared<mirevan::SessionCoordinatorComponent>(std::move(deps));
         open->coordinator = open->component->makeSessionCoordinator();
         auto started = run(open->coordinator->onStart());
