@@ -93,7 +93,7 @@ TEST_F(UpdateCheckerTests, ANoticeThatIsNotForcedOffersCancelAndComesOnce) {
 
     returnFromBackground();
     EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_FALSE(settings->connectionForbiddenDueToForceUpdate);
+    EXPECT_FALSE(settings->connectionForbiddenDueToForceUpdate.value());
     const auto request = server.receivedRequests().back();
     EXPECT_NE(request.body.find("user_platform"), std::string::npos);
 }
@@ -105,7 +105,7 @@ TEST_F(UpdateCheckerTests, AForcedNoticeHasOnlyTheUpdateButtonForbidsTheSocketAn
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->message, "");
     EXPECT_EQ(stylesOf(*alerts[0]), (std::vector{AlertVM::Action::Style::primary}));
-    EXPECT_TRUE(settings->connectionForbiddenDueToForceUpdate);
+    EXPECT_TRUE(settings->connectionForbiddenDueToForceUpdate.value());
     alerts[0]->actions[0].action();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("https://"), std::string::npos);
@@ -131,5 +131,5 @@ TEST_F(UpdateCheckerTests, AnAnswerThatIsNoNoticeChangesNothing) {
     }
     returnFromBackground();
     EXPECT_EQ(alerts.size(), 4u);
-    EXPECT_FALSE(settings->connectionForbiddenDueToForceUpdate);
+    EXPECT_FALSE(settings->connectionForbiddenDueToForceUpdate.value());
 }

@@ -72,7 +72,7 @@ void UpdateChecker::check() {
 void UpdateChecker::didReceive(const QZAppUpdateInfo& info) {
     if (info.forced) {
         persistedAppUpdateInfo_ = info;
-        settingsService_->connectionForbiddenDueToForceUpdate = true;
+        settingsService_->connectionForbiddenDueToForceUpdate.setValue(true);
     }
     showOnMain(info);
 }
