@@ -15,7 +15,8 @@ TEST(AppStateObserverTests, TheBackgroundSignalSendsOnlyChangesOfTheBackgroundFl
 
     observer.appDidBecomeActive();
     std::vector<bool> flags;
-    auto subscription = observer.appInBackgroundSignal().startWithValues([&](bool flag) { flags.push_back(flag); });
+    auto subscription =
+        observer.appInBackgroundSignal().startWithValues([&](bool flag) { flags.push_back(flag); });
     observer.appWillResignActive();
     observer.appDidEnterBackground();
     observer.appDidEnterBackground();
@@ -30,7 +31,8 @@ TEST(AppStateObserverTests, TheBackgroundSignalSendsOnlyChangesOfTheBackgroundFl
 TEST(AppStateObserverTests, FeedsTheAppStateOfThePackagesWithEverySetState) {
     AppStateObserver observer;
     std::vector<mirevan::AppState> states;
-    auto subscription = observer.appStatePublisher() | platform::sink([&](mirevan::AppState state) { states.push_back(state); });
+    auto subscription = observer.appStatePublisher() |
+                        platform::sink([&](mirevan::AppState state) { states.push_back(state); });
     observer.appDidBecomeActive();
     observer.appDidBecomeActive();
     observer.appDidEnterBackground();

@@ -14,7 +14,9 @@ namespace {
 
 std::vector<std::optional<AppURLHandler::Event>> eventsOf(const AppURLHandler& handler) {
     std::vector<std::optional<AppURLHandler::Event>> received;
-    auto subscription = handler.events() | platform::sink([&](std::optional<AppURLHandler::Event> event) { received.push_back(event); });
+    auto subscription = handler.events() | platform::sink([&](std::optional<AppURLHandler::Event> event) {
+                            received.push_back(event);
+                        });
     return received;
 }
 

@@ -18,7 +18,8 @@ using namespace mirevan;
 namespace {
 
 struct LaunchScreenOn {
-    explicit LaunchScreenOn(platform::gfx::Size size) : surface(platform::ui::Window::Configuration{size, 1, {}}) {
+    explicit LaunchScreenOn(platform::gfx::Size size)
+        : surface(platform::ui::Window::Configuration{size, 1, {}}) {
         platform::ui::setRootViewController(*window, launch);
         window->layoutAndDisplay();
     }
@@ -35,9 +36,11 @@ bool differs(platform::gfx::Color a, platform::gfx::Color b) {
 
 TEST(LaunchScreenTests, TheLogoIsCentredWithItsTopAtAQuarterOfTheHeightOnEveryScreen) {
     platform::ManualClockScope clock;
-    for (const auto size : {platform::gfx::Size{390, 844}, platform::gfx::Size{320, 568}, platform::gfx::Size{1024, 768}}) {
+    for (const auto size :
+         {platform::gfx::Size{390, 844}, platform::gfx::Size{320, 568}, platform::gfx::Size{1024, 768}}) {
         LaunchScreenOn screen(size);
-        const auto logo = screen.launch->logoView()->convert(screen.launch->logoView()->bounds(), screen.window.get());
+        const auto logo =
+            screen.launch->logoView()->convert(screen.launch->logoView()->bounds(), screen.window.get());
         EXPECT_DOUBLE_EQ(logo.midX(), size.width / 2) << size.width;
         EXPECT_DOUBLE_EQ(logo.minY(), size.height / 4) << size.height;
         EXPECT_DOUBLE_EQ(logo.width(), LaunchScreenViewController::kLogoWidth);

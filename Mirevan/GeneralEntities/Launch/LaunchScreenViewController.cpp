@@ -10,7 +10,8 @@
 namespace mirevan {
 
 LaunchScreenViewController::LaunchScreenViewController()
-    : logoView_(std::make_shared<platform::media::LottieAnimationView>("mirevan_logo_anim", platform::Bundle::main())),
+    : logoView_(std::make_shared<platform::media::LottieAnimationView>("mirevan_logo_anim",
+                                                                       platform::Bundle::main())),
       backgroundView_(std::make_shared<GradientView>()) {
     logoView_->loopMode = platform::media::LottieLoopMode::playOnce;
     backgroundView_->setDirection(GradientDirection::bottomToTop);
@@ -38,8 +39,9 @@ platform::Task<void> LaunchScreenViewController::playLaunchAnimation() {
     if (logoView_->isAnimationPlaying()) co_return;
     // The player calls back once, whether the animation reached its end or was interrupted.
     const auto logo = logoView_;
-    co_await platform::withContinuationIgnoringCancellation<void>(
-        [logo](platform::Continuation<void> done) { logo->play(0, 1, platform::media::LottieLoopMode::playOnce, [done](bool) { done.resume(); }); });
+    co_await platform::withContinuationIgnoringCancellation<void>([logo](platform::Continuation<void> done) {
+        logo->play(0, 1, platform::media::LottieLoopMode::playOnce, [done](bool) { done.resume(); });
+    });
 }
 
 }  // namespace mirevan

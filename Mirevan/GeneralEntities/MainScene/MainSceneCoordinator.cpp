@@ -37,7 +37,8 @@ void MainSceneCoordinator::openChat() {
 platform::ui::AnyView MainSceneCoordinator::view() {
     using namespace platform::ui;
     auto self = shared_from_this();
-    return VStack({Text("Chat")}) | accessibilityIdentifier("MainScene") | onAppear([self] { self->didAppear(); });
+    return VStack({Text("Chat")}) | accessibilityIdentifier("MainScene") |
+           onAppear([self] { self->didAppear(); });
 }
 
 }  // namespace mirevan

@@ -50,14 +50,12 @@ void SessionCoordinator::start() {
                          platform::filter([](const std::optional<std::string>& id) { return !id; }) |
                          platform::first() |
                          platform::sink(platform::guard(
-                             weak_from_this(), [](SessionCoordinator& self, const std::optional<std::string>&) {
-                                 self.finish();
-                             })));
+                             weak_from_this(), [](SessionCoordinator& self,
+                                                  const std::optional<std::string>&) { self.finish(); })));
     foregroundObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kWillEnterForegroundNotification, nullptr,
-        [weak = weak_from_this()](const platform::Notification&) {
-            platform::DispatchQueue::main()->async(weak,
-                                                   [](SessionCoordinator& self) { self.showPinLockIfNeeded(); });
+        kWillEnterForegroundNotification, nullptr, [weak = weak_from_this()](const platform::Notification&) {
+            platform::DispatchQueue::main()->async(
+                weak, [](SessionCoordinator& self) { self.showPinLockIfNeeded(); });
         });
     showPinLockIfNeeded(platform::guard(weak_from_this(), &SessionCoordinator::showInitialScreen));
 }
@@ -72,7 +70,8 @@ void SessionCoordinator::showPinLockIfNeeded(std::function<void()> completion) {
     if (completion) lockCompletions_.push_back(std::move(completion));
     const auto lock = ++currentLock_;
     pinLockScreen = elementsFactory_->makePinLockScreen(platform::guard(
-        weak_from_this(), [lock](SessionCoordinator& self, bool accepted) { self.lockCallback(lock, accepted); }));
+        weak_from_this(),
+        [lock](SessionCoordinator& self, bool accepted) { self.lockCallback(lock, accepted); }));
 }
 
 void SessionCoordinator::lockCallback(std::uint64_t lock, bool accepted) {
@@ -126,7 +125,8 @@ platform::Task<void> SessionCoordinator::assembleMainScene(std::shared_ptr<Sessi
         auto firstModel = singleValue(self->sessionInteractor_->mainSceneModel());
         const MainSceneModel model = co_await std::move(firstModel);
         auto mainScene = self->elementsFactory_->makeMainSceneCoordinator(model);
-        mainScene->setOutput({platform::guard(std::weak_ptr<SessionCoordinator>(self), &SessionCoordinator::finish)});
+        mainScene->setOutput(
+            {platform::guard(std::weak_ptr<SessionCoordinator>(self), &SessionCoordinator::finish)});
         if (platform::isCancelled()) co_return;
         self->setScreen(Main{std::move(mainScene)});
     } catch (const platform::CancellationError&) {

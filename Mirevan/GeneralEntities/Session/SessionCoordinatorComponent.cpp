@@ -15,15 +15,14 @@
 
 namespace mirevan {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 SessionCoordinatorComponent::SessionCoordinatorComponent(Dependencies dependencies)
     : deps_(std::move(dependencies)) {
     if (!deps_.personalDefaultsStorage) deps_.personalDefaultsStorage = PersonalDefaultsStorage::shared();
-    std::vector<std::shared_ptr<SessionInjectorFactory>> factories{std::make_shared<APNServiceInjectorComponent>(
-        deps_.apnService, deps_.sessionService, deps_.socketClient)};
+    std::vector<std::shared_ptr<SessionInjectorFactory>> factories{
+        std::make_shared<APNServiceInjectorComponent>(deps_.apnService, deps_.sessionService,
+                                                      deps_.socketClient)};
     factories.insert(factories.end(), deps_.injectorFactories.begin(), deps_.injectorFactories.end());
     rootInjector_ = std::make_shared<SessionRootDependencyInjector>(std::move(factories));
     daemonsHolder_ = std::make_shared<SessionDaemonsHolder>(
@@ -58,7 +57,8 @@ platform::Task<void> SessionCoordinatorComponent::start(std::shared_ptr<SessionC
 }
 
 void SessionCoordinatorComponent::sessionDidStart() {
-    if (deps_.userInfo.source == UserAuthInfo::Source::signUp) deps_.personalDefaultsStorage->onboardingNeeded.set(true);
+    if (deps_.userInfo.source == UserAuthInfo::Source::signUp)
+        deps_.personalDefaultsStorage->onboardingNeeded.set(true);
     rootInjector_->start();
     // Its handle is kept only so that the session's end can cancel a run still waiting.
     auto run = daemonsHolder_->run();

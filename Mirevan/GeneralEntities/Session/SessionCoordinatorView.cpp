@@ -37,7 +37,8 @@ struct SessionCoordinatorBody {
         if (screen) {
             if (const auto* onboarding = std::get_if<SessionCoordinator::Onboarding>(&*screen))
                 return onboarding->coordinator->view();
-            if (const auto* main = std::get_if<SessionCoordinator::Main>(&*screen)) return main->coordinator->view();
+            if (const auto* main = std::get_if<SessionCoordinator::Main>(&*screen))
+                return main->coordinator->view();
         }
         return AnyView(ViewControllerRepresentable([factory = coordinator->elementsFactory()] {
                    return factory->makeMainSceneLoadingScreen();
@@ -47,10 +48,11 @@ struct SessionCoordinatorBody {
 
     AnyView body() const {
         const auto lock = coordinator->pinLockScreen.value();
-        AnyView overlayView = lock ? hosted(lock, "PinLock") | transition(Transition::move(Edge::bottom)) : AnyView();
+        AnyView overlayView =
+            lock ? hosted(lock, "PinLock") | transition(Transition::move(Edge::bottom)) : AnyView();
         auto model = coordinator.get();
-        return content() | frame(FlexibleFrame{.maxWidth = kFill, .maxHeight = kFill}) | overlay(overlayView) |
-               onAppear([model] {
+        return content() | frame(FlexibleFrame{.maxWidth = kFill, .maxHeight = kFill}) |
+               overlay(overlayView) | onAppear([model] {
                    if (!model->isStarted()) model->start();
                });
     }

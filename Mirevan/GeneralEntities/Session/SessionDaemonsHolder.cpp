@@ -16,7 +16,8 @@ namespace {
 
 using DaemonPtr = std::shared_ptr<SessionDaemon>;
 
-platform::Task<DaemonPtr> buildDaemon(std::function<bool()> isAvailable, SessionDaemonsHolder::Factory factory) {
+platform::Task<DaemonPtr> buildDaemon(std::function<bool()> isAvailable,
+                                      SessionDaemonsHolder::Factory factory) {
     if (!isAvailable()) co_return nullptr;
     DaemonPtr daemon = factory ? factory() : nullptr;
     if (!daemon) co_return nullptr;
@@ -24,7 +25,8 @@ platform::Task<DaemonPtr> buildDaemon(std::function<bool()> isAvailable, Session
     co_return daemon;
 }
 
-SessionDaemonsHolder::DaemonBuilder builder(std::function<bool()> isAvailable, SessionDaemonsHolder::Factory factory) {
+SessionDaemonsHolder::DaemonBuilder builder(std::function<bool()> isAvailable,
+                                            SessionDaemonsHolder::Factory factory) {
     return {[isAvailable = std::move(isAvailable), factory = std::move(factory)] {
         return buildDaemon(isAvailable, factory);
     }};
@@ -34,16 +36,17 @@ SessionDaemonsHolder::DaemonBuilder builder(std::function<bool()> isAvailable, S
 // the subscription ends.
 platform::AnyPublisher<QZSessionState> sessionStates(std::shared_ptr<QZSessionService> sessionService) {
     using Effect = Publishers::SideEffect<QZSessionState, platform::Never>;
-    return Effect::erasedPublisher([sessionService](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
-        auto observation = sessionService->stateProducer().start(
-            [observer](const platform::Event<QZSessionState, platform::Never>& event) {
-                if (event.isValue())
-                    observer.sendNext(event.get());
-                else
-                    observer.sendCompleted();
-            });
-        lifetime->setOnCancel([observation] { observation->dispose(); });
-    });
+    return Effect::erasedPublisher(
+        [sessionService](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
+            auto observation = sessionService->stateProducer().start(
+                [observer](const platform::Event<QZSessionState, platform::Never>& event) {
+                    if (event.isValue())
+                        observer.sendNext(event.get());
+                    else
+                        observer.sendCompleted();
+                });
+            lifetime->setOnCancel([observation] { observation->dispose(); });
+        });
 }
 
 platform::Task<void> awaitStarted(std::shared_ptr<QZSessionService> sessionService) {
@@ -68,7 +71,8 @@ std::vector<SessionDaemonsHolder::DaemonBuilder> SessionDaemonsHolder::makeDaemo
     return {
         builder(feature(AppFeature::advancedAI), std::move(factories.advancedAI)),
         builder(feature(AppFeature::memory), std::move(factories.memoryRemoteEvents)),
-        builder([settings] { return settings->isPersonalityCardsEnabled; }, std::move(factories.personalityCards)),
+        builder([settings] { return settings->isPersonalityCardsEnabled; },
+                std::move(factories.personalityCards)),
         builder(feature(AppFeature::quests), std::move(factories.quests)),
         builder([settings] { return settings->isWheelOfFortuneEnabled; },
                 std::move(factories.wheelOfFortuneAutoreload)),

@@ -41,27 +41,31 @@ SessionInteractor::SessionInteractor(std::shared_ptr<Database::Storage> database
 
 platform::AnyPublisher<MainSceneModel> SessionInteractor::mainSceneModel() const {
     using Effect = Publishers::SideEffect<MainSceneModel, platform::Never>;
-    return Effect::erasedPublisher([storage = databaseStorage_, userId = userId_](
-                                       Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
-        auto latest = std::make_shared<LatestIds>();
-        auto deliver = [observer, latest, userId] {
-            if (latest->botId && latest->chatId) observer.sendNext({userId, *latest->botId, *latest->chatId});
-        };
-        auto observations = platform::CompositeDisposable::make();
-        observations->add(storage->observeAll(std::make_shared<BotIDBuilder>()).startWithValues([latest, deliver](auto event) {
-            if (auto id = firstId(event)) {
-                latest->botId = std::move(id);
-                deliver();
-            }
-        }));
-        observations->add(storage->observeAll(std::make_shared<ChatIDBuilder>()).startWithValues([latest, deliver](auto event) {
-            if (auto id = firstId(event)) {
-                latest->chatId = std::move(id);
-                deliver();
-            }
-        }));
-        lifetime->setOnCancel([observations] { observations->dispose(); });
-    });
+    return Effect::erasedPublisher(
+        [storage = databaseStorage_, userId = userId_](Effect::Observer observer,
+                                                       std::shared_ptr<Effect::Lifetime> lifetime) {
+            auto latest = std::make_shared<LatestIds>();
+            auto deliver = [observer, latest, userId] {
+                if (latest->botId && latest->chatId)
+                    observer.sendNext({userId, *latest->botId, *latest->chatId});
+            };
+            auto observations = platform::CompositeDisposable::make();
+            observations->add(storage->observeAll(std::make_shared<BotIDBuilder>())
+                                  .startWithValues([latest, deliver](auto event) {
+                                      if (auto id = firstId(event)) {
+                                          latest->botId = std::move(id);
+                                          deliver();
+                                      }
+                                  }));
+            observations->add(storage->observeAll(std::make_shared<ChatIDBuilder>())
+                                  .startWithValues([latest, deliver](auto event) {
+                                      if (auto id = firstId(event)) {
+                                          latest->chatId = std::move(id);
+                                          deliver();
+                                      }
+                                  }));
+            lifetime->setOnCancel([observations] { observations->dispose(); });
+        });
 }
 
 }  // namespace mirevan

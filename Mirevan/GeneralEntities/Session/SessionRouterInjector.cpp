@@ -7,7 +7,8 @@ namespace mirevan {
 SessionRouterInjector::SessionRouterInjector(
     std::shared_ptr<QZRouter> sessionRouter,
     std::shared_ptr<SessionRouterScreenFactoryWrapper> sessionRouterScreenFactory)
-    : sessionRouter_(std::move(sessionRouter)), sessionRouterScreenFactory_(std::move(sessionRouterScreenFactory)) {}
+    : sessionRouter_(std::move(sessionRouter)),
+      sessionRouterScreenFactory_(std::move(sessionRouterScreenFactory)) {}
 
 void SessionRouterInjector::start() {
     sessionRouter_->screenFactory = sessionRouterScreenFactory_;
@@ -17,8 +18,8 @@ void SessionRouterInjector::finish() {
     sessionRouter_->screenFactory = nullptr;
 }
 
-SessionRouterInjectorComponent::SessionRouterInjectorComponent(std::shared_ptr<QZRouter> sessionRouter,
-                                                               std::shared_ptr<SessionRouterScreenFactory> screenFactory)
+SessionRouterInjectorComponent::SessionRouterInjectorComponent(
+    std::shared_ptr<QZRouter> sessionRouter, std::shared_ptr<SessionRouterScreenFactory> screenFactory)
     : sessionRouter_(std::move(sessionRouter)), screenFactory_(std::move(screenFactory)) {}
 
 std::shared_ptr<SessionDependencyInjector> SessionRouterInjectorComponent::injector() {

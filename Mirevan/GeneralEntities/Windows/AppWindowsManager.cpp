@@ -16,7 +16,8 @@ void AppRootWindow::motionEnded(platform::ui::UIEventSubtype motion, const platf
     platform::NotificationCenter::defaultCenter().post(deviceDidShakeNotification);
 }
 
-platform::ui::UIView* TouchTransparentWindow::hitTest(platform::gfx::Point p, const platform::ui::UIEvent* event) {
+platform::ui::UIView* TouchTransparentWindow::hitTest(platform::gfx::Point p,
+                                                      const platform::ui::UIEvent* event) {
     auto* found = UIWindow::hitTest(p, event);
     if (found == this && shouldPassGestures) return nullptr;
     return found;
@@ -31,9 +32,10 @@ std::shared_ptr<AppWindowsManager> AppWindowsManager::make() {
     auto manager = std::shared_ptr<AppWindowsManager>(new AppWindowsManager());
     manager->keyWindowObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
         platform::ui::UIWindowDidBecomeKeyNotification, nullptr,
-        platform::guard(std::weak_ptr(manager), [](AppWindowsManager& self, const platform::Notification& note) {
-            self.windowDidBecomeKey(static_cast<const UIWindow*>(note.object));
-        }));
+        platform::guard(std::weak_ptr(manager),
+                        [](AppWindowsManager& self, const platform::Notification& note) {
+                            self.windowDidBecomeKey(static_cast<const UIWindow*>(note.object));
+                        }));
     manager->getWindow(AppWindowType::root);
     manager->setActiveWindow(AppWindowType::root);
     return manager;

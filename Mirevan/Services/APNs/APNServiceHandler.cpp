@@ -2,9 +2,9 @@
 
 #include <Analytics/Analytics.h>
 #include <Core/JSONText.h>
-#include <nlohmann/json.hpp>
 #include <Logger/Logger.h>
 #include <Runtime/DispatchQueue.h>
+#include <nlohmann/json.hpp>
 
 namespace mirevan {
 
@@ -25,9 +25,8 @@ void APNService::Handler::didReceive(platform::services::UserNotificationCenter&
                                      std::function<void()> completionHandler) {
     auto decoded = payload(response.notification.request.content.userInfo);
     if (decoded && response.actionIdentifier == platform::services::kNotificationDefaultActionIdentifier) {
-        platform::DispatchQueue::main()->async(weak_from_this(), [opened = *decoded](Handler& self) {
-            self.handleOpened(opened);
-        });
+        platform::DispatchQueue::main()->async(
+            weak_from_this(), [opened = *decoded](Handler& self) { self.handleOpened(opened); });
     }
     if (completionHandler) completionHandler();
 }

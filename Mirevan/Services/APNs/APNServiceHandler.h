@@ -31,7 +31,9 @@ public:
     // Main thread. A pending payload goes to the new tap handler at once.
     void setTapHandler(std::shared_ptr<PushNotificationTapHandler> tapHandler);
     const std::shared_ptr<PushNotificationTapHandler>& tapHandler() const { return tapHandler_; }
-    const std::optional<NotificationPayload>& lastNotificationPayload() const { return lastNotificationPayload_; }
+    const std::optional<NotificationPayload>& lastNotificationPayload() const {
+        return lastNotificationPayload_;
+    }
 
     // Decodes the payload of a notification's user info (JSON text); a failure is logged and gives
     // none.

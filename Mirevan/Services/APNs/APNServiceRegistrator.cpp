@@ -33,16 +33,20 @@ void APNService::Registrator::installDelegate(const std::shared_ptr<Handler>& ha
 
 void APNService::Registrator::registerForNotifications(std::function<void(bool)> completion) {
     auto& center = UserNotificationCenter::current();
-    center.setNotificationCategories({{kMessageCategory, {}, {}, platform::services::NotificationCategoryOptions::none}});
+    center.setNotificationCategories(
+        {{kMessageCategory, {}, {}, platform::services::NotificationCategoryOptions::none}});
     center.requestAuthorization(
         AuthorizationOptions::badge | AuthorizationOptions::sound | AuthorizationOptions::alert,
         [completion = std::move(completion)](bool granted, std::optional<platform::ErrorObject> error) {
             if (error) {
                 LogError("Error while requesting notification permission: " + error->localizedDescription());
             } else if (granted) {
-                onMain([] { platform::services::RemoteNotifications::shared().registerForRemoteNotifications(); });
+                onMain([] {
+                    platform::services::RemoteNotifications::shared().registerForRemoteNotifications();
+                });
             }
-            Analytics::track(granted ? "Remote notifications are available" : "Remote notifications are unavailable");
+            Analytics::track(granted ? "Remote notifications are available"
+                                     : "Remote notifications are unavailable");
             if (completion) onMain([completion, granted] { completion(granted); });
         });
 }
@@ -66,8 +70,8 @@ void APNService::Registrator::notificationsOptions(std::function<void(int)> bloc
 platform::Task<APNService::NotificationsAccessModel> APNService::Registrator::notificationsAccessModel() {
     co_await platform::switchTo(platform::DispatchQueue::main());
     const auto settings = UserNotificationCenter::current().notificationSettings();
-    co_return NotificationsAccessModel{static_cast<NotificationsAccessModel::Status>(settings.authorizationStatus),
-                                       options(settings)};
+    co_return NotificationsAccessModel{
+        static_cast<NotificationsAccessModel::Status>(settings.authorizationStatus), options(settings)};
 }
 
 }  // namespace mirevan

@@ -36,10 +36,11 @@ void APNService::Subscriber::startObserving() {
         if (latest->state == QZSessionState::started && latest->token) self.sendPushToken(*latest->token);
     });
     auto observations = platform::CompositeDisposable::make();
-    observations->add(sessionService_->stateProducer().startWithValues([latest, sendIfStarted](QZSessionState state) {
-        latest->state = state;
-        sendIfStarted();
-    }));
+    observations->add(
+        sessionService_->stateProducer().startWithValues([latest, sendIfStarted](QZSessionState state) {
+            latest->state = state;
+            sendIfStarted();
+        }));
     observations->add(deviceToken.producer().startWithValues(
         [latest, sendIfStarted](const std::optional<std::string>& token) {
             if (!token) return;
@@ -58,7 +59,8 @@ void APNService::Subscriber::sendPushToken(const std::string& token) {
     platform::JSONValue payload = {
         {"push_token", token}, {"apns_cert_type", APNService::certificateType()}, {"platform", "ios"}};
     socketClient_->sendEvent("push_token", payload, [](const QZSocketAnswer& answer) {
-        if (answer.error) LogError("Send push token failed with error: " + answer.error->localizedDescription());
+        if (answer.error)
+            LogError("Send push token failed with error: " + answer.error->localizedDescription());
     });
 }
 

@@ -25,7 +25,8 @@ struct Conditions {
 
 }  // namespace
 
-APNSRegistrator::APNSRegistrator(std::shared_ptr<APNService> apnsService) : apnsService_(std::move(apnsService)) {}
+APNSRegistrator::APNSRegistrator(std::shared_ptr<APNService> apnsService)
+    : apnsService_(std::move(apnsService)) {}
 
 APNSRegistrator::~APNSRegistrator() {
     if (observing) observing->dispose();

@@ -33,12 +33,15 @@ AppState appStateOf(AppStateObserver::State state) {
 }
 }  // namespace
 
-AppState AppStateObserver::appState() const { return appStateOf(state.value()); }
+AppState AppStateObserver::appState() const {
+    return appStateOf(state.value());
+}
 
 platform::AnyPublisher<AppState, platform::Never> AppStateObserver::appStatePublisher() const {
     using Effect = Publishers::SideEffect<AppState, platform::Never>;
     auto producer = state.producer().map(appStateOf);
-    return Effect::erasedPublisher([producer](Effect::Observer observer, std::shared_ptr<Effect::Lifetime> lifetime) {
+    return Effect::erasedPublisher([producer](Effect::Observer observer,
+                                              std::shared_ptr<Effect::Lifetime> lifetime) {
         auto disposable = producer.startWithValues([observer](AppState value) { observer.sendNext(value); });
         lifetime->setOnCancel([disposable] { disposable->dispose(); });
     });

@@ -12,9 +12,9 @@
 
 namespace mirevan {
 
-FirstMeetMaintenanceService::FirstMeetMaintenanceService(std::shared_ptr<QZSocketClient> socketClient,
-                                                         std::shared_ptr<QZEntityStorageService> storage,
-                                                         std::shared_ptr<PersonalDefaultsStorage> personalDefaults)
+FirstMeetMaintenanceService::FirstMeetMaintenanceService(
+    std::shared_ptr<QZSocketClient> socketClient, std::shared_ptr<QZEntityStorageService> storage,
+    std::shared_ptr<PersonalDefaultsStorage> personalDefaults)
     : socketClient_(std::move(socketClient)),
       storage_(std::move(storage)),
       personalDefaults_(std::move(personalDefaults)) {}
@@ -36,17 +36,19 @@ void FirstMeetMaintenanceService::processSessionDidInitialize() {
     if (!chat || syncHandler_) return;
     syncHandler_ = std::make_shared<QZChatHistorySyncHandler>(chat->id, socketClient_, storage_);
     request_ = syncHandler_->loadWithLimit(kHistoryPageLimit, std::nullopt)
-                   .subscribeNext(platform::guard(weak_from_this(), [](FirstMeetMaintenanceService& self,
-                                                                        bool) { self.decide(); }),
-                                  platform::guard(weak_from_this(), [](FirstMeetMaintenanceService& self,
-                                                                       const platform::ErrorObject& error) {
-                                      // Without this the check would stay "running" for the rest of
-                                      // the run and no later session start would try again.
-                                      LogWarn("First-meet history request failed: " + error.localizedDescription(),
-                                              LogCategoryFlag::chat);
-                                      self.syncHandler_.reset();
-                                  }),
-                                  nullptr);
+                   .subscribeNext(
+                       platform::guard(weak_from_this(),
+                                       [](FirstMeetMaintenanceService& self, bool) { self.decide(); }),
+                       platform::guard(
+                           weak_from_this(),
+                           [](FirstMeetMaintenanceService& self, const platform::ErrorObject& error) {
+                               // Without this the check would stay "running" for the rest of
+                               // the run and no later session start would try again.
+                               LogWarn("First-meet history request failed: " + error.localizedDescription(),
+                                       LogCategoryFlag::chat);
+                               self.syncHandler_.reset();
+                           }),
+                       nullptr);
 }
 
 void FirstMeetMaintenanceService::decide() {
@@ -56,8 +58,8 @@ void FirstMeetMaintenanceService::decide() {
         auto messages = database->objects<QZMessageEntity>();
         const bool met = messages.count() > kMetMessageCount ||
                          !messages.where("authorship = %@", QZMessageEntity::authorshipOwn).empty();
-        platform::DispatchQueue::main()->async(weak,
-                                               [met](FirstMeetMaintenanceService& self) { self.finishCheck(met); });
+        platform::DispatchQueue::main()->async(
+            weak, [met](FirstMeetMaintenanceService& self) { self.finishCheck(met); });
     });
 }
 

@@ -57,11 +57,13 @@ QZUserOperationsService::ProfileSignal QZUserOperationsService::updateProfileWit
                          });
                  })
         .observeOn(platform::Scheduler::main())
-        .on({.value = [](const QZEntities&) { platform::db::DatabaseInstance::defaultInstance()->refresh(); }})
+        .on({.value =
+                 [](const QZEntities&) { platform::db::DatabaseInstance::defaultInstance()->refresh(); }})
         .replay();
 }
 
-QZUserOperationsService::ProfileSignal QZUserOperationsService::updateUserProfile(const QZUserProfileEntity& profile) {
+QZUserOperationsService::ProfileSignal QZUserOperationsService::updateUserProfile(
+    const QZUserProfileEntity& profile) {
     platform::JSONValue fields;
     try {
         fields = QZJSONAdapter::JSONDictionaryFromModel(profile);
@@ -79,7 +81,8 @@ QZUserOperationsService::ProfileSignal QZUserOperationsService::setProfileNotifi
     return updateProfileWithDict({{profileJSONKey("pushNotificationsEnabled"), enabled}});
 }
 
-QZUserOperationsService::ProfileSignal QZUserOperationsService::setRelationshipStatus(const std::string& status) {
+QZUserOperationsService::ProfileSignal QZUserOperationsService::setRelationshipStatus(
+    const std::string& status) {
     return updateProfileWithDict({{profileJSONKey("relationshipStatus"), status}});
 }
 
@@ -88,23 +91,24 @@ void QZUserOperationsService::checkAccount(const std::optional<std::string>& fir
                                            const std::optional<std::string>& password,
                                            std::function<void()> onSuccess, AccountCheckError onError) {
     httpClient_->checkAccountInfo(firstName, email, password)
-        .subscribeNext(nullptr,
-                       [onError](const platform::ErrorObject& error) {
-                           if (!onError) return;
-                           const auto body = error.userInfoValue(kQZErrorFailingResponseBodyKey);
-                           const auto json = body ? platform::JSONValue::parse(*body, nullptr, false, true)
-                                                  : platform::JSONValue();
-                           if (!json.is_object()) return onError(error, std::nullopt, std::nullopt);
-                           auto field = [&json](const char* key) -> std::optional<platform::JSONValue> {
-                               auto found = json.find(key);
-                               if (found == json.end()) return std::nullopt;
-                               return *found;
-                           };
-                           onError(error, field("fields"), field("technical_message"));
-                       },
-                       [onSuccess] {
-                           if (onSuccess) onSuccess();
-                       });
+        .subscribeNext(
+            nullptr,
+            [onError](const platform::ErrorObject& error) {
+                if (!onError) return;
+                const auto body = error.userInfoValue(kQZErrorFailingResponseBodyKey);
+                const auto json =
+                    body ? platform::JSONValue::parse(*body, nullptr, false, true) : platform::JSONValue();
+                if (!json.is_object()) return onError(error, std::nullopt, std::nullopt);
+                auto field = [&json](const char* key) -> std::optional<platform::JSONValue> {
+                    auto found = json.find(key);
+                    if (found == json.end()) return std::nullopt;
+                    return *found;
+                };
+                onError(error, field("fields"), field("technical_message"));
+            },
+            [onSuccess] {
+                if (onSuccess) onSuccess();
+            });
 }
 
 QZUserOperationsService::ProfileSignal QZUserOperationsService::reloadUserProfile() {
@@ -112,9 +116,10 @@ QZUserOperationsService::ProfileSignal QZUserOperationsService::reloadUserProfil
     auto reload = persistence_->persistJSONFromSignal(responseJSON(httpClient_->getUser()),
                                                       QZUserProfileEntity::schema());
     userProfileReloadSignal_ = reload;
-    auto clear = platform::guard(weak_from_this(),
-                                 [](QZUserOperationsService& self) { self.userProfileReloadSignal_.reset(); });
-    reload.subscribeNext(nullptr, [clear](const platform::ErrorObject&) { clear(); }, clear);
+    auto clear = platform::guard(
+        weak_from_this(), [](QZUserOperationsService& self) { self.userProfileReloadSignal_.reset(); });
+    reload.subscribeNext(
+        nullptr, [clear](const platform::ErrorObject&) { clear(); }, clear);
     return reload;
 }
 
@@ -128,7 +133,8 @@ QZUserOperationsService::AnswerSignal QZUserOperationsService::verifyUserEmail()
     return responseJSON(httpClient_->verifyUserEmail()).replay();
 }
 
-QZUserOperationsService::AnswerSignal QZUserOperationsService::verifyCurrentPassword(const std::string& password) {
+QZUserOperationsService::AnswerSignal QZUserOperationsService::verifyCurrentPassword(
+    const std::string& password) {
     return responseJSON(httpClient_->verifyCurrentPassword(password));
 }
 
@@ -137,16 +143,16 @@ QZUserOperationsService::AnswerSignal QZUserOperationsService::updateEmail(const
     return responseJSON(httpClient_->updateEmail(email, password));
 }
 
-QZUserOperationsService::AnswerSignal QZUserOperationsService::updateOldPassword(const std::string& oldPassword,
-                                                                                 const std::string& newPassword) {
+QZUserOperationsService::AnswerSignal QZUserOperationsService::updateOldPassword(
+    const std::string& oldPassword, const std::string& newPassword) {
     return responseJSON(httpClient_->updateOldPassword(oldPassword, newPassword));
 }
 
 QZUserOperationsService::AnswerSignal QZUserOperationsService::deleteAccountWithPassword(
     const std::optional<std::string>& password) {
     return responseJSON(httpClient_->deleteAccountWithPassword(password))
-        .on({.completed = platform::guard(weak_from_this(),
-                                          [](QZUserOperationsService& self) { self.session_->innerLogout(); })});
+        .on({.completed = platform::guard(
+                 weak_from_this(), [](QZUserOperationsService& self) { self.session_->innerLogout(); })});
 }
 
 void QZUserOperationsService::logout() {

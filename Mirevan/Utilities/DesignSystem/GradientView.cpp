@@ -4,7 +4,8 @@
 
 namespace mirevan {
 
-GradientView::GradientView(platform::gfx::Rect frame) : UIView(platform::ui::CAGradientLayer::layer(), frame) {
+GradientView::GradientView(platform::gfx::Rect frame)
+    : UIView(platform::ui::CAGradientLayer::layer(), frame) {
     setDirection(direction_);
     gradientLayer().setLocations(std::vector<double>{0, 1});
 }
@@ -37,7 +38,8 @@ void GradientView::setDirection(GradientDirection direction) {
     }
 }
 
-void GradientView::setColors(std::optional<platform::gfx::Color> first, std::optional<platform::gfx::Color> second) {
+void GradientView::setColors(std::optional<platform::gfx::Color> first,
+                             std::optional<platform::gfx::Color> second) {
     if (first) first_ = *first;
     if (second) second_ = *second;
     gradientLayer().setColors({first_, second_});
