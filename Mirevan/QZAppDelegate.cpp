@@ -24,6 +24,7 @@
 #include <ObjectStore/Configuration.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <Services/NotificationBannerWindow.h>
 #include <UI/Kit/Controllers/UIHostingController.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIControls.h>
@@ -54,12 +55,16 @@ public:
 QZAppDelegate::QZAppDelegate(std::shared_ptr<QZObjectInjector> injector) : injector_(std::move(injector)) {}
 QZAppDelegate::~QZAppDelegate() = default;
 
-bool QZAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication& application,
-                                                             const platform::ui::UIApplicationLaunchOptions& options) {
-    if (!injector_) injector_ = std::shared_ptr<QZObjectInjector>(std::shared_ptr<void>(), &defaultInjector());
+bool QZAppDelegate::applicationDidFinishLaunchingWithOptions(
+    UIApplication& application, const platform::ui::UIApplicationLaunchOptions& options) {
+    if (!injector_)
+        injector_ = std::shared_ptr<QZObjectInjector>(std::shared_ptr<void>(), &defaultInjector());
     window_ = AppWindowsManager::shared()->getWindow(AppWindowType::root);
     waitingInitialSetupBlockList_.clear();
     APNService::buildSharedInstance(shared_from_this());
+    // The remote registration answers through this delegate; banners show above the window.
+    if (auto* scene = window_ ? window_->windowScene() : nullptr)
+        pushBanners_ = platform::services::installPushPlatform(application, *scene);
     QZAnalytics::setBuiltForTests(false);
     appComponent_ = std::make_shared<AppComponent>(injector_);
     if (configureComponents) configureComponents(*appComponent_);
@@ -80,39 +85,47 @@ platform::Task<void> appStart(std::shared_ptr<AppComponent> component, std::func
 
 void QZAppDelegate::configureAppCoordinator(std::function<void()> completion) {
     auto coordinatorComponent = std::make_shared<AppCoordinatorComponent>(appComponent_);
-    appCoordinator_ = coordinatorComponent->makeAppCoordinator(AppCoordinator::Setup{
-        [component = appComponent_, completion = std::move(completion)] { return appStart(component, completion); }});
-    auto root = std::make_shared<HostingContainerVC>(platform::ui::AnyView(AppCoordinatorView{appCoordinator_}));
+    appCoordinator_ = coordinatorComponent->makeAppCoordinator(
+        AppCoordinator::Setup{[component = appComponent_, completion = std::move(completion)] {
+            return appStart(component, completion);
+        }});
+    auto root =
+        std::make_shared<HostingContainerVC>(platform::ui::AnyView(AppCoordinatorView{appCoordinator_}));
     platform::ui::setRootViewController(*window_, root);
 }
 
-void QZAppDelegate::initialSetup(UIApplication& application, const platform::ui::UIApplicationLaunchOptions& options) {
+void QZAppDelegate::initialSetup(UIApplication& application,
+                                 const platform::ui::UIApplicationLaunchOptions& options) {
     increaseLaunchCountIfNeeded();
     const auto caches = platform::FileManager::defaultManager().path(platform::SearchPathDirectory::caches);
     platform::net::URLCache::setShared(
         std::make_shared<platform::net::URLCache>(4'194'304, 33'554'432, caches / "app_url_cache"));
-    Logger::logDatabaseInfo("Database file: " + platform::db::Configuration::defaultConfiguration().path.string(),
-                            __FILE__, __func__, __LINE__);
+    Logger::logDatabaseInfo(
+        "Database file: " + platform::db::Configuration::defaultConfiguration().path.string(), __FILE__,
+        __func__, __LINE__);
     // Sends and uploads the last run left unfinished become failed, so they can be sent again; not awaited.
     injector_->instance<QZEntityStorageService>()->markUnfinishedProcessesAsFailed().start();
 
     if (options.url) {
-        platform::DispatchQueue::main()->async([url = *options.url] { AppURLHandler::shared()->handle(url); });
+        platform::DispatchQueue::main()->async(
+            [url = *options.url] { AppURLHandler::shared()->handle(url); });
     }
-    QZAnalytics::track("Application launched", {{"user platform", "ios"},
-                                                {"from notification", options.remoteNotification ? "true" : "false"},
-                                                {"from welcome email", options.url ? "true" : "false"}});
+    QZAnalytics::track("Application launched",
+                       {{"user platform", "ios"},
+                        {"from notification", options.remoteNotification ? "true" : "false"},
+                        {"from welcome email", options.url ? "true" : "false"}});
 
-    platform::DispatchQueue::main()->async(platform::guard(weak_from_this(), [&application](QZAppDelegate& self) {
-        AttributionService::shared()->didFinishLaunching({});
-        self.startBadgeCounter(application);
-        self.injector_->instance<AppEventsService>()->applicationStarted();
-        self.injector_->instance<QZSessionService>()->start();
-        self.injector_->instance<QZImageUploadingService>()->setup();
-        self.injector_->instance<QZVoiceMessageUploadingService>()->setup();
-        self.passedInitialSetup_ = true;
-        self.executeWaitingBlocks();
-    }));
+    platform::DispatchQueue::main()->async(
+        platform::guard(weak_from_this(), [&application](QZAppDelegate& self) {
+            AttributionService::shared()->didFinishLaunching({});
+            self.startBadgeCounter(application);
+            self.injector_->instance<AppEventsService>()->applicationStarted();
+            self.injector_->instance<QZSessionService>()->start();
+            self.injector_->instance<QZImageUploadingService>()->setup();
+            self.injector_->instance<QZVoiceMessageUploadingService>()->setup();
+            self.passedInitialSetup_ = true;
+            self.executeWaitingBlocks();
+        }));
 }
 
 void QZAppDelegate::increaseLaunchCountIfNeeded() {
@@ -144,14 +157,15 @@ void QZAppDelegate::startBadgeCounter(UIApplication& application) {
     UIApplication* app = &application;
     // The badge shows that something is unread, not how much. In the background a higher number a
     // push set stays until the app is back.
-    badgeObservations_.push_back(chats->totalUnreadCountProperty().producer().startWithValues(
-        [app, appState](std::int64_t unread) {
+    badgeObservations_.push_back(
+        chats->totalUnreadCountProperty().producer().startWithValues([app, appState](std::int64_t unread) {
             if (appState->isInBackground() && app->applicationIconBadgeNumber() >= unread) return;
             app->setApplicationIconBadgeNumber(unread > 0 ? 1 : 0);
         }));
-    badgeObservations_.push_back(appState->appInBackgroundSignal().startWithValues(
-        [app, weakChats = std::weak_ptr(chats)](bool) {
-            if (auto chats = weakChats.lock()) app->setApplicationIconBadgeNumber(chats->totalUnreadCount() > 0 ? 1 : 0);
+    badgeObservations_.push_back(
+        appState->appInBackgroundSignal().startWithValues([app, weakChats = std::weak_ptr(chats)](bool) {
+            if (auto chats = weakChats.lock())
+                app->setApplicationIconBadgeNumber(chats->totalUnreadCount() > 0 ? 1 : 0);
         }));
 }
 
@@ -190,10 +204,11 @@ void QZAppDelegate::addSceneSnapshot() {
     if (!window_) return;
     // What the window shows now, as a still picture over it: the app switcher sees no live content.
     window_->layoutAndDisplay();
-    auto snapshot = std::make_shared<platform::ui::UIImageView>(
-        platform::ui::UIImage(window_->surface().render()));
+    auto snapshot =
+        std::make_shared<platform::ui::UIImageView>(platform::ui::UIImage(window_->surface().render()));
     snapshot->setFrame(window_->bounds());
-    snapshot->autoresizingMask = platform::ui::UIViewAutoresizing::flexibleWidth | platform::ui::UIViewAutoresizing::flexibleHeight;
+    snapshot->autoresizingMask =
+        platform::ui::UIViewAutoresizing::flexibleWidth | platform::ui::UIViewAutoresizing::flexibleHeight;
     snapshot->isUserInteractionEnabled = false;
     removeSceneSnapshot();
     window_->addSubview(snapshot);
@@ -210,7 +225,8 @@ bool QZAppDelegate::applicationOpenURL(UIApplication&, const platform::URL& url,
                                        const platform::ui::UIApplicationOpenURLOptions& options) {
     // The link may carry a one-time sign-in token: the log keeps no query value.
     LogTrace("Application openURLWithOptions " + loggableURL(url.absoluteString()));
-    AttributionService::shared()->open(url.absoluteString(), {{"sourceApplication", options.sourceApplication}});
+    AttributionService::shared()->open(url.absoluteString(),
+                                       {{"sourceApplication", options.sourceApplication}});
     AppURLHandler::shared()->handle(url);
     return true;
 }
@@ -228,8 +244,8 @@ void QZAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(
     if (auto service = APNService::shared()) service->processDeviceToken(token);
 }
 
-void QZAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(UIApplication&,
-                                                                                const platform::ErrorObject& error) {
+void QZAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(
+    UIApplication&, const platform::ErrorObject& error) {
     if (auto service = APNService::shared()) service->processRegistrationError(error.localizedDescription());
 }
 

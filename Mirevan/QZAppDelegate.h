@@ -33,8 +33,9 @@ public:
     explicit QZAppDelegate(std::shared_ptr<QZObjectInjector> injector = nullptr);
     ~QZAppDelegate() override;
 
-    bool applicationDidFinishLaunchingWithOptions(platform::ui::UIApplication& application,
-                                                  const platform::ui::UIApplicationLaunchOptions& options) override;
+    bool applicationDidFinishLaunchingWithOptions(
+        platform::ui::UIApplication& application,
+        const platform::ui::UIApplicationLaunchOptions& options) override;
     void applicationWillResignActive(platform::ui::UIApplication& application) override;
     void applicationDidBecomeActive(platform::ui::UIApplication& application) override;
     void applicationDidEnterBackground(platform::ui::UIApplication& application) override;
@@ -45,11 +46,12 @@ public:
                             const platform::ui::UIApplicationOpenURLOptions& options) override;
     bool applicationContinueUserActivity(
         platform::ui::UIApplication& application, const platform::ui::NSUserActivity& activity,
-        std::function<void(std::vector<std::shared_ptr<platform::ui::UIResponder>>)> restorationHandler) override;
+        std::function<void(std::vector<std::shared_ptr<platform::ui::UIResponder>>)> restorationHandler)
+        override;
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(platform::ui::UIApplication& application,
                                                                      const platform::Data& token) override;
-    void applicationDidFailToRegisterForRemoteNotificationsWithError(platform::ui::UIApplication& application,
-                                                                     const platform::ErrorObject& error) override;
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(
+        platform::ui::UIApplication& application, const platform::ErrorObject& error) override;
 
     void executeAfterInitialSetup(std::function<void()> block) override;
     bool passedInitialSetup() const { return passedInitialSetup_; }
@@ -64,7 +66,8 @@ public:
 
 private:
     void configureAppCoordinator(std::function<void()> completion);
-    void initialSetup(platform::ui::UIApplication& application, const platform::ui::UIApplicationLaunchOptions& options);
+    void initialSetup(platform::ui::UIApplication& application,
+                      const platform::ui::UIApplicationLaunchOptions& options);
     void increaseLaunchCountIfNeeded();
     void executeWaitingBlocks();
     void startBadgeCounter(platform::ui::UIApplication& application);
@@ -73,6 +76,8 @@ private:
 
     std::shared_ptr<QZObjectInjector> injector_;
     std::shared_ptr<platform::ui::UIWindow> window_;
+    // Notification banners, above the window.
+    std::shared_ptr<platform::ui::UIWindow> pushBanners_;
     std::vector<std::function<void()>> waitingInitialSetupBlockList_;
     bool passedInitialSetup_ = false;
     std::shared_ptr<platform::ui::UIView> sceneSnapshot_;

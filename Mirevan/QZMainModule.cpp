@@ -49,7 +49,8 @@ namespace {
 class EmptyPhotoLibrary final : public QZPhotoAssetSource {
 public:
     bool hasAsset(const std::string&) override { return false; }
-    platform::SignalProducer<platform::Data, platform::ErrorObject> jpegOfAsset(const std::string& id, double) override {
+    platform::SignalProducer<platform::Data, platform::ErrorObject> jpegOfAsset(const std::string& id,
+                                                                                double) override {
         return platform::SignalProducer<platform::Data, platform::ErrorObject>::error(
             platform::ErrorObject("com.mirevan.PhotoLibrary", 404, {{"asset", id}}));
     }
@@ -76,7 +77,8 @@ std::shared_ptr<QZObjectInjector>& defaultInjectorSlot() {
 
 // The process-wide services as the injector makes them.
 void bindServices(QZObjectInjector& injector) {
-    bind<QZSettingsService>(injector, [](QZObjectInjector&) { return std::make_shared<QZSettingsService>(); });
+    bind<QZSettingsService>(injector,
+                            [](QZObjectInjector&) { return std::make_shared<QZSettingsService>(); });
     bind<QZIdentityService>(injector, [](QZObjectInjector& i) {
         auto settings = get<QZSettingsService>(i);
         auto identity = std::make_shared<QZIdentityService>(
@@ -98,11 +100,12 @@ void bindServices(QZObjectInjector& injector) {
     bind<QZSocketClient>(injector, [](QZObjectInjector& i) {
         auto identity = get<QZIdentityService>(i);
         auto devices = get<DeviceIdentityService>(i);
-        return QZSocketClient::make({[identity] { return identity->userId().value_or(""); },
-                                     [identity] { return identity->authToken().value_or(""); },
-                                     [devices] { return devices->deviceId(); },
-                                     []() -> std::optional<platform::URL> { return ServerHostProvider::shared()->socketHost(); },
-                                     {}});
+        return QZSocketClient::make(
+            {[identity] { return identity->userId().value_or(""); },
+             [identity] { return identity->authToken().value_or(""); },
+             [devices] { return devices->deviceId(); },
+             []() -> std::optional<platform::URL> { return ServerHostProvider::shared()->socketHost(); },
+             {}});
     });
     bind<QZHTTPClient>(injector, [](QZObjectInjector& i) {
         auto identity = get<QZIdentityService>(i);
@@ -114,7 +117,8 @@ void bindServices(QZObjectInjector& injector) {
                         [&i] {
                             if (auto session = get<QZSessionService>(i)) session->innerLogout();
                         },
-                        std::make_shared<ServerAccessTracker>(), std::nullopt};
+                        std::make_shared<ServerAccessTracker>(),
+                        std::nullopt};
         rest.baseURL = [] { return ServerHostProvider::shared()->httpHost(); };
         rest.unityContentVersion = [] { return std::string(kContentVersion); };
         return std::make_shared<QZHTTPClient>(rest);
@@ -122,9 +126,11 @@ void bindServices(QZObjectInjector& injector) {
     bind<QZPersistenceService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<QZPersistenceService>(get<QZEntityStorageService>(i));
     });
-    bind<QZEntityMapperService>(injector, [](QZObjectInjector&) { return std::make_shared<QZEntityMapperService>(); });
+    bind<QZEntityMapperService>(injector,
+                                [](QZObjectInjector&) { return std::make_shared<QZEntityMapperService>(); });
     bind<QZChatOperationsService>(injector, [](QZObjectInjector& i) {
-        return std::make_shared<QZChatOperationsService>(get<QZHTTPClient>(i), get<QZEntityStorageService>(i));
+        return std::make_shared<QZChatOperationsService>(get<QZHTTPClient>(i),
+                                                         get<QZEntityStorageService>(i));
     });
     bind<QZBotOperationsService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<QZBotOperationsService>(get<QZHTTPClient>(i), get<QZPersistenceService>(i),
@@ -142,13 +148,14 @@ void bindServices(QZObjectInjector& injector) {
         deps.persistence = get<QZPersistenceService>(i);
         deps.chatOperations = get<QZChatOperationsService>(i);
         deps.botOperations = get<QZBotOperationsService>(i);
-        deps.securityTokenPrefix = AppInfo::infoValue(QZSessionService::securityTokenPrefixInfoKey).value_or("");
+        deps.securityTokenPrefix =
+            AppInfo::infoValue(QZSessionService::securityTokenPrefixInfoKey).value_or("");
         deps.unityContentVersion = [] { return std::string(kContentVersion); };
         return std::make_shared<QZSessionService>(deps);
     });
     bind<QZPostmanService>(injector, [](QZObjectInjector& i) {
-        auto postman = std::make_shared<QZPostmanService>(get<QZSocketClient>(i), get<QZPersistenceService>(i),
-                                                          get<QZEntityStorageService>(i));
+        auto postman = std::make_shared<QZPostmanService>(
+            get<QZSocketClient>(i), get<QZPersistenceService>(i), get<QZEntityStorageService>(i));
         get<QZPersistenceService>(i)->setQueryMessageSend(
             platform::guard(std::weak_ptr(postman), &QZPostmanService::queryMessageSend));
         postman->wakeUp();
@@ -159,26 +166,32 @@ void bindServices(QZObjectInjector& injector) {
         QZSyncServiceInputs inputs;
         inputs.reachability = Reachability::shared()->isReachable().producer();
         inputs.userId = get<QZIdentityService>(i)->userIdProducer();
-        inputs.connectionForbidden = get<QZSettingsService>(i)->connectionForbiddenDueToForceUpdate.producer();
-        inputs.sessionStarted =
-            session->stateProducer().map([](QZSessionState state) { return state == QZSessionState::started; });
+        inputs.connectionForbidden =
+            get<QZSettingsService>(i)->connectionForbiddenDueToForceUpdate.producer();
+        inputs.sessionStarted = session->stateProducer().map(
+            [](QZSessionState state) { return state == QZSessionState::started; });
         inputs.isApplicationActive = [] {
-            return platform::ui::UIApplication::shared().applicationState() == platform::ui::UIApplicationState::active;
+            return platform::ui::UIApplication::shared().applicationState() ==
+                   platform::ui::UIApplicationState::active;
         };
         inputs.noReconnect = [weak = std::weak_ptr(session)] {
             auto living = weak.lock();
             return living && living->noReconnect;
         };
         inputs.beginBackgroundTask = [](std::function<void()> expiration) {
-            return static_cast<int>(platform::ui::UIApplication::shared().beginBackgroundTask(std::move(expiration)));
+            return static_cast<int>(
+                platform::ui::UIApplication::shared().beginBackgroundTask(std::move(expiration)));
         };
         inputs.endBackgroundTask = [](int task) {
-            platform::ui::UIApplication::shared().endBackgroundTask(static_cast<platform::ui::UIBackgroundTaskIdentifier>(task));
+            platform::ui::UIApplication::shared().endBackgroundTask(
+                static_cast<platform::ui::UIBackgroundTaskIdentifier>(task));
         };
         auto sync = QZSyncService::make(get<QZSocketClient>(i), inputs);
-        auto catchUp = std::make_shared<QZChatCatchUpService>(get<QZSocketClient>(i), sync, get<QZEntityStorageService>(i));
+        auto catchUp = std::make_shared<QZChatCatchUpService>(get<QZSocketClient>(i), sync,
+                                                              get<QZEntityStorageService>(i));
         catchUp->wakeUp();
-        i.bindSingleton(std::type_index(typeid(QZChatCatchUpService)), [catchUp] { return std::shared_ptr<void>(catchUp); });
+        i.bindSingleton(std::type_index(typeid(QZChatCatchUpService)),
+                        [catchUp] { return std::shared_ptr<void>(catchUp); });
         return sync;
     });
     bind<QZReadCursorSyncHandler>(injector, [](QZObjectInjector& i) {
@@ -187,24 +200,27 @@ void bindServices(QZObjectInjector& injector) {
         return handler;
     });
     bind<QZBotSyncService>(injector, [](QZObjectInjector& i) {
-        auto service = std::make_shared<QZBotSyncService>(get<QZSocketClient>(i), get<QZPersistenceService>(i));
+        auto service =
+            std::make_shared<QZBotSyncService>(get<QZSocketClient>(i), get<QZPersistenceService>(i));
         service->wakeUp();
         return service;
     });
     bind<QZUserProfileSyncService>(injector, [](QZObjectInjector& i) {
-        auto service = std::make_shared<QZUserProfileSyncService>(get<QZSocketClient>(i), get<QZPersistenceService>(i));
+        auto service =
+            std::make_shared<QZUserProfileSyncService>(get<QZSocketClient>(i), get<QZPersistenceService>(i));
         service->wakeUp();
         return service;
     });
     bind<QZImageUploadingService>(injector, [](QZObjectInjector& i) {
-        return std::make_shared<QZImageUploadingService>(get<QZHTTPClient>(i), std::make_shared<EmptyPhotoLibrary>());
+        return std::make_shared<QZImageUploadingService>(get<QZHTTPClient>(i),
+                                                         std::make_shared<EmptyPhotoLibrary>());
     });
     bind<QZVoiceMessageUploadingService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<QZVoiceMessageUploadingService>(get<QZHTTPClient>(i), Reachability::shared());
     });
     bind<QZBotStatsSyncHandler>(injector, [](QZObjectInjector& i) {
-        auto handler = std::make_shared<QZBotStatsSyncHandler>(get<QZSocketClient>(i), get<QZEntityStorageService>(i),
-                                                               get<QZEntityMapperService>(i));
+        auto handler = std::make_shared<QZBotStatsSyncHandler>(
+            get<QZSocketClient>(i), get<QZEntityStorageService>(i), get<QZEntityMapperService>(i));
         handler->wakeUp();
         return handler;
     });
@@ -214,13 +230,15 @@ void bindServices(QZObjectInjector& injector) {
         return service;
     });
     bind<QZChatSyncService>(injector, [](QZObjectInjector& i) {
-        auto service = std::make_shared<QZChatSyncService>(QZChatSyncService::Dependencies{
-            get<QZSocketClient>(i), get<QZPersistenceService>(i), get<QZSyncService>(i), get<QZHTTPClient>(i)});
+        auto service = std::make_shared<QZChatSyncService>(
+            QZChatSyncService::Dependencies{get<QZSocketClient>(i), get<QZPersistenceService>(i),
+                                            get<QZSyncService>(i), get<QZHTTPClient>(i)});
         service->wakeUp();
         return service;
     });
-    bind<AppEventsService>(injector,
-                           [](QZObjectInjector& i) { return std::make_shared<AppEventsService>(get<QZSocketClient>(i)); });
+    bind<AppEventsService>(injector, [](QZObjectInjector& i) {
+        return std::make_shared<AppEventsService>(get<QZSocketClient>(i));
+    });
 }
 
 // The services made with the injector, in this order (the tracks library joins when it lands).
@@ -239,7 +257,8 @@ const std::vector<std::type_index>& eagerSingletons() {
 }  // namespace
 
 void QZMainModule::configureDatabase() {
-    configureDefaultDatabase(platform::FileManager::defaultManager().path(platform::SearchPathDirectory::documents));
+    configureDefaultDatabase(
+        platform::FileManager::defaultManager().path(platform::SearchPathDirectory::documents));
 }
 
 void QZMainModule::configure(QZObjectInjector& injector) {
@@ -253,15 +272,20 @@ void QZMainModule::configure(QZObjectInjector& injector) {
     bindServices(injector);
 }
 
-std::shared_ptr<QZObjectInjector> makeObjectInjector(const std::vector<std::shared_ptr<QZMainModule>>& modules) {
+std::shared_ptr<QZObjectInjector> makeObjectInjector(
+    const std::vector<std::shared_ptr<QZMainModule>>& modules) {
     auto injector = std::make_shared<QZObjectInjector>();
     for (const auto& module : modules) module->configure(*injector);
     for (const auto& type : eagerSingletons()) injector->instance(type);
     return injector;
 }
 
-void setDefaultInjector(std::shared_ptr<QZObjectInjector> injector) { defaultInjectorSlot() = std::move(injector); }
+void setDefaultInjector(std::shared_ptr<QZObjectInjector> injector) {
+    defaultInjectorSlot() = std::move(injector);
+}
 
-QZObjectInjector& defaultInjector() { return *defaultInjectorSlot(); }
+QZObjectInjector& defaultInjector() {
+    return *defaultInjectorSlot();
+}
 
 }  // namespace mirevan

@@ -26,7 +26,8 @@ class QZProdMainModule final : public QZMainModule {};
 class QZDevMainModule final : public QZMainModule {};
 
 // Builds an injector from `modules` (each configures it in turn) and makes the eager singletons.
-std::shared_ptr<QZObjectInjector> makeObjectInjector(const std::vector<std::shared_ptr<QZMainModule>>& modules);
+std::shared_ptr<QZObjectInjector> makeObjectInjector(
+    const std::vector<std::shared_ptr<QZMainModule>>& modules);
 
 // The process-wide injector, set once before the application loop starts.
 void setDefaultInjector(std::shared_ptr<QZObjectInjector> injector);

@@ -2,8 +2,8 @@
 
 #include <Mirevan/GeneralEntities/Flows/PlaceholderFlows.h>
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
-#include <Mirevan/GeneralEntities/UpdateChecker/UpdateChecker.h>
 #include <Mirevan/GeneralEntities/URLHandling/AppURLHandler.h>
+#include <Mirevan/GeneralEntities/UpdateChecker/UpdateChecker.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/APNs/APNService.h>
@@ -41,8 +41,9 @@ const std::shared_ptr<UsersInteracting>& AppComponent::usersInteractor() {
 
 const std::shared_ptr<UpdateChecker>& AppComponent::updateChecker() {
     if (!updateChecker_)
-        updateChecker_ = UpdateChecker::make(ApplicationRouter::shared(), injector_->instance<QZSettingsService>(),
-                                             injector_->instance<QZHTTPClient>(), AppStateObserver::shared());
+        updateChecker_ =
+            UpdateChecker::make(ApplicationRouter::shared(), injector_->instance<QZSettingsService>(),
+                                injector_->instance<QZHTTPClient>(), AppStateObserver::shared());
     return updateChecker_;
 }
 
@@ -73,12 +74,14 @@ platform::Task<void> AppComponent::startUp() {
     co_await std::move(migrations);
     co_await platform::switchTo(platform::DispatchQueue::main());
     usersInteractor();
-    networkConfiguration_ = NetworkConfigurationService::make(
-        injector_->instance<QZHTTPClient>(), injector_->instance<QZSocketClient>(), LanguageService::shared());
+    networkConfiguration_ =
+        NetworkConfigurationService::make(injector_->instance<QZHTTPClient>(),
+                                          injector_->instance<QZSocketClient>(), LanguageService::shared());
     updateChecker()->check();
 }
 
-AppCoordinatorComponent::AppCoordinatorComponent(std::shared_ptr<AppComponent> parent) : parent_(std::move(parent)) {}
+AppCoordinatorComponent::AppCoordinatorComponent(std::shared_ptr<AppComponent> parent)
+    : parent_(std::move(parent)) {}
 
 std::shared_ptr<AppCoordinator> AppCoordinatorComponent::makeAppCoordinator(AppCoordinator::Setup setup) {
     AppCoordinator::Dependencies dependencies;
@@ -97,7 +100,8 @@ std::shared_ptr<AuthCoordinating> AppCoordinatorComponent::makeAuthCoordinator()
     return std::make_shared<PlaceholderAuthCoordinator>();
 }
 
-std::shared_ptr<SessionCoordinating> AppCoordinatorComponent::makeSessionCoordinator(const UserAuthInfo& info) {
+std::shared_ptr<SessionCoordinating> AppCoordinatorComponent::makeSessionCoordinator(
+    const UserAuthInfo& info) {
     auto& injector = parent_->injector();
     SessionCoordinatorComponent::Dependencies deps;
     deps.userInfo = info;
@@ -113,12 +117,14 @@ std::shared_ptr<SessionCoordinating> AppCoordinatorComponent::makeSessionCoordin
     return std::make_shared<SessionCoordinatorComponent>(std::move(deps))->makeSessionCoordinator();
 }
 
-platform::ui::AnyView AppCoordinatorComponent::makeSendMailView(const MailModel& model, std::function<void()> onFinish) {
+platform::ui::AnyView AppCoordinatorComponent::makeSendMailView(const MailModel& model,
+                                                                std::function<void()> onFinish) {
     (void)model;
     return placeholderScreen("placeholder_mail", {}, "placeholder_close", std::move(onFinish));
 }
 
-platform::ui::AnyView AppCoordinatorComponent::makeBrowserView(const platform::URL& url, std::function<void()> onDismiss) {
+platform::ui::AnyView AppCoordinatorComponent::makeBrowserView(const platform::URL& url,
+                                                               std::function<void()> onDismiss) {
     (void)url;
     return placeholderScreen("placeholder_browser", {}, "placeholder_close", std::move(onDismiss));
 }

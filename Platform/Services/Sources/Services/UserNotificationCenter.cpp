@@ -107,10 +107,11 @@ NotificationContent contentFrom(const JSONValue& userInfo, std::string text) {
 }
 
 // Takes a banner away on the main queue, after whatever runs now: often the banner's own click.
-void withdrawLater(std::shared_ptr<NotificationBannerPresenting> presenter, std::string identifier) {
-    DispatchQueue::main()->async([presenter = std::move(presenter), identifier = std::move(identifier)] {
-        presenter->withdraw(identifier);
-    });
+void withdrawLater(const std::shared_ptr<NotificationBannerPresenting>& presenter, std::string identifier) {
+    DispatchQueue::main()->async(std::weak_ptr(presenter),
+                                 [identifier = std::move(identifier)](NotificationBannerPresenting& shownBy) {
+                                     shownBy.withdraw(identifier);
+                                 });
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
     std::weak_ptr<UserNotificationCenterDelegate> delegate;
     std::vector<NotificationCategory> categories;
     std::vector<UserNotification> delivered;
-    std::shared_ptr<NotificationBannerPresenting> presenter;
+    std::weak_ptr<NotificationBannerPresenting> presenter;
     bool active = false;
     bool answerGranted = true;
     std::optional<ErrorObject> answerError;
@@ -141,7 +142,7 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
         {
             std::lock_guard lock(mutex);
             delivered.push_back(notification);
-            shownBy = presenter;
+            shownBy = presenter.lock();
         }
         if (!shownBy) return;
         const std::string identifier = notification.request.identifier;
@@ -163,7 +164,7 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
             if (found == delivered.end()) return;
             answered = std::move(*found);
             delivered.erase(found);
-            shownBy = presenter;
+            shownBy = presenter.lock();
             tellsDelegate = action == kNotificationDefaultActionIdentifier ||
                             (categoryOptions(answered->request.content.categoryIdentifier) &
                              NotificationCategoryOptions::customDismissAction);
@@ -318,7 +319,7 @@ void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std:
     std::vector<std::string> removed;
     {
         std::lock_guard lock(state_->mutex);
-        shownBy = state_->presenter;
+        shownBy = state_->presenter.lock();
         std::erase_if(state_->delivered, [&](const UserNotification& n) {
             const bool listed =
                 std::find(identifiers.begin(), identifiers.end(), n.request.identifier) != identifiers.end();
