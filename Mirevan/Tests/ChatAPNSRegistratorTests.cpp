@@ -1,11 +1,13 @@
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Services/APNs/APNService.h>
 #include <Mirevan/Services/APNs/ChatAPNSRegistrator.h>
+#include <Mirevan/Services/DatabaseStorage/PersonalBotModelProducer.h>
 #include <Mirevan/Tests/EntityStoreFixture.h>
 
 #include <CoreTesting/TemporaryHome.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Reactive/CurrentValueSubject.h>
+#include <Reactive/Scheduler.h>
 #include <Runtime/RunLoop.h>
 #include <Services/UserNotificationCenter.h>
 
@@ -24,15 +26,29 @@ protected:
     static platform::services::UserNotificationCenter& center() {
         return platform::services::UserNotificationCenter::current();
     }
+    // Stores a message, then waits until a change notification that saw it has reached the main
+    // thread the way the registrator's does, and lets what is queued there run.
     static void store(const std::string& clientId, std::int64_t authorship) {
-        auto message = std::make_shared<QZMessageEntity>();
-        message->clientId = clientId;
-        message->authorship = authorship;
         auto database = platform::db::DatabaseInstance::defaultInstance();
+        database->refresh();
+        const auto expected = database->objects<QZMessageEntity>().count() + 1;
+        std::size_t seen = 0;
+        auto probe = databaseChanges()
+                         .map([](const platform::Void&) {
+                             auto instance = platform::db::DatabaseInstance::defaultInstance();
+                             instance->refresh();
+                             return instance->objects<QZMessageEntity>().count();
+                         })
+                         .observeOn(platform::Scheduler::main())
+                         .startWithValues([&seen](std::size_t count) { seen = count; });
+        auto message = std::make_shared<QZMessageEntity>();
+        message->clientID = clientId;
+        message->authorship = authorship;
         database->write([&] { database->add(message); });
+        EXPECT_TRUE(platform::RunLoop::main()->runUntil([&] { return seen == expected; }, 10));
+        probe->dispose();
+        platform::RunLoop::main()->runUntilIdle();
     }
-    // Lets the store's notifications and the hops to the main thread run.
-    static void settle() { platform::RunLoop::main()->runUntil([] { return false; }, 0.3); }
 
     platform::TemporaryHome home;
     std::shared_ptr<APNService> service = std::make_shared<APNService>(nullptr);
@@ -46,14 +62,12 @@ TEST_F(ChatAPNSRegistratorTests, AsksOnceTheScreenWasShownAndTheUserHasWritten) 
 
     visible.send(true);
     visible.send(false);  // shown once counts, also when hidden again
-    settle();
     EXPECT_EQ(center().authorizationRequestCount(), 0) << "only the bot has written";
 
     store("mine", QZMessageEntity::authorshipOwn);
-    EXPECT_TRUE(platform::RunLoop::main()->runUntil([] { return center().authorizationRequestCount() == 1; }, 10));
+    EXPECT_EQ(center().authorizationRequestCount(), 1);
     store("mine-again", QZMessageEntity::authorshipOwn);
     visible.send(true);
-    settle();
     EXPECT_EQ(center().authorizationRequestCount(), 1);
 }
 
@@ -63,6 +77,5 @@ TEST_F(ChatAPNSRegistratorTests, AScreenReleasedBeforeTheUserWroteAsksNothing) {
     registrator->observing = registrator->observe(platform::AnyPublisher<bool>(visible));
     registrator.reset();
     store("mine", QZMessageEntity::authorshipOwn);
-    settle();
     EXPECT_EQ(center().authorizationRequestCount(), 0);
 }
