@@ -2,9 +2,13 @@
 #include <Mirevan/Services/APNs/APNService.h>
 #include <Mirevan/Services/APNs/ChatAPNSRegistrator.h>
 #include <Mirevan/Services/DatabaseStorage/PersonalBotModelProducer.h>
+#include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
 #include <Mirevan/Tests/EntityStoreFixture.h>
 
 #include <CoreTesting/TemporaryHome.h>
+
+#include <atomic>
+
 #include <ObjectStore/DatabaseInstance.h>
 #include <Reactive/CurrentValueSubject.h>
 #include <Reactive/Scheduler.h>
@@ -41,6 +45,11 @@ protected:
                          })
                          .observeOn(platform::Scheduler::main())
                          .startWithValues([&seen](std::size_t count) { seen = count; });
+        // Observations start on the store's thread: once a block queued there after them has run,
+        // they are in place and see the write.
+        std::atomic<bool> observing = false;
+        QZPrivateThreadScheduler::defaultScheduler()->schedule([&observing] { observing = true; });
+        EXPECT_TRUE(platform::RunLoop::main()->runUntil([&] { return observing.load(); }, 10));
         auto message = std::make_shared<QZMessageEntity>();
         message->clientID = clientId;
         message->authorship = authorship;
