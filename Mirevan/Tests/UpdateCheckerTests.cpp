@@ -1,6 +1,7 @@
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/GeneralEntities/UpdateChecker/UpdateChecker.h>
 #include <Mirevan/Networking/QZHTTPClient.h>
+#include <Mirevan/Services/Application/AppConfiguration.h>
 #include <Mirevan/Services/Application/AppStateObserver.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
 
@@ -108,7 +109,7 @@ TEST_F(UpdateCheckerTests, AForcedNoticeHasOnlyTheUpdateButtonForbidsTheSocketAn
     EXPECT_TRUE(settings->connectionForbiddenDueToForceUpdate.value());
     alerts[0]->actions[0].action();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].find("https://"), std::string::npos);
+    EXPECT_EQ(opened[0], AppConfiguration::appStorePageURL()->absoluteString());
 
     returnFromBackground();
     returnFromBackground();

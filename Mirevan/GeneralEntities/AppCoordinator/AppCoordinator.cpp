@@ -4,8 +4,8 @@
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/GeneralEntities/URLHandling/AppURLHandler.h>
 #include <Mirevan/Services/Application/AppConfiguration.h>
+#include <Mirevan/Services/Application/Localized.h>
 #include <Mirevan/Services/Users/UsersInteracting.h>
-#include <Mirevan/Utilities/Localized.h>
 
 #include <Analytics/Analytics.h>
 #include <Logger/Logger.h>
@@ -144,31 +144,34 @@ platform::Task<void> AppCoordinator::handleOnetimeToken(std::string token) {
                                    auth = screen->coordinator;
                            return auth ? std::optional(auth) : std::nullopt;
                        });
-    const auto auth = co_await singleValue(std::move(authScreens));
+    auto firstAuthScreen = singleValue(std::move(authScreens));
+    const auto auth = co_await std::move(firstAuthScreen);
     auth->signInWithOnetimeToken(token);
 }
 
 platform::Task<bool> AppCoordinator::confirmSignOutForLink() {
     if (deps_.confirmSignOutForLink) co_return co_await deps_.confirmSignOutForLink();
     const std::weak_ptr<AppCoordinator> weak = weak_from_this();
-    const bool confirmed =
-        co_await platform::withContinuation<bool>([weak](platform::Continuation<bool> answer) {
-            auto coordinator = weak.lock();
-            if (!coordinator) return answer.resume(false);
-            auto choose = [weak, answer](bool choice) {
-                return [weak, answer, choice] {
-                    if (auto coordinator = weak.lock()) coordinator->hideAlert();
-                    answer.resume(choice);
-                };
+    // Bound to locals before the await: g++ 12 destroys a temporary captured in a co_await twice.
+    std::function<void(platform::Continuation<bool>)> ask = [weak](platform::Continuation<bool> answer) {
+        auto coordinator = weak.lock();
+        if (!coordinator) return answer.resume(false);
+        auto choose = [weak, answer](bool choice) {
+            return [weak, answer, choice] {
+                if (auto coordinator = weak.lock()) coordinator->hideAlert();
+                answer.resume(choice);
             };
-            coordinator->showAlert(std::make_shared<AlertVM>(
-                localized("onetime_login_sign_out_title"), localized("onetime_login_sign_out_message"),
-                std::nullopt,
-                std::vector<AlertVM::Action>{
-                    {"cancel", AlertVM::Action::Style::cancel, localized("cancel"), choose(false)},
-                    {"sign_out", AlertVM::Action::Style::primary, localized("onetime_login_sign_out_action"),
-                     choose(true)}}));
-        });
+        };
+        coordinator->showAlert(std::make_shared<AlertVM>(
+            localized("onetime_login_sign_out_title"), localized("onetime_login_sign_out_message"),
+            std::nullopt,
+            std::vector<AlertVM::Action>{
+                {"cancel", AlertVM::Action::Style::cancel, localized("cancel"), choose(false)},
+                {"sign_out", AlertVM::Action::Style::primary, localized("onetime_login_sign_out_action"),
+                 choose(true)}}));
+    };
+    auto asked = platform::withContinuation<bool>(std::move(ask));
+    const bool confirmed = co_await std::move(asked);
     co_return confirmed;
 }
 

@@ -1,6 +1,6 @@
 #include <Mirevan/GeneralEntities/Flows/PlaceholderFlows.h>
 
-#include <Mirevan/Utilities/Localized.h>
+#include <Mirevan/Services/Application/Localized.h>
 
 #include <UI/Kit/Controllers/UIHostingController.h>
 #include <UI/UI.h>

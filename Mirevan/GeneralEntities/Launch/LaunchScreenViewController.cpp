@@ -5,6 +5,7 @@
 #include <Core/Bundle.h>
 #include <Media/LottieAnimationView.h>
 #include <Runtime/Continuation.h>
+#include <Runtime/DispatchQueue.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
 
 namespace mirevan {
@@ -39,9 +40,15 @@ platform::Task<void> LaunchScreenViewController::playLaunchAnimation() {
     if (logoView_->isAnimationPlaying()) co_return;
     // The player calls back once, whether the animation reached its end or was interrupted.
     const auto logo = logoView_;
-    co_await platform::withContinuationIgnoringCancellation<void>([logo](platform::Continuation<void> done) {
-        logo->play(0, 1, platform::media::LottieLoopMode::playOnce, [done](bool) { done.resume(); });
-    });
+    // The player may call back from inside a teardown (the view going away stops the play): the
+    // waiting caller goes on from the main queue, never inside that teardown. The wait is bound to a
+    // local first: g++ 12 destroys a temporary captured in a co_await expression twice.
+    std::function<void(platform::Continuation<void>)> playOnce = [logo](platform::Continuation<void> done) {
+        logo->play(0, 1, platform::media::LottieLoopMode::playOnce,
+                   [done](bool) { platform::DispatchQueue::main()->async([done] { done.resume(); }); });
+    };
+    auto played = platform::withContinuationIgnoringCancellation<void>(std::move(playOnce));
+    co_await std::move(played);
 }
 
 }  // namespace mirevan

@@ -1,7 +1,7 @@
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 
 #include <Mirevan/Services/Application/AppConfiguration.h>
-#include <Mirevan/Utilities/Localized.h>
+#include <Mirevan/Services/Application/Localized.h>
 
 #include <Logger/Logger.h>
 #include <Runtime/Guard.h>

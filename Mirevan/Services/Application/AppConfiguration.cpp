@@ -1,20 +1,15 @@
 #include <Mirevan/Services/Application/AppConfiguration.h>
 
-#include <Mirevan/Utilities/Localized.h>
+#include <CommonAssets/AppURLs.h>
 
 #include <Core/DateFormatter.h>
 
 namespace mirevan {
 
 namespace {
-// The build's settings of the maker's addresses.
-constexpr const char* kWebSite = "https://mirevan.example";
+// The maker's mail domain and store id; the web pages are the assets' fixed links.
 constexpr const char* kMailDomain = "mirevan.example";
 constexpr const char* kAppID = "1490331580";
-
-std::optional<platform::URL> urlAt(const std::string& path) {
-    return platform::URL::parse(kWebSite + path);
-}
 }  // namespace
 
 const std::string& AppConfiguration::mailServerAddress() {
@@ -22,36 +17,35 @@ const std::string& AppConfiguration::mailServerAddress() {
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::termsOfServiceURL() {
-    static const auto value = urlAt("/legal/terms");
+    static const auto value = std::optional<platform::URL>(AppURLs::terms());
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::privacyPolicyURL() {
-    static const auto value = urlAt("/legal/privacy-detailed");
+    static const auto value = std::optional<platform::URL>(AppURLs::detailedPrivacy());
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::creditsURL() {
-    static const auto value = urlAt("/legal/credits");
+    static const auto value = std::optional<platform::URL>(AppURLs::credits());
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::crossPlatformArticleURL() {
-    static const auto value = platform::URL::parse(localized("cross_platform_article_url"));
+    static const auto value = platform::URL::parse("https://mirevan.example/help/cross-platform");
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::appstoreReviewPage() {
-    static const auto value = platform::URL::parse(localized("appstore_review_page"));
+    static const auto value = std::optional<platform::URL>(AppURLs::writeReview());
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::supportPageURL() {
-    static const auto value = urlAt("/help");
+    static const auto value = std::optional<platform::URL>(AppURLs::helpCenter());
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::webVersionURL() {
-    static const auto value = platform::URL::parse("https://web.mirevan.example");
+    static const auto value = std::optional<platform::URL>(AppURLs::webApp());
     return value;
 }
 const std::optional<platform::URL>& AppConfiguration::appStorePageURL() {
-    static const auto value =
-        platform::URL::parse(std::string("https://apps.mirevan.example/app/id") + kAppID);
+    static const auto value = std::optional<platform::URL>(AppURLs::appStorePage());
     return value;
 }
 const std::string& AppConfiguration::appleAppID() {
