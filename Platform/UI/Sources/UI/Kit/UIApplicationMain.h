@@ -5,6 +5,7 @@
 
 #include <Core/URL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public:
     UIWindowScene& scene();
     // The window's title: the configured title, with the badge when there is one ("Mirevan (1)").
     std::string title() const;
+    // The SDL window's id, which its events carry.
+    std::uint32_t windowID() const;
     // The folder the screens are written to (offscreen only).
     std::optional<std::filesystem::path> screensFolder() const;
     std::size_t screensWritten() const;
