@@ -25,6 +25,7 @@
 #include <ObjectStore/Configuration.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <Services/NotificationBannerWindow.h>
 #include <UI/Kit/Controllers/UIHostingController.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIControls.h>
@@ -62,6 +63,9 @@ bool QZAppDelegate::applicationDidFinishLaunchingWithOptions(
     window_ = AppWindowsManager::shared()->getWindow(AppWindowType::root);
     waitingInitialSetupBlockList_.clear();
     APNService::buildSharedInstance(shared_from_this());
+    // The remote registration answers through this delegate; banners show above the window.
+    if (auto* scene = window_ ? window_->windowScene() : nullptr)
+        pushBanners_ = platform::services::installPushPlatform(application, *scene);
     QZAnalytics::setBuiltForTests(false);
     appComponent_ = std::make_shared<AppComponent>(injector_);
     if (configureComponents) configureComponents(*appComponent_);

@@ -76,6 +76,8 @@ private:
 
     std::shared_ptr<QZObjectInjector> injector_;
     std::shared_ptr<platform::ui::UIWindow> window_;
+    // Notification banners, above the window.
+    std::shared_ptr<platform::ui::UIWindow> pushBanners_;
     std::vector<std::function<void()>> waitingInitialSetupBlockList_;
     bool passedInitialSetup_ = false;
     std::shared_ptr<platform::ui::UIView> sceneSnapshot_;

@@ -18,9 +18,9 @@ namespace platform::services {
 namespace {
 
 // The names the application loop posts its state changes under.
-constexpr const char* kDidBecomeActive = "ApplicationDidBecomeActiveNotification";
-constexpr const char* kWillResignActive = "ApplicationWillResignActiveNotification";
-constexpr const char* kDidEnterBackground = "ApplicationDidEnterBackgroundNotification";
+constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
+constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
+constexpr const char* kDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
 
 // The person's decision, as kept in the sandbox.
 struct Decision {
@@ -106,6 +106,14 @@ NotificationContent contentFrom(const JSONValue& userInfo, std::string text) {
     return content;
 }
 
+// Takes a banner away on the main queue, after whatever runs now: often the banner's own click.
+void withdrawLater(const std::shared_ptr<NotificationBannerPresenting>& presenter, std::string identifier) {
+    DispatchQueue::main()->async(std::weak_ptr(presenter),
+                                 [identifier = std::move(identifier)](NotificationBannerPresenting& shownBy) {
+                                     shownBy.withdraw(identifier);
+                                 });
+}
+
 }  // namespace
 
 struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotificationCenter::State> {
@@ -113,7 +121,7 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
     std::weak_ptr<UserNotificationCenterDelegate> delegate;
     std::vector<NotificationCategory> categories;
     std::vector<UserNotification> delivered;
-    std::shared_ptr<NotificationBannerPresenting> presenter;
+    std::weak_ptr<NotificationBannerPresenting> presenter;
     bool active = false;
     bool answerGranted = true;
     std::optional<ErrorObject> answerError;
@@ -134,7 +142,7 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
         {
             std::lock_guard lock(mutex);
             delivered.push_back(notification);
-            shownBy = presenter;
+            shownBy = presenter.lock();
         }
         if (!shownBy) return;
         const std::string identifier = notification.request.identifier;
@@ -156,12 +164,12 @@ struct UserNotificationCenter::State : std::enable_shared_from_this<UserNotifica
             if (found == delivered.end()) return;
             answered = std::move(*found);
             delivered.erase(found);
-            shownBy = presenter;
+            shownBy = presenter.lock();
             tellsDelegate = action == kNotificationDefaultActionIdentifier ||
                             (categoryOptions(answered->request.content.categoryIdentifier) &
                              NotificationCategoryOptions::customDismissAction);
         }
-        if (shownBy) shownBy->withdraw(identifier);
+        if (shownBy) withdrawLater(shownBy, identifier);
         if (!tellsDelegate) return;
         NotificationResponse response{std::move(*answered), std::string(action)};
         DispatchQueue::main()->async(weak_from_this(), [response = std::move(response)](State& state) {
@@ -272,6 +280,8 @@ void UserNotificationCenter::deliverRemoteNotification(const std::string& userIn
     notification.request.content = contentFrom(parsed, userInfo);
     {
         std::lock_guard lock(state_->mutex);
+        // Decided as it arrives: what the person allowed at that moment.
+        if (!allowsBanners(readDecision())) return;
         notification.request.identifier = "notification-" + std::to_string(state_->nextIdentifier++);
     }
     DispatchQueue::main()->async(
@@ -309,7 +319,7 @@ void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std:
     std::vector<std::string> removed;
     {
         std::lock_guard lock(state_->mutex);
-        shownBy = state_->presenter;
+        shownBy = state_->presenter.lock();
         std::erase_if(state_->delivered, [&](const UserNotification& n) {
             const bool listed =
                 std::find(identifiers.begin(), identifiers.end(), n.request.identifier) != identifiers.end();
@@ -318,7 +328,7 @@ void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std:
         });
     }
     if (shownBy)
-        for (const auto& identifier : removed) shownBy->withdraw(identifier);
+        for (const auto& identifier : removed) withdrawLater(shownBy, identifier);
 }
 
 void UserNotificationCenter::removeAllDeliveredNotifications() {

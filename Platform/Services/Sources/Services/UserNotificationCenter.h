@@ -59,7 +59,8 @@ public:
     void openNotification(const std::string& identifier);
     void dismissNotification(const std::string& identifier);
 
-    // Where banners appear; none: notifications are only kept as delivered.
+    // Where banners appear, held weakly (the window that shows them belongs to the application);
+    // none: notifications are only kept as delivered.
     void setBannerPresenter(std::shared_ptr<NotificationBannerPresenting> presenter);
 
     bool isApplicationActive() const;

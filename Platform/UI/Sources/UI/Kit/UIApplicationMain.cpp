@@ -1,10 +1,12 @@
 #include <UI/Kit/UIApplicationMain.h>
 
+#include <UI/Kit/Hosting.h>
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 #include <UI/Kit/URLHandOver.h>
 #include <UI/MainTimer.h>
 #include <UI/ScreenWindow.h>
+#include <UI/TextInput.h>
 
 #include <Core/FileManager.h>
 #include <Runtime/Clock.h>
@@ -63,6 +65,29 @@ std::filesystem::path defaultScreensFolder() {
     return base / ("mirevan-screens-" + std::to_string(::getpid()));
 }
 
+// Where typed keys go: the key window's editing text view, else a focused text input of a
+// declarative view hosted in it.
+struct KeyTarget {
+    UITextInputView* view = nullptr;
+    TextInputSystem* declarative = nullptr;
+};
+
+TextInputSystem* focusedHostedInput(UIView& view) {
+    if (auto* hosting = dynamic_cast<UIHostingView*>(&view);
+        hosting && hosting->host().textInput().firstResponder())
+        return &hosting->host().textInput();
+    for (const auto& subview : view.subviews())
+        if (auto* found = focusedHostedInput(*subview)) return found;
+    return nullptr;
+}
+
+KeyTarget keyTarget() {
+    UIWindow* window = UIWindow::keyWindow();
+    if (!window) return {};
+    if (auto* view = dynamic_cast<UITextInputView*>(window->firstResponder())) return {view, nullptr};
+    return {nullptr, focusedHostedInput(*window)};
+}
+
 }  // namespace
 
 struct ApplicationLoop::Impl {
@@ -109,12 +134,23 @@ bool ApplicationLoop::handOver(const std::vector<URL>& urls, const std::filesyst
     return URLHandOver::send(urls, home);
 }
 
+bool ApplicationLoop::handOverCommandLine(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    return handOver(urlsInArguments(arguments), FileManager::defaultManager().homeDirectory());
+}
+
 UIWindowScene& ApplicationLoop::scene() {
     return *impl_->scene;
 }
 
 std::string ApplicationLoop::title() const {
-    return impl_->screen ? impl_->screen->title() : impl_->configuration.title;
+    int badge = UIApplication::shared().applicationIconBadgeNumber();
+    const auto& title = impl_->configuration.title;
+    return badge > 0 ? title + " (" + std::to_string(badge) + ")" : title;
+}
+
+std::uint32_t ApplicationLoop::windowID() const {
+    return impl_->screen ? impl_->screen->windowID() : 0;
 }
 
 std::optional<std::filesystem::path> ApplicationLoop::screensFolder() const {
@@ -300,22 +336,28 @@ void ApplicationLoop::handle(const void* event) {
                 hit->onScrollWheel({e.wheel.preciseX * kPointsPerNotch, -e.wheel.preciseY * kPointsPerNotch});
             break;
         }
-        case SDL_TEXTINPUT:
-            if (auto* key = UIWindow::keyWindow())
-                if (auto* input = dynamic_cast<UITextInputView*>(key->firstResponder()))
-                    input->insertText(e.text.text);
+        case SDL_TEXTINPUT: {
+            auto target = keyTarget();
+            if (target.view) target.view->insertText(e.text.text);
+            if (target.declarative) target.declarative->typeText(e.text.text);
             break;
+        }
         case SDL_KEYDOWN: {
             auto mods = e.key.keysym.mod;
-            if (e.key.keysym.sym == SDLK_s && (mods & KMOD_CTRL) && (mods & KMOD_SHIFT)) {
+            auto sym = e.key.keysym.sym;
+            if (sym == SDLK_s && (mods & KMOD_CTRL) && (mods & KMOD_SHIFT)) {
                 UIWindow::sendMotion(UIEventSubtype::motionShake);
                 break;
             }
-            auto* key = UIWindow::keyWindow();
-            auto* input = key ? dynamic_cast<UITextInputView*>(key->firstResponder()) : nullptr;
-            if (!input) break;
-            if (e.key.keysym.sym == SDLK_BACKSPACE) input->deleteBackward();
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input->returnKey();
+            auto target = keyTarget();
+            if (sym == SDLK_BACKSPACE) {
+                if (target.view) target.view->deleteBackward();
+                if (target.declarative) target.declarative->deleteBackward();
+            }
+            if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+                if (target.view) target.view->returnKey();
+                if (target.declarative) target.declarative->pressReturn();
+            }
             break;
         }
         default:

@@ -5,6 +5,7 @@
 
 #include <Core/URL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     static std::vector<URL> urlsInArguments(const std::vector<std::string>& arguments);
     // Hands `urls` to the program running on `home`; false when none runs there.
     static bool handOver(const std::vector<URL>& urls, const std::filesystem::path& home);
+    // The same for a command line and the sandbox's home: a program's entry may ask first, before it
+    // builds anything, and end with 0 when the running program took the URLs.
+    static bool handOverCommandLine(int argc, char** argv);
 
     // Opens the window and the scene, launches the delegate (the first URL of the command line in
     // the launch options), makes the application active and starts the frames (60 Hz on the platform
@@ -68,6 +72,8 @@ public:
     UIWindowScene& scene();
     // The window's title: the configured title, with the badge when there is one ("Mirevan (1)").
     std::string title() const;
+    // The SDL window's id, which its events carry.
+    std::uint32_t windowID() const;
     // The folder the screens are written to (offscreen only).
     std::optional<std::filesystem::path> screensFolder() const;
     std::size_t screensWritten() const;
