@@ -42,8 +42,8 @@ endif()
 option(MIREVAN_UNITY_TESTS "Compile test files together in batches" OFF)
 set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Test files per unit when MIREVAN_UNITY_TESTS is on")
 # Test programs whose files still share helper names (ten UI tests each declare a `Screen`
-# controller): one unit per file until their helpers are named apart.
-set(MIREVAN_UNITY_TESTS_EXCEPT UITests)
+# controller, three service tests a `waitFor`): one unit per file until their helpers are named apart.
+set(MIREVAN_UNITY_TESTS_EXCEPT UITests ServicesTests)
 
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
