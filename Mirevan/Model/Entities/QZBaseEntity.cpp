@@ -5,7 +5,6 @@
 #include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/ObjectSchema.h>
 
-#include <sstream>
 
 namespace mirevan {
 namespace {
@@ -15,31 +14,34 @@ namespace db = platform::db;
 
 std::vector<std::string> split(const std::string& keyPath) {
     std::vector<std::string> parts;
-    std::stringstream stream(keyPath);
-    for (std::string part; std::getline(stream, part, '.');) parts.push_back(part);
+    std::string::size_type start = 0;
+    for (auto dot = keyPath.find('.'); dot != std::string::npos; dot = keyPath.find('.', start)) {
+        parts.emplace_back(keyPath, start, dot - start);
+        start = dot + 1;
+    }
+    parts.emplace_back(keyPath, start);
     return parts;
 }
 
-const json* find(const json& root, const std::string& keyPath) {
+const json* find(const json& root, const std::vector<std::string>& keys) {
     const json* node = &root;
-    for (const auto& part : split(keyPath)) {
+    for (const auto& key : keys) {
         if (!node->is_object()) return nullptr;
-        const auto it = node->find(part);
+        const auto it = node->find(key);
         if (it == node->end()) return nullptr;
         node = &*it;
     }
     return node;
 }
 
-void put(json& root, const std::string& keyPath, json value) {
+void put(json& root, const std::vector<std::string>& keys, json value) {
     json* node = &root;
-    const auto parts = split(keyPath);
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        auto& next = (*node)[parts[i]];
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        auto& next = (*node)[keys[i]];
         if (!next.is_object()) next = json::object();
         node = &next;
     }
-    (*node)[parts.back()] = std::move(value);
+    (*node)[keys.back()] = std::move(value);
 }
 
 bool isEmpty(const db::Value& value) {
@@ -79,6 +81,15 @@ struct UntypedList : db::ListBase {
 
 }  // namespace
 
+JSONKeyMapping::JSONKeyMapping(std::string property, std::string keyPath,
+                               std::function<void(QZBaseEntity&, const platform::JSONValue&)> read,
+                               std::function<platform::JSONValue(const QZBaseEntity&)> write)
+    : property(std::move(property)),
+      keyPath(std::move(keyPath)),
+      keys(split(this->keyPath)),
+      read(std::move(read)),
+      write(std::move(write)) {}
+
 const JSONKeyPathTable& QZBaseEntity::JSONKeyPathsByPropertyKey() const {
     static const JSONKeyPathTable none;
     return none;
@@ -87,7 +98,7 @@ const JSONKeyPathTable& QZBaseEntity::JSONKeyPathsByPropertyKey() const {
 void QZBaseEntity::fillFromJSON(const json& object) {
     if (!object.is_object()) mapping::mismatch("a JSON object", object);
     for (const auto& row : JSONKeyPathsByPropertyKey()) {
-        const auto* value = find(object, row.keyPath);
+        const auto* value = find(object, row.keys);
         if (!value || value->is_null()) continue;
         try {
             row.read(*this, *value);
@@ -102,7 +113,7 @@ json QZBaseEntity::toJSON() const {
     auto object = json::object();
     for (const auto& row : JSONKeyPathsByPropertyKey()) {
         auto value = row.write(*this);
-        if (!value.is_null()) put(object, row.keyPath, std::move(value));
+        if (!value.is_null()) put(object, row.keys, std::move(value));
     }
     return object;
 }

@@ -44,7 +44,7 @@ struct CommitObserver final : Registration {
 
 void DatabaseInstance::refresh() {
     impl_->checkThread();
-    impl_->deliver();
+    impl_->deliver(true);
 }
 
 NotificationToken DatabaseInstance::observe(std::function<void()> block) {
@@ -116,11 +116,11 @@ void DatabaseInstance::Impl::schedule() {
     if (!inbox->hasPending || inbox->posted) return;
     inbox->posted = true;
     loop->post([weak = self->weak_from_this()] {
-        if (auto database = weak.lock()) database->impl_->deliver();
+        if (auto database = weak.lock()) database->impl_->deliver(false);
     });
 }
 
-void DatabaseInstance::Impl::deliver() {
+void DatabaseInstance::Impl::deliver(bool explicitly) {
     if (writing) {
         // The commit or cancel of this write schedules the delivery again.
         std::lock_guard lock(inbox->mutex);
@@ -136,7 +136,14 @@ void DatabaseInstance::Impl::deliver() {
         inbox->posted = false;
     }
     endRead();
-    ++generation;
+    if (!committed && !explicitly) return;  // an explicit refresh took the announcement first
+    // Only what the commits changed is read again; an explicit refresh may move past commits not
+    // announced yet, so everything is.
+    if (explicitly) {
+        changedEverything();
+    } else {
+        for (const auto& entry : changed.rows) changedClass(entry.first);
+    }
 
     const auto current = observers;
     for (const auto& observer : current) {
@@ -145,7 +152,7 @@ void DatabaseInstance::Impl::deliver() {
         // A commit that touched none of the classes the query reads cannot change its rows. (An
         // explicit refresh with nothing pending may still move past commits not announced yet.)
         if (committed) {
-            const auto& classes = results.compiled().classes;
+            const auto& classes = results.compiled().classes();
             if (std::none_of(classes.begin(), classes.end(),
                              [&](const auto& name) { return changed.rows.count(name); }))
                 continue;
