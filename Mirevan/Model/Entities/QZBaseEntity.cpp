@@ -5,6 +5,7 @@
 #include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/ObjectSchema.h>
 
+#include <string_view>
 
 namespace mirevan {
 namespace {
@@ -12,36 +13,41 @@ namespace {
 using json = nlohmann::json;
 namespace db = platform::db;
 
-std::vector<std::string> split(const std::string& keyPath) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (auto dot = keyPath.find('.'); dot != std::string::npos; dot = keyPath.find('.', start)) {
-        parts.emplace_back(keyPath, start, dot - start);
+// Key paths are walked name by name as views into the path: a lookup runs for every row of the
+// table in every object mapped, so it allocates nothing.
+template <class Visit>
+void forEachName(std::string_view keyPath, Visit&& visit) {
+    for (std::size_t start = 0;;) {
+        const auto dot = keyPath.find('.', start);
+        const bool last = dot == std::string_view::npos;
+        if (!visit(keyPath.substr(start, last ? std::string_view::npos : dot - start), last)) return;
+        if (last) return;
         start = dot + 1;
     }
-    parts.emplace_back(keyPath, start);
-    return parts;
 }
 
-const json* find(const json& root, const std::vector<std::string>& keys) {
+const json* find(const json& root, std::string_view keyPath) {
     const json* node = &root;
-    for (const auto& key : keys) {
-        if (!node->is_object()) return nullptr;
-        const auto it = node->find(key);
-        if (it == node->end()) return nullptr;
-        node = &*it;
-    }
+    forEachName(keyPath, [&](std::string_view name, bool) {
+        const auto it = node->is_object() ? node->find(name) : node->end();
+        node = it == node->end() ? nullptr : &*it;
+        return node != nullptr;
+    });
     return node;
 }
 
-void put(json& root, const std::vector<std::string>& keys, json value) {
+void put(json& root, std::string_view keyPath, json value) {
     json* node = &root;
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        auto& next = (*node)[keys[i]];
-        if (!next.is_object()) next = json::object();
-        node = &next;
-    }
-    (*node)[keys.back()] = std::move(value);
+    forEachName(keyPath, [&](std::string_view name, bool last) {
+        auto& next = (*node)[std::string(name)];
+        if (last) {
+            next = std::move(value);
+        } else {
+            if (!next.is_object()) next = json::object();
+            node = &next;
+        }
+        return true;
+    });
 }
 
 bool isEmpty(const db::Value& value) {
@@ -81,15 +87,6 @@ struct UntypedList : db::ListBase {
 
 }  // namespace
 
-JSONKeyMapping::JSONKeyMapping(std::string property, std::string keyPath,
-                               std::function<void(QZBaseEntity&, const platform::JSONValue&)> read,
-                               std::function<platform::JSONValue(const QZBaseEntity&)> write)
-    : property(std::move(property)),
-      keyPath(std::move(keyPath)),
-      keys(split(this->keyPath)),
-      read(std::move(read)),
-      write(std::move(write)) {}
-
 const JSONKeyPathTable& QZBaseEntity::JSONKeyPathsByPropertyKey() const {
     static const JSONKeyPathTable none;
     return none;
@@ -98,7 +95,7 @@ const JSONKeyPathTable& QZBaseEntity::JSONKeyPathsByPropertyKey() const {
 void QZBaseEntity::fillFromJSON(const json& object) {
     if (!object.is_object()) mapping::mismatch("a JSON object", object);
     for (const auto& row : JSONKeyPathsByPropertyKey()) {
-        const auto* value = find(object, row.keys);
+        const auto* value = find(object, row.keyPath);
         if (!value || value->is_null()) continue;
         try {
             row.read(*this, *value);
@@ -113,7 +110,7 @@ json QZBaseEntity::toJSON() const {
     auto object = json::object();
     for (const auto& row : JSONKeyPathsByPropertyKey()) {
         auto value = row.write(*this);
-        if (!value.is_null()) put(object, row.keys, std::move(value));
+        if (!value.is_null()) put(object, row.keyPath, std::move(value));
     }
     return object;
 }

@@ -29,15 +29,8 @@ class QZBaseEntity;
 // One row of an entity's JSON key-path table: the property, its dotted JSON key path, and how the
 // value at that path is read into the entity and written back.
 struct JSONKeyMapping {
-    JSONKeyMapping(std::string property, std::string keyPath,
-                   std::function<void(QZBaseEntity&, const platform::JSONValue&)> read,
-                   std::function<platform::JSONValue(const QZBaseEntity&)> write);
-
     std::string property;
     std::string keyPath;
-    // The key path's names, split once when the table is built: mapping looks every row up in
-    // every object it reads.
-    std::vector<std::string> keys;
     // Sets the property from the JSON value found at the key path (never called for absent or null
     // values). Throws QZMappingError when the value does not fit the property.
     std::function<void(QZBaseEntity&, const platform::JSONValue&)> read;

@@ -33,7 +33,9 @@ struct Observer final : Registration {
     std::function<void()> databaseBlock;
     std::optional<ResultsBase> results;
     std::function<void(const ResultsBase&, const CollectionChange&)> resultsBlock;
+    // The rows last delivered, with their sort keys, so a commit's changes can be placed among them.
     std::vector<std::int64_t> lastRows;
+    std::vector<std::vector<Value>> lastKeys;
     bool initialDelivered = false;
 };
 
@@ -97,6 +99,15 @@ struct DatabaseInstance::Impl {
     // whatever has been announced.
     void deliver(bool explicitly);
     void deliverInitial(const std::shared_ptr<detail::Observer>& observer);
+    // The observed query's rows and sort keys, read whole.
+    void readRows(const ResultsBase& results, std::vector<std::int64_t>& rows,
+                  std::vector<std::vector<Value>>& keys);
+    // The observed query's rows after a commit, from the rows it changed alone: false when that
+    // cannot tell (a class it joins changed, every row may have gone, or rows past a limit may enter).
+    bool followChanges(const detail::Observer& observer, const detail::ChangeSet& changed,
+                       std::vector<std::int64_t>& rows, std::vector<std::vector<Value>>& keys);
+    // Gives the results the rows just read, so the observer's block reads them without a query.
+    void adoptRows(const ResultsBase& results, const std::vector<std::int64_t>& rows) const;
     void prune();
 
     Configuration configuration;

@@ -424,16 +424,24 @@ CompiledQuery compileQuery(const Layout& layout, const Table& table, const std::
                  Parser(predicates[i], i, joins, *plan, query.bindings).parse();
     }
     std::string order = " ORDER BY ";
+    std::string keys;
     for (const auto& descriptor : sort) {
         const auto column = joins.resolve(descriptor.keyPath);
         if (column.property->isList()) invalid("cannot sort by the list '" + descriptor.keyPath + "'");
         order += column.sql + (descriptor.ascending ? " ASC, " : " DESC, ");
+        keys += ", " + column.sql;
+        plan->ascending.push_back(descriptor.ascending);
     }
     order += "t0._row";
-    plan->sql = "SELECT t0._row FROM " + table.name + " t0" + joins.sql() + where + order;
+    const auto from = " FROM " + table.name + " t0" + joins.sql();
+    const auto bound = limit ? " LIMIT " + std::to_string(*limit) : std::string();
+    plan->sql = "SELECT t0._row" + from + where + order + bound;
+    plan->keyedSql = "SELECT t0._row" + keys + from + where + order + bound;
+    plan->changedSql = "SELECT t0._row" + keys + from + (where.empty() ? " WHERE " : where + " AND ") +
+                       "t0._row IN (SELECT value FROM json_each(?))";
     plan->classes = joins.classes();
     plan->classes.push_back(table.schema->className());
-    if (limit) plan->sql += " LIMIT " + std::to_string(*limit);
+    plan->limit = limit;
     query.plan = std::move(plan);
     return query;
 }

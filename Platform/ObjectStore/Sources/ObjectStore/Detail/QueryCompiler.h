@@ -29,6 +29,13 @@ struct QueryPlan {
         Value literal;
     };
     std::vector<Binding> bindings;
+
+    // For following the results through changes: the same query with the sort keys after each row,
+    // and the rows of a set (a JSON array bound after the query's own values) that match, with theirs.
+    std::string keyedSql;
+    std::string changedSql;
+    std::vector<bool> ascending;  // per sort key
+    std::optional<std::size_t> limit;
 };
 
 struct CompiledQuery {
