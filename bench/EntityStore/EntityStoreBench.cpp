@@ -162,10 +162,11 @@ void BM_RawImport10000InOneTransaction(benchmark::State& state) {
             auto* insertMessage = insert("QZMessageEntity", messageColumns);
             sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (int c = 0; c < chats; ++c)
-                sqlite3_exec(raw,
-                             ("INSERT INTO \"QZChatEntity\" (\"id\") VALUES ('chat-" + std::to_string(c) + "')")
-                                 .c_str(),
-                             nullptr, nullptr, nullptr);
+                sqlite3_exec(
+                    raw,
+                    ("INSERT INTO \"QZChatEntity\" (\"id\") VALUES ('chat-" + std::to_string(c) + "')")
+                        .c_str(),
+                    nullptr, nullptr, nullptr);
             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
             const auto messages = makePage(0, count);
             state.ResumeTiming();
@@ -193,19 +194,29 @@ void BM_RawImport10000InOneTransaction(benchmark::State& state) {
                     const auto text = [&](const std::string& value) {
                         sqlite3_bind_text(insertMessage, index, value.c_str(), -1, SQLITE_TRANSIENT);
                     };
-                    if (name == "clientID") text(message.clientID);
-                    else if (name == "serverID") text(*message.serverID);
-                    else if (name == "parentChatId") text(*message.parentChatId);
-                    else if (name == "authorID") text(*message.authorID);
-                    else if (name == "nature") text(*message.nature);
+                    if (name == "clientID")
+                        text(message.clientID);
+                    else if (name == "serverID")
+                        text(*message.serverID);
+                    else if (name == "parentChatId")
+                        text(*message.parentChatId);
+                    else if (name == "authorID")
+                        text(*message.authorID);
+                    else if (name == "nature")
+                        text(*message.nature);
                     else if (name == "date")
                         sqlite3_bind_double(insertMessage, index, message.date.timeIntervalSince1970());
-                    else if (name == "dateOrder") sqlite3_bind_int64(insertMessage, index, message.dateOrder);
-                    else if (name == "status") sqlite3_bind_int64(insertMessage, index, 5);
-                    else if (name == "content") sqlite3_bind_int64(insertMessage, index, content);
+                    else if (name == "dateOrder")
+                        sqlite3_bind_int64(insertMessage, index, message.dateOrder);
+                    else if (name == "status")
+                        sqlite3_bind_int64(insertMessage, index, 5);
+                    else if (name == "content")
+                        sqlite3_bind_int64(insertMessage, index, content);
                     else if (name == "parentChat")
-                        sqlite3_bind_int64(insertMessage, index, std::stoi(message.parentChatId->substr(5)) + 1);
-                    else sqlite3_bind_null(insertMessage, index);
+                        sqlite3_bind_int64(insertMessage, index,
+                                           std::stoi(message.parentChatId->substr(5)) + 1);
+                    else
+                        sqlite3_bind_null(insertMessage, index);
                 }
                 sqlite3_step(insertMessage);
                 sqlite3_reset(insertMessage);
@@ -238,7 +249,8 @@ std::string messagePageText() {
               {"nature", n % 2 ? "Robot" : "Customer"},
               {"timestamp", timestamp},
               {"customized", false},
-              {"permitted_actions", {"Like", "Downvote", "Upvote", "Love", "Funny", "Meaningless", "Offensive"}}}},
+              {"permitted_actions",
+               {"Like", "Downvote", "Upvote", "Love", "Funny", "Meaningless", "Offensive"}}}},
             {"content",
              {{"type", "text"},
               {"text", "Message number " + std::to_string(n) + " of the benchmark conversation."},

@@ -236,7 +236,7 @@ protected:
     struct Observed {
         std::function<db::Results<Message>()> query;
         db::NotificationToken token;
-        std::vector<std::string> rows;          // as the last delivery left them
+        std::vector<std::string> rows;           // as the last delivery left them
         std::vector<std::string> deliveredRows;  // what the results held in the last callback
         std::optional<db::CollectionChange> change;
     };
@@ -313,14 +313,18 @@ TEST_F(NotificationAgreementTests, ChangesAgreeWithAFreshQueryOverRandomWrites) 
         platform::RunLoop::main()->runUntilIdle();
 
         std::vector<Observed> observed(7);
-        observed[0].query = [&] { return database->objects<Message>().sorted({{"date", false}, {"dateOrder", false}}); };
+        observed[0].query = [&] {
+            return database->objects<Message>().sorted({{"date", false}, {"dateOrder", false}});
+        };
         observed[1].query = [&] {
             return database->objects<Message>()
                 .where("parentChat.id = %@", "A")
                 .sorted({{"date", false}, {"dateOrder", false}})
                 .limit(5);
         };
-        observed[2].query = [&] { return database->objects<Message>().where("status IN {1, 4}").sorted("clientID"); };
+        observed[2].query = [&] {
+            return database->objects<Message>().where("status IN {1, 4}").sorted("clientID");
+        };
         observed[3].query = [&] { return database->objects<Message>().where("date >= 20"); };
         observed[4].query = [&] {
             return database->objects<Message>().where("parentChat.unreadCount > 0").sorted("parentChat.id");
@@ -328,12 +332,15 @@ TEST_F(NotificationAgreementTests, ChangesAgreeWithAFreshQueryOverRandomWrites) 
         observed[5].query = [&] {
             return database->objects<Message>().sorted({{"date", true}, {"dateOrder", false}}).limit(4);
         };
-        observed[6].query = [&] { return database->objects<Message>().where("status < 3").sorted("serverID").limit(3); };
+        observed[6].query = [&] {
+            return database->objects<Message>().where("status < 3").sorted("serverID").limit(3);
+        };
         for (auto& o : observed) {
-            o.token = o.query().observe([&o](const db::Results<Message>& results, const db::CollectionChange& change) {
-                o.deliveredRows = ids(results);
-                if (!change.initial) o.change = change;
-            });
+            o.token = o.query().observe(
+                [&o](const db::Results<Message>& results, const db::CollectionChange& change) {
+                    o.deliveredRows = ids(results);
+                    if (!change.initial) o.change = change;
+                });
         }
         platform::RunLoop::main()->runUntilIdle();
 
@@ -355,8 +362,10 @@ TEST_F(NotificationAgreementTests, ChangesAgreeWithAFreshQueryOverRandomWrites) 
                     const std::int64_t unread = pick(3);
                     if (kind == 0 || kind == 1) {
                         // A new message, or new values for a stored one.
-                        const auto id = kind == 0 ? "m" + std::to_string(next++)
-                                                  : stored[static_cast<std::size_t>(pick(static_cast<int>(stored.size())))];
+                        const auto id =
+                            kind == 0
+                                ? "m" + std::to_string(next++)
+                                : stored[static_cast<std::size_t>(pick(static_cast<int>(stored.size())))];
                         if (kind == 0) stored.push_back(id);
                         written.insert(id);
                         writes.push_back([=](db::DatabaseInstance& d) {
@@ -390,7 +399,8 @@ TEST_F(NotificationAgreementTests, ChangesAgreeWithAFreshQueryOverRandomWrites) 
                         });
                     } else {
                         // Deleting a chat empties the links to it, which writes its messages.
-                        for (const auto& message : database->objects<Message>().where("parentChat.id = %@", chatId))
+                        for (const auto& message :
+                             database->objects<Message>().where("parentChat.id = %@", chatId))
                             if (message) written.insert(message->clientID);
                         writes.push_back([=](db::DatabaseInstance& d) {
                             if (auto chat = d.object<Chat>(chatId)) d.remove(*chat);

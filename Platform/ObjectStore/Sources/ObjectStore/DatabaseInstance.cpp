@@ -170,7 +170,8 @@ std::vector<std::int64_t> DatabaseInstance::Impl::linkTargets(const Table& table
     return targets;
 }
 
-bool DatabaseInstance::Impl::unchangedSince(std::uint64_t readAt, const std::vector<std::string>& classes) const {
+bool DatabaseInstance::Impl::unchangedSince(std::uint64_t readAt,
+                                            const std::vector<std::string>& classes) const {
     if (readAt == tick) return true;
     if (readAt < everythingChanged) return false;
     for (const auto& className : classes)
@@ -376,10 +377,31 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         }
         return index;
     };
+    // A row that already holds these values is not written again (a chat stored anew with each of its
+    // messages); it still counts as changed, so observers hear of it as before.
+    const auto storedAlready = [&] {
+        auto statement = connection.prepare(table.selectRow);
+        statement->bindInteger(1, row);
+        if (!statement->step()) return false;
+        std::size_t link = 0;
+        for (std::size_t i = 0; i < table.columns.size(); ++i) {
+            const auto* column = table.columns[i];
+            const int index = static_cast<int>(i);
+            if (column->isLink()) {
+                const auto stored = statement->isNull(index) ? 0 : statement->integer(index);
+                if (stored != after[link++]) return false;
+            } else if (!(statement->column(index) == column->get(*object))) {
+                return false;
+            }
+        }
+        return true;
+    };
     bool exists = false;
     if (row) {
         if (table.updateRow.empty()) {
             exists = rowExists(table, row);
+        } else if (storedAlready()) {
+            exists = true;
         } else {
             auto statement = connection.prepare(table.updateRow);
             statement->bindInteger(bindColumns(*statement), row);

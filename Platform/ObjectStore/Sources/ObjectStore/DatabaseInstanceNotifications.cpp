@@ -57,7 +57,8 @@ int compare(const Value& a, const Value& b) {
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
         case 1: {
-            if (a.integer() && b.integer()) return *a.integer() < *b.integer() ? -1 : *b.integer() < *a.integer();
+            if (a.integer() && b.integer())
+                return *a.integer() < *b.integer() ? -1 : *b.integer() < *a.integer();
             const double x = a.number();
             const double y = b.number();
             return x < y ? -1 : y < x;
@@ -312,8 +313,8 @@ bool DatabaseInstance::Impl::followChanges(const detail::Observer& observer, con
             const auto m = order[match++];
             // Rows past a full window were never read: a changed row placed after the window's old end
             // may belong behind one of them.
-            if (windowWasFull && detail::comesBefore(lastRows.back(), lastKeys.back(), matchRows[m], matchKeys[m],
-                                                     plan.ascending))
+            if (windowWasFull && detail::comesBefore(lastRows.back(), lastKeys.back(), matchRows[m],
+                                                     matchKeys[m], plan.ascending))
                 return false;
             rows.push_back(matchRows[m]);
             keys.push_back(std::move(matchKeys[m]));
@@ -328,7 +329,8 @@ bool DatabaseInstance::Impl::followChanges(const detail::Observer& observer, con
     return !(windowWasFull && rows.size() < room);
 }
 
-void DatabaseInstance::Impl::adoptRows(const ResultsBase& results, const std::vector<std::int64_t>& rows) const {
+void DatabaseInstance::Impl::adoptRows(const ResultsBase& results,
+                                       const std::vector<std::int64_t>& rows) const {
     results.rows_ = rows;
     results.evaluatedAt_ = tick;
 }

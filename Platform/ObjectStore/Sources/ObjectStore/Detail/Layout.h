@@ -17,7 +17,7 @@ std::string quoted(const std::string& name);
 
 struct ListTable {
     const Property* property;
-    std::string name;  // quoted
+    std::string name;           // quoted
     std::string selectTargets;  // of one owner, in order
     std::string insertEntry;    // owner, position, target
     std::string deleteOwner;    // every entry of one owner
@@ -63,6 +63,8 @@ public:
     // Describes every table and column; a stored file with another fingerprint needs migration.
     const std::string& fingerprint() const { return fingerprint_; }
     std::vector<std::string> createStatements() const;
+    // The indices the classes ask for, made when missing.
+    std::vector<std::string> indexStatements() const;
 
 private:
     std::vector<std::unique_ptr<Table>> tables_;
