@@ -18,26 +18,7 @@ namespace platform {
 
 namespace {
 thread_local bool onGlobalPool = false;
-// A job handed over by the job a pool thread is running; that thread runs it next, while its caches
-// are warm, and no other thread is woken for it.
-thread_local std::function<void()> handedOver;
 }  // namespace
-
-namespace detail {
-
-bool hasHandedOverJob() {
-    return static_cast<bool>(handedOver);
-}
-
-void releaseHandedOverJob() {
-    if (!handedOver) return;
-    auto job = std::move(handedOver);
-    handedOver = nullptr;
-    DispatchQueue::global()->async(std::move(job));
-    WorkTracker::end();
-}
-
-}  // namespace detail
 
 // The global concurrent pool: a fixed set of workers, alive for the whole run.
 struct DispatchQueue::Pool {
@@ -60,25 +41,13 @@ struct DispatchQueue::Pool {
         posted.notify_one();
     }
 
-    // Keeps `job` for the calling pool thread to run after its current job; false when the caller is
-    // not a pool thread or already keeps one.
-    static bool keepForThisThread(std::function<void()>& job) {
-        if (!onGlobalPool || handedOver) return false;
-        detail::WorkTracker::begin();
-        handedOver = std::move(job);
-        return true;
-    }
-
     void work(unsigned index) {
         onGlobalPool = true;
         const std::string name = "global-" + std::to_string(index);
         ::pthread_setname_np(::pthread_self(), name.c_str());
         for (;;) {
             std::function<void()> job;
-            if (handedOver) {
-                job = std::move(handedOver);
-                handedOver = nullptr;
-            } else {
+            {
                 std::unique_lock lock(mutex);
                 posted.wait(lock, [&] { return !jobs.empty(); });
                 job = std::move(jobs.front());
@@ -139,11 +108,6 @@ void DispatchQueue::async(std::function<void()> work) {
     }
 }
 
-void DispatchQueue::enqueueHandover(std::function<void()> job) {
-    if (kind_ == Kind::concurrent && Pool::keepForThisThread(job)) return;
-    async(std::move(job));
-}
-
 void DispatchQueue::async(std::shared_ptr<DispatchWorkItem> item) {
     async([item = std::move(item)] { item->perform(); });
 }
@@ -174,7 +138,6 @@ void DispatchQueue::sync(const std::function<void()>& work) {
         work();
         return;
     }
-    detail::releaseHandedOverJob();
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;

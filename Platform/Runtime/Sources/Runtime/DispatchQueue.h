@@ -49,7 +49,6 @@ public:
     const std::string& label() const { return label_; }
     bool isCurrent() const override;
     void enqueue(std::function<void()> job) override { async(std::move(job)); }
-    void enqueueHandover(std::function<void()> job) override;
 
 private:
     enum class Kind { main, serial, concurrent };
@@ -60,12 +59,5 @@ private:
     Kind kind_;
     std::unique_ptr<Thread> thread_;  // serial queues only
 };
-
-namespace detail {
-// Whether the calling pool thread keeps a handed-over job to run after its current one.
-bool hasHandedOverJob();
-// Gives that job to the pool, for a pool thread that is about to block (it may wait for the job).
-void releaseHandedOverJob();
-}  // namespace detail
 
 }  // namespace platform

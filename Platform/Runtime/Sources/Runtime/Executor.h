@@ -15,10 +15,6 @@ public:
     // Resumes `coroutine` on the calling thread, as a job of this executor, when the executor is free
     // to run it here at once; returns whether it did. The coroutine runs until it suspends or ends.
     virtual bool resumeHereIfIdle(std::coroutine_handle<> /*coroutine*/) { return false; }
-    // Enqueues a job that goes on with a coroutine the calling job hands over as it ends (a task that
-    // finished resuming its caller, a switch to another executor). A thread of the global pool may
-    // keep it and run it as soon as its own job returns, instead of waking another thread.
-    virtual void enqueueHandover(std::function<void()> job) { enqueue(std::move(job)); }
 };
 
 }  // namespace platform

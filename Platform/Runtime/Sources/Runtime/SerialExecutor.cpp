@@ -22,23 +22,14 @@ SerialExecutor::SerialExecutor(std::shared_ptr<Executor> target)
     : target_(target ? std::move(target) : DispatchQueue::global()),
       runsAnywhere_(target_ == DispatchQueue::global()) {}
 
-template <class Schedule>
-void SerialExecutor::add(std::function<void()> job, Schedule schedule) {
+void SerialExecutor::enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
         if (scheduled_) return;
         scheduled_ = true;
     }
-    schedule([self = shared_from_this()] { self->drain(); });
-}
-
-void SerialExecutor::enqueue(std::function<void()> job) {
-    add(std::move(job), [this](std::function<void()> drain) { target_->enqueue(std::move(drain)); });
-}
-
-void SerialExecutor::enqueueHandover(std::function<void()> job) {
-    add(std::move(job), [this](std::function<void()> drain) { target_->enqueueHandover(std::move(drain)); });
+    target_->enqueue([self = shared_from_this()] { self->drain(); });
 }
 
 bool SerialExecutor::isCurrent() const {
@@ -96,18 +87,8 @@ void SerialExecutor::drain() {
         } catch (...) {
             reportDiagnostic(DiagnosticLevel::error, "Uncaught unknown exception in a serial executor job");
         }
-        // The job handed a coroutine over to this thread: let it go on now, and leave the rest of our
-        // jobs to another thread.
-        if (detail::hasHandedOverJob()) break;
     }
     running = previous;
-    {
-        std::lock_guard lock(mutex_);
-        if (jobs_.empty()) {
-            scheduled_ = false;
-            return;
-        }
-    }
     target_->enqueue([self = shared_from_this()] { self->drain(); });
 }
 

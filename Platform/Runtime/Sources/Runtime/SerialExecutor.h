@@ -18,14 +18,11 @@ public:
     explicit SerialExecutor(std::shared_ptr<Executor> target = nullptr);
 
     void enqueue(std::function<void()> job) override;
-    void enqueueHandover(std::function<void()> job) override;
     bool isCurrent() const override;
     bool resumeHereIfIdle(std::coroutine_handle<> coroutine) override;
 
 private:
     void drain();
-    template <class Schedule>
-    void add(std::function<void()> job, Schedule schedule);
 
     std::shared_ptr<Executor> target_;
     bool runsAnywhere_;  // the target is the global pool, so any thread may run a job

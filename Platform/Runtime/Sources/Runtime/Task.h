@@ -350,7 +350,6 @@ T blockingWait(Task<T> task) {
         RunLoop::main()->runUntil([&] { return task.isDone(); });
         return task.result();
     }
-    detail::releaseHandedOverJob();
     task.start(DispatchQueue::global());
     std::mutex mutex;
     std::condition_variable done;

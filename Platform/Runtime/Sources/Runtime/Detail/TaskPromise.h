@@ -19,10 +19,9 @@ namespace platform::detail {
 
 // Enqueues the resumption of `handle` on `executor`, with `context` as the current task while it runs.
 // Both are taken by value: the job may run, and the caller's frame go away, before enqueue returns.
-// The calling job hands the coroutine over (see Executor::enqueueHandover).
 inline void resumeOn(std::shared_ptr<Executor> executor, std::coroutine_handle<> handle,
                      std::shared_ptr<TaskContext> context) {
-    executor->enqueueHandover([handle, context = std::move(context)] {
+    executor->enqueue([handle, context = std::move(context)] {
         CurrentContextScope scope(context.get());
         handle.resume();
     });
@@ -33,13 +32,8 @@ struct PromiseBase {
     std::shared_ptr<TaskContext> context;
     std::shared_ptr<Executor> executor;
 
-    // Resumes this coroutine on its executor behind the jobs already there (a yield, a task's start).
-    void resumeLater(std::coroutine_handle<> self) {
-        executor->enqueue([self, context = context] {
-            CurrentContextScope scope(context.get());
-            self.resume();
-        });
-    }
+    // Resumes this coroutine on its executor; used by awaitables that complete from elsewhere.
+    void resumeLater(std::coroutine_handle<> self) { resumeOn(executor, self, context); }
 };
 
 template <class P>
