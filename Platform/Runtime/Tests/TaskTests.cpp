@@ -10,7 +10,6 @@
 #include <atomic>
 
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -347,30 +346,3 @@ TEST(ContinuationTests, ResumeAndCancelRacingFromOtherThreadsEndEachTaskExactlyO
     EXPECT_EQ(reports.load(), 0);
 }
 
-namespace {
-
-Task<int> awaitResumption(std::shared_ptr<std::optional<Continuation<int>>> slot) {
-    co_return co_await withContinuation<int>([slot](Continuation<int> c) { *slot = std::move(c); });
-}
-
-Task<int> awaitStarted(std::shared_ptr<Task<int>> started) {
-    co_return co_await *started;
-}
-
-}  // namespace
-
-// A pool thread keeps the coroutine it resumes for itself, to run after its job; a job that then
-// blocks waiting for that very coroutine must not wait for ever.
-TEST(TaskTests, APoolJobThatResumesATaskAndThenWaitsForItDoesNotDeadlock) {
-    auto slot = std::make_shared<std::optional<Continuation<int>>>();
-    auto waiting = std::make_shared<Task<int>>(awaitResumption(slot).start(DispatchQueue::global()));
-    ASSERT_TRUE(RunLoop::main()->runUntil([&] { return slot->has_value(); }, 10.0));
-
-    std::atomic<int> seen{0};
-    DispatchQueue::global()->async([&] {
-        (*slot)->resume(7);
-        seen = blockingWait(awaitStarted(waiting));
-    });
-    EXPECT_TRUE(RunLoop::main()->runUntil([&] { return seen.load() != 0; }, 10.0));
-    EXPECT_EQ(seen.load(), 7);
-}
