@@ -130,8 +130,12 @@ TEST_F(URLSessionTests, EachRequestGoesOutAsItsOwnOnReusedHandles) {
         std::optional<std::string> token;
     };
     const std::vector<Case> cases{
-        {"POST", "first", "secret"}, {"GET", std::nullopt, std::nullopt}, {"PUT", std::nullopt, std::nullopt},
-        {"HEAD", std::nullopt, std::nullopt}, {"POST", "", "other"},      {"GET", std::nullopt, std::nullopt},
+        {"POST", "first", "secret"},
+        {"GET", std::nullopt, std::nullopt},
+        {"PUT", std::nullopt, std::nullopt},
+        {"HEAD", std::nullopt, std::nullopt},
+        {"POST", "", "other"},
+        {"GET", std::nullopt, std::nullopt},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& sent = cases[i];

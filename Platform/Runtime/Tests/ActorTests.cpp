@@ -145,7 +145,8 @@ Task<void> Journal::roundTrip(std::shared_ptr<Relay> other, std::shared_ptr<Jour
     entries_.push_back(isIsolated() ? "after" : "after, off the actor");
 }
 
-Task<std::vector<std::string>> roundTripAndRead(std::shared_ptr<Journal> journal, std::shared_ptr<Relay> relay) {
+Task<std::vector<std::string>> roundTripAndRead(std::shared_ptr<Journal> journal,
+                                                std::shared_ptr<Relay> relay) {
     co_await journal->roundTrip(relay, journal);
     co_return co_await journal->entries();
 }

@@ -345,4 +345,3 @@ TEST(ContinuationTests, ResumeAndCancelRacingFromOtherThreadsEndEachTaskExactlyO
     setDiagnosticSink(nullptr);
     EXPECT_EQ(reports.load(), 0);
 }
-
