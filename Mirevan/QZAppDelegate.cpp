@@ -19,6 +19,7 @@
 #include <Analytics/AttributionService.h>
 #include <Analytics/QZAnalytics.h>
 #include <Core/FileManager.h>
+#include <Core/URLComponents.h>
 #include <Logger/Logger.h>
 #include <Net/URLCache.h>
 #include <ObjectStore/Configuration.h>
@@ -221,11 +222,25 @@ void QZAppDelegate::removeSceneSnapshot() {
     sceneSnapshot_.reset();
 }
 
+namespace {
+// The link without its one-time sign-in token: attribution learns where the user came from, never a
+// credential (its providers log and send what they get).
+std::string withoutOnetimeToken(const platform::URL& url) {
+    platform::URLComponents components(url);
+    auto items = components.queryItems();
+    if (!items) return url.absoluteString();
+    std::erase_if(*items, [](const platform::URLQueryItem& item) { return item.name == "single_use_token"; });
+    components.setQueryItems(items->empty() ? std::nullopt : std::optional(*items));
+    const auto stripped = components.url();
+    return stripped ? stripped->absoluteString() : loggableURL(url.absoluteString());
+}
+}  // namespace
+
 bool QZAppDelegate::applicationOpenURL(UIApplication&, const platform::URL& url,
                                        const platform::ui::UIApplicationOpenURLOptions& options) {
     // The link may carry a one-time sign-in token: the log keeps no query value.
     LogTrace("Application openURLWithOptions " + loggableURL(url.absoluteString()));
-    AttributionService::shared()->open(url.absoluteString(),
+    AttributionService::shared()->open(withoutOnetimeToken(url),
                                        {{"sourceApplication", options.sourceApplication}});
     AppURLHandler::shared()->handle(url);
     return true;

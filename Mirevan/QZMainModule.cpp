@@ -15,6 +15,7 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
+#include <Mirevan/Services/FirstMeet/FirstMeetMaintenanceService.h>
 #include <Mirevan/Services/Session/DeviceIdentityService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
@@ -30,6 +31,7 @@
 #include <Mirevan/Services/Sync/Uploading/QZImageUploadingService.h>
 #include <Mirevan/Services/Sync/Uploading/QZPhotoAssetSource.h>
 #include <Mirevan/Services/Sync/Uploading/QZVoiceMessageUploadingService.h>
+#include <Mirevan/Services/UserOperations/QZUserOperationsService.h>
 #include <Mirevan/Utilities/Reachability.h>
 
 #include <Core/FileManager.h>
@@ -151,6 +153,14 @@ void bindServices(QZObjectInjector& injector) {
         deps.securityTokenPrefix =
             AppInfo::infoValue(QZSessionService::securityTokenPrefixInfoKey).value_or("");
         deps.unityContentVersion = [] { return std::string(kContentVersion); };
+        // Both need the session service themselves, so they are looked up when first called.
+        deps.reloadUserProfile = [&i] {
+            return get<QZUserOperationsService>(i)->reloadUserProfile().map(
+                [](const QZEntities&) { return platform::Void{}; });
+        };
+        deps.sessionDidInitialize = [&i] {
+            get<FirstMeetMaintenanceService>(i)->processSessionDidInitialize();
+        };
         return std::make_shared<QZSessionService>(deps);
     });
     bind<QZPostmanService>(injector, [](QZObjectInjector& i) {
@@ -238,6 +248,15 @@ void bindServices(QZObjectInjector& injector) {
     });
     bind<AppEventsService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<AppEventsService>(get<QZSocketClient>(i));
+    });
+    bind<QZUserOperationsService>(injector, [](QZObjectInjector& i) {
+        return std::make_shared<QZUserOperationsService>(get<QZHTTPClient>(i), get<QZEntityStorageService>(i),
+                                                         get<QZPersistenceService>(i),
+                                                         get<QZSessionService>(i), get<QZIdentityService>(i));
+    });
+    bind<FirstMeetMaintenanceService>(injector, [](QZObjectInjector& i) {
+        return std::make_shared<FirstMeetMaintenanceService>(get<QZSocketClient>(i),
+                                                             get<QZEntityStorageService>(i));
     });
 }
 

@@ -50,8 +50,12 @@ platform::DisposablePtr APNSRegistrator::observe(platform::AnyPublisher<bool> vi
         }));
     observation->add(platform::AnyDisposable::make([shown] { shown->cancel(); }));
 
-    // Counted on the store's private thread, where the change notifications arrive.
-    observation->add(databaseChanges()
+    // Counted on the store's private thread, where the change notifications arrive (the first count
+    // on the calling thread).
+    // Once at the start, then after every change of the store.
+    auto changes = platform::SignalProducer<platform::Void, platform::Never>::value(platform::Void{})
+                       .then(databaseChanges());
+    observation->add(changes
                          .map([](const platform::Void&) {
                              auto database = platform::db::DatabaseInstance::defaultInstance();
                              database->refresh();

@@ -179,6 +179,14 @@ TEST_F(ApplicationLoopTest, AUrlGivenToASecondStartReachesTheRunningProgramOnce)
     frame();
     EXPECT_EQ(delegate->openedURLs, std::vector<std::string>{"mirevan://login?single_use_token=2"});
 
+    // A program's entry may ask before it builds anything (the sandbox's home is this one).
+    char name[] = "mirevan", url[] = "mirevan://open?chat=1";
+    char* argv[] = {name, url, nullptr};
+    EXPECT_TRUE(ApplicationLoop::handOverCommandLine(2, argv));
+    frame();
+    EXPECT_EQ(delegate->openedURLs.size(), 2u);
+    EXPECT_EQ(delegate->openedURLs.back(), "mirevan://open?chat=1");
+
     // Another home has a program of its own (none here).
     TemporaryHome elsewhere;
     EXPECT_FALSE(ApplicationLoop::handOver({*URL::parse("mirevan://x")}, elsewhere.path()));

@@ -134,6 +134,11 @@ bool ApplicationLoop::handOver(const std::vector<URL>& urls, const std::filesyst
     return URLHandOver::send(urls, home);
 }
 
+bool ApplicationLoop::handOverCommandLine(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    return handOver(urlsInArguments(arguments), FileManager::defaultManager().homeDirectory());
+}
+
 UIWindowScene& ApplicationLoop::scene() {
     return *impl_->scene;
 }

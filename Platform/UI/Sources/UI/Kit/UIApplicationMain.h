@@ -53,6 +53,9 @@ public:
     static std::vector<URL> urlsInArguments(const std::vector<std::string>& arguments);
     // Hands `urls` to the program running on `home`; false when none runs there.
     static bool handOver(const std::vector<URL>& urls, const std::filesystem::path& home);
+    // The same for a command line and the sandbox's home: a program's entry may ask first, before it
+    // builds anything, and end with 0 when the running program took the URLs.
+    static bool handOverCommandLine(int argc, char** argv);
 
     // Opens the window and the scene, launches the delegate (the first URL of the command line in
     // the launch options), makes the application active and starts the frames (60 Hz on the platform
