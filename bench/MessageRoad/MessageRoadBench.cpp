@@ -2,15 +2,18 @@
 // postman sends it over the socket to the local backend, the bot's reply comes back as a "message"
 // event, is stored, and reaches an observer of the chat's bot messages as a change notification.
 // Measured: messages per second with many on the road at once, and the latency of one round trip
-// (p50 and p99). Runs on the real clock.
+// (p50 and p99), next to a bare WebSocket echo from the same backend program over loopback TLS in
+// the same run: what the road's round trip is compared with. Runs on the real clock.
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Tests/MessageRoadServices.h>
 
 #include <Backend/ChatBackend.h>
 #include <Backend/Server.h>
+#include <Net/NetworkConnection.h>
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/Clock.h>
+#include <Runtime/DispatchQueue.h>
 #include <Runtime/RunLoop.h>
 
 #include <benchmark/benchmark.h>
@@ -95,6 +98,12 @@ private:
     int sent_ = 0;
 };
 
+void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
 // Messages per second with `range(0)` of them on the road at once.
 void BM_MessageRoadThroughput(benchmark::State& state) {
     Road road;
@@ -117,12 +126,60 @@ void BM_MessageRoadRoundTrip(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         micros.push_back(elapsed * 1e6);
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    reportPercentiles(state, micros);
+}
+
+// A 256-byte frame sent and echoed on a WebSocket of its own: the floor under the road's round trip.
+void BM_BareWebSocketEcho(benchmark::State& state) {
+    namespace net = platform::net;
+    backend::Server server;  // echoes every frame
+    server.start();
+    setenv("MIREVAN_EXTRA_CA", server.caFile().c_str(), 1);
+    auto queue = std::make_shared<platform::DispatchQueue>("bench.road.echo");
+    auto connection = net::NetworkConnection::make(*platform::URL::parse(server.webSocketURL()),
+                                                   net::ConnectionParameters::tls());
+    // Read on the main thread; the socket's handlers may outlive this function.
+    struct Flags {
+        bool ready = false;
+        bool failed = false;
+        bool echoed = false;
+    };
+    auto flags = std::make_shared<Flags>();
+    connection->setStateUpdateHandler([flags](const net::ConnectionState& connectionState) {
+        platform::DispatchQueue::main()->async([flags, kind = connectionState.kind] {
+            flags->ready = flags->ready || kind == net::ConnectionState::Kind::ready;
+            flags->failed = flags->failed || kind == net::ConnectionState::Kind::failed;
+        });
+    });
+    connection->start(queue);
+    waitFor([&] { return flags->ready || flags->failed; }, "the echo socket");
+    if (flags->failed) throw std::runtime_error("the echo socket failed");
+    net::WebSocketMetadata binary;
+    binary.opcode = net::WebSocketOpcode::binary;
+    const platform::Data message(std::string(256, 'x'));
+    const auto clock = platform::Clock::shared();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        flags->echoed = false;
+        const double start = clock->uptime();
+        connection->receiveMessage([flags](auto content, auto, bool, auto error) {
+            if (error || !content) std::abort();
+            platform::DispatchQueue::main()->async([flags] { flags->echoed = true; });
+        });
+        connection->send(message, net::ContentContext{"binaryContext", {binary}}, true, nullptr);
+        waitFor([&] { return flags->echoed; }, "the echo");
+        const double elapsed = clock->uptime() - start;
+        state.SetIterationTime(elapsed);
+        micros.push_back(elapsed * 1e6);
+    }
+    connection->cancel();
+    platform::RunLoop::main()->runUntilIdle();
+    unsetenv("MIREVAN_EXTRA_CA");
+    reportPercentiles(state, micros);
 }
 
 }  // namespace
 
+BENCHMARK(BM_BareWebSocketEcho)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MessageRoadThroughput)->Arg(1)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessageRoadRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // Requests per second and p50/p99 latency of the authorized API client against the local backend
-// over loopback TLS (compare with bench/Net's bare libcurl loop), and WebSocket round trips per
-// second through the socket API client.
+// over loopback TLS, next to a bare libcurl loop doing the same GET over its own kept-alive
+// connection in the same run, and WebSocket round trips per second through the socket API client.
 #include <MirevanApi/ApiClientFactory.h>
 #include <MirevanApi/MirevanApiRequest.h>
 #include <MirevanApi/Socket/SocketApiClient.h>
@@ -9,10 +9,12 @@
 #include <Runtime/Task.h>
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace mirevan;
@@ -93,6 +95,37 @@ void BM_ApiClientRequests(benchmark::State& state) {
     state.counters["p99_us"] = percentile(latencies, 0.99);
 }
 BENCHMARK(BM_ApiClientRequests)->Iterations(2000)->UseRealTime();
+
+std::size_t collect(char* bytes, std::size_t size, std::size_t count, void* into) {
+    static_cast<std::string*>(into)->append(bytes, size * count);
+    return size * count;
+}
+
+// What the API client is measured against: one easy handle, one connection, nothing else.
+void BM_BareCurlRequests(benchmark::State& state) {
+    auto& server = backend();
+    const std::string url = server.apiURL() + "status";
+    const std::string ca = server.caFile().string();
+    CURL* easy = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body.clear();
+        if (curl_easy_perform(easy) != CURLE_OK || body.empty()) std::abort();
+        latencies.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    curl_easy_cleanup(easy);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["p50_us"] = percentile(latencies, 0.50);
+    state.counters["p99_us"] = percentile(latencies, 0.99);
+}
+BENCHMARK(BM_BareCurlRequests)->Iterations(2000)->UseRealTime();
 
 void BM_SocketRoundTrips(benchmark::State& state) {
     auto& server = backend();

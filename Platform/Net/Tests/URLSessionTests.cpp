@@ -119,6 +119,42 @@ TEST_F(URLSessionTests, RequestsOfOneSessionReuseTheConnection) {
     EXPECT_EQ(server_.acceptedConnections(), 2u);
 }
 
+// Requests in a row on one session go out on reused transfer handles: nothing of one request (method,
+// body, fields) may carry into the next.
+TEST_F(URLSessionTests, EachRequestGoesOutAsItsOwnOnReusedHandles) {
+    for (const char* method : {"GET", "POST", "PUT", "HEAD"})
+        server_.handlers().on(method, "mirror", [](const Request&) { return Response::json(200, "{}"); });
+    struct Case {
+        std::string method;
+        std::optional<std::string> body;
+        std::optional<std::string> token;
+    };
+    const std::vector<Case> cases{
+        {"POST", "first", "secret"},
+        {"GET", std::nullopt, std::nullopt},
+        {"PUT", std::nullopt, std::nullopt},
+        {"HEAD", std::nullopt, std::nullopt},
+        {"POST", "", "other"},
+        {"GET", std::nullopt, std::nullopt},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& sent = cases[i];
+        URLRequest outgoing = request("mirror");
+        outgoing.httpMethod = sent.method;
+        if (sent.body) outgoing.httpBody = Data(*sent.body);
+        if (sent.token) outgoing.setValue(*sent.token, "X-Auth-Token");
+
+        const auto result = run(session_->dataTask(outgoing, keep()));
+
+        ASSERT_FALSE(result.error) << i << ": " << result.error->localizedDescription();
+        const auto seen = server_.receivedRequests().at(i);
+        EXPECT_EQ(seen.method, sent.method) << i;
+        EXPECT_EQ(seen.body, sent.body.value_or("")) << i;
+        EXPECT_EQ(seen.header("X-Auth-Token"), sent.token) << i;
+    }
+    EXPECT_EQ(server_.acceptedConnections(), 1u);
+}
+
 TEST_F(URLSessionTests, TimesOutOnThePlatformClockAfterTheRequestsInterval) {
     server_.handlers().on("GET", "slow", [](const Request&) { return Response::stall(); });
     URLRequest slow = request("slow");

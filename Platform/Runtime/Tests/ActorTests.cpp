@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,87 @@ TEST(ActorTests, StateMayChangeAcrossAnAwaitAndTheMethodResumesOnTheActor) {
 TEST(ActorTests, CallersGoOnOnTheirOwnExecutor) {
     auto account = std::make_shared<Account>();
     EXPECT_EQ(blockingWait(whereCallerResumes(account)), (std::vector<bool>{true, true, false, true}));
+}
+
+namespace {
+
+// Two actors that call each other: A → B → A, and a way to keep A busy on another thread.
+class Journal : public Actor {
+public:
+    Task<void> write(std::string entry) {
+        co_await isolated();
+        entries_.push_back(std::move(entry));
+    }
+
+    // Writes, asks `other` to write back here through its own call, and writes again.
+    Task<void> roundTrip(std::shared_ptr<class Relay> other, std::shared_ptr<Journal> self);
+
+    // Holds the actor, without awaiting, until `release` opens; `taken` opens once it holds it.
+    Task<void> holdUntil(std::shared_ptr<std::latch> taken, std::shared_ptr<std::latch> release) {
+        co_await isolated();
+        taken->count_down();
+        release->wait();
+        entries_.push_back("held");
+    }
+
+    Task<std::vector<std::string>> entries() {
+        co_await isolated();
+        co_return entries_;
+    }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+class Relay : public Actor {
+public:
+    Task<void> writeBack(std::shared_ptr<Journal> journal) {
+        co_await isolated();
+        co_await journal->write("relayed");
+        onRelay_ = isIsolated();
+    }
+    bool backOnRelay() const { return onRelay_; }
+
+private:
+    bool onRelay_ = false;
+};
+
+Task<void> Journal::roundTrip(std::shared_ptr<Relay> other, std::shared_ptr<Journal> self) {
+    co_await isolated();
+    entries_.push_back("before");
+    co_await other->writeBack(std::move(self));
+    entries_.push_back(isIsolated() ? "after" : "after, off the actor");
+}
+
+Task<std::vector<std::string>> roundTripAndRead(std::shared_ptr<Journal> journal,
+                                                std::shared_ptr<Relay> relay) {
+    co_await journal->roundTrip(relay, journal);
+    co_return co_await journal->entries();
+}
+
+}  // namespace
+
+// An idle actor may run a call on the caller's thread; a call back into an actor whose call is still on
+// this thread's stack must wait for its turn rather than run inside it or block on it.
+TEST(ActorTests, ACallBackIntoAnActorUpTheStackWaitsForItsTurn) {
+    auto journal = std::make_shared<Journal>();
+    auto relay = std::make_shared<Relay>();
+    EXPECT_EQ(blockingWait(roundTripAndRead(journal, relay)),
+              (std::vector<std::string>{"before", "relayed", "after"}));
+    EXPECT_TRUE(relay->backOnRelay());
+}
+
+TEST(ActorTests, ACallToAnActorBusyOnAnotherThreadRunsAfterTheRunningJob) {
+    auto journal = std::make_shared<Journal>();
+    auto taken = std::make_shared<std::latch>(1);
+    auto release = std::make_shared<std::latch>(1);
+    auto held = journal->holdUntil(taken, release).start(DispatchQueue::global());
+    taken->wait();
+    // Started on the main thread while the actor is held on the pool: it must queue, not run here.
+    auto write = journal->write("from main").start(DispatchQueue::main());
+    RunLoop::main()->runUntilIdle();
+    EXPECT_FALSE(write.isDone());
+    release->count_down();
+    RunLoop::main()->runUntil([&] { return write.isDone() && held.isDone(); });
+    EXPECT_EQ(blockingWait(journal->entries()), (std::vector<std::string>{"held", "from main"}));
 }

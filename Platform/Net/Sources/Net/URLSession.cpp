@@ -69,10 +69,34 @@ struct URLSession::Core {
     CURLSH* share = nullptr;
     // Engine thread only.
     std::set<std::shared_ptr<URLSessionTask::Impl>> unfinished;
+    // Easy handles of ended transfers, reset and ready for the next: making one costs more than
+    // the request it carries on a kept-alive connection. Engine thread only.
+    std::vector<CURL*> idleHandles;
+
+    CURL* takeHandle() {
+        if (idleHandles.empty()) return curl_easy_init();
+        CURL* easy = idleHandles.back();
+        idleHandles.pop_back();
+        return easy;
+    }
+    void giveBack(CURL* easy) {
+        if (idleHandles.size() >= kIdleHandles) {
+            curl_easy_cleanup(easy);
+            return;
+        }
+        // Forgets every option (and with them the pointers into the ended transfer); the share's
+        // connections, TLS sessions and resolved names stay.
+        curl_easy_reset(easy);
+        idleHandles.push_back(easy);
+    }
 
     ~Core() {
+        for (CURL* easy : idleHandles) curl_easy_cleanup(easy);
         if (share) curl_share_cleanup(share);
     }
+
+private:
+    static constexpr std::size_t kIdleHandles = 16;
 };
 
 struct URLSessionTask::Impl : std::enable_shared_from_this<URLSessionTask::Impl> {
@@ -90,6 +114,7 @@ struct URLSessionTask::Impl : std::enable_shared_from_this<URLSessionTask::Impl>
     std::optional<URL> uploadFile;
     std::shared_ptr<URLSession::Core> session;
     URLSession::CompletionHandler completion;
+    bool completesOnNetworkThread = false;
     std::atomic<URLSessionTask::State> state{URLSessionTask::State::suspended};
 
     // Engine thread only.
@@ -144,7 +169,7 @@ struct Transfer {
     ~Transfer() {
         if (easy) {
             CurlEngine::shared().remove(easy);
-            curl_easy_cleanup(easy);
+            task.session->giveBack(easy);
         }
         curl_slist_free_all(headers);
         if (uploadFile) std::fclose(uploadFile);
@@ -320,7 +345,7 @@ void URLSessionTask::Impl::beginTransfer() {
 
     auto transfer = std::make_shared<Transfer>(*this);
     this->transfer = transfer;
-    CURL* easy = curl_easy_init();
+    CURL* easy = session->takeHandle();
     transfer->easy = easy;
     transfer->bodyLimit = configuration.maximumBufferedBodySize;
     const std::string url = current.url.absoluteString();
@@ -551,14 +576,19 @@ void URLSessionTask::Impl::finish(URLSessionTaskResult result) {
     session->unfinished.erase(self);
     state = URLSessionTask::State::completed;
 
-    session->delegateQueue->async([self, result = std::move(result), downloaded]() mutable {
+    auto complete = [self, result = std::move(result), downloaded]() mutable {
         auto completion = std::move(self->completion);
         if (completion) completion(std::move(result));
         if (!downloaded.empty()) {
             std::error_code ignored;
             std::filesystem::remove(downloaded, ignored);
         }
-    });
+    };
+    if (completesOnNetworkThread) {
+        complete();
+    } else {
+        session->delegateQueue->async(std::move(complete));
+    }
 }
 
 std::uint64_t URLSessionTask::taskIdentifier() const {
@@ -569,6 +599,10 @@ const URLRequest& URLSessionTask::originalRequest() const {
 }
 URLSessionTask::State URLSessionTask::state() const {
     return impl_->state;
+}
+
+void URLSessionTask::completeOnNetworkThread() {
+    impl_->completesOnNetworkThread = true;
 }
 
 void URLSessionTask::resume() {

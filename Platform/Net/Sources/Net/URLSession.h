@@ -47,6 +47,11 @@ public:
     void cancel();
 
 private:
+    friend class URLSession;
+    // The completion handler runs on the network thread instead of the delegate queue: for handlers
+    // that only hand the result on (the async API), so the answer crosses one thread less.
+    void completeOnNetworkThread();
+
     std::shared_ptr<Impl> impl_;
 };
 
@@ -99,6 +104,11 @@ public:
     Task<DownloadResponse> download(URLRequest request);
 
 private:
+    static std::shared_ptr<URLSessionTask> onNetworkThread(std::shared_ptr<URLSessionTask> task) {
+        task->completeOnNetworkThread();
+        return task;
+    }
+
     std::shared_ptr<Core> core_;
 };
 

@@ -62,10 +62,10 @@ Task<URLSession::DataResponse> URLSession::data(URLRequest request) {
     auto self = shared_from_this();
     return transfer<DataResponse>(
         Starter<DataResponse>([self, request](Continuation<DataResponse> continuation) {
-            return self->dataTask(request, [continuation](URLSessionTaskResult result) {
+            return onNetworkThread(self->dataTask(request, [continuation](URLSessionTaskResult result) {
                 if (!failed(result, continuation))
                     continuation.resume(DataResponse{std::move(result.data), *result.response});
-            });
+            }));
         }));
 }
 
@@ -73,10 +73,11 @@ Task<URLSession::DataResponse> URLSession::upload(URLRequest request, URL fromFi
     auto self = shared_from_this();
     return transfer<DataResponse>(
         Starter<DataResponse>([self, request, fromFile](Continuation<DataResponse> continuation) {
-            return self->uploadTask(request, fromFile, [continuation](URLSessionTaskResult result) {
-                if (!failed(result, continuation))
-                    continuation.resume(DataResponse{std::move(result.data), *result.response});
-            });
+            return onNetworkThread(
+                self->uploadTask(request, fromFile, [continuation](URLSessionTaskResult result) {
+                    if (!failed(result, continuation))
+                        continuation.resume(DataResponse{std::move(result.data), *result.response});
+                }));
         }));
 }
 
@@ -84,7 +85,7 @@ Task<URLSession::DownloadResponse> URLSession::download(URLRequest request) {
     auto self = shared_from_this();
     return transfer<DownloadResponse>(
         Starter<DownloadResponse>([self, request](Continuation<DownloadResponse> continuation) {
-            return self->downloadTask(request, [continuation](URLSessionTaskResult result) {
+            return onNetworkThread(self->downloadTask(request, [continuation](URLSessionTaskResult result) {
                 if (failed(result, continuation)) return;
                 // The session removes its file after this handler; hand the caller a file of its own.
                 static std::mt19937_64 random(std::random_device{}());
@@ -103,7 +104,7 @@ Task<URLSession::DownloadResponse> URLSession::download(URLRequest request) {
                     return;
                 }
                 continuation.resume(DownloadResponse{URL::fileURL(kept), *result.response});
-            });
+            }));
         }));
 }
 

@@ -11,11 +11,16 @@ namespace {
 
 thread_local const SerialExecutor* running = nullptr;
 constexpr int kBatch = 64;
+// Coroutines resumed in place nest on the calling thread's stack (an actor calling an actor calling
+// an actor...); past this depth they go through the pool, which starts on a fresh stack.
+thread_local int resumedInPlace = 0;
+constexpr int kMaximumInPlaceDepth = 16;
 
 }  // namespace
 
 SerialExecutor::SerialExecutor(std::shared_ptr<Executor> target)
-    : target_(target ? std::move(target) : DispatchQueue::global()) {}
+    : target_(target ? std::move(target) : DispatchQueue::global()),
+      runsAnywhere_(target_ == DispatchQueue::global()) {}
 
 void SerialExecutor::enqueue(std::function<void()> job) {
     {
@@ -29,6 +34,34 @@ void SerialExecutor::enqueue(std::function<void()> job) {
 
 bool SerialExecutor::isCurrent() const {
     return running == this;
+}
+
+bool SerialExecutor::resumeHereIfIdle(std::coroutine_handle<> coroutine) {
+    if (!runsAnywhere_ || resumedInPlace >= kMaximumInPlaceDepth) return false;
+    {
+        std::lock_guard lock(mutex_);
+        // A job running (maybe further up this very stack) or waiting keeps its place: no reentry,
+        // no overtaking.
+        if (scheduled_) return false;
+        scheduled_ = true;
+    }
+    const auto self = shared_from_this();  // the coroutine may end, and free its hold on us, in there
+    const auto* previous = running;
+    running = this;
+    ++resumedInPlace;
+    coroutine.resume();
+    --resumedInPlace;
+    running = previous;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.empty()) {
+            scheduled_ = false;
+            return true;
+        }
+    }
+    // Jobs came in meanwhile (from other threads, or from the coroutine itself): they run as usual.
+    target_->enqueue([self] { self->drain(); });
+    return true;
 }
 
 void SerialExecutor::drain() {

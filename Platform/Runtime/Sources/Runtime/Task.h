@@ -87,13 +87,10 @@ struct ChildAwaiter {
         promise.continuation = parent;
         promise.continuationExecutor = parentPromise.executor;
         child.resume();
-        if (!promise.handshake.exchange(true, std::memory_order_acq_rel)) return true;
-        // The child finished; it may have moved to another executor on the way.
-        if (promise.executor != promise.continuationExecutor) {
-            resumeOn(promise.continuationExecutor, parent, promise.context);
-            return true;
-        }
-        return false;
+        // The child finished, here or on another thread: either way this thread still runs the
+        // parent's job on the parent's executor (a child that moved elsewhere on the way has left
+        // it, or its in-place turn there has ended), so the parent goes on right here.
+        return !promise.handshake.exchange(true, std::memory_order_acq_rel);
     }
 
     T await_resume() { return child.promise().result.take(); }
@@ -301,6 +298,9 @@ struct SwitchTo {
         const bool already = promise.executor == executor && executor->isCurrent();
         promise.executor = executor;
         if (already) return false;
+        // An idle actor runs the coroutine here and now; it has suspended again or ended when this
+        // returns, and touching the frame is no longer ours to do.
+        if (executor->resumeHereIfIdle(handle)) return true;
         detail::resumeOn(executor, handle, promise.context);
         return true;
     }

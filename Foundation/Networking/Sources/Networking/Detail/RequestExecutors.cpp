@@ -24,28 +24,24 @@ HttpResponse convert(const URLSessionTaskResult& result, bool keepBody) {
     return response;
 }
 
+HttpResponse convert(platform::net::URLSession::DataResponse answer) {
+    HttpResponse response;
+    response.statusCode = answer.response.statusCode;
+    for (const auto& [name, value] : answer.response.allHeaderFields) response.headers[name] = value;
+    response.data = std::move(answer.data);
+    return response;
+}
+
+// The session's own async transfers: the answer comes straight from the network thread, and
+// cancelling the awaiting task cancels the transfer.
 platform::Task<HttpResponse> runData(std::shared_ptr<platform::net::URLSession> session,
                                      platform::net::URLRequest request) {
-    auto result = co_await platform::withContinuation<URLSessionTaskResult>(
-        [&](platform::Continuation<URLSessionTaskResult> continuation) {
-            session
-                ->dataTask(request,
-                           [continuation](URLSessionTaskResult r) { continuation.resume(std::move(r)); })
-                ->resume();
-        });
-    co_return convert(result, true);
+    co_return convert(co_await session->data(std::move(request)));
 }
 
 platform::Task<HttpResponse> runUpload(std::shared_ptr<platform::net::URLSession> session,
                                        platform::net::URLRequest request, platform::URL file) {
-    auto result = co_await platform::withContinuation<URLSessionTaskResult>(
-        [&](platform::Continuation<URLSessionTaskResult> continuation) {
-            session
-                ->uploadTask(request, file,
-                             [continuation](URLSessionTaskResult r) { continuation.resume(std::move(r)); })
-                ->resume();
-        });
-    co_return convert(result, true);
+    co_return convert(co_await session->upload(std::move(request), std::move(file)));
 }
 
 platform::ErrorObject cannotWrite() {
