@@ -1,7 +1,8 @@
 // mirevan-backend: the local backend as a program, for running the app against it.
 //   mirevan-backend [--port N] [--ca-file PATH] [--state-dir PATH]
 // Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes. Its TLS identity
-// is kept in the state folder, so a running app reconnects after a restart.
+// and its users' chats are kept in the state folder, so a running app reconnects after a restart
+// and finds its messages there.
 #include <Backend/ChatBackend.h>
 #include <Backend/Server.h>
 
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
 
     Server server(handlers, options);
     ChatBackend chat(server);
+    // The chats are kept in the state folder too: an app's stored messages stay valid after a restart.
+    std::error_code folderError;
+    std::filesystem::create_directories(stateFolder, folderError);
+    chat.keepMessagesIn(stateFolder / "chat.jsonl");
     const ChatAccount demo = chat.addUser("Alex", "alex@example.org");
     try {
         server.start();

@@ -118,6 +118,19 @@ TEST_F(ChatHistoryTests, messagesConfirmedOrReceivedWhileThePageIsAwaitedStay) {
     }
 }
 
+TEST_F(ChatHistoryTests, pagesFollowTheMessagesTimesWhateverFormTheirDatesAreWrittenIn) {
+    // Dates of whole seconds are written without a fraction, as the app writes them.
+    static const platform::ISO8601DateFormatter wholeSeconds;
+    chat.addMessage(account.userId, serverMessage("early", wholeSeconds.string(platform::Date(kDay + 300))).dump());
+    chat.addMessage(account.userId, serverMessage("late", iso(kDay + 300.5)).dump());
+    ASSERT_FALSE(await(handler().loadWithLimit(10, std::nullopt)).error);
+
+    ASSERT_FALSE(await(handler().loadWithLimit(1, std::nullopt)).error);
+    EXPECT_EQ(received("history").size(), 2u);
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-early", "C-late"}))
+        << "the newest page holds the later message, and the earlier one is outside its range";
+}
+
 TEST_F(ChatHistoryTests, aPageThatDoesNotJoinTheStoredConversationReplacesItButNeverDropsUnsentOwnMessages) {
     seedServer(6);
     struct Case {

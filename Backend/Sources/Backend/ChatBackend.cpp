@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -96,8 +97,33 @@ struct ChatBackend::State {
     bool ignoresMessages = false;
     double lastMessageTime = 0;
     ChatBackendReactions reactions;
+    std::filesystem::path journal;
+    // The journal's messages by user id, until their user is added; the highest id number in it.
+    std::map<std::string, std::vector<json>> journaled;
+    int journaledIds = 0;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
+
+    void loadJournal() {
+        std::ifstream in(journal);
+        for (std::string line; std::getline(in, line);) {
+            // A line cut short by a kill is not a message.
+            const json entry = json::parse(line, nullptr, false);
+            if (!entry.is_object() || !entry.contains("message")) continue;
+            const json& message = entry["message"];
+            const std::string id = stringAt(message, "id");
+            if (id.size() > 1 && id[0] == 'm' && id.find_first_not_of("0123456789", 1) == std::string::npos)
+                journaledIds = std::max(journaledIds, std::stoi(id.substr(1)));
+            journaled[stringAt(entry, "user_id")].push_back(message);
+        }
+    }
+
+    // Keeps a stored message, so that a restarted program still holds it.
+    void record(const User& user, const json& message) {
+        if (journal.empty()) return;
+        std::ofstream out(journal, std::ios::app);
+        out << json{{"user_id", user.account.userId}, {"message", message}}.dump() << '\n';
+    }
 
     std::string uuid() {
         char text[64];
@@ -247,8 +273,10 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     stored["id"] = state.newId("m");
                     stored["status"] = 3;
                     user->messages.push_back(stored);
+                    state.record(*user, stored);
                     json answer = state.reply(*user, payload);
                     user->messages.push_back(answer);
+                    state.record(*user, answer);
                     out.push_back(event("message", stored, token));
                     out.push_back(event("message", answer));
                 }
@@ -354,6 +382,12 @@ ChatBackendReactions& ChatBackend::reactions() {
     return state_->reactions;
 }
 
+void ChatBackend::keepMessagesIn(const std::filesystem::path& journal) {
+    std::lock_guard lock(state_->mutex);
+    state_->journal = journal;
+    state_->loadJournal();
+}
+
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);
     User user;
@@ -365,6 +399,12 @@ ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string
     user.account.chatId = state_->newId("c");
     user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
     user.botLastUpdated = user.profileLastUpdated;
+    if (auto journaled = state_->journaled.extract(user.account.userId)) {
+        user.messages = std::move(journaled.mapped());
+        // Ids made from now on follow the journal's (a reply's client token takes the number after
+        // its id).
+        state_->nextId = std::max(state_->nextId, state_->journaledIds + 2);
+    }
     const ChatAccount account = user.account;
     state_->users[account.userId] = std::move(user);
     return account;
@@ -421,8 +461,10 @@ void ChatBackend::dropConnections() {
 
 void ChatBackend::addMessage(const std::string& userId, const std::string& messageJSON) {
     std::lock_guard lock(state_->mutex);
-    if (auto found = state_->users.find(userId); found != state_->users.end())
+    if (auto found = state_->users.find(userId); found != state_->users.end()) {
         found->second.messages.push_back(json::parse(messageJSON));
+        state_->record(found->second, found->second.messages.back());
+    }
 }
 
 void ChatBackend::failNextMediaRequests(int count) {

@@ -2,6 +2,7 @@
 
 #include "Backend/Server.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ public:
     ChatBackend(const ChatBackend&) = delete;
     ChatBackend& operator=(const ChatBackend&) = delete;
 
+    // Appends each message stored from now on to `journal`, and reads back the messages it holds:
+    // a user added later takes up those stored for their id, so a program that adds its users in
+    // the same order at each start keeps their chats. Called before users are added.
+    void keepMessagesIn(const std::filesystem::path& journal);
     ChatAccount addUser(const std::string& firstName = "Alex", const std::string& email = "");
     // Makes the user's token invalid: their next event or request is unauthorized.
     void revokeToken(const std::string& userId);
