@@ -24,7 +24,8 @@ TEST(ChatBackendTests, theRequestHashIsLowerCaseHexMD5OfConstantAndDevice) {
 }
 
 TEST(ChatBackendTests, aJournalKeepsTheChatsForTheSameUsersAfterARestart) {
-    const auto folder = std::filesystem::temp_directory_path() / ("chat-" + std::to_string(std::random_device{}()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("chat-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     const auto journal = folder / "chat.jsonl";
     std::string userId;

@@ -96,21 +96,22 @@ TEST_F(ChatHistoryTests, messagesConfirmedOrReceivedWhileThePageIsAwaitedStay) {
     const Case cases[] = {{"inside the range", 2}, {"before the range", -10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store({storedMessage("own, delivered earlier", kDay + 60 * c.storedAt - 1, QZMessageEntity::authorshipOwn,
-                             3, "x0")});
+        store({storedMessage("own, delivered earlier", kDay + 60 * c.storedAt - 1,
+                             QZMessageEntity::authorshipOwn, 3, "x0")});
         // The page is asked for while sends are held back, so its answer comes later.
         sessionStarted = false;
         const auto load = handler().loadWithLimit(10, std::nullopt);
-        store({storedMessage("own, confirmed meanwhile", kDay + 60 * c.storedAt, QZMessageEntity::authorshipOwn,
-                             3, "x1"),
-               storedMessage("bot, pushed meanwhile", kDay + 60 * c.storedAt + 1, QZMessageEntity::authorshipBot,
-                             5, "x2")});
+        store({storedMessage("own, confirmed meanwhile", kDay + 60 * c.storedAt,
+                             QZMessageEntity::authorshipOwn, 3, "x1"),
+               storedMessage("bot, pushed meanwhile", kDay + 60 * c.storedAt + 1,
+                             QZMessageEntity::authorshipBot, 5, "x2")});
         sessionStarted = true;
         client->sessionStateDidChange(true);
         ASSERT_FALSE(await(load).error);
 
-        EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "bot, pushed meanwhile",
-                                                               "own, confirmed meanwhile"}))
+        EXPECT_EQ(storedClientIds(),
+                  (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "bot, pushed meanwhile",
+                                            "own, confirmed meanwhile"}))
             << "what the server no longer holds goes; what came after the request stays";
         write([](platform::db::DatabaseInstance& database) {
             database.remove(database.objects<QZMessageEntity>());
@@ -121,7 +122,8 @@ TEST_F(ChatHistoryTests, messagesConfirmedOrReceivedWhileThePageIsAwaitedStay) {
 TEST_F(ChatHistoryTests, pagesFollowTheMessagesTimesWhateverFormTheirDatesAreWrittenIn) {
     // Dates of whole seconds are written without a fraction, as the app writes them.
     static const platform::ISO8601DateFormatter wholeSeconds;
-    chat.addMessage(account.userId, serverMessage("early", wholeSeconds.string(platform::Date(kDay + 300))).dump());
+    chat.addMessage(account.userId,
+                    serverMessage("early", wholeSeconds.string(platform::Date(kDay + 300))).dump());
     chat.addMessage(account.userId, serverMessage("late", iso(kDay + 300.5)).dump());
     ASSERT_FALSE(await(handler().loadWithLimit(10, std::nullopt)).error);
 

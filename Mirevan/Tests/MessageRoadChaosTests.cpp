@@ -87,7 +87,8 @@ private:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         const std::string port = std::to_string(port_), ca = caFile().string(),
                           state = (home_.path() / "state").string();
-        std::vector<std::string> args = {kBackendProgram, "--port", port, "--ca-file", ca, "--state-dir", state};
+        std::vector<std::string> args = {kBackendProgram, "--port", port, "--ca-file", ca,
+                                         "--state-dir",   state};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -211,7 +212,8 @@ TEST_F(MessageRoadChaosTests, everyMessageArrivesOnceAndInOrderThroughCutsAndRes
     // The chat and the bot are the backend's: the session loads them.
     ASSERT_TRUE(waitFor([&] {
         platform::db::DatabaseInstance::defaultInstance()->refresh();
-        return session->state() == QZSessionState::started && QZChatEntity::myChat() && QZBotEntity::myPersonalBot();
+        return session->state() == QZSessionState::started && QZChatEntity::myChat() &&
+               QZBotEntity::myPersonalBot();
     }));
     const auto chatId = QZChatEntity::myChat()->id;
     auto sender = makeSender(chatId, userId, QZBotEntity::myPersonalBot()->id);

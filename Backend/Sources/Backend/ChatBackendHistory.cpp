@@ -26,8 +26,8 @@ std::string timestampOf(const json& message) {
 double instantOf(const std::string& timestamp) {
     std::tm parts{};
     int consumed = 0;
-    if (std::sscanf(timestamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6)
+    if (std::sscanf(timestamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6)
         return 0;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;

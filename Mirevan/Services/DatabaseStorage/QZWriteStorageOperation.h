@@ -47,7 +47,8 @@ public:
     // store held, confirmed, when the page was asked for), only those are deleted: a message
     // confirmed or received after the request may be newer than the page.
     QZWriteStorageOperation importHistoryChunkArrayFromMessagesSignal(
-        QZMessagesSignal messages, std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate,
+        QZMessagesSignal messages, std::optional<platform::Date> fromDate,
+        std::optional<platform::Date> toDate,
         std::shared_ptr<const std::set<std::string>> removable = nullptr) const;
     // Messages left being sent (status 1) become failed (4); image batches left uploading go back to 0.
     QZWriteStorageOperation markUnfinishedProcessesAsFailed() const;
