@@ -3,6 +3,7 @@
 #include <Mirevan/Utilities/ActionKit/ReuseIdentifier.h>
 
 #include <Logger/Logger.h>
+#include <LoggerTesting/RecordingLogHandler.h>
 #include <Runtime/ManualClock.h>
 #include <UI/Kit/UIWindow.h>
 
@@ -25,15 +26,6 @@ std::shared_ptr<UIControl> makeControl(std::string identifier = "") {
     control->setAccessibilityIdentifier(std::move(identifier));
     return control;
 }
-
-class TraceRecorder : public LogHandler {
-public:
-    void log(const LogMessage& message, LogLevelFlag level, std::optional<LogCategoryFlag> category,
-             std::string_view, std::string_view, std::uint32_t) override {
-        if (level == LogLevelFlag::trace && !category) lines.push_back(message());
-    }
-    std::vector<std::string> lines;
-};
 
 TEST(ActionKitTest, ASecondTapHandlerReplacesTheFirst) {
     auto button = makeControl();
@@ -71,19 +63,22 @@ TEST(ActionKitTest, ControlCallbacksReceiveTheSenderAlsoForCombinedMasks) {
 }
 
 TEST(ActionKitTest, TapsOfIdentifiedControlsAreTracedBeforeTheCallback) {
-    auto recorder = std::make_shared<TraceRecorder>();
-    Logger::shared().setLogHandlers({recorder});
+    mirevan::testing::ScopedLogRecording recording;
+    const auto traces = [&] {
+        return recording->lines([](const mirevan::testing::LoggedEntry& e) {
+            return e.level == LogLevelFlag::trace && !e.category;
+        });
+    };
     auto identified = makeControl("sendButton");
     auto anonymous = makeControl();
     std::size_t linesWhenTapped = 0;
-    addTapHandler(identified, [&] { linesWhenTapped = recorder->lines.size(); });
+    addTapHandler(identified, [&] { linesWhenTapped = traces().size(); });
     addTapHandler(anonymous, [] {});
 
     identified->sendActions(UIControlEvents::touchUpInside);
     anonymous->sendActions(UIControlEvents::touchUpInside);
-    EXPECT_EQ(recorder->lines, std::vector<std::string>{"sendButton didTap"});
+    EXPECT_EQ(traces(), std::vector<std::string>{"sendButton didTap"});
     EXPECT_EQ(linesWhenTapped, 1u);
-    Logger::shared().setLogHandlers({});
     clearActionKit(*identified);
     clearActionKit(*anonymous);
 }

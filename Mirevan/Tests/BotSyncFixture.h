@@ -9,6 +9,7 @@
 
 #include <Logger/LogHandler.h>
 #include <Logger/Logger.h>
+#include <LoggerTesting/RecordingLogHandler.h>
 #include <ObjectStore/DatabaseInstance.h>
 
 #include <nlohmann/json.hpp>
@@ -19,37 +20,11 @@
 #include <string>
 #include <vector>
 
-// Keeps the warnings and infos logged while it is installed.
-class LogRecorder : public mirevan::LogHandler {
+// Keeps what is logged while it is installed.
+class LogRecorder : public mirevan::testing::RecordingLogHandler {
 public:
-    void log(const mirevan::LogMessage& message, mirevan::LogLevelFlag level,
-             std::optional<mirevan::LogCategoryFlag>, std::string_view, std::string_view,
-             std::uint32_t) override {
-        if (level != mirevan::LogLevelFlag::warning && level != mirevan::LogLevelFlag::info) return;
-        std::lock_guard lock(mutex_);
-        (level == mirevan::LogLevelFlag::warning ? warnings_ : infos_).push_back(message());
-    }
-    std::vector<std::string> warnings() const {
-        std::lock_guard lock(mutex_);
-        return warnings_;
-    }
-    std::vector<std::string> infos() const {
-        std::lock_guard lock(mutex_);
-        return infos_;
-    }
-    // The entries that start with `prefix`.
-    static std::vector<std::string> startingWith(const std::vector<std::string>& lines,
-                                                 const std::string& prefix) {
-        std::vector<std::string> found;
-        for (const auto& line : lines)
-            if (line.rfind(prefix, 0) == 0) found.push_back(line);
-        return found;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> warnings_;
-    std::vector<std::string> infos_;
+    std::vector<std::string> warnings() const { return lines(mirevan::LogLevelFlag::warning); }
+    std::vector<std::string> infos() const { return lines(mirevan::LogLevelFlag::info); }
 };
 
 // The local backend with one user whose socket session has started, a default database in a

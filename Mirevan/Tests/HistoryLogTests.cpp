@@ -2,6 +2,7 @@
 
 #include <Core/ErrorObject.h>
 #include <Logger/Logger.h>
+#include <LoggerTesting/RecordingLogHandler.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,33 +13,17 @@
 
 using namespace mirevan;
 
-namespace {
-
-class RecordingHandler final : public LogHandler {
-public:
-    void log(const LogMessage& message, LogLevelFlag, std::optional<LogCategoryFlag>, std::string_view,
-             std::string_view, std::uint32_t) override {
-        lines.push_back(message());
-    }
-    std::vector<std::string> lines;
-};
-
-}  // namespace
-
 TEST(HistoryLogTests, AnAnswerThatDoesNotMapIsLoggedBySizeAndErrorNeverByItsText) {
-    auto handler = std::make_shared<RecordingHandler>();
-    const auto previous = Logger::shared().logHandlers();
-    Logger::shared().setLogHandlers({handler});
+    mirevan::testing::ScopedLogRecording recording;
     const auto payload =
         nlohmann::json::parse(R"({"messages":[{"text":"I feel so alone tonight"}],"more":7})");
     tokenized::logAnswerMappingFailure(
         payload, platform::ErrorObject("QZMappingError", 1,
                                        {{"NSLocalizedDescription", "\"more\" is not a Boolean"}}));
-    Logger::shared().setLogHandlers(previous);
+    const auto lines = recording->lines();
 
-    ASSERT_EQ(handler->lines.size(), 1u);
-    EXPECT_EQ(handler->lines[0].find("alone"), std::string::npos) << handler->lines[0];
-    EXPECT_NE(handler->lines[0].find(std::to_string(payload.dump().size()) + " bytes"), std::string::npos)
-        << handler->lines[0];
-    EXPECT_NE(handler->lines[0].find("\"more\" is not a Boolean"), std::string::npos) << handler->lines[0];
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("alone"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::to_string(payload.dump().size()) + " bytes"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"more\" is not a Boolean"), std::string::npos) << lines[0];
 }

@@ -3,6 +3,7 @@
 
 #include <Core/TimeZone.h>
 #include <Logger/Logger.h>
+#include <LoggerTesting/RecordingLogHandler.h>
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,6 @@ Kind failureOf(F&& parse) {
     return Kind::parseError;
 }
 
-class ErrorRecorder : public LogHandler {
-public:
-    void log(const LogMessage& message, LogLevelFlag level, std::optional<LogCategoryFlag>, std::string_view,
-             std::string_view, std::uint32_t) override {
-        if (level == LogLevelFlag::error) lines.push_back(message());
-    }
-    std::vector<std::string> lines;
-};
-
 // 2024-05-01 13:45:09.123 UTC
 constexpr double kSentAt = 1714571109.123;
 
@@ -69,19 +61,17 @@ TEST(NetworkParserTest, DecodesTheMemberUnderAKeyAndLetsTheCallerSetUpTheDecoder
 }
 
 TEST(NetworkParserTest, Failures) {
-    auto recorder = std::make_shared<ErrorRecorder>();
-    Logger::shared().setLogHandlers({recorder});
+    mirevan::testing::ScopedLogRecording recording;
 
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(std::nullopt); }), Kind::emptyData);
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"({"other":{}})"), "message"); }), Kind::emptyData);
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json("[1]"), "message"); }), Kind::emptyData);
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"({"id":"m3"})")); }), Kind::parseError);
-    EXPECT_TRUE(recorder->lines.empty());
+    EXPECT_TRUE(recording->lines(LogLevelFlag::error).empty());
 
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"("plain text")")); }), Kind::invalidResponse);
-    EXPECT_EQ(recorder->lines,
+    EXPECT_EQ(recording->lines(LogLevelFlag::error),
               std::vector<std::string>{"Failed to parse object of type String to MessageDTO"});
-    Logger::shared().setLogHandlers({});
 }
 
 TEST(NetworkParserTest, AcknowledgementIsExactlyTheBytesOfOK) {

@@ -5,30 +5,11 @@
 
 #include <CoreTesting/FullDisk.h>
 #include <Logger/Logger.h>
-
-#include <mutex>
+#include <LoggerTesting/RecordingLogHandler.h>
 
 using namespace mirevan;
 
 namespace {
-
-class ErrorRecorder : public LogHandler {
-public:
-    void log(const LogMessage& message, LogLevelFlag level, std::optional<LogCategoryFlag>, std::string_view,
-             std::string_view, std::uint32_t) override {
-        if (level != LogLevelFlag::error) return;
-        std::lock_guard lock(mutex_);
-        lines_.push_back(message());
-    }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 class ReadCursorTests : public ChatSocketFixture {
 protected:
@@ -85,16 +66,15 @@ TEST_F(ReadCursorTests, anActiveReaderMovesTheCursorPastEachNewLastMessageAndTel
 }
 
 TEST_F(ReadCursorTests, aCursorMoveTheDiskRefusesIsRolledBackAndNotSent) {
-    const auto recorder = std::make_shared<ErrorRecorder>();
-    Logger::shared().setLogHandlers({recorder});
+    mirevan::testing::ScopedLogRecording recording;
+    const auto errors = [&] { return recording->lines(LogLevelFlag::error); };
     const auto reader = QZChatReader::make(account.chatId, client);
     store({storedMessage("m1", kDay, QZMessageEntity::authorshipBot, 5, "s1")});
     {
         platform::FullDisk full;
         reader->activate();
-        ASSERT_TRUE(waitFor([&] { return !recorder->lines().empty(); }));
-        EXPECT_TRUE(recorder->lines()[0].starts_with("Failed to move the read cursor: "))
-            << recorder->lines()[0];
+        ASSERT_TRUE(waitFor([&] { return !errors().empty(); }));
+        EXPECT_TRUE(errors()[0].starts_with("Failed to move the read cursor: ")) << errors()[0];
         clock->settle();
         EXPECT_EQ(cursor(), 0);
         EXPECT_TRUE(received("move_read_cursor").empty());
@@ -107,12 +87,11 @@ TEST_F(ReadCursorTests, aCursorMoveTheDiskRefusesIsRolledBackAndNotSent) {
         return !sent.empty() && sent.back()["cursor"] == iso(kDay + 60.01);
     }));
     EXPECT_NEAR(cursor(), kDay + 60.01, 1e-6);
-    Logger::shared().setLogHandlers({});
 }
 
 TEST_F(ReadCursorTests, serverCursorEventsMoveTheOwnCursorOnlyForwardAndMarkDeliveredMessagesRead) {
-    const auto recorder = std::make_shared<ErrorRecorder>();
-    Logger::shared().setLogHandlers({recorder});
+    mirevan::testing::ScopedLogRecording recording;
+    const auto errors = [&] { return recording->lines(LogLevelFlag::error); };
     const auto handler = std::make_shared<QZReadCursorSyncHandler>(client);
     handler->wakeUp();
     store({storedMessage("delivered 1", kDay, QZMessageEntity::authorshipOwn, 3, "s1"),
@@ -139,7 +118,6 @@ TEST_F(ReadCursorTests, serverCursorEventsMoveTheOwnCursorOnlyForwardAndMarkDeli
     EXPECT_EQ(status("delivered 2"), 5);
     EXPECT_EQ(status("sending"), 1);
     EXPECT_EQ(database()->objects<QZChatEntity>().count(), 1u);
-    ASSERT_EQ(recorder->lines().size(), 1u);
-    EXPECT_TRUE(recorder->lines()[0].starts_with("Failed to parse event payload: ")) << recorder->lines()[0];
-    Logger::shared().setLogHandlers({});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(errors()[0].starts_with("Failed to parse event payload: ")) << errors()[0];
 }

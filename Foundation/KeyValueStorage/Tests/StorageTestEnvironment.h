@@ -1,11 +1,10 @@
 #pragma once
 
 #include <CoreTesting/TemporaryHome.h>
-#include <Logger/Logger.h>
+#include <LoggerTesting/RecordingLogHandler.h>
 #include <Security/KeychainStore.h>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,7 @@ public:
     std::vector<std::string> errors() const;
 
 private:
-    class Capture;
-
     platform::TemporaryHome home_;
     std::shared_ptr<platform::security::KeychainStore> keychain_;
-    std::shared_ptr<Capture> capture_;
+    mirevan::testing::ScopedLogRecording log_;
 };

@@ -1,4 +1,4 @@
-#include "RecordingLogHandler.h"
+#include <LoggerTesting/RecordingLogHandler.h>
 
 #include <Core/ErrorObject.h>
 #include <Logger/LogServerError.h>

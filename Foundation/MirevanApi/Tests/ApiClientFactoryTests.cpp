@@ -6,6 +6,7 @@
 #include <Core/Digest.h>
 #include <Core/ErrorObject.h>
 #include <Logger/Logger.h>
+#include <LoggerTesting/RecordingLogHandler.h>
 
 #include <atomic>
 #include <mutex>
@@ -51,23 +52,6 @@ struct Touch : MirevanApiRequest<EmptyResponse> {
     std::string target;
     explicit Touch(std::string t) : target(std::move(t)) {}
     std::string path() const override { return target; }
-};
-
-// Collects the network log lines.
-class CapturingHandler final : public LogHandler {
-public:
-    void log(const LogMessage& message, LogLevelFlag, std::optional<LogCategoryFlag> category,
-             std::string_view, std::string_view, std::uint32_t) override {
-        if (category != LogCategoryFlag::network) return;
-        std::lock_guard lock(mutex);
-        lines.push_back(message());
-    }
-    std::vector<std::string> all() {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-    std::mutex mutex;
-    std::vector<std::string> lines;
 };
 
 class ApiClientFactoryTests : public BackendFixture {
@@ -166,14 +150,12 @@ TEST_F(ApiClientFactoryTests, TheUnauthorizedClientLogsHeadersOnlyAndTheAuthoriz
     server.handlers().on("POST", "auth/sign_in", [](const Request& r) {
         return Response::json(200, r.body.empty() ? "{}" : R"({"name":"In","auth_token":"abc"})");
     });
-    auto handler = std::make_shared<CapturingHandler>();
-    Logger::shared().setLogHandlers({handler});
+    mirevan::testing::ScopedLogRecording recording;
     run(factory.makeUnauthorizedClient()->send(SignIn())).result();
-    auto unauthorizedLines = handler->all();
-    handler->lines.clear();
+    auto unauthorizedLines = recording->lines(LogCategoryFlag::network);
+    recording->clear();
     run(authorized()->send(SignIn())).result();
-    auto authorizedLines = handler->all();
-    Logger::shared().setLogHandlers({});
+    auto authorizedLines = recording->lines(LogCategoryFlag::network);
 
     ASSERT_EQ(unauthorizedLines.size(), 2u);
     EXPECT_NE(unauthorizedLines[0].find("-H \"X-Timestamp-Hash: ***\""), std::string::npos)

@@ -237,6 +237,7 @@ TEST(JSONCodingTests, NumbersKeepTheirRangeAndBoolsStayBools) {
         ADD_FAILURE() << "NaN encoded";
     } catch (const EncodingError& error) {
         EXPECT_EQ(describeCodingPath(error.codingPath()), "[1]");
+        EXPECT_NE(std::string(error.what()).find("at '[1]'"), std::string::npos) << error.what();
     }
 }
 

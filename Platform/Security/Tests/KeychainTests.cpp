@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -173,6 +174,29 @@ TEST(KeychainTests, DamagedFilesReadAsEmptyAreReportedAndNeverCrash) {
         reopened.set("fresh", "account");
         EXPECT_EQ(Keychain("app.secure", keychain.open()).string("account"), "fresh");
     }
+}
+
+TEST(KeychainTests, TemporariesAbandonedByAKilledWriteAreRemovedAndAFreshOneIsLeftToItsWriter) {
+    TemporaryKeychain keychain;
+    auto store = keychain.open();
+    Keychain("app.secure", store).set("v", "a");
+    const auto file = store->fileForService("app.secure");
+    auto temporary = [&](const char* suffix) {
+        auto path = file;
+        path += std::string(".tmp-") + suffix;
+        writeFile(path, "half of a sealed file");
+        return path;
+    };
+    const auto abandoned = temporary("Ab12Cd");
+    std::filesystem::last_write_time(abandoned,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto inFlight = temporary("Ef34Gh");  // another process's write, under way
+
+    Keychain("app.secure", keychain.open()).set("w", "b");
+
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_TRUE(std::filesystem::exists(inFlight));
+    EXPECT_EQ(Keychain("app.secure", keychain.open()).string("a"), "v");
 }
 
 TEST(KeychainTests, ServiceNamesStayInsideTheKeychainFolder) {

@@ -87,8 +87,12 @@ std::string DecodingError::description() const {
     return message();
 }
 
+// "invalidValue(Double) at 'samples[1]': …", so a log line made of `what()` names the value that failed.
 EncodingError::EncodingError(std::string typeName, CodingErrorContext context)
-    : Error(context.debugDescription), typeName_(std::move(typeName)), context_(std::move(context)) {}
+    : Error("invalidValue(" + typeName + ") at '" + describeCodingPath(context.codingPath) +
+            "': " + context.debugDescription),
+      typeName_(std::move(typeName)),
+      context_(std::move(context)) {}
 
 EncodingError EncodingError::invalidValue(std::string type, CodingErrorContext context) {
     return EncodingError(std::move(type), std::move(context));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace platform::security::detail {
@@ -54,10 +55,31 @@ void syncDirectory(const std::filesystem::path& directory) {
     if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+
 std::filesystem::path temporaryTemplate(const std::filesystem::path& path) {
     std::filesystem::path name = path;
-    name += ".tmp-XXXXXX";
+    name += std::string(kTemporaryInfix).append(kTemporarySuffixLength, 'X');
     return name;
+}
+
+// A write killed between creating its temporary file and renaming it leaves the temporary behind,
+// holding sealed bytes nobody will read. Another process may be writing the same file right now, so
+// only temporaries untouched for a while are taken for abandoned: a write lasts milliseconds.
+void removeAbandonedTemporaries(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    constexpr auto kAbandonedAfter = std::chrono::minutes(1);
+    const std::string prefix = path.filename().string().append(kTemporaryInfix);
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTemporarySuffixLength || !name.starts_with(prefix)) continue;
+        std::error_code ignored;
+        const auto modified = fs::last_write_time(it->path(), ignored);
+        if (!ignored && now - modified > kAbandonedAfter) fs::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace
@@ -90,6 +112,7 @@ int makePrivate(const std::filesystem::path& path) {
 }
 
 void writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    removeAbandonedTemporaries(path);
     std::string temporary = temporaryTemplate(path).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));  // mode 0600
     if (fd.get() < 0) fail("cannot create a file beside", path, errno);
@@ -106,6 +129,7 @@ void writeFileAtomically(const std::filesystem::path& path, const std::vector<st
 bool createFileExclusively(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     // Written in full under a temporary name first, then linked into place: link() fails when the
     // name exists, so a concurrent creator never sees half a file and never replaces another's.
+    removeAbandonedTemporaries(path);
     std::string temporary = temporaryTemplate(path).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) fail("cannot create", path, errno);
