@@ -224,11 +224,9 @@ void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
             [completion = std::move(completion), failure] { completion(failure); });
         return;
     }
-    platform::DispatchQueue::main()->async(
-        std::weak_ptr<QZSocketClient>(socketClient_),
-        [payload = std::move(*payload), completion = std::move(completion)](QZSocketClient& socket) {
-            socket.sendEvent("message", payload, completion);
-        });
+    // At once, not on a later turn: a send left waiting for its turn would go out after the
+    // connection it was made for has dropped, ahead of the earlier messages the reconnect sends.
+    socketClient_->sendEvent("message", *payload, std::move(completion));
 }
 
 std::optional<platform::JSONValue> QZPostmanService::payloadForMessage(const QZMessageEntity& message) {
