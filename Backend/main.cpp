@@ -1,10 +1,14 @@
 // mirevan-backend: the local backend as a program, for running the app against it.
-//   mirevan-backend [--port N] [--ca-file PATH] [--state-dir PATH]
-// Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes. Its TLS identity
-// and its users' chats are kept in the state folder, so a running app reconnects after a restart
-// and finds its messages there.
+//   mirevan-backend [--port N] [--port-file PATH] [--ca-file PATH] [--state-dir PATH]
+//                   [--tls-name NAME]... [--security-token-prefix TEXT] [--request-hash-prefix TEXT]
+// Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes. Its TLS identity,
+// users, chats and push tokens are kept in the state folder, so a running app reconnects after a
+// restart and finds its conversation. Port 0 takes a free port; the port is printed and, with
+// --port-file, written to that file once the server listens.
 #include <Backend/ChatBackend.h>
+#include <Backend/DurableFile.h>
 #include <Backend/Server.h>
+#include <Backend/TlsIdentity.h>
 
 #include <charconv>
 #include <csignal>
@@ -24,8 +28,12 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
+constexpr const char* kDemoEmail = "alex@example.org";
+
 int usage() {
-    std::cerr << "usage: mirevan-backend [--port N] [--ca-file PATH] [--state-dir PATH]\n";
+    std::cerr << "usage: mirevan-backend [--port N] [--port-file PATH] [--ca-file PATH] [--state-dir PATH]\n"
+                 "                       [--tls-name NAME]... [--security-token-prefix TEXT]\n"
+                 "                       [--request-hash-prefix TEXT]\n";
     return 2;
 }
 
@@ -38,6 +46,8 @@ int main(int argc, char** argv) {
     options.caFile = "mirevan-backend-ca.pem";
     options.webSocketPath = "/v17";  // where the app's socket URL points
     std::filesystem::path stateFolder = "mirevan-backend-state";
+    std::filesystem::path portFile;
+    ChatBackendOptions chatOptions;
     options.recordsTraffic = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -49,6 +59,15 @@ int main(int argc, char** argv) {
             options.caFile = argv[++i];
         } else if (arg == "--state-dir" && i + 1 < argc) {
             stateFolder = argv[++i];
+        } else if (arg == "--port-file" && i + 1 < argc) {
+            portFile = argv[++i];
+        } else if (arg == "--tls-name" && i + 1 < argc) {
+            if (!TlsIdentity::isHostName(argv[++i])) return usage();
+            options.tlsNames.push_back(argv[i]);
+        } else if (arg == "--security-token-prefix" && i + 1 < argc) {
+            chatOptions.securityTokenPrefix = argv[++i];
+        } else if (arg == "--request-hash-prefix" && i + 1 < argc) {
+            chatOptions.requestHashConstant = argv[++i];
         } else {
             return usage();
         }
@@ -66,19 +85,22 @@ int main(int argc, char** argv) {
     handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });
 
     Server server(handlers, options);
-    ChatBackend chat(server);
-    // The chats are kept in the state folder too: an app's stored messages stay valid after a restart.
-    std::error_code folderError;
-    std::filesystem::create_directories(stateFolder, folderError);
-    chat.keepMessagesIn(stateFolder / "chat.jsonl");
-    const ChatAccount demo = chat.addUser("Alex", "alex@example.org");
+    std::optional<ChatBackend> chat;
+    ChatAccount demo;
     try {
+        chat.emplace(server, chatOptions, stateFolder);
+        const auto kept = chat->account(kDemoEmail);
+        demo = kept ? *kept : chat->addUser("Alex", kDemoEmail);
         server.start();
+        if (!portFile.empty()) writeDurably(portFile, std::to_string(server.port()) + "\n");
     } catch (const std::exception& error) {
         std::cerr << "mirevan-backend: " << error.what() << "\n";
         return 1;
     }
-    std::cout << "mirevan-backend: serving " << server.apiURL() << " and " << server.webSocketURL() << "\n"
+    std::cout << "mirevan-backend: port " << server.port() << "\n"
+              << "mirevan-backend: serving " << server.apiURL() << " and " << server.webSocketURL() << "\n"
+              << "mirevan-backend: push gateway at " << server.webSocketURL(chat->pushGateway().path())
+              << "\n"
               << "mirevan-backend: CA certificate at " << std::filesystem::absolute(server.caFile()).string()
               << "\n"
               << "mirevan-backend: demo user " << demo.userId << " with auth token " << demo.authToken

@@ -122,8 +122,9 @@ function(mirevan_app_layer name folder)
   mirevan_use_pch(${name})
 endfunction()
 
-# mirevan_app_program(<Name> DEPENDS ...): the program <Name> from the sources at the root of Mirevan/
-# (main.cpp and the app delegate) and under DependencyGraph/, which wire the layers together; nothing
+# mirevan_app_program(<Name> DEPENDS ...): the program <Name> from main.cpp, over the library
+# <Name>Program made of the other sources at the root of Mirevan/ (the app delegate, the object module)
+# and under DependencyGraph/, which wire the layers together and which the tests link too; nothing
 # while there are none. Every other source of Mirevan/ must sit in a layer or in Tests/.
 function(mirevan_app_program name)
   cmake_parse_arguments(APP "" "" "DEPENDS" ${ARGN})
@@ -142,8 +143,17 @@ function(mirevan_app_program name)
   if(NOT _placed)
     return()
   endif()
-  add_executable(${name} ${_placed})
-  target_link_libraries(${name} PRIVATE ${APP_DEPENDS})
-  mirevan_warnings(${name})
-  mirevan_use_pch(${name})
+  set(_main ${_dir}/main.cpp)
+  list(REMOVE_ITEM _placed ${_main})
+  add_library(${name}Program STATIC ${_placed})
+  target_include_directories(${name}Program PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name}Program PUBLIC ${APP_DEPENDS})
+  mirevan_warnings(${name}Program)
+  mirevan_use_pch(${name}Program)
+  if(EXISTS ${_main})
+    add_executable(${name} ${_main})
+    target_link_libraries(${name} PRIVATE ${name}Program)
+    mirevan_warnings(${name})
+    mirevan_use_pch(${name})
+  endif()
 endfunction()

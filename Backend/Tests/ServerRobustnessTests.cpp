@@ -130,6 +130,9 @@ TEST_F(ServerRobustnessTests, ConnectionsThatNeverFinishTheirHandshakeAreClosed)
     SilentClient neverStartsTls(server.port());
     SilentClient neverSendsARequest(portOf(server.plainWebSocketURL()));
     FrameClient upgraded(portOf(server.plainWebSocketURL()), account);
+    // Answered once the server has finished its side of the upgrade too: the client's side may end
+    // first, and a deadline passing in between would still close the connection.
+    EXPECT_EQ(upgraded.exchange("init", json::object()).value("event_name", ""), "init");
 
     EXPECT_TRUE(waitFor([&] {
         clock->advance(11);

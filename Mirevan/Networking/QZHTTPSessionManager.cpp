@@ -95,6 +95,7 @@ ErrorObject serverFailure(const platform::net::HTTPURLResponse& response, const 
     info[std::string(platform::kLocalizedDescriptionKey)] = message;
     info[std::string(kQZErrorServerStatusCodeKey)] = std::to_string(response.statusCode);
     info[std::string(kQZErrorServerErrorCodeKey)] = std::to_string(code);
+    info[std::string(kQZErrorFailingResponseBodyKey)] = std::string(body.view());
     return ErrorObject(transport.domain(), transport.code(), std::move(info));
 }
 

@@ -26,6 +26,8 @@ class ServerAccessTracker;
 // The HTTP status of a failed request's answer, in its error whatever the body held.
 inline constexpr std::string_view kQZErrorFailingResponseStatusCodeKey =
     "QZErrorFailingResponseStatusCodeKey";
+// The body of a failed request's answer when it was a JSON object, as its text.
+inline constexpr std::string_view kQZErrorFailingResponseBodyKey = "QZErrorFailingResponseBodyKey";
 
 enum class QZHTTPMethod : int { POST = 0, PATCH = 1, DELETE = 2, GET = 3, PUT = 4 };
 

@@ -67,15 +67,15 @@ public:
     const std::string& userId() const { return userId_; }
     const std::string& authToken() const { return authToken_; }
 
-    // The messages the backend has stored for the user, as JSON, in the order it stored them.
+    // The messages the backend has stored for the user, as JSON, in the order it stored them: what
+    // its state file holds, which is what a restart finds.
     std::vector<json> messages(const std::string& userId) const {
-        std::vector<json> stored;
-        std::ifstream journal(home_.path() / "state" / "chat.jsonl");
-        for (std::string line; std::getline(journal, line);) {
-            const auto entry = json::parse(line, nullptr, false);
-            if (entry.is_object() && entry.value("user_id", "") == userId) stored.push_back(entry["message"]);
-        }
-        return stored;
+        std::ifstream file(home_.path() / "state" / "chat.json");
+        const auto state = json::parse(file, nullptr, false);
+        if (state.is_object() && state.contains("users"))
+            for (const auto& user : state["users"])
+                if (user["account"].value("user_id", "") == userId) return user["messages"];
+        return {};
     }
 
 private:

@@ -40,6 +40,8 @@ public:
     struct Endpoints {
         std::function<std::optional<platform::URL>()> webSocketURL;
         std::function<platform::URL()> apiURL;
+        // Adds to the session service's collaborators before it is made.
+        std::function<void(mirevan::QZSessionService::Dependencies&)> sessionDependencies = {};
     };
 
     explicit MessageRoadServices(Endpoints endpoints) {
@@ -85,6 +87,7 @@ public:
         dependencies.botOperations = botOperations;
         dependencies.securityTokenPrefix = kSecurityTokenPrefix;
         dependencies.unityContentVersion = [] { return std::string(kContentVersion); };
+        if (endpoints.sessionDependencies) endpoints.sessionDependencies(dependencies);
         session = std::make_shared<mirevan::QZSessionService>(dependencies);
         session->start();
 

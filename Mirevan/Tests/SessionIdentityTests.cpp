@@ -15,6 +15,23 @@ using namespace mirevan;
 
 namespace {
 
+// Marks the main bundle as a test installation (or a store one) while it lives.
+class InstallationScope {
+public:
+    explicit InstallationScope(bool test)
+        : previous_(platform::Bundle::main().infoValue(ServerHostProvider::receiptNameInfoKey)) {
+        platform::Bundle::main().setInfoValue(
+            ServerHostProvider::receiptNameInfoKey,
+            test ? std::optional<std::string>("sandboxReceipt") : "receipt");
+    }
+    ~InstallationScope() {
+        platform::Bundle::main().setInfoValue(ServerHostProvider::receiptNameInfoKey, previous_);
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
 class SessionIdentityTests : public SessionFixture {
 protected:
     std::vector<std::optional<std::string>> observeUserIds() {
@@ -122,6 +139,7 @@ TEST_F(SessionIdentityTests, NewDeviceIdIsAnUpperCaseUUIDKeptAcrossRuns) {
 }
 
 TEST_F(SessionIdentityTests, ServerURLsFollowTheCustomHost) {
+    InstallationScope testInstallation(true);
     ServerHostProvider hosts(DevConfiguration::shared());
     const auto production = MirevanApiEnvironment::production().hostName;
     EXPECT_EQ(hosts.host(), production);
@@ -136,7 +154,18 @@ TEST_F(SessionIdentityTests, ServerURLsFollowTheCustomHost) {
     EXPECT_EQ(hosts.host(), production);
 }
 
+TEST_F(SessionIdentityTests, AStoreInstallationIgnoresAStoredCustomHost) {
+    InstallationScope storeInstallation(false);
+    ServerHostProvider hosts(DevConfiguration::shared());
+    hosts.setCustomHost("staging.example.org");
+    const auto production = MirevanApiEnvironment::production().hostName;
+    EXPECT_EQ(hosts.httpHost().absoluteString(), "https://" + production + "/api/mobile/1.5");
+    EXPECT_EQ(hosts.socketHost().absoluteString(), "wss://ws." + production + "/v17");
+    hosts.setCustomHost(std::nullopt);
+}
+
 TEST_F(SessionIdentityTests, OnlyAHostNameWithAnOptionalPortBecomesTheCustomHost) {
+    InstallationScope testInstallation(true);
     ServerHostProvider hosts(DevConfiguration::shared());
     for (const std::string accepted :
          {"staging.example.org", "localhost:8443", "10.0.0.2:443", "Dev-1.example"}) {
@@ -159,6 +188,7 @@ TEST_F(SessionIdentityTests, OnlyAHostNameWithAnOptionalPortBecomesTheCustomHost
 }
 
 TEST_F(SessionIdentityTests, TheRegionalEnvironmentServesWhileTheLanguageSelectsIt) {
+    InstallationScope testInstallation(true);
     bool regional = true;
     ServerHostProvider hosts(DevConfiguration::shared(), [&] { return regional; });
     const auto japan = MirevanApiEnvironment::japan().hostName;

@@ -3,6 +3,8 @@
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
 #include "Backend/ChatBackendUploads.h"
+#include "Backend/DurableFile.h"
+#include "Backend/JsonInput.h"
 #include "Backend/WireSamples.h"
 
 #include <Runtime/Clock.h>
@@ -12,12 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace mirevan::backend {
 
@@ -80,14 +84,59 @@ struct User {
     std::string botLastUpdated;
     std::string botName = "Mira";
     std::string gender = "female";
+    std::string password;
     std::vector<json> messages;
+    std::set<std::string> pushTokens;
+    bool background = false;
+    std::vector<std::string> appEvents;  // this run's only
 };
+
+constexpr const char* kStateFile = "chat.json";
+constexpr int kStateVersion = 1;
+
+json accountJSON(const ChatAccount& account) {
+    return {{"user_id", account.userId}, {"auth_token", account.authToken},
+            {"email", account.email},    {"first_name", account.firstName},
+            {"bot_id", account.botId},   {"chat_id", account.chatId}};
+}
+
+json userJSON(const User& user) {
+    return {{"account", accountJSON(user.account)},
+            {"profile_last_updated", user.profileLastUpdated},
+            {"bot_last_updated", user.botLastUpdated},
+            {"bot_name", user.botName},
+            {"gender", user.gender},
+            {"password", user.password},
+            {"messages", user.messages},
+            {"push_tokens", user.pushTokens},
+            {"background", user.background}};
+}
+
+User userFrom(const json& kept) {
+    User user;
+    const json& account = kept.at("account");
+    user.account = {account.at("user_id").get<std::string>(), account.at("auth_token").get<std::string>(),
+                    account.at("email").get<std::string>(),   account.at("first_name").get<std::string>(),
+                    account.at("bot_id").get<std::string>(),  account.at("chat_id").get<std::string>()};
+    user.profileLastUpdated = kept.at("profile_last_updated").get<std::string>();
+    user.botLastUpdated = kept.at("bot_last_updated").get<std::string>();
+    user.botName = kept.at("bot_name").get<std::string>();
+    user.gender = kept.at("gender").get<std::string>();
+    user.password = kept.at("password").get<std::string>();
+    user.messages = kept.at("messages").get<std::vector<json>>();
+    user.pushTokens = kept.at("push_tokens").get<std::set<std::string>>();
+    user.background = kept.at("background").get<bool>();
+    return user;
+}
 
 }  // namespace
 
 struct ChatBackend::State {
     ChatBackendOptions options;
+    std::filesystem::path stateFolder;  // empty: in memory only
+    PushGateway* gateway = nullptr;
     mutable std::mutex mutex;
+    std::optional<UpdateNotice> updateNotice;
     std::map<std::string, User> users;                                       // by user id
     std::map<std::string, std::vector<std::weak_ptr<WebSocketPeer>>> peers;  // by user id
     std::vector<std::string> inits;
@@ -97,32 +146,63 @@ struct ChatBackend::State {
     bool ignoresMessages = false;
     double lastMessageTime = 0;
     ChatBackendReactions reactions;
-    std::filesystem::path journal;
-    // The journal's messages by user id, until their user is added; the highest id number in it.
-    std::map<std::string, std::vector<json>> journaled;
-    int journaledIds = 0;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
-    void loadJournal() {
-        std::ifstream in(journal);
-        for (std::string line; std::getline(in, line);) {
-            // A line cut short by a kill is not a message.
-            const json entry = json::parse(line, nullptr, false);
-            if (!entry.is_object() || !entry.contains("message")) continue;
-            const json& message = entry["message"];
-            const std::string id = stringAt(message, "id");
-            if (id.size() > 1 && id[0] == 'm' && id.find_first_not_of("0123456789", 1) == std::string::npos)
-                journaledIds = std::max(journaledIds, std::stoi(id.substr(1)));
-            journaled[stringAt(entry, "user_id")].push_back(message);
+    std::filesystem::path stateFile() const {
+        return stateFolder.empty() ? std::filesystem::path() : stateFolder / kStateFile;
+    }
+
+    // Called with the mutex held, after every change and before its answer goes out.
+    void persist() const {
+        if (stateFolder.empty()) return;
+        json users = json::array();
+        for (const auto& [id, user] : this->users) users.push_back(userJSON(user));
+        const json kept = {{"version", kStateVersion},
+                           {"next_id", nextId},
+                           {"last_message_time", lastMessageTime},
+                           {"users", std::move(users)}};
+        try {
+            writeDurably(stateFile(), kept.dump(), true);
+        } catch (const std::exception& error) {
+            // The change stands in memory; a later write may succeed and carry it.
+            std::cerr << "mirevan-backend: state not kept: " << error.what() << std::endl;
         }
     }
 
-    // Keeps a stored message, so that a restarted program still holds it.
-    void record(const User& user, const json& message) {
-        if (journal.empty()) return;
-        std::ofstream out(journal, std::ios::app);
-        out << json{{"user_id", user.account.userId}, {"message", message}}.dump() << '\n';
+    void load() {
+        const auto text = readWhole(stateFile());
+        if (!text) return;
+        try {
+            const json kept = json::parse(*text);
+            if (kept.at("version").get<int>() != kStateVersion) throw std::runtime_error("unknown version");
+            nextId = kept.at("next_id").get<int>();
+            lastMessageTime = kept.at("last_message_time").get<double>();
+            for (const auto& entry : kept.at("users")) {
+                User user = userFrom(entry);
+                const std::string id = user.account.userId;
+                users[id] = std::move(user);
+            }
+        } catch (const std::exception& error) {
+            throw std::runtime_error("the backend state in " + stateFile().string() +
+                                     " cannot be read (left as it is): " + error.what());
+        }
+    }
+
+    // Tells the user's devices about the bot's answer while their app is in the background.
+    void notifyInBackground(const User& user, const json& answer) const {
+        if (!user.background || !gateway) return;
+        const json content = answer.value("content", json::object());
+        const json userInfo = {
+            {"aps",
+             {{"alert",
+               {{"title", user.botName}, {"body", content.is_object() ? content.value("text", "") : ""}}},
+              {"badge", 1},
+              {"sound", "default"},
+              {"category", "message"}}},
+            {"push_type", "robot_message"},
+            {"payload", {{"chat_id", user.account.chatId}, {"message_id", answer.value("id", "")}}}};
+        for (const auto& token : user.pushTokens) gateway->send(token, userInfo.dump());
     }
 
     std::string uuid() {
@@ -208,8 +288,13 @@ Response apiError(int status, int code, const std::string& message) {
     return Response::json(status, errorPayload(code, message).dump());
 }
 
+bool isAppEvent(const std::string& name) {
+    return name == "application_started" || name == "chat_screen" || name == "main_screen" ||
+           name == "app_background" || name == "app_foreground";
+}
+
 void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocketMessage& message) {
-    json frame = json::parse(message.payload, nullptr, false);
+    json frame = message.binary ? json(json::value_t::discarded) : parseUntrusted(message.payload);
     const std::string eventName = stringAt(frame, "event_name");
     const std::string token = stringAt(frame, "token");
     if (eventName.empty())
@@ -273,16 +358,46 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     stored["id"] = state.newId("m");
                     stored["status"] = 3;
                     user->messages.push_back(stored);
-                    state.record(*user, stored);
                     json answer = state.reply(*user, payload);
                     user->messages.push_back(answer);
-                    state.record(*user, answer);
+                    state.persist();
+                    state.notifyInBackground(*user, answer);
                     out.push_back(event("message", stored, token));
                     out.push_back(event("message", answer));
                 }
+            } else if (eventName == "push_token") {
+                std::string pushToken = stringAt(payload, "push_token");
+                std::transform(pushToken.begin(), pushToken.end(), pushToken.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                const bool hex = !pushToken.empty() && pushToken.size() <= 200 &&
+                                 std::all_of(pushToken.begin(), pushToken.end(),
+                                             [](unsigned char c) { return std::isxdigit(c) != 0; });
+                if (!hex || !payload.value("platform", json("ios")).is_string()) {
+                    out.push_back(
+                        event("error", errorPayload(kBadRequest, "Expected a hex push_token"), token));
+                } else {
+                    for (auto& [id, other] : state.users) other.pushTokens.erase(pushToken);
+                    user->pushTokens.insert(pushToken);
+                    state.persist();
+                    out.push_back(event(eventName, json::object(), token));
+                }
+            } else if (isAppEvent(eventName)) {
+                const bool wellFormed = (payload.is_null() || payload.is_object()) &&
+                                        (eventName != "application_started" || !payload.is_object() ||
+                                         !payload.contains("chat_id") || payload["chat_id"].is_string());
+                if (!wellFormed) {
+                    out.push_back(event("error", errorPayload(kBadRequest, "Malformed app event"), token));
+                } else {
+                    user->appEvents.push_back(eventName);
+                    if (eventName == "app_background" || eventName == "app_foreground") {
+                        user->background = eventName == "app_background";
+                        state.persist();
+                    }
+                    out.push_back(event(eventName, json::object(), token));
+                }
             } else if (state.reactions.answer(user->account, user->messages, eventName, payload, token,
                                               out)) {
-                // Answered by the reactions area.
+                state.persist();  // reactions and rerolls change stored messages
             } else if (auto answer =
                            chatHistoryAnswer(eventName, payload, user->account.chatId, user->messages,
                                              state.reactions.reactions(user->account.userId),
@@ -297,10 +412,170 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
     for (const auto& frameOut : out) sendFrame(peer, frameOut);
 }
 
+// A request's JSON object body; an empty body counts as {}. Discarded for anything else.
+json objectBody(const Request& request) {
+    if (request.body.empty()) return json::object();
+    json body = parseUntrusted(request.body);
+    return body.is_object() ? body : json(json::value_t::discarded);
+}
+
+// Whether `key` is absent or a string; `value` gets the string.
+bool optionalString(const json& body, const char* key, std::optional<std::string>& value) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return true;
+    if (!found->is_string()) return false;
+    value = found->get<std::string>();
+    return true;
+}
+
+bool isEmail(const std::string& text) {
+    const auto at = text.find('@');
+    return text.size() <= 254 && at != std::string::npos && at > 0 &&
+           text.find('@', at + 1) == std::string::npos && text.find('.', at) != std::string::npos &&
+           text.back() != '.' && std::none_of(text.begin(), text.end(), [](unsigned char c) {
+               return std::isspace(c) || c < 0x20;
+           });
+}
+
+bool isPassword(const std::string& text) {
+    return text.size() >= 8 && text.size() <= 128;
+}
+
+Response badRequest(const std::string& message) {
+    return apiError(400, kBadRequest, message);
+}
+
+// The account actions of the signed-in user, and the checks before an account exists.
+template <class Route>
+void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_ptr<ChatBackend::State> weak) {
+    using State = ChatBackend::State;
+    const auto passwordMatches = [](const User& user, const std::optional<std::string>& password) {
+        return !user.password.empty() && password && *password == user.password;
+    };
+
+    routes.on("DELETE", "profile", route([passwordMatches](State& state, User& user, const Request& request) {
+                  const json body = objectBody(request);
+                  std::optional<std::string> password;
+                  if (body.is_discarded() || !optionalString(body, "password", password))
+                      return badRequest("Expected {\"password\"} or {}");
+                  if (!user.password.empty() && !passwordMatches(user, password))
+                      return apiError(403, kBadRequest, "Wrong password");
+                  const std::string userId = user.account.userId;
+                  state.users.erase(userId);
+                  state.peers.erase(userId);
+                  state.persist();
+                  return Response::json(200, "{}");
+              }));
+    routes.on(
+        "POST", "auth/verification/actions/check_account_info",
+        platform::guardOr(weak, Response::drop(), [](State& state, const Request& request) {
+            const json body = objectBody(request);
+            std::optional<std::string> firstName, email, password;
+            if (body.is_discarded() || !optionalString(body, "user_first_name", firstName) ||
+                !optionalString(body, "email", email) || !optionalString(body, "password", password))
+                return badRequest("Expected an object of texts");
+            std::lock_guard lock(state.mutex);
+            json fields = json::object();
+            if (firstName && (firstName->empty() || firstName->size() > 100))
+                fields["user_first_name"] = {"Enter a name of 1 to 100 characters"};
+            if (email && !isEmail(*email)) {
+                fields["email"] = {"Enter a valid e-mail address"};
+            } else if (email && std::any_of(state.users.begin(), state.users.end(), [&](const auto& entry) {
+                           return entry.second.account.email == *email;
+                       })) {
+                fields["email"] = {"This e-mail address is already in use"};
+            }
+            if (password && !isPassword(*password)) fields["password"] = {"Use 8 to 128 characters"};
+            if (fields.empty()) return Response::json(200, "{}");
+            json answer = errorPayload(kBadRequest, "Check the highlighted fields");
+            answer["fields"] = fields;
+            answer["technical_message"] = "invalid fields: " + fields.dump();
+            return Response::json(400, answer.dump());
+        }));
+    routes.on("POST", "profile/actions/set_password_and_email",
+              route([](State& state, User& user, const Request& request) {
+                  const json body = objectBody(request);
+                  std::optional<std::string> email, password;
+                  if (body.is_discarded() || !optionalString(body, "email", email) ||
+                      !optionalString(body, "password", password) || !email || !password)
+                      return badRequest("Expected {\"email\", \"password\"}");
+                  if (!isEmail(*email) || !isPassword(*password))
+                      return badRequest("Invalid e-mail or password");
+                  user.account.email = *email;
+                  user.password = *password;
+                  user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
+                  state.persist();
+                  return Response::json(200, state.profileJSON(user).dump());
+              }));
+    routes.on("POST", "profile/actions/verify_email", route([](State&, User& user, const Request&) {
+                  if (!isEmail(user.account.email)) return badRequest("No e-mail address to verify");
+                  return Response::json(200, "{}");
+              }));
+    routes.on("POST", "profile/actions/verify_password",
+              route([passwordMatches](State&, User& user, const Request& request) {
+                  const json body = objectBody(request);
+                  std::optional<std::string> password;
+                  if (body.is_discarded() || !optionalString(body, "password", password) || !password)
+                      return badRequest("Expected {\"password\"}");
+                  if (!passwordMatches(user, password)) return apiError(403, kBadRequest, "Wrong password");
+                  return Response::json(200, "{}");
+              }));
+    routes.on("POST", "profile/actions/update_email_with_verification",
+              route([passwordMatches](State& state, User& user, const Request& request) {
+                  const json body = objectBody(request);
+                  std::optional<std::string> email, password;
+                  if (body.is_discarded() || !optionalString(body, "email", email) ||
+                      !optionalString(body, "password", password) || !email || !password)
+                      return badRequest("Expected {\"email\", \"password\"}");
+                  if (!isEmail(*email)) return badRequest("Invalid e-mail address");
+                  if (!passwordMatches(user, password)) return apiError(403, kBadRequest, "Wrong password");
+                  user.account.email = *email;
+                  user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
+                  state.persist();
+                  return Response::json(200, state.profileJSON(user).dump());
+              }));
+    routes.on("POST", "profile/actions/update_password",
+              route([passwordMatches](State& state, User& user, const Request& request) {
+                  const json body = objectBody(request);
+                  std::optional<std::string> oldPassword, newPassword;
+                  if (body.is_discarded() || !optionalString(body, "old_password", oldPassword) ||
+                      !optionalString(body, "new_password", newPassword) || !oldPassword || !newPassword)
+                      return badRequest("Expected {\"old_password\", \"new_password\"}");
+                  if (!passwordMatches(user, oldPassword))
+                      return apiError(403, kBadRequest, "Wrong password");
+                  if (!isPassword(*newPassword)) return badRequest("Use 8 to 128 characters");
+                  user.password = *newPassword;
+                  state.persist();
+                  return Response::json(200, "{}");
+              }));
+    routes.on(
+        "POST", "client_version_check/",
+        platform::guardOr(weak, Response::drop(), [](State& state, const Request& request) {
+            const json body = objectBody(request);
+            std::optional<std::string> version, platformName;
+            if (body.is_discarded() || !optionalString(body, "current_app_version", version) ||
+                !optionalString(body, "user_platform", platformName) || !version)
+                return badRequest("Expected {\"current_app_version\", \"user_platform\"}");
+            std::lock_guard lock(state.mutex);
+            if (!state.updateNotice) return Response::empty(204);
+            return Response::json(
+                200,
+                json{{"message", state.updateNotice->message}, {"force", state.updateNotice->force}}.dump());
+        }));
+}
+
 }  // namespace
 
-ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(std::make_shared<State>()) {
+ChatBackend::ChatBackend(Server& server, ChatBackendOptions options)
+    : ChatBackend(server, std::move(options), std::filesystem::path()) {}
+
+ChatBackend::ChatBackend(Server& server, ChatBackendOptions options, std::filesystem::path stateFolder)
+    : state_(std::make_shared<State>()) {
     state_->options = std::move(options);
+    state_->stateFolder = std::move(stateFolder);
+    if (!state_->stateFolder.empty()) state_->load();
+    gateway_ = std::make_unique<PushGateway>(server);
+    state_->gateway = gateway_.get();
     std::weak_ptr<State> weak = state_;
     server.setWebSocketHandler(
         platform::guard(weak, [](State& state, WebSocketPeer& peer, const WebSocketMessage& message) {
@@ -340,6 +615,7 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
                   user.account.firstName = stringAt(profile, "first_name");
                   user.account.email = stringAt(profile.value("email_settings", json::object()), "email");
                   user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
+                  state.persist();
                   return Response::json(200, state.profileJSON(user).dump());
               }));
     routes.on("GET", "personal_bot", route([](State& state, User& user, const Request&) {
@@ -351,15 +627,18 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options) : state_(st
                   user.botName = stringAt(bot, "name");
                   user.gender = stringAt(bot, "gender");
                   user.botLastUpdated = serverDate(platform::Clock::shared()->now());
+                  state.persist();
                   return Response::json(200, state.botJSON(user).dump());
               }));
     routes.on("GET", "personal_bot_chat", route([](State& state, User& user, const Request&) {
                   return Response::json(200, state.chatJSON(user).dump());
               }));
-    routes.on("POST", "logout", route([](State&, User& user, const Request&) {
+    routes.on("POST", "logout", route([](State& state, User& user, const Request&) {
                   user.account.authToken.clear();
+                  state.persist();
                   return Response::empty(204);
               }));
+    installAccountRoutes(routes, route, weak);
     state_->reactions.installRoutes(routes, [route](ChatBackendReactions::Route body) {
         return route(
             [body](State&, User& user, const Request& request) { return body(user.account, request); });
@@ -382,12 +661,6 @@ ChatBackendReactions& ChatBackend::reactions() {
     return state_->reactions;
 }
 
-void ChatBackend::keepMessagesIn(const std::filesystem::path& journal) {
-    std::lock_guard lock(state_->mutex);
-    state_->journal = journal;
-    state_->loadJournal();
-}
-
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);
     User user;
@@ -399,14 +672,9 @@ ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string
     user.account.chatId = state_->newId("c");
     user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
     user.botLastUpdated = user.profileLastUpdated;
-    if (auto journaled = state_->journaled.extract(user.account.userId)) {
-        user.messages = std::move(journaled.mapped());
-        // Ids made from now on follow the journal's (a reply's client token takes the number after
-        // its id).
-        state_->nextId = std::max(state_->nextId, state_->journaledIds + 2);
-    }
     const ChatAccount account = user.account;
     state_->users[account.userId] = std::move(user);
+    state_->persist();
     return account;
 }
 
@@ -414,6 +682,7 @@ void ChatBackend::revokeToken(const std::string& userId) {
     std::lock_guard lock(state_->mutex);
     if (auto found = state_->users.find(userId); found != state_->users.end())
         found->second.account.authToken.clear();
+    state_->persist();
 }
 
 std::vector<std::string> ChatBackend::messages(const std::string& userId) const {
@@ -461,10 +730,51 @@ void ChatBackend::dropConnections() {
 
 void ChatBackend::addMessage(const std::string& userId, const std::string& messageJSON) {
     std::lock_guard lock(state_->mutex);
-    if (auto found = state_->users.find(userId); found != state_->users.end()) {
+    if (auto found = state_->users.find(userId); found != state_->users.end())
         found->second.messages.push_back(json::parse(messageJSON));
-        state_->record(found->second, found->second.messages.back());
-    }
+    state_->persist();
+}
+
+std::optional<ChatAccount> ChatBackend::account(const std::string& email) const {
+    std::lock_guard lock(state_->mutex);
+    for (const auto& [id, user] : state_->users)
+        if (user.account.email == email) return user.account;
+    return std::nullopt;
+}
+
+void ChatBackend::setPassword(const std::string& userId, const std::string& password) {
+    std::lock_guard lock(state_->mutex);
+    if (auto found = state_->users.find(userId); found != state_->users.end())
+        found->second.password = password;
+    state_->persist();
+}
+
+std::vector<std::string> ChatBackend::pushTokens(const std::string& userId) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->users.find(userId);
+    if (found == state_->users.end()) return {};
+    return {found->second.pushTokens.begin(), found->second.pushTokens.end()};
+}
+
+std::vector<std::string> ChatBackend::appEvents(const std::string& userId) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->users.find(userId);
+    return found == state_->users.end() ? std::vector<std::string>() : found->second.appEvents;
+}
+
+bool ChatBackend::isInBackground(const std::string& userId) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->users.find(userId);
+    return found != state_->users.end() && found->second.background;
+}
+
+void ChatBackend::setUpdateNotice(std::optional<UpdateNotice> notice) {
+    std::lock_guard lock(state_->mutex);
+    state_->updateNotice = std::move(notice);
+}
+
+PushGateway& ChatBackend::pushGateway() {
+    return *gateway_;
 }
 
 void ChatBackend::failNextMediaRequests(int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend/PushGateway.h"
 #include "Backend/Server.h"
 
 #include <filesystem>
@@ -35,11 +36,25 @@ struct ChatBackendOptions {
     std::function<std::string(const std::string&)> botReply;
 };
 
+// The answer of "client_version_check/" while a notice is set: the app asks the person to update.
+struct UpdateNotice {
+    std::string message;
+    bool force = false;
+};
+
 // The chat protocol of the local backend, in memory: users with their personal bot, profile and
 // chat; the socket events "init" (the session handshake), "message" (answered with the stored
 // message, then the bot's reply pushed as a "message" event; a client token the chat already holds
 // is refused with code 11000) and "error" (code 1: unauthorized);
 // and the REST routes of the profile, the personal bot, the personal chat and logout.
+//
+// The app's own events: "push_token" keeps the device's token for the user (a token moves to the
+// last user who sent it); "application_started", "chat_screen", "main_screen", "app_background"
+// and "app_foreground" are recorded, the last two setting whether the user's app is in the
+// background. While it is, every bot answer also goes to the user's devices through the push
+// gateway as a "robot_message" notification. The account actions ("profile/actions/...",
+// "auth/verification/actions/check_account_info", DELETE "profile") check what they are given;
+// "client_version_check/" answers 204, or the update notice a test set.
 //
 // Every socket event must carry "auth" with a "device_id", and the user's "user_id" and
 // "auth_token"; every REST request the "X-Device-Id", "X-User-Id" and "X-Auth-Token" headers.
@@ -48,14 +63,15 @@ class ChatBackend {
 public:
     // Installs the socket handler and the routes on `server` (before or after it starts).
     explicit ChatBackend(Server& server, ChatBackendOptions options = {});
+    // The same, keeping the users, their chats and push tokens in `stateFolder` across runs
+    // ("chat.json", replaced whole and flushed on every change, so a killed backend loses nothing it
+    // has answered). Throws std::runtime_error when the folder holds state that cannot be read: it
+    // is left as it is.
+    ChatBackend(Server& server, ChatBackendOptions options, std::filesystem::path stateFolder);
     ~ChatBackend();
     ChatBackend(const ChatBackend&) = delete;
     ChatBackend& operator=(const ChatBackend&) = delete;
 
-    // Appends each message stored from now on to `journal`, and reads back the messages it holds:
-    // a user added later takes up those stored for their id, so a program that adds its users in
-    // the same order at each start keeps their chats. Called before users are added.
-    void keepMessagesIn(const std::filesystem::path& journal);
     ChatAccount addUser(const std::string& firstName = "Alex", const std::string& email = "");
     // Makes the user's token invalid: their next event or request is unauthorized.
     void revokeToken(const std::string& userId);
@@ -81,6 +97,19 @@ public:
     // The "X-Timestamp-Hash" for a device: lower-case hex MD5 of the constant followed by the device id.
     static std::string requestHash(const std::string& constant, const std::string& deviceId);
 
+    // A user made before (this run or, with a state folder, an earlier one), by e-mail.
+    std::optional<ChatAccount> account(const std::string& email) const;
+    // Sets the password the account actions check.
+    void setPassword(const std::string& userId, const std::string& password);
+    // The device tokens the user's app sent with "push_token".
+    std::vector<std::string> pushTokens(const std::string& userId) const;
+    // The names of the app events the user's app sent, in order.
+    std::vector<std::string> appEvents(const std::string& userId) const;
+    bool isInBackground(const std::string& userId) const;
+    // None: "client_version_check/" answers 204.
+    void setUpdateNotice(std::optional<UpdateNotice> notice);
+    PushGateway& pushGateway();
+
     // Reactions, rerolls, dialog versions, room music and chat suggestions, with their test controls.
     ChatBackendReactions& reactions();
     // Media routes: the next `count` requests answer 500; how many requests a route received
@@ -93,6 +122,7 @@ public:
 private:
     std::shared_ptr<State> state_;
     std::shared_ptr<MediaRoutes> media_;
+    std::unique_ptr<PushGateway> gateway_;
 };
 
 }  // namespace mirevan::backend

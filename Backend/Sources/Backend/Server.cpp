@@ -35,9 +35,10 @@ void Server::start() {
     State& state = *state_;
     if (state.running) return;
 
-    const TlsIdentity identity = state.options.tlsFolder.empty()
-                                     ? TlsIdentity::makeForLoopback()
-                                     : TlsIdentity::loadOrMakeForLoopback(state.options.tlsFolder);
+    const TlsIdentity identity =
+        state.options.tlsFolder.empty()
+            ? TlsIdentity::makeForLoopback(state.options.tlsNames)
+            : TlsIdentity::loadOrMakeForLoopback(state.options.tlsFolder, state.options.tlsNames);
     state.caFile = state.options.caFile;
     if (state.caFile.empty()) {
         std::random_device random;
@@ -100,6 +101,11 @@ void Server::setWebSocketHandler(WebSocketHandler handler) {
     state_->webSocketHandler = std::move(handler);
 }
 
+void Server::setWebSocketHandler(const std::string& path, WebSocketHandler handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->endpoints[path] = std::move(handler);
+}
+
 std::uint16_t Server::port() const {
     return state_->port;
 }
@@ -114,6 +120,10 @@ std::string Server::apiURL() const {
 }
 std::string Server::webSocketURL() const {
     return "wss://127.0.0.1:" + std::to_string(state_->port) + state_->options.webSocketPath;
+}
+
+std::string Server::webSocketURL(const std::string& path) const {
+    return "wss://127.0.0.1:" + std::to_string(state_->port) + path;
 }
 
 std::string Server::plainWebSocketURL() const {

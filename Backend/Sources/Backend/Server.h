@@ -23,6 +23,8 @@ struct ServerOptions {
     std::filesystem::path caFile;
     // Where the TLS identity is kept across restarts; empty: a fresh one at every start.
     std::filesystem::path tlsFolder;
+    // Further names the server certificate carries besides "localhost" and the loopback addresses.
+    std::vector<std::string> tlsNames;
     std::string webSocketPath = "/ws";
     // Seconds a new connection has to finish its TLS handshake and send its first request, and a
     // WebSocket upgrade to complete; a connection that takes longer is closed.
@@ -52,6 +54,8 @@ public:
     HandlerTable& handlers();
     // Replaces the WebSocket handler (default: echo every message).
     void setWebSocketHandler(WebSocketHandler handler);
+    // Serves another WebSocket endpoint at `path` (absolute, "/push") with its own handler.
+    void setWebSocketHandler(const std::string& path, WebSocketHandler handler);
 
     std::uint16_t port() const;
     std::filesystem::path caFile() const;
@@ -61,6 +65,8 @@ public:
     std::string apiURL() const;
     // "wss://127.0.0.1:<port>" + the WebSocket path
     std::string webSocketURL() const;
+    // "wss://127.0.0.1:<port>" + `path`, for an endpoint added with setWebSocketHandler(path, ...).
+    std::string webSocketURL(const std::string& path) const;
     // The same endpoint without TLS, on a second loopback port: "ws://127.0.0.1:<port>" + the path.
     std::string plainWebSocketURL() const;
 

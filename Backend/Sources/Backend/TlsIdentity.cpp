@@ -1,5 +1,7 @@
 #include "Backend/TlsIdentity.h"
 
+#include "Backend/DurableFile.h"
+
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -7,10 +9,12 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace mirevan::backend {
 namespace {
@@ -46,7 +50,8 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(extension);
 }
 
-Cert makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey) {
+Cert makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
+                     const std::vector<std::string>& names = {}) {
     Cert cert(X509_new());
     if (!cert) fail("out of memory");
     X509_set_version(cert.get(), 2);
@@ -77,7 +82,9 @@ Cert makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
         addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-        addExtension(cert.get(), signer, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+        std::string alternatives = "DNS:localhost,IP:127.0.0.1,IP:::1";
+        for (const auto& name : names) alternatives += ",DNS:" + name;
+        addExtension(cert.get(), signer, NID_subject_alt_name, alternatives.c_str());
     } else {
         addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
         addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
@@ -109,16 +116,7 @@ bool readFile(const std::filesystem::path& path, std::string& text) {
 
 // Written whole or not at all: a restart never finds half a key.
 void writeFile(const std::filesystem::path& path, const std::string& text, bool secret) {
-    const auto partial = std::filesystem::path(path).concat(".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (secret)
-            std::filesystem::permissions(
-                partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
-    }
-    std::filesystem::rename(partial, path);
+    writeDurably(path, text, secret);
 }
 
 bool usableForAnotherDay(const std::string& certificatePem) {
@@ -134,6 +132,17 @@ bool usableForAnotherDay(const std::string& certificatePem) {
     return usable;
 }
 
+// Whether the certificate is valid for every one of `names`.
+bool covers(const std::string& certificatePem, const std::vector<std::string>& names) {
+    std::unique_ptr<BIO, BioFree> bio(
+        BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size())));
+    Cert cert(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!cert) return false;
+    return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return X509_check_host(cert.get(), name.data(), name.size(), 0, nullptr) == 1;
+    });
+}
+
 bool readsAsKey(const std::string& keyPem) {
     std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size())));
     return bio && Key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr)) != nullptr;
@@ -141,11 +150,22 @@ bool readsAsKey(const std::string& keyPem) {
 
 }  // namespace
 
-TlsIdentity TlsIdentity::makeForLoopback() {
+bool TlsIdentity::isHostName(const std::string& name) {
+    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.' || name.front() == '-')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '.';
+    });
+}
+
+TlsIdentity TlsIdentity::makeForLoopback(const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        if (!isHostName(name)) throw std::invalid_argument("TLS identity: not a host name: " + name);
     Key caKey = makeKey();
     Cert ca = makeCertificate(caKey.get(), "Mirevan local backend CA", nullptr, nullptr);
     Key serverKey = makeKey();
-    Cert server = makeCertificate(serverKey.get(), "localhost", ca.get(), caKey.get());
+    Cert server = makeCertificate(serverKey.get(), "localhost", ca.get(), caKey.get(), names);
 
     TlsIdentity identity;
     identity.caCertificatePem = pem([&](BIO* bio) { return PEM_write_bio_X509(bio, ca.get()); });
@@ -159,7 +179,8 @@ TlsIdentity TlsIdentity::makeForLoopback() {
     return identity;
 }
 
-TlsIdentity TlsIdentity::loadOrMakeForLoopback(const std::filesystem::path& folder) {
+TlsIdentity TlsIdentity::loadOrMakeForLoopback(const std::filesystem::path& folder,
+                                               const std::vector<std::string>& names) {
     const auto at = [&](const char* name) { return folder / name; };
     TlsIdentity identity;
     const bool loaded = readFile(at(kCaCertificate), identity.caCertificatePem) &&
@@ -167,10 +188,11 @@ TlsIdentity TlsIdentity::loadOrMakeForLoopback(const std::filesystem::path& fold
                         readFile(at(kServerCertificate), identity.serverCertificatePem) &&
                         readFile(at(kServerKey), identity.serverPrivateKeyPem) &&
                         usableForAnotherDay(identity.serverCertificatePem) &&
+                        covers(identity.serverCertificatePem, names) &&
                         readsAsKey(identity.serverPrivateKeyPem);
     if (loaded) return identity;
 
-    identity = makeForLoopback();
+    identity = makeForLoopback(names);
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     writeFile(at(kCaKey), identity.caPrivateKeyPem, true);

@@ -36,9 +36,10 @@ inline constexpr std::int64_t kQZSocketServerErrorCode = 31337;
 inline constexpr std::string_view kQZSocketServerErrorCodeKey = "code";
 // The "error_code" of an error event that means the user is not authorized.
 inline constexpr std::int64_t kQZSocketUnauthorizedErrorCode = 1;
-// The notification after which the next connection attempt starts without delay.
+// The notification after which the next connection attempt starts without delay: the application's
+// own, which the platform's application posts.
 inline constexpr std::string_view kQZApplicationDidBecomeActiveNotification =
-    "ApplicationDidBecomeActiveNotification";
+    "UIApplicationDidBecomeActiveNotification";
 
 // What the client reads from the services around it, each time at the moment it needs it.
 struct QZSocketClientDependencies {

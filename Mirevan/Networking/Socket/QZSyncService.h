@@ -20,8 +20,9 @@ namespace mirevan {
 
 enum class QZSyncState : unsigned { idle = 0, connecting = 1, notLoggedIn = 2, connected = 3 };
 
+// The platform's application posts it.
 inline constexpr std::string_view kQZApplicationDidEnterBackgroundNotification =
-    "ApplicationDidEnterBackgroundNotification";
+    "UIApplicationDidEnterBackgroundNotification";
 
 // What decides whether the chat channel may be open, as the services around it publish it.
 struct QZSyncServiceInputs {

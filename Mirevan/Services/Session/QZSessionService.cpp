@@ -271,6 +271,7 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
             if (!self.isCurrent(handshake) || --*remaining > 0) return;
             self.setState(QZSessionState::started);
             self.conversationMode_.setValue(mode);
+            if (self.deps_.sessionDidInitialize) self.deps_.sessionDidInitialize();
         }));
 }
 
@@ -279,6 +280,7 @@ VoidProducer QZSessionService::loadProfile(const QZIdWithTimestamp& profileId) c
     if (stored && stored->lastUpdated.timeIntervalSince1970() != 0 &&
         profileId.lastUpdated.timeIntervalSince1970() != 0 && !(stored->lastUpdated < profileId.lastUpdated))
         return VoidProducer::value(platform::Void{});
+    if (deps_.reloadUserProfile) return deps_.reloadUserProfile();
     return deps_.persistence
         ->persistJSONFromSignal(responseJSON(deps_.httpClient->getUser()), QZUserProfileEntity::schema())
         .map([](const QZEntities&) { return platform::Void{}; });

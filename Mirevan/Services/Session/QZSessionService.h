@@ -102,6 +102,11 @@ public:
         std::function<void()> resetFeatureState;
         // What the leaving user's session leaves on the device; the shared wipe when none is given.
         std::shared_ptr<SessionDataWipe> sessionDataWipe;
+        // The user operations' profile reload (one at a time), for a profile that is missing or older
+        // than the answer says; a plain reload when none is given.
+        std::function<platform::SignalProducer<platform::Void, platform::ErrorObject>()> reloadUserProfile;
+        // Told every time the session has started (the first-meet check).
+        std::function<void()> sessionDidInitialize;
     };
 
     // Information key of the security-token prefix.

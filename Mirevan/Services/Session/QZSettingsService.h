@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Core/Date.h>
+#include <Reactive/MutableProperty.h>
 #include <Reactive/Signal.h>
 
 #include <cstdint>
@@ -74,7 +75,8 @@ public:
 
     // In-memory values, false or 0 at every launch.
     std::int64_t sessionFeedbackCount = 0;
-    bool connectionForbiddenDueToForceUpdate = false;
+    // Set by a forced update notice; the sync service keeps the chat socket closed while it holds.
+    platform::MutableProperty<bool> connectionForbiddenDueToForceUpdate{false};
     bool haveBeenReboarding = false;
     bool isRemindersEnabled = false;
     bool isWheelOfFortuneEnabled = false;

@@ -67,9 +67,13 @@ bool ServerHostProvider::isUsableHost(std::string_view text) {
     return url && url->host() && lowercased(*url->host()) == lowercased(name) && url->port() == port;
 }
 
+bool ServerHostProvider::isTestInstallation() {
+    return AppInfo::infoValue(receiptNameInfoKey) == "sandboxReceipt";
+}
+
 ServerHostProvider::ServerHostProvider(DevConfiguration& devConfig, std::function<bool()> regionalSelected)
     : devConfig_(devConfig), regionalSelected_(std::move(regionalSelected)) {
-    if (AppInfo::infoValue(receiptNameInfoKey) != "sandboxReceipt" || devConfig_.customHost.value()) return;
+    if (!isTestInstallation() || devConfig_.customHost.value()) return;
     auto bundled = AppInfo::infoValue(customHostInfoKey);
     if (!bundled || *bundled == MirevanApiEnvironment::production().hostName) return;
     if (!bundled->empty() && !isUsableHost(*bundled)) {
@@ -87,7 +91,8 @@ std::shared_ptr<ServerHostProvider> ServerHostProvider::shared() {
 }
 
 MirevanApiEnvironment ServerHostProvider::currentEnvironment() const {
-    if (auto custom = devConfig_.customHost.value(); custom && !custom->empty()) {
+    // A store installation talks to the maker's servers only, whatever a stored setting says.
+    if (auto custom = devConfig_.customHost.value(); custom && !custom->empty() && isTestInstallation()) {
         if (isUsableHost(*custom)) return MirevanApiEnvironment(*custom);
         LogError("The stored custom host is not a host name with an optional port; the default host is used");
     }

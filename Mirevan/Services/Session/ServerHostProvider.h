@@ -21,8 +21,8 @@ public:
     virtual platform::URL socketHost() const = 0;
 };
 
-// The backend's host: the developer's custom host when one is stored, otherwise the API layer's
-// default environment: the regional one while the app language selects it, else production. Read
+// The backend's host: in a test installation the developer's custom host when one is stored, otherwise the
+// API layer's default environment: the regional one while the app language selects it, else production. Read
 // anew on every call, so a changed host or language applies to the next request and the next
 // connection attempt.
 class ServerHostProvider : public ServerHostProviding {
@@ -38,6 +38,9 @@ public:
     explicit ServerHostProvider(DevConfiguration& devConfig, std::function<bool()> regionalSelected = {});
 
     static std::shared_ptr<ServerHostProvider> shared();
+    // Whether the main bundle's information marks a test installation (its receipt is the sandbox
+    // one); only a test installation uses a custom host.
+    static bool isTestInstallation();
 
     std::string host() const;
     platform::URL httpHost() const override;

@@ -190,3 +190,42 @@ TEST(KitNavigationBar, FollowsTheEdgeDragAndComesBackWhenItIsCancelled) {
     EXPECT_EQ(f.title(), "Inbox");
     EXPECT_EQ(f.bar.backButton(), nullptr);
 }
+
+namespace {
+
+// The app restyles its bars with appearance objects: a clear one, or a solid colour with a
+// hairline colour of its own; either is the whole look, whatever the separate properties say.
+TEST(KitNavigationBar, AnAppearanceObjectIsTheWholeLook) {
+    BarFixture f;
+    f.bar.barTintColor = gfx::Color::red();
+    f.bar.isTranslucent = false;
+
+    UINavigationBarAppearance clear;
+    clear.configureWithTransparentBackground();
+    clear.titleTextAttributes[NSAttributedStringKey::foregroundColor] = gfx::Color::white();
+    f.bar.standardAppearance = f.bar.scrollEdgeAppearance = clear;
+    f.bar.updateAppearance();
+    for (double y : {5.0, 50.0, 90.5})
+        EXPECT_EQ(f.pixel(300, y).rgba8(), gfx::Color::blue().rgba8()) << y << ": the content shows through";
+    EXPECT_EQ(f.bar.shadowView().backgroundColor(), std::nullopt);
+    auto* title = dynamic_cast<UILabel*>(f.bar.titleView());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textColor(), gfx::Color::white());
+
+    UINavigationBarAppearance solid;
+    solid.configureWithOpaqueBackground();
+    solid.backgroundColor = gfx::Color::green();
+    solid.shadowColor = gfx::Color::black();
+    f.bar.standardAppearance = solid;
+    f.bar.updateAppearance();
+    EXPECT_EQ(f.pixel(300, 20).rgba8(), gfx::Color::green().rgba8());
+    // The hairline is thinner than a pixel here: its colour is what it is given.
+    EXPECT_EQ(f.bar.shadowView().backgroundColor(), gfx::Color::black());
+
+    // Without one the separate properties draw again.
+    f.bar.standardAppearance.reset();
+    f.bar.updateAppearance();
+    EXPECT_EQ(f.pixel(300, 20).rgba8(), gfx::Color::red().rgba8());
+}
+
+}  // namespace

@@ -92,7 +92,8 @@ class WebSocketSession final : public Session,
 public:
     using std::enable_shared_from_this<WebSocketSession<Stream>>::shared_from_this;
 
-    WebSocketSession(Server::State& state, Stream stream) : state_(state), ws_(std::move(stream)) {}
+    WebSocketSession(Server::State& state, Stream stream, std::string path)
+        : state_(state), ws_(std::move(stream)), path_(std::move(path)) {}
 
     void run(http::request<http::string_body> upgrade) {
         websocket::stream_base::timeout timeouts{};
@@ -156,12 +157,11 @@ private:
         }
         WebSocketMessage message{!ws_.got_text(), beast::buffers_to_string(buffer_.data())};
         buffer_.consume(buffer_.size());
-        WebSocketHandler handler;
         {
             std::lock_guard lock(state_.mutex);
             if (state_.options.recordsTraffic) state_.webSocketMessages.push_back(message);
-            handler = state_.webSocketHandler;
         }
+        const WebSocketHandler handler = state_.webSocketHandlerFor(path_);
         if (handler) {
             handler(*this, message);
         } else {
@@ -208,6 +208,7 @@ private:
 
     Server::State& state_;
     websocket::stream<Stream> ws_;
+    std::string path_;
     beast::flat_buffer buffer_;
     std::deque<Outgoing> queue_;
     bool writing_ = false;
@@ -265,8 +266,9 @@ private:
     void onRequest() {
         handshake_.cancel();
         auto message = parser_->release();
-        if (websocket::is_upgrade(message) && message.target() == state_.options.webSocketPath) {
-            auto session = std::make_shared<WebSocketSession<Stream>>(state_, std::move(stream_));
+        if (websocket::is_upgrade(message) && state_.servesWebSocket(std::string(message.target()))) {
+            auto session = std::make_shared<WebSocketSession<Stream>>(state_, std::move(stream_),
+                                                                      std::string(message.target()));
             state_.track(session);
             session->run(std::move(message));
             return;

@@ -17,9 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -59,11 +61,24 @@ struct Server::State {
 
     mutable std::mutex mutex;
     WebSocketHandler webSocketHandler;
+    std::map<std::string, WebSocketHandler> endpoints;  // further WebSocket endpoints by path
     std::vector<Request> requests;
     std::size_t accepted = 0;
     std::vector<WebSocketMessage> webSocketMessages;
     std::vector<std::uint16_t> closeCodes;
     std::size_t pings = 0;
+
+    bool servesWebSocket(const std::string& target) {
+        std::lock_guard lock(mutex);
+        return target == options.webSocketPath || endpoints.count(target) > 0;
+    }
+    // The handler of the endpoint at `path`; none: echo.
+    WebSocketHandler webSocketHandlerFor(const std::string& path) {
+        std::lock_guard lock(mutex);
+        if (path == options.webSocketPath) return webSocketHandler;
+        const auto found = endpoints.find(path);
+        return found == endpoints.end() ? WebSocketHandler() : found->second;
+    }
 
     void track(const std::shared_ptr<detail::Session>& session) {
         std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });

@@ -1,6 +1,7 @@
 #include "Net/NetworkConnection.h"
 
 #include "Net/Detail/WebSocketTransport.h"
+#include "Net/LoopbackHost.h"
 #include "Net/NetworkPathMonitor.h"
 
 #include <Runtime/Clock.h>
@@ -19,7 +20,9 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -253,6 +256,20 @@ struct NetworkConnection::Impl : std::enable_shared_from_this<NetworkConnection:
 
     void connect() {
         limitStep(parameters.timeLimits.connect, "The connection attempt");
+        if (isLoopbackHostName(host)) {
+            // Never looked up: "localhost" and the names below it are this machine.
+            unsigned number = 0;
+            std::from_chars(port.data(), port.data() + port.size(), number);
+            const auto portNumber = static_cast<std::uint16_t>(number);
+            const std::array<tcp::endpoint, 2> loopback{
+                tcp::endpoint(asio::ip::address_v4::loopback(), portNumber),
+                tcp::endpoint(asio::ip::address_v6::loopback(), portNumber)};
+            auto results = tcp::resolver::results_type::create(loopback.begin(), loopback.end(), host, port);
+            asio::post(ioContext(), [self = shared_from_this(), results = std::move(results)] {
+                if (!self->ended) self->openSocket(results);
+            });
+            return;
+        }
         resolver.async_resolve(
             host, port,
             [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type results) {

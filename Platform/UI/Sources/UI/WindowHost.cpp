@@ -1,62 +1,44 @@
 #include <UI/WindowHost.h>
 
 #include <UI/MainTimer.h>
+#include <UI/ScreenWindow.h>
 
 #include <Runtime/Clock.h>
 
 #include <SDL.h>
 
-#include <stdexcept>
-
 namespace platform::ui {
 
 struct WindowHost::Impl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
-    std::uint64_t textureVersion = 0;  // the version of the window's image the texture holds
+    Impl(gfx::Size size, std::string title) : screen(size, std::move(title)) {}
+    ScreenWindow screen;
     MainTimer timer;
-    ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
 };
 
 WindowHost::WindowHost(ViewHost& host, TextInputSystem* textInput, std::string title)
     : host_(host),
       textInput_(textInput ? textInput : &host.textInput()),
       gestures_(host.window().root()),
-      impl_(std::make_unique<Impl>()) {
-    // The image is drawn on the CPU and copied to the window's own surface: no GL driver is loaded for
-    // the window's framebuffer (which would also leave allocations behind after it is unloaded).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-    auto size = host.window().size();
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     int(size.width), int(size.height), SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
-    // The image is drawn on the CPU already; a software renderer only copies it to the window.
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+      impl_(std::make_unique<Impl>(host.window().size(), std::move(title))) {
     SDL_StartTextInput();
 }
 
 WindowHost::~WindowHost() = default;
 
 int WindowHost::pixelWidth() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    return w;
+    return impl_->screen.pixelWidth();
 }
 
 int WindowHost::pixelHeight() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    return h;
+    return impl_->screen.pixelHeight();
+}
+
+std::size_t WindowHost::framesDrawn() const {
+    return impl_->screen.framesDrawn();
+}
+
+std::size_t WindowHost::uploadedPixels() const {
+    return impl_->screen.uploadedPixels();
 }
 
 bool WindowHost::pumpEvents() {
@@ -143,43 +125,8 @@ bool WindowHost::renderIfNeeded() {
     drawnPass_ = host_.drawPass();
     gfx::Image image = host_.window().render();
     if (image.isNull()) return false;
-    if (!impl_->texture || impl_->textureWidth != image.pixelWidth() ||
-        impl_->textureHeight != image.pixelHeight()) {
-        if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-        impl_->texture =
-            SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              image.pixelWidth(), image.pixelHeight());
-        impl_->textureWidth = image.pixelWidth();
-        impl_->textureHeight = image.pixelHeight();
-        impl_->textureVersion = 0;
-    }
-    if (!impl_->texture) return false;
-    upload(image);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-    SDL_RenderPresent(impl_->renderer);
-    ++framesDrawn_;
+    impl_->screen.present(host_.window(), image);
     return true;
-}
-
-void WindowHost::upload(const gfx::Image& image) {
-    auto& held = impl_->textureVersion;
-    if (held == image.version()) return;
-    const auto& redrawn = host_.window().lastRedrawn();
-    // The texture holds the image as it was before the last render: only what that render drew goes up.
-    if (held != 0 && held == redrawn.before && redrawn.after == image.version()) {
-        for (const auto& r : redrawn.pixels) {
-            SDL_Rect area{int(r.minX()), int(r.minY()), int(r.width()), int(r.height())};
-            const std::uint32_t* first =
-                image.data() + std::size_t(area.y) * std::size_t(image.pixelWidth()) + std::size_t(area.x);
-            SDL_UpdateTexture(impl_->texture, &area, first, image.stride());
-            uploadedPixels_ += std::size_t(area.w) * std::size_t(area.h);
-        }
-    } else {
-        SDL_UpdateTexture(impl_->texture, nullptr, image.data(), image.stride());
-        uploadedPixels_ += std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight());
-    }
-    held = image.version();
 }
 
 void WindowHost::frame() {

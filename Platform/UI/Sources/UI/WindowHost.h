@@ -30,9 +30,9 @@ public:
     void start();
     void stop();
 
-    std::size_t framesDrawn() const { return framesDrawn_; }
+    std::size_t framesDrawn() const;
     // Pixels copied to the screen's texture so far: a frame copies only what changed since the last.
-    std::size_t uploadedPixels() const { return uploadedPixels_; }
+    std::size_t uploadedPixels() const;
     // The drawable size in pixels (points × the display's density).
     int pixelWidth() const;
     int pixelHeight() const;
@@ -44,7 +44,6 @@ public:
 private:
     struct Impl;
     void frame();
-    void upload(const gfx::Image& image);
     ViewHost& host_;
     TextInputSystem* textInput_;
     GestureDispatcher gestures_;
@@ -52,8 +51,6 @@ private:
     bool needsDisplay_ = true;
     bool running_ = false;
     std::uint64_t drawnPass_ = 0;
-    std::size_t framesDrawn_ = 0;
-    std::size_t uploadedPixels_ = 0;
 };
 
 }  // namespace platform::ui

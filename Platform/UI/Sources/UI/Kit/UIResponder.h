@@ -8,6 +8,9 @@ namespace platform::ui {
 
 class UIView;
 
+// The kind of a motion event; a shake is the only motion the platform reports.
+enum class UIEventSubtype { none, motionShake };
+
 // Something that handles events: touches go up the responder chain (a view, its controller, its
 // superview… the window) until one handles them; the first responder receives typed text.
 class UIResponder {
@@ -21,6 +24,17 @@ public:
     virtual void touchesMoved(const TouchSet& touches, const UIEvent& event);
     virtual void touchesEnded(const TouchSet& touches, const UIEvent& event);
     virtual void touchesCancelled(const TouchSet& touches, const UIEvent& event);
+
+    // Motions (a shake) go to the first responder, then up the chain; the default passes them on.
+    virtual void motionBegan(UIEventSubtype motion, const UIEvent* event) {
+        if (auto* next = nextResponder()) next->motionBegan(motion, event);
+    }
+    virtual void motionEnded(UIEventSubtype motion, const UIEvent* event) {
+        if (auto* next = nextResponder()) next->motionEnded(motion, event);
+    }
+    virtual void motionCancelled(UIEventSubtype motion, const UIEvent* event) {
+        if (auto* next = nextResponder()) next->motionCancelled(motion, event);
+    }
 
     virtual bool canBecomeFirstResponder() const { return false; }
     virtual bool canResignFirstResponder() const { return true; }

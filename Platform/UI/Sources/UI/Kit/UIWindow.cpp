@@ -4,7 +4,10 @@
 #include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/UIWindowScene.h>
 
+#include <Core/NotificationCenter.h>
+
 #include <algorithm>
+#include <map>
 
 namespace platform::ui {
 
@@ -17,6 +20,11 @@ std::vector<UIWindow*>& liveWindows() {
     // Never destroyed: objects that outlive static destruction still leave it.
     static auto* windows = new std::vector<UIWindow*>();
     return *windows;
+}
+// For each surface, the window that took each pointer's press.
+std::map<std::pair<const Window*, int>, UIWindow*>& pointerOwners() {
+    static auto* owners = new std::map<std::pair<const Window*, int>, UIWindow*>();
+    return *owners;
 }
 constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 10;
@@ -36,6 +44,7 @@ UIWindow::UIWindow(Window& surface)
 UIWindow::~UIWindow() {
     surface_.removeGeometryObserver(geometryObserver_);
     std::erase(liveWindows(), this);
+    std::erase_if(pointerOwners(), [this](const auto& entry) { return entry.second == this; });
     if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
     layer().node()->removeFromParent();
     window_ = nullptr;
@@ -59,13 +68,69 @@ UIWindowScene* UIWindow::windowScene() const {
     return UIWindowScene::owning(surface_);
 }
 
-void UIWindow::makeKeyAndVisible() {
-    setHidden(false);
+void UIWindow::setWindowLevel(UIWindowLevel level) {
+    windowLevel_ = level;
+    layer().setZPosition(level);
+}
+
+void UIWindow::makeKeyWindow() {
     UIWindow* previous = currentKeyWindow();
     if (previous == this) return;
-    if (previous) previous->resignKeyWindow();
+    if (previous) {
+        previous->resignKeyWindow();
+        NotificationCenter::defaultCenter().post(UIWindowDidResignKeyNotification, previous);
+    }
     currentKeyWindow() = this;
     becomeKeyWindow();
+    NotificationCenter::defaultCenter().post(UIWindowDidBecomeKeyNotification, this);
+}
+
+void UIWindow::makeKeyAndVisible() {
+    setHidden(false);
+    makeKeyWindow();
+}
+
+std::vector<UIWindow*> UIWindow::windowsFrontToBack(const Window& surface) {
+    std::vector<UIWindow*> out;
+    for (UIWindow* window : liveWindows())
+        if (&window->surface() == &surface && !window->isHidden()) out.push_back(window);
+    // Made later is above within a level: reverse first, then a stable sort keeps that order.
+    std::reverse(out.begin(), out.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](UIWindow* a, UIWindow* b) { return a->windowLevel() > b->windowLevel(); });
+    return out;
+}
+
+void UIWindow::sendPointer(const Window& surface, const PointerEvent& event) {
+    auto key = std::make_pair(&surface, event.pointer);
+    auto& owners = pointerOwners();
+    if (event.kind == PointerEvent::Kind::down) {
+        for (UIWindow* window : windowsFrontToBack(surface)) {
+            window->layoutAndDisplay();
+            if (!window->isUserInteractionEnabled) continue;
+            UIEvent probe;
+            probe.timestamp = event.time;
+            if (!window->hitTest(event.location, &probe)) continue;
+            owners[key] = window;
+            window->sendPointer(event);
+            return;
+        }
+        return;
+    }
+    auto it = owners.find(key);
+    if (it == owners.end()) return;
+    UIWindow* window = it->second;
+    if (event.kind == PointerEvent::Kind::up || event.kind == PointerEvent::Kind::cancel) owners.erase(it);
+    window->sendPointer(event);
+}
+
+void UIWindow::sendMotion(UIEventSubtype motion) {
+    UIWindow* window = currentKeyWindow();
+    if (!window) return;
+    UIResponder* responder = window->firstResponder();
+    if (!responder) responder = window;
+    responder->motionBegan(motion, nullptr);
+    responder->motionEnded(motion, nullptr);
 }
 
 void UIWindow::setRootView(std::shared_ptr<UIView> view) {

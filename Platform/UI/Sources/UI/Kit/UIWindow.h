@@ -13,6 +13,17 @@ class GestureArena;
 class UIViewController;
 class UIWindowScene;
 
+// Where a window stands among the windows of its surface: a higher level is drawn above and hit
+// first; within a level, the window made later is above.
+using UIWindowLevel = double;
+inline constexpr UIWindowLevel UIWindowLevelNormal = 0;
+inline constexpr UIWindowLevel UIWindowLevelStatusBar = 1000;
+inline constexpr UIWindowLevel UIWindowLevelAlert = 2000;
+
+// Posted on the default notification centre with the window as the object.
+inline constexpr const char* UIWindowDidBecomeKeyNotification = "UIWindowDidBecomeKeyNotification";
+inline constexpr const char* UIWindowDidResignKeyNotification = "UIWindowDidResignKeyNotification";
+
 // The root of an object-layer view tree, shown on a `Window` surface: it routes pointer input to
 // touches of the views under them (and to their gesture recognizers), keeps the first responder
 // and holds a root view that fills it. One window is the key window.
@@ -27,11 +38,26 @@ public:
     // Every window alive, in the order they were made.
     static const std::vector<UIWindow*>& allWindows();
 
+    UIWindowLevel windowLevel() const { return windowLevel_; }
+    void setWindowLevel(UIWindowLevel level);
+
+    // Makes this the key window (the one that takes keys and motions); the previous key window
+    // resigns first. Each change posts the resign and become-key notifications.
+    void makeKeyWindow();
     void makeKeyAndVisible();
     bool isKeyWindow() const { return keyWindow() == this; }
     static UIWindow* keyWindow();
     virtual void becomeKeyWindow() {}
     virtual void resignKeyWindow() {}
+
+    // The visible windows of `surface`, front to back (by level, then the later made first).
+    static std::vector<UIWindow*> windowsFrontToBack(const Window& surface);
+    // One pointer step on a surface with several windows: a press goes to the frontmost visible
+    // window whose hit test finds a view (a window that finds none lets the press through to the
+    // ones below); the rest of that pointer's sequence follows it there.
+    static void sendPointer(const Window& surface, const PointerEvent& event);
+    // A motion (the shake) for the key window: its first responder first, else the window itself.
+    static void sendMotion(UIEventSubtype motion);
 
     // A view that fills the window and resizes with it.
     const std::shared_ptr<UIView>& rootView() const { return rootView_; }
@@ -69,6 +95,7 @@ private:
     void surfaceGeometryDidChange();
 
     Window& surface_;
+    UIWindowLevel windowLevel_ = UIWindowLevelNormal;
     std::uint64_t geometryObserver_ = 0;
     std::unique_ptr<GestureArena> gestures_;
     std::unique_ptr<Keyboard> keyboard_;

@@ -62,13 +62,31 @@ UINavigationBar::UINavigationBar(gfx::Rect frame)
 }
 
 gfx::Color UINavigationBar::titleColor() const {
-    if (auto* color = attributeOf<gfx::Color>(titleTextAttributes, NSAttributedStringKey::foregroundColor))
+    const Attributes& attributes =
+        standardAppearance ? standardAppearance->titleTextAttributes : titleTextAttributes;
+    if (auto* color = attributeOf<gfx::Color>(attributes, NSAttributedStringKey::foregroundColor))
         return *color;
     return barStyle == UIBarStyle::black ? gfx::Color::white() : gfx::Color::black();
 }
 
 void UINavigationBar::updateAppearance() {
     auto& node = *background_->layer().node();
+    if (standardAppearance) {
+        // The appearance object is the whole look: nothing of the separate properties shows through.
+        const auto& look = *standardAppearance;
+        background_->setBackgroundColor(look.backgroundColor);
+        background_->layer().setContents(
+            look.backgroundImage ? std::optional<gfx::Image>(look.backgroundImage->image()) : std::nullopt);
+        if (look.blursBackground)
+            node.backdropBlur = Node::BackdropBlur{kBlurRadius, std::nullopt};
+        else
+            node.backdropBlur.reset();
+        shadow_->layer().setContents(look.shadowImage ? std::optional<gfx::Image>(look.shadowImage->image())
+                                                      : std::nullopt);
+        shadow_->setBackgroundColor(look.shadowImage ? std::nullopt : look.shadowColor);
+        reloadItems();
+        return;
+    }
     if (backgroundImage) {
         background_->setBackgroundColor(std::nullopt);
         background_->layer().setContents(backgroundImage->image());
@@ -185,7 +203,9 @@ std::shared_ptr<UINavigationBar::Content> UINavigationBar::makeContent(
     } else {
         auto label = std::make_shared<UILabel>();
         label->setText(item->title);
-        auto* font = attributeOf<gfx::Font>(titleTextAttributes, NSAttributedStringKey::font);
+        auto* font = attributeOf<gfx::Font>(
+            standardAppearance ? standardAppearance->titleTextAttributes : titleTextAttributes,
+            NSAttributedStringKey::font);
         label->setFont(font ? *font : gfx::Font::system(17, gfx::FontWeight::semibold));
         label->setTextColor(titleColor());
         label->setAccessibilityLabel(item->title);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/Kit/Controllers/UINavigationBarAppearance.h>
 #include <UI/Kit/Controllers/UIViewControllerTransitioning.h>
 #include <UI/Kit/NSAttributedString.h>
 #include <UI/Kit/UIControls.h>
@@ -75,6 +76,10 @@ public:
     Attributes titleTextAttributes;
     std::optional<UIImage> backgroundImage, shadowImage;
     std::optional<UIImage> backIndicatorImage;
+    // A whole look: while set, the bar draws its background, hairline and title from it. The
+    // scroll-edge look is for a bar whose content sits at its top edge (the standard one stands in
+    // while none is given).
+    std::optional<UINavigationBarAppearance> standardAppearance, scrollEdgeAppearance, compactAppearance;
     void updateAppearance();
     void tintColorDidChange() override;
 

@@ -1,0 +1,30 @@
+#include <Mirevan/GeneralEntities/Session/SessionRouterInjector.h>
+
+#include <Mirevan/GeneralEntities/Routing/QZRouter.h>
+
+namespace mirevan {
+
+SessionRouterInjector::SessionRouterInjector(
+    std::shared_ptr<QZRouter> sessionRouter,
+    std::shared_ptr<SessionRouterScreenFactoryWrapper> sessionRouterScreenFactory)
+    : sessionRouter_(std::move(sessionRouter)),
+      sessionRouterScreenFactory_(std::move(sessionRouterScreenFactory)) {}
+
+void SessionRouterInjector::start() {
+    sessionRouter_->screenFactory = sessionRouterScreenFactory_;
+}
+
+void SessionRouterInjector::finish() {
+    sessionRouter_->screenFactory = nullptr;
+}
+
+SessionRouterInjectorComponent::SessionRouterInjectorComponent(
+    std::shared_ptr<QZRouter> sessionRouter, std::shared_ptr<SessionRouterScreenFactory> screenFactory)
+    : sessionRouter_(std::move(sessionRouter)), screenFactory_(std::move(screenFactory)) {}
+
+std::shared_ptr<SessionDependencyInjector> SessionRouterInjectorComponent::injector() {
+    return std::make_shared<SessionRouterInjector>(
+        sessionRouter_, std::make_shared<SessionRouterScreenFactoryWrapper>(screenFactory_));
+}
+
+}  // namespace mirevan

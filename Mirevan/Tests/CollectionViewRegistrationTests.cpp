@@ -1,0 +1,31 @@
+#include <Mirevan/GeneralEntities/Chat/ChatListBuilders.h>
+#include <Mirevan/Utilities/CollectionViewRegistration.h>
+
+#include <UI/Collection/UICollectionViewCell.h>
+#include <UI/Collection/UICollectionViewFlowLayout.h>
+
+#include <gtest/gtest.h>
+
+struct GlobalCell : platform::ui::UICollectionViewCell {};
+
+namespace mirevan::Chat {
+struct MessageCell : platform::ui::UICollectionViewCell {};
+template <class T>
+struct Wrapped {};
+}  // namespace mirevan::Chat
+
+TEST(CollectionViewRegistrationTests, ACellIsKnownByItsOwnNameAndComesBackAsItsClass) {
+    EXPECT_EQ(mirevan::className<GlobalCell>(), "GlobalCell");
+    EXPECT_EQ(mirevan::className<mirevan::Chat::MessageCell>(), "MessageCell");
+    EXPECT_EQ(mirevan::className<mirevan::Chat::Wrapped<mirevan::Chat::MessageCell>>(),
+              "Wrapped<mirevan::Chat::MessageCell>");
+
+    auto list = mirevan::makeChatCollectionView(std::make_shared<platform::ui::UICollectionViewFlowLayout>());
+    EXPECT_FALSE(list->allowsSelection);
+    EXPECT_TRUE(list->core().alwaysBounceVertical);
+    mirevan::registerCell<mirevan::Chat::MessageCell>(*list);
+    mirevan::registerCell<GlobalCell>(*list);
+    auto cell = mirevan::dequeueCell<mirevan::Chat::MessageCell>(*list, {0, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(typeid(*cell), typeid(mirevan::Chat::MessageCell));
+}

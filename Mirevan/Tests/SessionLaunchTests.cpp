@@ -1,0 +1,275 @@
+#include <Mirevan/GeneralEntities/MainScene/MainSceneCoordinator.h>
+#include <Mirevan/Services/APNs/APNServiceHandler.h>
+#include <Mirevan/Services/APNs/APNServiceSubscriber.h>
+#include <Mirevan/Tests/SessionLaunchFixture.h>
+
+#include <algorithm>
+
+using mirevan::BotMeetingState;
+using mirevan::PersonalDefaultsStorage;
+using mirevan::SessionCoordinator;
+
+namespace {
+
+const std::vector<std::uint8_t> kDeviceToken{0x0a, 0xff, 0x01, 0x7c};
+
+std::shared_ptr<mirevan::MainSceneCoordinator> mainScene(const SessionCoordinator& coordinator) {
+    const auto screen = coordinator.screen.value();
+    if (!screen) return nullptr;
+    const auto* main = std::get_if<SessionCoordinator::Main>(&*screen);
+    return main ? std::dynamic_pointer_cast<mirevan::MainSceneCoordinator>(main->coordinator) : nullptr;
+}
+
+}  // namespace
+
+class SessionLaunchTests : public SessionLaunchFixture {};
+
+TEST_F(SessionLaunchTests, AReturningUserGetsTheMainSceneAndTheServerHearsOfTheLaunchAndTheToken) {
+    // The user was stored by an earlier run. The platform hands the token over while launching,
+    // and the initial setup reports the start before a session has started.
+    signIn(account);
+    apnService->processDeviceToken(kDeviceToken);
+    appEvents->applicationStarted();
+    auto open = openSession(account);
+
+    ASSERT_TRUE(waitForScreen(*open, "MainScene"));
+    ASSERT_TRUE(waitFor([&] {
+        return !sentEvents("push_token").empty() &&
+               PersonalDefaultsStorage::shared()->botMeetingState.value() != BotMeetingState::undefined;
+    }));
+    // What might still arrive late would arrive meanwhile.
+    clock->advance(1);
+
+    auto scene = mainScene(*open->coordinator);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->model(), (mirevan::MainSceneModel{account.userId, account.botId, account.chatId}));
+
+    const auto names = sentEventNames();
+    const auto init = std::find(names.begin(), names.end(), "init");
+    const auto started = std::find(names.begin(), names.end(), "application_started");
+    ASSERT_NE(started, names.end());
+    EXPECT_LT(init, started) << "held until the session had started";
+    const auto applicationStarted = sentEvents("application_started");
+    ASSERT_EQ(applicationStarted.size(), 1u);
+    EXPECT_EQ(applicationStarted[0]["payload"], (nlohmann::json{{"chat_id", account.chatId}}));
+
+    const auto tokens = sentEvents("push_token");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0]["payload"]["push_token"], "0aff017c");
+    EXPECT_EQ(tokens[0]["payload"]["platform"], "ios");
+    EXPECT_TRUE(tokens[0]["payload"].contains("apns_cert_type"));
+
+    // The conversation holds nothing the user wrote.
+    EXPECT_EQ(PersonalDefaultsStorage::shared()->botMeetingState.value(), BotMeetingState::askForMeeting);
+    EXPECT_EQ(open->daemonStarts, 1);
+    EXPECT_EQ(open->finishes, 0);
+}
+
+TEST_F(SessionLaunchTests, LogoutByTheServerEndsTheSessionOnceAndTheNextLoginSendsTheTokenAgain) {
+    apnService->processDeviceToken(kDeviceToken);
+    signIn(account);
+    auto first = openSession(account);
+    ASSERT_TRUE(waitFor([&] { return sentEvents("push_token").size() == 1 && first->daemonStarts == 1; }));
+
+    chat.push(account.userId, "error", R"({"error_code":1,"error_message":"Unauthorized"})");
+    ASSERT_TRUE(waitFor([&] { return first->finishes > 0 && !identity->userId(); }));
+    clock->advance(1);
+    EXPECT_EQ(first->finishes, 1);
+    EXPECT_TRUE(first->coordinator->isFinished());
+    EXPECT_FALSE(apnService->subscriber()) << "the ended session's token sender was taken away";
+
+    const auto sam = chat.addUser("Sam");
+    signIn(sam);
+    auto second = openSession(sam);
+    ASSERT_TRUE(waitForScreen(*second, "MainScene"));
+    ASSERT_TRUE(waitFor([&] { return sentEvents("push_token").size() == 2 && second->daemonStarts == 1; }));
+    clock->advance(1);
+    EXPECT_EQ(sentEvents("push_token").size(), 2u);
+    EXPECT_EQ(first->daemonStarts, 1) << "the first session's daemons were not started again";
+    EXPECT_EQ(second->finishes, 0);
+}
+
+TEST_F(SessionLaunchTests, ASessionThatEndsBeforeItStartedLeavesNoDaemonsForTheNextOne) {
+    // The stored credentials are no longer good: the server answers the handshake with an
+    // unauthorized error and the app logs out before the session ever started.
+    chat.revokeToken(account.userId);
+    signIn(account);
+    auto first = openSession(account);
+    ASSERT_TRUE(waitFor([&] { return first->finishes > 0; }));
+    clock->advance(1);
+    EXPECT_EQ(first->finishes, 1);
+
+    const auto sam = chat.addUser("Sam");
+    signIn(sam);
+    auto second = openSession(sam);
+    ASSERT_TRUE(waitFor([&] { return second->daemonStarts == 1; }));
+    clock->advance(1);
+    EXPECT_EQ(first->daemonStarts, 0) << "the first session's run, still waiting at its end, built nothing";
+    EXPECT_EQ(second->daemonStarts, 1);
+}
+
+TEST_F(SessionLaunchTests, AFirstMeetCheckWhoseHistoryRequestFailedIsMadeAgainAtTheNextSessionStart) {
+    auto& meeting = PersonalDefaultsStorage::shared()->botMeetingState;
+    signIn(account);
+    ASSERT_TRUE(waitFor([&] { return meeting.value() != BotMeetingState::undefined; }));
+
+    // Undecided again, and this check's history request goes down with its connection.
+    meeting.set(BotMeetingState::undefined);
+    chat.dropConnections();
+    firstMeet->processSessionDidInitialize();
+    ASSERT_TRUE(firstMeet->isChecking());
+    ASSERT_TRUE(waitFor([&] { return session->state() == mirevan::QZSessionState::closed; }));
+    ASSERT_TRUE(waitFor([&] { return !firstMeet->isChecking(); })) << "the failed request ended the check";
+    EXPECT_EQ(meeting.value(), BotMeetingState::undefined);
+
+    // The reconnect starts the session again, and with it a new check.
+    clock->advance(socketClient->connectionDelay());
+    ASSERT_TRUE(waitFor([&] { return meeting.value() == BotMeetingState::askForMeeting; }));
+}
+
+namespace {
+
+// Banners over the window: the person clicks them by index.
+struct BannerRecorder final : platform::services::NotificationBannerPresenting {
+    void present(const platform::services::UserNotification& notification, std::function<void()> opened,
+                 std::function<void()>) override {
+        shown.push_back(notification);
+        opens.push_back(std::move(opened));
+    }
+    void withdraw(const std::string&) override {}
+    std::vector<platform::services::UserNotification> shown;
+    std::vector<std::function<void()>> opens;
+};
+
+}  // namespace
+
+TEST_F(SessionLaunchTests, AMessagePushOpenedWhileInactiveWaitsForTheMainSceneAndOpensTheChatOnce) {
+    auto& center = platform::services::UserNotificationCenter::current();
+    auto banners = std::make_shared<BannerRecorder>();
+    center.setBannerPresenter(banners);
+    center.setApplicationActive(false);
+    // The person allowed notifications in an earlier run.
+    using platform::services::AuthorizationOptions;
+    center.setAuthorization(
+        platform::services::AuthorizationStatus::authorized,
+        AuthorizationOptions::badge | AuthorizationOptions::sound | AuthorizationOptions::alert);
+
+    center.deliverRemoteNotification(R"({"aps":{"alert":{"title":"Mira","body":"Are you there?"}},)"
+                                     R"("push_type":"robot_message","payload":{}})");
+    ASSERT_TRUE(waitFor([&] { return banners->shown.size() == 1; }));
+    banners->opens[0]();
+    ASSERT_TRUE(waitFor([&] { return apnService->handler()->lastNotificationPayload().has_value(); }))
+        << "nobody is there to take it yet";
+    EXPECT_EQ(analytics->count("Push received"), 0);
+
+    signIn(account);
+    auto open = openSession(account);
+    ASSERT_TRUE(waitForScreen(*open, "MainScene"));
+    auto scene = mainScene(*open->coordinator);
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(apnService->handler()->lastNotificationPayload());
+    EXPECT_EQ(analytics->count("Push received"), 1);
+    EXPECT_EQ(scene->chatOpenCount(), 0) << "the hand-over waits for the initial setup";
+
+    initialSetup->pass();
+    EXPECT_EQ(scene->chatOpenCount(), 1);
+    // A later main scene finds nothing pending.
+    scene->didAppear();
+    apnService->handler()->setTapHandler(std::make_shared<mirevan::MainSceneCoordinator::ApnHandler>([] {}));
+    EXPECT_EQ(scene->chatOpenCount(), 1);
+    EXPECT_EQ(analytics->count("Push received"), 1);
+}
+
+namespace {
+
+// A daemon that says which one it is.
+struct NamedDaemon final : mirevan::SessionDaemon {
+    explicit NamedDaemon(std::string name) : name(std::move(name)) {}
+    platform::Task<void> start() override {
+        started = true;
+        co_return;
+    }
+    std::string name;
+    bool started = false;
+};
+
+}  // namespace
+
+TEST_F(SessionLaunchTests, TheSessionStartsTheDaemonsOfWhatIsAvailableOrSwitchedOnInTheirOrder) {
+    using mirevan::AppFeature;
+    // Memory and quests are available, advanced AI and the diary are not; the server's
+    // capabilities switch neither personality cards nor the wheel of fortune on.
+    std::map<AppFeature, mirevan::FeatureAvailabilityService::Rule> rules{{AppFeature::memory, {}},
+                                                                          {AppFeature::quests, {}},
+                                                                          {AppFeature::advancedAI, {}},
+                                                                          {AppFeature::diaryRedesign, {}}};
+    rules[AppFeature::advancedAI].languages = {};
+    rules[AppFeature::diaryRedesign].languages = {};
+    auto features = std::make_shared<mirevan::FeatureAvailabilityService>(
+        nullptr,
+        std::make_shared<mirevan::LanguageService>(platform::UserDefaults::suite("SessionLaunchTests")),
+        rules);
+    std::vector<std::string> made;
+    auto factory = [&made](std::string name) {
+        return [&made, name]() -> std::shared_ptr<mirevan::SessionDaemon> {
+            made.push_back(name);
+            return std::make_shared<NamedDaemon>(name);
+        };
+    };
+    auto factories = [&] {
+        return mirevan::SessionDaemonsHolder::Factories{
+            factory("advancedAI"), factory("memory"), factory("personalityCards"),
+            factory("quests"),     factory("wheel"),  factory("diary")};
+    };
+    auto names = [](const std::vector<std::shared_ptr<mirevan::SessionDaemon>>& daemons) {
+        std::vector<std::string> kept;
+        for (const auto& daemon : daemons) {
+            auto named = std::dynamic_pointer_cast<NamedDaemon>(daemon);
+            EXPECT_TRUE(named && named->started);
+            kept.push_back(named ? named->name : "?");
+        }
+        return kept;
+    };
+
+    signIn(account);
+    auto open = openSession(account, [&](mirevan::SessionCoordinatorComponent::Dependencies& deps) {
+        deps.featureAvailabilityService = features;
+        deps.daemonFactories = factories();
+    });
+    ASSERT_TRUE(waitFor([&] { return !open->component->daemonsHolder()->daemons().empty(); }));
+    EXPECT_EQ(names(open->component->daemonsHolder()->daemons()),
+              (std::vector<std::string>{"memory", "quests"}));
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"memory", "quests"})) << "nothing switched off was made";
+
+    // With the wheel of fortune switched on, its row builds and starts the daemon too.
+    settings->isWheelOfFortuneEnabled = true;
+    auto builders = mirevan::SessionDaemonsHolder::makeDaemonBuilders(features, settings, factories());
+    ASSERT_EQ(builders.size(), 6u);
+    std::vector<std::shared_ptr<mirevan::SessionDaemon>> built;
+    for (auto& builder : builders)
+        if (auto daemon = run(builder.build()).result()) built.push_back(daemon);
+    EXPECT_EQ(names(built), (std::vector<std::string>{"memory", "quests", "wheel"}));
+}
+
+TEST_F(SessionLaunchTests, ProfileReloadsAskedForWhileOneRunsShareItsRequest) {
+    signIn(account);
+    ASSERT_TRUE(waitFor([&] { return session->state() == mirevan::QZSessionState::started; }));
+    auto profileRequests = [&] {
+        const auto requests = server.receivedRequests();
+        return std::count_if(requests.begin(), requests.end(), [](const mirevan::backend::Request& request) {
+            return request.method == "GET" && request.path.ends_with("/profile");
+        });
+    };
+    const auto before = profileRequests();
+
+    int done = 0;
+    userOperations->reloadUserProfile().startWithCompleted([&] { ++done; });
+    userOperations->reloadUserProfile().startWithCompleted([&] { ++done; });
+    ASSERT_TRUE(waitFor([&] { return done == 2; }));
+    EXPECT_EQ(profileRequests(), before + 1);
+
+    userOperations->reloadUserProfile().startWithCompleted([&] { ++done; });
+    ASSERT_TRUE(waitFor([&] { return done == 3; }));
+    EXPECT_EQ(profileRequests(), before + 2) << "a reload after the last one ended asks again";
+}
