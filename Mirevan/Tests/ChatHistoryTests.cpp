@@ -85,6 +85,54 @@ TEST_F(ChatHistoryTests, aPageRemovesWhatTheServerNoLongerHoldsInItsRangeButKeep
                                                            "own, failed", "own, not yet sent"}));
 }
 
+TEST_F(ChatHistoryTests, messagesConfirmedOrReceivedWhileThePageIsAwaitedStay) {
+    seedServer(3);
+    struct Case {
+        const char* name;
+        std::int64_t storedAt;  // minutes after the start of the seeded range
+    };
+    // Within the page's range, and before it (where a page that does not join the stored
+    // conversation rebuilds it).
+    const Case cases[] = {{"inside the range", 2}, {"before the range", -10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store({storedMessage("own, delivered earlier", kDay + 60 * c.storedAt - 1,
+                             QZMessageEntity::authorshipOwn, 3, "x0")});
+        // The page is asked for while sends are held back, so its answer comes later.
+        sessionStarted = false;
+        const auto load = handler().loadWithLimit(10, std::nullopt);
+        store({storedMessage("own, confirmed meanwhile", kDay + 60 * c.storedAt,
+                             QZMessageEntity::authorshipOwn, 3, "x1"),
+               storedMessage("bot, pushed meanwhile", kDay + 60 * c.storedAt + 1,
+                             QZMessageEntity::authorshipBot, 5, "x2")});
+        sessionStarted = true;
+        client->sessionStateDidChange(true);
+        ASSERT_FALSE(await(load).error);
+
+        EXPECT_EQ(storedClientIds(),
+                  (std::vector<std::string>{"C-s1", "C-s2", "C-s3", "bot, pushed meanwhile",
+                                            "own, confirmed meanwhile"}))
+            << "what the server no longer holds goes; what came after the request stays";
+        write([](platform::db::DatabaseInstance& database) {
+            database.remove(database.objects<QZMessageEntity>());
+        });
+    }
+}
+
+TEST_F(ChatHistoryTests, pagesFollowTheMessagesTimesWhateverFormTheirDatesAreWrittenIn) {
+    // Dates of whole seconds are written without a fraction, as the app writes them.
+    static const platform::ISO8601DateFormatter wholeSeconds;
+    chat.addMessage(account.userId,
+                    serverMessage("early", wholeSeconds.string(platform::Date(kDay + 300))).dump());
+    chat.addMessage(account.userId, serverMessage("late", iso(kDay + 300.5)).dump());
+    ASSERT_FALSE(await(handler().loadWithLimit(10, std::nullopt)).error);
+
+    ASSERT_FALSE(await(handler().loadWithLimit(1, std::nullopt)).error);
+    EXPECT_EQ(received("history").size(), 2u);
+    EXPECT_EQ(storedClientIds(), (std::vector<std::string>{"C-early", "C-late"}))
+        << "the newest page holds the later message, and the earlier one is outside its range";
+}
+
 TEST_F(ChatHistoryTests, aPageThatDoesNotJoinTheStoredConversationReplacesItButNeverDropsUnsentOwnMessages) {
     seedServer(6);
     struct Case {

@@ -1,10 +1,10 @@
 #include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
+#include <Mirevan/Model/Entities/QZBotEntity.h>
 #include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Tests/LoopbackRelay.h>
 #include <Mirevan/Tests/MessageRoadServices.h>
 
-#include <Backend/ChatBackend.h>
 #include <BackendTesting/BackendFixture.h>
 
 #include <ObjectStore/DatabaseInstance.h>
@@ -13,14 +13,24 @@
 
 #include <CoreTesting/TemporaryHome.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 
 using namespace mirevan;
 using nlohmann::json;
 
 namespace {
+
+constexpr const char* kBackendProgram = MIREVAN_BACKEND_PROGRAM;
 
 // A free loopback port for a server that must come back on the same one after a restart.
 std::uint16_t freeLoopbackPort() {
@@ -35,54 +45,121 @@ std::uint16_t freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-// The backend of the chaos runs: its TLS identity kept in a folder, its chat in memory, both
-// surviving restarts on the same port. Made before the app's services, which read its address.
-class RestartableBackend {
+// The backend program in a process of its own, killed outright and started again on the same port
+// with the same state folder: its TLS identity and the chats it stored survive, as they must for a
+// running app. Started before the app's services, which read its address.
+class BackendProcess {
+public:
+    BackendProcess() : port_(freeLoopbackPort()) { start(); }
+    ~BackendProcess() { kill(); }
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
+
+    void restart() {
+        kill();
+        start();
+    }
+
+    std::uint16_t port() const { return port_; }
+    std::filesystem::path caFile() const { return home_.path() / "ca.pem"; }
+    const std::string& apiURL() const { return apiURL_; }
+    const std::string& webSocketURL() const { return webSocketURL_; }
+    const std::string& userId() const { return userId_; }
+    const std::string& authToken() const { return authToken_; }
+
+    // The messages the backend has stored for the user, as JSON, in the order it stored them: what
+    // its state file holds, which is what a restart finds.
+    std::vector<json> messages(const std::string& userId) const {
+        std::ifstream file(home_.path() / "state" / "chat.json");
+        const auto state = json::parse(file, nullptr, false);
+        if (state.is_object() && state.contains("users"))
+            for (const auto& user : state["users"])
+                if (user["account"].value("user_id", "") == userId) return user["messages"];
+        return {};
+    }
+
+private:
+    void start() {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("backend: no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        const std::string port = std::to_string(port_), ca = caFile().string(),
+                          state = (home_.path() / "state").string();
+        std::vector<std::string> args = {kBackendProgram, "--port", port, "--ca-file", ca,
+                                         "--state-dir",   state};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int spawned = ::posix_spawn(&pid_, kBackendProgram, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        output_ = out[0];
+        if (spawned != 0) throw std::runtime_error("backend: cannot start " + std::string(kBackendProgram));
+        // Serving once it has said so: its addresses, then the demo user it keeps across restarts.
+        std::string said;
+        while (said.find(" with auth token ") == std::string::npos || said.back() != '\n') {
+            pollfd readable{output_, POLLIN, 0};
+            char buffer[1024];
+            if (::poll(&readable, 1, 30'000) <= 0) throw std::runtime_error("backend: silent at start");
+            const auto received = ::read(output_, buffer, sizeof buffer);
+            if (received <= 0) throw std::runtime_error("backend: ended at start: " + said);
+            said.append(buffer, static_cast<std::size_t>(received));
+        }
+        std::smatch found;
+        if (std::regex_search(said, found, std::regex("serving (\\S+) and (\\S+)"))) {
+            apiURL_ = found[1];
+            webSocketURL_ = found[2];
+        }
+        if (std::regex_search(said, found, std::regex("demo user (\\S+) with auth token (\\S+)"))) {
+            userId_ = found[1];
+            authToken_ = found[2];
+        }
+    }
+
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(output_);
+        pid_ = -1;
+    }
+
+    platform::TemporaryHome home_;
+    const std::uint16_t port_;
+    pid_t pid_ = -1;
+    int output_ = -1;  // kept open: the program must not die writing to it
+    std::string apiURL_, webSocketURL_, userId_, authToken_;
+};
+
+// The backend and the relay in front of it, made before the app's services.
+class ChaosNetwork {
 protected:
-    RestartableBackend() {
-        mirevan::backend::ServerOptions options;
-        options.port = freeLoopbackPort();
-        options.caFile = backendHome.path() / "ca.pem";
-        options.tlsFolder = backendHome.path() / "tls";
-        chatServer = std::make_unique<mirevan::backend::Server>(mirevan::backend::HandlerTable{}, options);
-        chat = std::make_unique<mirevan::backend::ChatBackend>(
-            *chatServer,
-            mirevan::backend::ChatBackendOptions{MessageRoadServices::kSecurityTokenPrefix, {}, {}});
-        account = chat->addUser("Alex");
-        chatServer->start();
-        setenv("MIREVAN_EXTRA_CA", chatServer->caFile().c_str(), 1);
-        relay = std::make_unique<LoopbackRelay>(chatServer->port());
-    }
-    ~RestartableBackend() {
-        relay.reset();
-        chatServer->stop();
+    ChaosNetwork() {
+        setenv("MIREVAN_EXTRA_CA", backend.caFile().c_str(), 1);
+        relay = std::make_unique<LoopbackRelay>(backend.port());
     }
 
-    void restartBackend() {
-        chatServer->stop();
-        chatServer->start();
-    }
-
-    platform::TemporaryHome backendHome;
-    std::unique_ptr<mirevan::backend::Server> chatServer;
-    std::unique_ptr<mirevan::backend::ChatBackend> chat;
-    mirevan::backend::ChatAccount account;
+    BackendProcess backend;
     std::unique_ptr<LoopbackRelay> relay;
 };
 
 // The road against that backend, reached through a relay that cuts the connection when told.
-class MessageRoadChaosTests : public BackendFixture,
-                              protected RestartableBackend,
-                              protected MessageRoadServices {
+class MessageRoadChaosTests : public BackendFixture, protected ChaosNetwork, protected MessageRoadServices {
 protected:
     static constexpr int kMessages = 200;
 
     MessageRoadChaosTests()
         : MessageRoadServices({[this] {
-                                   return platform::URL::parse(
-                                       "wss://127.0.0.1:" + std::to_string(relay->port()) + "/ws");
+                                   // The backend's socket address, reached through the relay.
+                                   auto url = backend.webSocketURL();
+                                   const auto port = url.find(":" + std::to_string(backend.port()));
+                                   url.replace(port, std::to_string(backend.port()).size() + 1,
+                                               ":" + std::to_string(relay->port()));
+                                   return platform::URL::parse(url);
                                },
-                               [this] { return *platform::URL::parse(chatServer->apiURL()); }}) {}
+                               [this] { return *platform::URL::parse(backend.apiURL()); }}) {}
 
     static unsigned seed() {
         const char* given = std::getenv("MIREVAN_CHAOS_SEED");
@@ -126,16 +203,23 @@ protected:
     }
 };
 
-// Off until the faults it still finds are mended: typed messages overtaken after a cut, and
-// messages of a range removed by a history page that does not hold them. Run it with
-// --gtest_also_run_disabled_tests.
+// Off for now: about one run in thirty still ends with the last replies never fetched, the road
+// waiting on a request whose answer will not come while this test holds the clock still for it.
+// Run it with --gtest_also_run_disabled_tests (MIREVAN_CHAOS_SEED=101 showed it once).
 TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughCutsAndRestarts) {
     const unsigned runSeed = seed();
     SCOPED_TRACE("seed " + std::to_string(runSeed) + " (MIREVAN_CHAOS_SEED=" + std::to_string(runSeed) +
                  " replays this run)");
-    signInAs(account.userId, account.authToken);
-    ASSERT_TRUE(waitFor([&] { return session->state() == QZSessionState::started; }));
-    auto sender = makeSender(account.chatId, account.userId, account.botId);
+    const auto userId = backend.userId();
+    signInAs(userId, backend.authToken());
+    // The chat and the bot are the backend's: the session loads them.
+    ASSERT_TRUE(waitFor([&] {
+        platform::db::DatabaseInstance::defaultInstance()->refresh();
+        return session->state() == QZSessionState::started && QZChatEntity::myChat() &&
+               QZBotEntity::myPersonalBot();
+    }));
+    const auto chatId = QZChatEntity::myChat()->id;
+    auto sender = makeSender(chatId, userId, QZBotEntity::myPersonalBot()->id);
 
     std::mt19937 random(runSeed);
     std::uniform_int_distribution<int> roll(0, 99);
@@ -147,7 +231,7 @@ TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughC
         if (chance < 5) {
             relay->cutAll();
         } else if (chance < 7) {
-            restartBackend();
+            backend.restart();
         }
         // Typed about 100 ms apart; meanwhile the road moves on.
         clock->advance(0.1);
@@ -170,9 +254,8 @@ TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughC
 
     // The backend holds each message once, in the order typed.
     std::vector<std::string> atBackend;
-    for (const auto& text : chat->messages(account.userId)) {
-        const auto message = json::parse(text);
-        if (message["meta"].value("author_id", "") == account.userId)
+    for (const auto& message : backend.messages(userId)) {
+        if (message["meta"].value("author_id", "") == userId)
             atBackend.push_back(message["content"].value("text", ""));
     }
     ASSERT_EQ(atBackend.size(), typed.size());
@@ -180,7 +263,7 @@ TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughC
 
     // Each reply is the bot's, listed after the message it answers.
     for (const auto& reply : stored(QZMessageEntity::authorshipBot)) EXPECT_TRUE(reply->incoming);
-    Chat::MessagesEntitiesFetcher fetcher(account.chatId);
+    Chat::MessagesEntitiesFetcher fetcher(chatId);
     const auto listed = fetcher.fetch(4 * kMessages, std::nullopt);
     std::map<std::string, std::size_t> ownAt, replyAt;
     for (std::size_t i = 0; i < listed.size(); ++i)

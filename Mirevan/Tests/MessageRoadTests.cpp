@@ -154,6 +154,50 @@ TEST_F(MessageRoadTests, aSocketDropFailsTheSendsInFlightAndTheyGoOutAgainAfterT
     EXPECT_EQ(messagesAtBackend(), 1u);
 }
 
+TEST_F(MessageRoadTests, aDropHasFailedTheSendsInFlightByTheTimeItIsHeardOf) {
+    auto sender = startSession();
+    chat.setIgnoresMessages(true);
+    const auto clientId = type(*sender, "cut off");
+    ASSERT_TRUE(waitFor([&] { return messageFrames() == 1; }));
+
+    // Whoever hears of the drop (the reconnect among them) finds the send failed, not sending.
+    std::optional<std::int64_t> statusWhenHeard;
+    auto heard = socketClient->stateProperty().producer().startWithValues([&](QZSocketClientState state) {
+        if (state == QZSocketClientState::disconnected && !statusWhenHeard)
+            statusWhenHeard = MessageRoadFixture::database()->object<QZMessageEntity>(clientId)->status;
+    });
+    chat.dropConnections();
+    ASSERT_TRUE(waitFor([&] { return statusWhenHeard.has_value(); }));
+    heard->dispose();
+    EXPECT_EQ(statusWhenHeard, kFailed);
+
+    chat.setIgnoresMessages(false);
+    clock->advance(socketClient->connectionDelay());
+    ASSERT_TRUE(waitForDelivery(clientId));
+    settle();
+    EXPECT_EQ(messageFrames(), 2u) << "sent again once, after the reconnect";
+}
+
+TEST_F(MessageRoadTests, aMessageWaitsBehindAnEarlierOneThatWaitsToRetry) {
+    auto sender = startSession();
+    chat.rejectNextMessages(1);
+    const auto first = type(*sender, "first");
+    ASSERT_TRUE(waitFor([&] { return message(first)->failedSendAttempts == 1; }));
+    const auto second = type(*sender, "second");
+    settle();
+    EXPECT_EQ(messageFrames(), 1u) << "the second went out before the first";
+
+    clock->advance(QZPostmanService::backoffDelay(1) + 0.2);
+    ASSERT_TRUE(waitForDelivery(first));
+    ASSERT_TRUE(waitForDelivery(second));
+    std::vector<std::string> atBackend;
+    for (const auto& stored : chat.messages(account.userId)) {
+        const auto message = json::parse(stored);
+        if (message["meta"]["author_id"] == account.userId) atBackend.push_back(message["content"]["text"]);
+    }
+    EXPECT_EQ(atBackend, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(MessageRoadTests, aLateFailureOfAnEarlierSendLeavesTheNewerOneAlone) {
     auto sender = startSession();
     chat.setIgnoresMessages(true);

@@ -7,7 +7,6 @@
 #include <ObjectStore/Error.h>
 
 #include <algorithm>
-#include <set>
 
 namespace mirevan {
 namespace {
@@ -16,7 +15,8 @@ namespace db = platform::db;
 
 void deleteStaleMessages(db::DatabaseInstance& database,
                          const std::vector<std::shared_ptr<QZMessageEntity>>& page,
-                         std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate) {
+                         std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate,
+                         const std::set<std::string>* removable) {
     if (page.empty()) return;
     const auto [earliest, latest] =
         std::minmax_element(page.begin(), page.end(), [](const auto& a, const auto& b) {
@@ -32,6 +32,7 @@ void deleteStaleMessages(db::DatabaseInstance& database,
         "parentChat.id = %@ AND date >= %@ AND date <= %@", chatId, from, to);
     for (const auto& stored : inRange.toVector()) {
         if (kept.contains(stored->clientID)) continue;
+        if (removable && !removable->contains(stored->clientID)) continue;
         if (!stored->imagesUploadingDescriptor.isNull() || !stored->voiceMessageUploadingDescriptor.isNull())
             continue;
         // A message the server has not confirmed is not in any page yet: keep it.
@@ -69,8 +70,8 @@ QZWriteStorageOperation QZWriteStorageOperation::importObjects(
 }
 
 QZWriteStorageOperation QZWriteStorageOperation::importHistoryChunkArrayFromMessagesSignal(
-    QZMessagesSignal messages, std::optional<platform::Date> fromDate,
-    std::optional<platform::Date> toDate) const {
+    QZMessagesSignal messages, std::optional<platform::Date> fromDate, std::optional<platform::Date> toDate,
+    std::shared_ptr<const std::set<std::string>> removable) const {
     // The page is gathered before the write starts, however late the signal completes.
     auto page = std::make_shared<std::vector<std::shared_ptr<QZMessageEntity>>>();
     auto next = *this;
@@ -78,9 +79,10 @@ QZWriteStorageOperation QZWriteStorageOperation::importHistoryChunkArrayFromMess
         for (auto& message : messages) page->push_back(std::move(message));
         return platform::Void{};
     }));
-    return next.with([page, fromDate, toDate, userId = signedInUserId_](db::DatabaseInstance& database) {
+    return next.with([page, fromDate, toDate, removable = std::move(removable),
+                      userId = signedInUserId_](db::DatabaseInstance& database) {
         importMessages(database, *page, userId);
-        deleteStaleMessages(database, *page, fromDate, toDate);
+        deleteStaleMessages(database, *page, fromDate, toDate, removable.get());
         for (const auto& message : *page) {
             message->actionPerformed = true;
             database.add(message, db::UpdatePolicy::update);

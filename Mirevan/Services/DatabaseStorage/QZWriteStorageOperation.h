@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,13 @@ public:
     QZWriteStorageOperation importObjects(std::vector<std::shared_ptr<QZBaseEntity>> objects) const;
     // Imports a page of the chat history (once the signal has completed, at once or later), deletes
     // the stored messages of the page's chat and date range that the page no longer holds, and marks
-    // the page's messages action-performed.
+    // the page's messages action-performed. With `removable` (the client ids of the messages the
+    // store held, confirmed, when the page was asked for), only those are deleted: a message
+    // confirmed or received after the request may be newer than the page.
     QZWriteStorageOperation importHistoryChunkArrayFromMessagesSignal(
         QZMessagesSignal messages, std::optional<platform::Date> fromDate,
-        std::optional<platform::Date> toDate) const;
+        std::optional<platform::Date> toDate,
+        std::shared_ptr<const std::set<std::string>> removable = nullptr) const;
     // Messages left being sent (status 1) become failed (4); image batches left uploading go back to 0.
     QZWriteStorageOperation markUnfinishedProcessesAsFailed() const;
     QZWriteStorageOperation commitWriteTransaction() const;

@@ -10,16 +10,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 namespace mirevan {
 namespace {
 
 namespace db = platform::db;
 
+using ClientIds = std::set<std::string>;
+
+// The chat's stored messages a page may remove, read when the page is asked for: the answer comes
+// later, and what was confirmed or received meanwhile may be newer than the page.
+std::shared_ptr<const ClientIds> removableByPage(const std::string& chatId) {
+    auto removable = std::make_shared<ClientIds>();
+    const auto database = db::DatabaseInstance::defaultInstance();
+    database->refresh();
+    for (const auto& stored :
+         database->objects<QZMessageEntity>().where("parentChat.id = %@", chatId).toVector())
+        if (mayBeDroppedByHistory(*stored)) removable->insert(stored->clientID);
+    return removable;
+}
+
 // A page that starts after the newest delivered message does not join the stored conversation: the
 // chat is rebuilt from this page onwards. Messages the server has not confirmed are in no page yet,
 // so they stay.
 void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::string& chatId,
-                                 std::optional<platform::Date> pageStart) {
+                                 std::optional<platform::Date> pageStart, const ClientIds& removable) {
     if (!pageStart) return;
     const auto newestDelivered = database.objects<QZMessageEntity>()
                                      .where("parentChat.id = %@ AND status = %@", chatId, 3)
@@ -28,7 +44,7 @@ void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::stri
     if (!newestDelivered || !(newestDelivered->date < *pageStart)) return;
     for (const auto& stored :
          database.objects<QZMessageEntity>().where("parentChat.id = %@", chatId).toVector()) {
-        if (!mayBeDroppedByHistory(*stored)) continue;
+        if (!mayBeDroppedByHistory(*stored) || !removable.contains(stored->clientID)) continue;
         database.cascadeDelete(*stored, false);
     }
 }
@@ -46,9 +62,10 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
     using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
     auto storage = storage_;
     auto chatId = dispatcher_->chatId();
+    auto removable = removableByPage(chatId);
     return dispatcher_->loadWithLimit(limit, lastMessageId)
         .flatMap(platform::FlattenStrategy::concat,
-                 [storage, chatId](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
+                 [storage, chatId, removable](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
                      if (!page) return Stored::value(false);
                      std::vector<std::shared_ptr<QZMessageEntity>> messages;
                      try {
@@ -63,14 +80,14 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
                      const bool haveMore = page->haveMore;
                      return storage->storageOperation()
                          .beginWriteTransaction()
-                         .appendBlock([reactions, chatId, from](db::DatabaseInstance& database) {
+                         .appendBlock([reactions, chatId, from, removable](db::DatabaseInstance& database) {
                              // First, so that the page's messages take up their reactions.
                              for (const auto& reaction : reactions)
                                  database.add(reaction, db::UpdatePolicy::update);
-                             dropConversationNotJoinedBy(database, chatId, from);
+                             dropConversationNotJoinedBy(database, chatId, from, *removable);
                          })
                          .importHistoryChunkArrayFromMessagesSignal(
-                             QZMessagesSignal::value(std::move(messages)), from, page->to)
+                             QZMessagesSignal::value(std::move(messages)), from, page->to, removable)
                          .commitWriteTransaction()
                          .execute()
                          .map([haveMore](platform::Void) { return haveMore; });

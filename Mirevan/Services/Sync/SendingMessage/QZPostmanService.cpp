@@ -1,5 +1,6 @@
 #include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 
+#include <Mirevan/Model/Entities/QZImagesUploadingBatchEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
@@ -67,12 +68,26 @@ void QZPostmanService::setupDeliveryFail() {
 }
 
 void QZPostmanService::markUnfinishedSendsAsFailed() {
-    storage_->storageOperation()
-        .beginWriteTransaction()
-        .markUnfinishedProcessesAsFailed()
-        .commitWriteTransaction()
-        .execute()
-        .start();
+    // At once, on this thread: the reconnect's send pass must find them failed, or it would send
+    // what was typed after them first (and a late mark would fail their next send as well).
+    auto database = platform::db::DatabaseInstance::defaultInstance();
+    database->refresh();
+    const auto sending = database->objects<QZMessageEntity>()
+                             .where("status = %@ AND authorship = %@", kSending, kOwnMessage)
+                             .toVector();
+    const auto uploading =
+        database->objects<QZImagesUploadingBatchEntity>().where("uploadingStage = %@", 1).toVector();
+    if (sending.empty() && uploading.empty()) return;
+    database->write([&] {
+        for (const auto& message : sending) {
+            message->status = kFailed;
+            database->add(message, platform::db::UpdatePolicy::update);
+        }
+        for (const auto& batch : uploading) {
+            batch->uploadingStage = 0;
+            database->add(batch, platform::db::UpdatePolicy::update);
+        }
+    });
 }
 
 void QZPostmanService::setupMessageSendOnConnect() {
@@ -106,7 +121,9 @@ void QZPostmanService::performSend() {
         if (socketClient_->isConnectionLost()) markPendingAsFailed(*database);
         return;
     }
-    // In the order they were written: messages that waited through an outage go out as typed.
+    // In the order they were written, so the server stores them as typed: messages that waited
+    // through an outage go out in order, and none overtakes an earlier one waiting to retry. Those
+    // in flight on this connection may be followed, as the connection keeps the order.
     auto waiting = database->objects<QZMessageEntity>()
                        .where("status IN %@ AND authorship = %@",
                               std::vector<std::int64_t>{kPending, kFailed}, kOwnMessage)
@@ -115,7 +132,11 @@ void QZPostmanService::performSend() {
     if (waiting.empty()) return;
     const double current = now();
     for (const auto& message : waiting) {
-        if (message->status != kPending && !(current > message->backoffSendTimer)) continue;
+        if (message->status == kFailed && !(current > message->backoffSendTimer)) {
+            // One that has used up its attempts waits for the user, and holds nothing up.
+            if (message->failedSendAttempts >= kMaxSendAttempts) continue;
+            break;
+        }
         sendMessage(*message);
         database->write([&] {
             message->status = kSending;
@@ -203,11 +224,9 @@ void QZPostmanService::sendMessageWithCompletion(const QZMessageEntity& message,
             [completion = std::move(completion), failure] { completion(failure); });
         return;
     }
-    platform::DispatchQueue::main()->async(
-        std::weak_ptr<QZSocketClient>(socketClient_),
-        [payload = std::move(*payload), completion = std::move(completion)](QZSocketClient& socket) {
-            socket.sendEvent("message", payload, completion);
-        });
+    // At once, not on a later turn: a send left waiting for its turn would go out after the
+    // connection it was made for has dropped, ahead of the earlier messages the reconnect sends.
+    socketClient_->sendEvent("message", *payload, std::move(completion));
 }
 
 std::optional<platform::JSONValue> QZPostmanService::payloadForMessage(const QZMessageEntity& message) {
