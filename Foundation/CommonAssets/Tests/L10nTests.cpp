@@ -152,6 +152,11 @@ TEST(L10nKeyListTests, ShippedEnglishTextsWithTheirArguments) {
         {l.cancel(), "Cancel"},
     };
     for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+    // The support address the deletion message names is a build setting, put in by the build.
+    const std::string deletion = l.appSettingsDeleteAccountMessage("Ann");
+    EXPECT_TRUE(deletion.starts_with("Hi Ann, We\u2019re sorry to hear")) << deletion;
+    EXPECT_EQ(deletion.find("@SUPPORT_EMAIL@"), std::string::npos) << deletion;
+    EXPECT_NE(deletion.find("support@"), std::string::npos) << deletion;
     L10n::update(std::nullopt);
 }
 
