@@ -249,7 +249,6 @@ void bindServices(QZObjectInjector& injector) {
     bind<AppEventsService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<AppEventsService>(get<QZSocketClient>(i));
     });
-<<<<<<< ours
     bind<QZUserOperationsService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<QZUserOperationsService>(get<QZHTTPClient>(i), get<QZEntityStorageService>(i),
                                                          get<QZPersistenceService>(i),
@@ -259,8 +258,6 @@ void bindServices(QZObjectInjector& injector) {
         return std::make_shared<FirstMeetMaintenanceService>(get<QZSocketClient>(i),
                                                              get<QZEntityStorageService>(i));
     });
-=======
->>>>>>> theirs
 }
 
 // The services made with the injector, in this order (the tracks library joins when it lands).

@@ -19,12 +19,9 @@ using DaemonPtr = std::shared_ptr<SessionDaemon>;
 
 platform::Task<DaemonPtr> buildDaemon(std::function<bool()> isAvailable,
                                       SessionDaemonsHolder::Factory factory) {
-<<<<<<< ours
     // The availability and settings services and the session's shared services are main-thread
     // objects; the builds still run side by side, each in its own task.
     co_await platform::switchTo(platform::DispatchQueue::main());
-=======
->>>>>>> theirs
     if (!isAvailable()) co_return nullptr;
     DaemonPtr daemon = factory ? factory() : nullptr;
     if (!daemon) co_return nullptr;
