@@ -37,6 +37,14 @@ if(MIREVAN_TESTS AND MIREVAN_PCH)
   target_precompile_headers(mirevan_test_pch PRIVATE ${MIREVAN_PCH_HEADER} ${CMAKE_CURRENT_LIST_DIR}/TestPch.h)
 endif()
 
+# Test files are small and each parses GoogleTest, gMock and the headers of its package again:
+# compiled a few to a unit, a test program costs a fraction of the CPU.
+option(MIREVAN_UNITY_TESTS "Compile test files together in batches" OFF)
+set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Test files per unit when MIREVAN_UNITY_TESTS is on")
+# Test programs whose files still share helper names (ten UI tests each declare a `Screen`
+# controller, three service tests a `waitFor`): one unit per file until their helpers are named apart.
+set(MIREVAN_UNITY_TESTS_EXCEPT UITests ServicesTests)
+
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
     target_precompile_headers(${target} REUSE_FROM mirevan_pch)
@@ -63,6 +71,15 @@ function(mirevan_tests name)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
   mirevan_use_test_pch(${name}Tests)
+  if(MIREVAN_UNITY_TESTS AND NOT ${name}Tests IN_LIST MIREVAN_UNITY_TESTS_EXCEPT)
+    # GoogleTest and gMock come first in a unit, so a `using namespace` of one file cannot make their
+    # own unqualified names ambiguous when a later file is the first to include them.
+    set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH}
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <gmock/gmock.h>")
+    # g++ takes the files a unit includes for headers, and warns on every test helper of an anonymous
+    # namespace that a coroutine or template of ours holds; in a unit of its own it is sound.
+    target_compile_options(${name}Tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
   set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")

@@ -9,7 +9,7 @@
 namespace mirevan {
 namespace {
 
-class DateDisplayFormatsTests : public testing::Test {
+class DateDisplayFormatsTests : public ::testing::Test {
 protected:
     void SetUp() override { platform::TimeZone::setCurrent(platform::TimeZone::gmt()); }
     void TearDown() override {

@@ -31,7 +31,7 @@ std::shared_ptr<FeatureAvailabilityService> features(bool on) {
         rules);
 }
 
-class MessageModelBuilderTests : public testing::Test {
+class MessageModelBuilderTests : public ::testing::Test {
 protected:
     std::optional<ChatMessageItem> build(const FakeMessage& m, bool featuresOn = true,
                                          ChatMessageViewModelBuilder::BuildContext context = {}) {

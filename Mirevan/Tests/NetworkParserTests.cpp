@@ -24,7 +24,7 @@ struct MessageDTO {
     }
 };
 
-QZResponseObject json(std::string_view text) {
+QZResponseObject parsedResponse(std::string_view text) {
     return std::make_shared<const platform::JSONDocument>(platform::JSONDocument::parse(text));
 }
 
@@ -44,18 +44,19 @@ constexpr double kSentAt = 1714571109.123;
 
 TEST(NetworkParserTest, ServerDatesAreUtcWhateverTheDeviceTimeZone) {
     platform::TimeZone::setCurrent(platform::TimeZone::named("Asia/Tokyo"));
-    const auto record = parseJSON<MessageDTO>(json(R"({"id":"m1","sent_at":"2024-05-01T13:45:09.123Z"})"));
+    const auto record =
+        parseJSON<MessageDTO>(parsedResponse(R"({"id":"m1","sent_at":"2024-05-01T13:45:09.123Z"})"));
     EXPECT_NEAR(record.sentAt.timeIntervalSince1970(), kSentAt, 1e-6);
     EXPECT_EQ(serverDateFormatter()->string(platform::Date(kSentAt)), "2024-05-01T13:45:09.123Z");
     platform::TimeZone::setCurrent(std::nullopt);
 }
 
 TEST(NetworkParserTest, DecodesTheMemberUnderAKeyAndLetsTheCallerSetUpTheDecoder) {
-    const auto record = parseJSON<MessageDTO>(json(R"({"message":{"id":"m2","sent_at":1714571109}})"),
-                                              "message", [](platform::JSONDecoder& decoder) {
-                                                  decoder.dateDecodingStrategy =
-                                                      platform::DateDecodingStrategy::secondsSince1970();
-                                              });
+    const auto record = parseJSON<MessageDTO>(
+        parsedResponse(R"({"message":{"id":"m2","sent_at":1714571109}})"), "message",
+        [](platform::JSONDecoder& decoder) {
+            decoder.dateDecodingStrategy = platform::DateDecodingStrategy::secondsSince1970();
+        });
     EXPECT_EQ(record.id, "m2");
     EXPECT_EQ(record.sentAt.timeIntervalSince1970(), 1714571109);
 }
@@ -64,12 +65,14 @@ TEST(NetworkParserTest, Failures) {
     mirevan::testing::ScopedLogRecording recording;
 
     EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(std::nullopt); }), Kind::emptyData);
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"({"other":{}})"), "message"); }), Kind::emptyData);
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json("[1]"), "message"); }), Kind::emptyData);
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"({"id":"m3"})")); }), Kind::parseError);
+    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse(R"({"other":{}})"), "message"); }),
+              Kind::emptyData);
+    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse("[1]"), "message"); }), Kind::emptyData);
+    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse(R"({"id":"m3"})")); }), Kind::parseError);
     EXPECT_TRUE(recording->lines(LogLevelFlag::error).empty());
 
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(json(R"("plain text")")); }), Kind::invalidResponse);
+    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse(R"("plain text")")); }),
+              Kind::invalidResponse);
     EXPECT_EQ(recording->lines(LogLevelFlag::error),
               std::vector<std::string>{"Failed to parse object of type String to MessageDTO"});
 }
@@ -80,7 +83,7 @@ TEST(NetworkParserTest, AcknowledgementIsExactlyTheBytesOfOK) {
               Kind::invalidResponse);
     EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(platform::Data()); }),
               Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(json(R"({"ok":true})")); }),
+    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(parsedResponse(R"({"ok":true})")); }),
               Kind::invalidResponse);
     EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(std::nullopt); }), Kind::emptyData);
 }

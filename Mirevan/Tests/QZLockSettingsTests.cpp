@@ -51,7 +51,7 @@ TEST_F(QZLockSettingsTests, ThePinIsDueAfterTheWholeMinutesAwayReachTheTimeout) 
     };
     const Case cases[] = {{0, 0, true}, {5, 299.9, false}, {5, 300, true}, {1, 59, false}, {1, 61, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.timeoutMinutes << " min, " << c.secondsAway << " s");
+        SCOPED_TRACE(::testing::Message() << c.timeoutMinutes << " min, " << c.secondsAway << " s");
         lock.setPasscodeRequestTimeout(c.timeoutMinutes);
         post(mirevan::kQZApplicationWillResignActiveNotification);
         clock->advance(c.secondsAway);

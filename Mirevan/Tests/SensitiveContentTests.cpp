@@ -21,7 +21,7 @@ struct FakeRelationshipProvider : RelationshipProvider {
 const auto blocked = SensitiveContentState::blocked(SensitiveContentState::BlockMode::popupUnlock);
 const auto allowed = SensitiveContentState::allowed();
 
-class SensitiveContentTests : public testing::Test {
+class SensitiveContentTests : public ::testing::Test {
 protected:
     std::vector<SensitiveContentState> record(BlurredMessageContentType type) {
         auto received = std::make_shared<std::vector<SensitiveContentState>>();

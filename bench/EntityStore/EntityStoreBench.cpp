@@ -1,23 +1,30 @@
-// The entity layer's share of the store's work: messages imported through write operations (with the
-// import rules), the newest page of a chat read as message entities, and the delay from a write's
-// commit on the store's private thread to the change notification on the main run loop. The same work
-// with raw SQLite prepared statements is measured in bench/ObjectStore (BM_Raw*).
+// The entity layer's share of the store's work, each beside its floor in the same run: messages
+// imported through write operations (with the import rules) against raw SQLite prepared inserts of
+// the same rows into the same tables in one transaction; a page of 100 wire messages mapped to
+// entities against parsing its JSON text; the newest page of a chat read as message entities; and the
+// delay from a write's commit on the store's private thread to the change notification on the main
+// run loop.
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Model/Entities/QZUserProfileEntity.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
+#include <Mirevan/Services/Entities/QZEntityMapperService.h>
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/Clock.h>
 #include <Runtime/RunLoop.h>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace db = platform::db;
 using namespace mirevan;
@@ -109,6 +116,179 @@ void BM_EntityImport10000In100Transactions(benchmark::State& state) {
     importThroughWriteOperations(state, 100, 100);
 }
 
+// The same rows the import stores (a content row and a message row per message, every column bound),
+// written by hand into the store's own tables: a lookup of the client id, then two prepared inserts.
+void BM_RawImport10000InOneTransaction(benchmark::State& state) {
+    constexpr int count = 10000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Store store("raw-import");
+            const auto path = db::DatabaseInstance::defaultInstance()->path();
+            sqlite3* raw = nullptr;
+            sqlite3_open(path.c_str(), &raw);
+            sqlite3_busy_timeout(raw, 5000);
+            const auto columns = [&](const char* table) {
+                std::vector<std::string> names;
+                sqlite3_stmt* info = nullptr;
+                sqlite3_prepare_v2(raw, (std::string("PRAGMA table_info(\"") + table + "\")").c_str(), -1,
+                                   &info, nullptr);
+                while (sqlite3_step(info) == SQLITE_ROW)
+                    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+                sqlite3_finalize(info);
+                names.erase(names.begin());  // the row id
+                return names;
+            };
+            const auto insert = [&](const char* table, const std::vector<std::string>& names) {
+                std::string sql = std::string("INSERT INTO \"") + table + "\" (";
+                std::string values;
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    sql += (i ? ", \"" : "\"") + names[i] + "\"";
+                    values += i ? ", ?" : "?";
+                }
+                sqlite3_stmt* statement = nullptr;
+                sqlite3_prepare_v2(raw, (sql + ") VALUES (" + values + ")").c_str(), -1, &statement, nullptr);
+                return statement;
+            };
+            const auto messageColumns = columns("QZMessageEntity");
+            const auto contentColumns = columns("QZMessageContentEntity");
+            auto* findMessage = [&] {
+                sqlite3_stmt* statement = nullptr;
+                sqlite3_prepare_v2(raw, "SELECT _row FROM \"QZMessageEntity\" WHERE \"clientID\" = ?", -1,
+                                   &statement, nullptr);
+                return statement;
+            }();
+            auto* insertContent = insert("QZMessageContentEntity", contentColumns);
+            auto* insertMessage = insert("QZMessageEntity", messageColumns);
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (int c = 0; c < chats; ++c)
+                sqlite3_exec(
+                    raw,
+                    ("INSERT INTO \"QZChatEntity\" (\"id\") VALUES ('chat-" + std::to_string(c) + "')")
+                        .c_str(),
+                    nullptr, nullptr, nullptr);
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            const auto messages = makePage(0, count);
+            state.ResumeTiming();
+
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (const auto& entity : messages) {
+                const auto& message = static_cast<const QZMessageEntity&>(*entity);
+                sqlite3_bind_text(findMessage, 1, message.clientID.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(findMessage);
+                sqlite3_reset(findMessage);
+                for (std::size_t i = 0; i < contentColumns.size(); ++i) {
+                    const int index = static_cast<int>(i) + 1;
+                    if (contentColumns[i] == "text")
+                        sqlite3_bind_text(insertContent, index, message.content->text->c_str(), -1,
+                                          SQLITE_TRANSIENT);
+                    else
+                        sqlite3_bind_int64(insertContent, index, 0);
+                }
+                sqlite3_step(insertContent);
+                sqlite3_reset(insertContent);
+                const auto content = sqlite3_last_insert_rowid(raw);
+                for (std::size_t i = 0; i < messageColumns.size(); ++i) {
+                    const int index = static_cast<int>(i) + 1;
+                    const auto& name = messageColumns[i];
+                    const auto text = [&](const std::string& value) {
+                        sqlite3_bind_text(insertMessage, index, value.c_str(), -1, SQLITE_TRANSIENT);
+                    };
+                    if (name == "clientID")
+                        text(message.clientID);
+                    else if (name == "serverID")
+                        text(*message.serverID);
+                    else if (name == "parentChatId")
+                        text(*message.parentChatId);
+                    else if (name == "authorID")
+                        text(*message.authorID);
+                    else if (name == "nature")
+                        text(*message.nature);
+                    else if (name == "date")
+                        sqlite3_bind_double(insertMessage, index, message.date.timeIntervalSince1970());
+                    else if (name == "dateOrder")
+                        sqlite3_bind_int64(insertMessage, index, message.dateOrder);
+                    else if (name == "status")
+                        sqlite3_bind_int64(insertMessage, index, 5);
+                    else if (name == "content")
+                        sqlite3_bind_int64(insertMessage, index, content);
+                    else if (name == "parentChat")
+                        sqlite3_bind_int64(insertMessage, index,
+                                           std::stoi(message.parentChatId->substr(5)) + 1);
+                    else
+                        sqlite3_bind_null(insertMessage, index);
+                }
+                sqlite3_step(insertMessage);
+                sqlite3_reset(insertMessage);
+            }
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            state.PauseTiming();
+            sqlite3_finalize(findMessage);
+            sqlite3_finalize(insertContent);
+            sqlite3_finalize(insertMessage);
+            sqlite3_close(raw);
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// A page of 100 wire messages as the socket and the history request deliver them.
+std::string messagePageText() {
+    auto page = nlohmann::json::array();
+    for (int n = 0; n < 100; ++n) {
+        char timestamp[40];
+        std::snprintf(timestamp, sizeof timestamp, "2024-03-05T14:%02d:%02d.512Z", n / 60, n % 60);
+        page.push_back({
+            {"id", "6f1c2a9e4b7d3e0012a4" + std::to_string(100000 + n)},
+            {"meta",
+             {{"client_token", "3F2504E0-4F89-41D3-9A0C-0305E82" + std::to_string(10000 + n)},
+              {"chat_id", "6f1c2a9e4b7d3e0012a4c9a7"},
+              {"bot_id", "6f1c2a9e4b7d3e0012a4c902"},
+              {"author_id", n % 2 ? "6f1c2a9e4b7d3e0012a4c902" : "6f1c2a9e4b7d3e0012a4c001"},
+              {"nature", n % 2 ? "Robot" : "Customer"},
+              {"timestamp", timestamp},
+              {"customized", false},
+              {"permitted_actions",
+               {"Like", "Downvote", "Upvote", "Love", "Funny", "Meaningless", "Offensive"}}}},
+            {"content",
+             {{"type", "text"},
+              {"text", "Message number " + std::to_string(n) + " of the benchmark conversation."},
+              {"duration", 0},
+              {"images", nlohmann::json::array()}}},
+            {"status", 3},
+            {"effects", {{"hideInput", false}}},
+            {"blurred", false},
+            {"blurred_type", "default"},
+            {"avatarEmotion", {{"name", "smile"}}},
+            {"uses_memory", true},
+            {"request_advanced_ai", false},
+            {"uses_advanced_ai", false},
+            {"reroll_available", true},
+            {"reroll_type", "initial"},
+        });
+    }
+    return page.dump();
+}
+
+void BM_ParseMessagePage(benchmark::State& state) {
+    const auto text = messagePageText();
+    for (auto _ : state) {
+        auto page = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
+void BM_MapMessagePage(benchmark::State& state) {
+    const auto page = nlohmann::json::parse(messagePageText());
+    for (auto _ : state) {
+        auto entities = QZEntityMapperService::mapEntities(QZMessageEntity::schema(), page);
+        benchmark::DoNotOptimize(entities);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
 void BM_EntityNewest50OfAChat(benchmark::State& state) {
     Store store("newest");
     Store::wait(store.storage->storageOperation()
@@ -171,6 +351,9 @@ void BM_EntityCommitToMainThreadNotification(benchmark::State& state) {
 BENCHMARK(BM_EntityImport10000InOneTransaction)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);  // the work runs on the store's thread
+BENCHMARK(BM_RawImport10000InOneTransaction)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntityImport10000In100Transactions)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseMessagePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapMessagePage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntityNewest50OfAChat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntityCommitToMainThreadNotification)->UseManualTime()->Unit(benchmark::kMicrosecond);

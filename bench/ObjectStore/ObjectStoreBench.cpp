@@ -343,6 +343,45 @@ void BM_StoreCommitToMainThreadNotification(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+// The same delay for the newest 50 messages of the whole store (10,000 stored): the notification
+// places the new message among the rows it delivered before instead of reading the page again.
+void BM_StoreCommitToNewest50Notification(benchmark::State& state) {
+    NewestFixture fixture;
+    const auto configuration = configurationIn(fixture.folder);
+    std::atomic<int> notified = 0;
+    auto token = fixture.database->objects<Message>()
+                     .sorted({{"date", false}, {"dateOrder", false}})
+                     .limit(50)
+                     .observe([&](const auto& page, const db::CollectionChange& change) {
+                         if (!change.initial && page.count() == 50) ++notified;
+                     });
+    platform::RunLoop::main()->runUntilIdle();
+    std::shared_ptr<db::DatabaseInstance> instance;  // outlives the writer thread that uses it
+    platform::Thread writer("writer");
+    writer.post([&] { instance = db::DatabaseInstance::open(configuration); });
+    int n = 10000;
+    for (auto _ : state) {
+        const int expected = notified + 1;
+        std::chrono::steady_clock::time_point committed;
+        std::atomic<bool> done = false;
+        writer.post([&, id = n] {
+            instance->beginWrite();
+            auto message = std::make_shared<Message>();
+            message->clientID = "m-" + std::to_string(id);
+            message->date = 1800000000.0 + id;
+            instance->add(message);
+            committed = std::chrono::steady_clock::now();
+            instance->commitWrite();
+            done = true;
+        });
+        ++n;
+        platform::RunLoop::main()->runUntil([&] { return notified >= expected && done; });
+        const auto delivered = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(delivered - committed).count());
+    }
+    writer.post([&] { instance.reset(); });
+}
+
 // The least a hand-written observer does: hop to the main loop and read the chat's rows again.
 void BM_RawCommitToMainThreadRead(benchmark::State& state) {
     const auto folder = freshFolder("raw-latency");
@@ -396,4 +435,5 @@ BENCHMARK(BM_RawImport10000In100Transactions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreNewest50OfAChat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawNewest50OfAChat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreCommitToMainThreadNotification)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreCommitToNewest50Notification)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawCommitToMainThreadRead)->UseManualTime()->Unit(benchmark::kMicrosecond);

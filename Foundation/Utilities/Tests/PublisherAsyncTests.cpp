@@ -20,8 +20,8 @@ namespace {
 
 using platform::Task;
 
-struct Broken : std::runtime_error {
-    Broken() : std::runtime_error("broken") {}
+struct TaskBroken : std::runtime_error {
+    TaskBroken() : std::runtime_error("broken") {}
 };
 
 std::atomic<int> runs{0};
@@ -33,7 +33,7 @@ Task<int> countedValue(int value) {
 
 Task<int> failing() {
     ++runs;
-    throw Broken();
+    throw TaskBroken();
     co_return 0;
 }
 
@@ -77,7 +77,7 @@ TEST(FutureAsyncTest, RunsOncePerSubscriptionAndNeverWithoutOne) {
 }
 
 TEST(FutureAsyncTest, TheOperationsErrorIsTheFailure) {
-    EXPECT_THROW(platform::blockingWait(singleValue(futureAsync<int>([] { return failing(); }))), Broken);
+    EXPECT_THROW(platform::blockingWait(singleValue(futureAsync<int>([] { return failing(); }))), TaskBroken);
 }
 
 TEST(SingleValueTest, FirstValueFailureOrNoValue) {
@@ -126,7 +126,7 @@ TEST(AsyncSequencePublisherTest, DeliversElementsThenTheEndOrTheError) {
 
     auto [failingStream, failingProducer] = platform::AsyncThrowingStream<int>::makeStream();
     failingProducer.yield(1);
-    failingProducer.finishThrowing(Broken());
+    failingProducer.finishThrowing(TaskBroken());
     const auto failed = platform::blockingWait(collect(asyncSequencePublisher(std::move(failingStream))));
     EXPECT_EQ(failed.values, std::vector<int>{1});
     EXPECT_TRUE(failed.failed);

@@ -5,7 +5,7 @@
 #include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/ObjectSchema.h>
 
-#include <sstream>
+#include <string_view>
 
 namespace mirevan {
 namespace {
@@ -13,33 +13,41 @@ namespace {
 using json = nlohmann::json;
 namespace db = platform::db;
 
-std::vector<std::string> split(const std::string& keyPath) {
-    std::vector<std::string> parts;
-    std::stringstream stream(keyPath);
-    for (std::string part; std::getline(stream, part, '.');) parts.push_back(part);
-    return parts;
+// Key paths are walked name by name as views into the path: a lookup runs for every row of the
+// table in every object mapped, so it allocates nothing.
+template <class Visit>
+void forEachName(std::string_view keyPath, Visit&& visit) {
+    for (std::size_t start = 0;;) {
+        const auto dot = keyPath.find('.', start);
+        const bool last = dot == std::string_view::npos;
+        if (!visit(keyPath.substr(start, last ? std::string_view::npos : dot - start), last)) return;
+        if (last) return;
+        start = dot + 1;
+    }
 }
 
-const json* find(const json& root, const std::string& keyPath) {
+const json* find(const json& root, std::string_view keyPath) {
     const json* node = &root;
-    for (const auto& part : split(keyPath)) {
-        if (!node->is_object()) return nullptr;
-        const auto it = node->find(part);
-        if (it == node->end()) return nullptr;
-        node = &*it;
-    }
+    forEachName(keyPath, [&](std::string_view name, bool) {
+        const auto it = node->is_object() ? node->find(name) : node->end();
+        node = it == node->end() ? nullptr : &*it;
+        return node != nullptr;
+    });
     return node;
 }
 
-void put(json& root, const std::string& keyPath, json value) {
+void put(json& root, std::string_view keyPath, json value) {
     json* node = &root;
-    const auto parts = split(keyPath);
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        auto& next = (*node)[parts[i]];
-        if (!next.is_object()) next = json::object();
-        node = &next;
-    }
-    (*node)[parts.back()] = std::move(value);
+    forEachName(keyPath, [&](std::string_view name, bool last) {
+        auto& next = (*node)[std::string(name)];
+        if (last) {
+            next = std::move(value);
+        } else {
+            if (!next.is_object()) next = json::object();
+            node = &next;
+        }
+        return true;
+    });
 }
 
 bool isEmpty(const db::Value& value) {

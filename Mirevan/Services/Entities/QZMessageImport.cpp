@@ -6,6 +6,8 @@
 #include <Core/ErrorObject.h>
 #include <ObjectStore/DatabaseInstance.h>
 
+#include <unordered_map>
+
 namespace mirevan {
 namespace {
 
@@ -114,19 +116,27 @@ bool mayBeDroppedByHistory(const QZMessageEntity& message) {
 void importMessages(db::DatabaseInstance& database,
                     const std::vector<std::shared_ptr<QZMessageEntity>>& messages,
                     const std::optional<std::string>& signedInUserId) {
+    // A page's messages share a chat and a bot: each stored one is read once for all of them.
+    std::unordered_map<std::string, std::shared_ptr<QZChatEntity>> chats;
+    std::unordered_map<std::string, std::shared_ptr<QZBotEntity>> bots;
     for (const auto& message : messages) {
         prepare(database, *message, signedInUserId);
         if (message->status == 3) message->status = 5;
         if (message->parentChatId) {
-            auto chat = database.object<QZChatEntity>(*message->parentChatId);
+            auto& stored = chats[*message->parentChatId];
+            if (!stored) stored = database.object<QZChatEntity>(*message->parentChatId);
+            auto chat = stored;
             if (!chat) {
                 chat = std::make_shared<QZChatEntity>();
                 chat->id = *message->parentChatId;
             }
             message->parentChat = chat;
         }
-        if (message->botID)
-            if (auto bot = database.object<QZBotEntity>(*message->botID)) message->bot = bot;
+        if (message->botID) {
+            const auto [bot, added] = bots.try_emplace(*message->botID);
+            if (added) bot->second = database.object<QZBotEntity>(*message->botID);
+            if (bot->second) message->bot = bot->second;
+        }
         database.add(message, db::UpdatePolicy::update);
     }
 }

@@ -5,6 +5,7 @@
 #include <Runtime/Diagnostics.h>
 #include <Runtime/Thread.h>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <fstream>
@@ -198,6 +199,75 @@ TEST_F(ConfigurationTests, TheDefaultInstanceOpensTheDefaultConfiguration) {
     storeOneMessage();
     EXPECT_EQ(db::DatabaseInstance::defaultInstance()->objects<Message>().first()->clientID, "kept");
     db::Configuration::setDefaultConfiguration(previous);
+}
+
+}  // namespace
+}  // namespace objectstore_test
+
+namespace objectstore_test {
+namespace {
+
+struct Note : db::Model<Note> {
+    std::string id;
+    double date = 0;
+    static const db::ObjectSchema& plain() {
+        static const auto schema =
+            db::ObjectSchema::of<Note>("Note", {{"id", &Note::id}, {"date", &Note::date}}, "id");
+        return schema;
+    }
+    static const db::ObjectSchema& schema() {
+        static const auto schema =
+            db::ObjectSchema::of<Note>("Note", {{"id", &Note::id}, {"date", &Note::date}}, "id")
+                .indexed({"date", "id"});
+        return schema;
+    }
+};
+
+std::vector<std::string> indexNames(const std::filesystem::path& path) {
+    sqlite3* connection = nullptr;
+    sqlite3_open(path.c_str(), &connection);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        connection, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Note' ORDER BY name",
+        -1, &statement, nullptr);
+    std::vector<std::string> names;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return names;
+}
+
+// Indices are no part of the stored schema: a file an earlier build made without one keeps its objects
+// and gets the index when opened.
+TEST_F(ConfigurationTests, AnIndexIsAddedToAFileMadeWithoutIt) {
+    configuration_.classes = {&Note::plain()};
+    configuration_.deleteIfMigrationNeeded = true;
+    {
+        auto database = open();
+        auto note = std::make_shared<Note>();
+        note->id = "n1";
+        database->write([&] { database->add(note); });
+    }
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(indexNames(configuration_.path), std::vector<std::string>{"Note.primaryKey"});
+
+    configuration_.classes = {&Note::schema()};
+    auto database = open();
+    EXPECT_NE(database->object<Note>("n1"), nullptr);
+    EXPECT_TRUE(diagnostics_.empty());
+    EXPECT_EQ(indexNames(configuration_.path),
+              (std::vector<std::string>{"Note.date.id.index", "Note.primaryKey"}));
+}
+
+TEST_F(ConfigurationTests, OnlyStoredPropertiesCanBeIndexed) {
+    for (const auto& properties : {std::vector<std::string>{}, std::vector<std::string>{"nosuch"},
+                                   std::vector<std::string>{"clientID", "tags"}}) {
+        EXPECT_THROW(db::ObjectSchema::of<Message>(
+                         "Indexed", {{"clientID", &Message::clientID}, {"tags", &Message::tags}})
+                         .indexed(properties),
+                     db::Error);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Thread.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
 namespace objectstore_test {
 namespace {
 
@@ -214,6 +219,217 @@ TEST_F(NotificationTests, AnInvalidatedTokenStopsDeliveriesEvenFromItsOwnCallbac
     EXPECT_EQ(resultCalls, 2);
     EXPECT_EQ(databaseCalls, 1);
     EXPECT_FALSE(resultsToken.isValid());
+}
+
+}  // namespace
+}  // namespace objectstore_test
+
+namespace objectstore_test {
+namespace {
+
+// Random writes, on this thread and another, against observers of sorted, filtered, joined and
+// limited queries. After each turn every observer's change must turn the rows it had into the rows
+// a fresh query reads now: deletions and insertions consistent with both, rows kept in the longest
+// common order, and exactly the written rows among them reported modified.
+class NotificationAgreementTests : public StoreTest {
+protected:
+    struct Observed {
+        std::function<db::Results<Message>()> query;
+        db::NotificationToken token;
+        std::vector<std::string> rows;           // as the last delivery left them
+        std::vector<std::string> deliveredRows;  // what the results held in the last callback
+        std::optional<db::CollectionChange> change;
+    };
+
+    static std::vector<std::string> ids(const db::Results<Message>& results) {
+        std::vector<std::string> ids;
+        for (std::size_t i = 0; i < results.count(); ++i) {
+            auto message = results[i];
+            ids.push_back(message ? message->clientID : "<deleted>");
+        }
+        return ids;
+    }
+
+    static std::size_t longestIncreasingRun(const std::vector<std::size_t>& values) {
+        std::vector<std::size_t> tails;
+        for (const auto value : values) {
+            const auto it = std::lower_bound(tails.begin(), tails.end(), value);
+            if (it == tails.end())
+                tails.push_back(value);
+            else
+                *it = value;
+        }
+        return tails.size();
+    }
+
+    static void check(const Observed& observed, const std::vector<std::string>& before,
+                      const std::vector<std::string>& now, const std::set<std::string>& written) {
+        if (!observed.change) {
+            EXPECT_EQ(before, now) << "rows changed without a notification";
+            return;
+        }
+        const auto& change = *observed.change;
+        EXPECT_EQ(observed.deliveredRows, now);
+        std::vector<std::string> keptBefore;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (!std::binary_search(change.deletions.begin(), change.deletions.end(), i))
+                keptBefore.push_back(before[i]);
+        std::vector<std::string> keptNow;
+        for (std::size_t j = 0; j < now.size(); ++j)
+            if (!std::binary_search(change.insertions.begin(), change.insertions.end(), j))
+                keptNow.push_back(now[j]);
+        EXPECT_EQ(keptBefore, keptNow) << "deletions and insertions do not lead from the old rows to the new";
+
+        // The rows kept in place are a longest run of rows in both that kept their order.
+        std::map<std::string, std::size_t> oldIndex;
+        for (std::size_t i = 0; i < before.size(); ++i) oldIndex[before[i]] = i;
+        std::vector<std::size_t> common;
+        for (const auto& row : now)
+            if (oldIndex.count(row)) common.push_back(oldIndex[row]);
+        EXPECT_EQ(keptNow.size(), longestIncreasingRun(common));
+
+        std::set<std::string> expectedModified;
+        for (const auto& row : keptNow)
+            if (written.count(row)) expectedModified.insert(row);
+        std::set<std::string> modified;
+        ASSERT_EQ(change.modifications.size(), change.modificationsNew.size());
+        for (std::size_t k = 0; k < change.modifications.size(); ++k) {
+            ASSERT_LT(change.modifications[k], before.size());
+            ASSERT_LT(change.modificationsNew[k], now.size());
+            EXPECT_EQ(before[change.modifications[k]], now[change.modificationsNew[k]]);
+            modified.insert(now[change.modificationsNew[k]]);
+        }
+        EXPECT_EQ(modified, expectedModified);
+    }
+};
+
+TEST_F(NotificationAgreementTests, ChangesAgreeWithAFreshQueryOverRandomWrites) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        auto database = open();
+        database->write([&] { database->removeAll(); });
+        platform::RunLoop::main()->runUntilIdle();
+
+        std::vector<Observed> observed(7);
+        observed[0].query = [&] {
+            return database->objects<Message>().sorted({{"date", false}, {"dateOrder", false}});
+        };
+        observed[1].query = [&] {
+            return database->objects<Message>()
+                .where("parentChat.id = %@", "A")
+                .sorted({{"date", false}, {"dateOrder", false}})
+                .limit(5);
+        };
+        observed[2].query = [&] {
+            return database->objects<Message>().where("status IN {1, 4}").sorted("clientID");
+        };
+        observed[3].query = [&] { return database->objects<Message>().where("date >= 20"); };
+        observed[4].query = [&] {
+            return database->objects<Message>().where("parentChat.unreadCount > 0").sorted("parentChat.id");
+        };
+        observed[5].query = [&] {
+            return database->objects<Message>().sorted({{"date", true}, {"dateOrder", false}}).limit(4);
+        };
+        observed[6].query = [&] {
+            return database->objects<Message>().where("status < 3").sorted("serverID").limit(3);
+        };
+        for (auto& o : observed) {
+            o.token = o.query().observe(
+                [&o](const db::Results<Message>& results, const db::CollectionChange& change) {
+                    o.deliveredRows = ids(results);
+                    if (!change.initial) o.change = change;
+                });
+        }
+        platform::RunLoop::main()->runUntilIdle();
+
+        int next = 0;
+        std::vector<std::string> stored;
+        for (int turn = 0; turn < 60; ++turn) {
+            SCOPED_TRACE("turn " + std::to_string(turn));
+            std::set<std::string> written;
+            // One or two commits per turn, each of a few writes, some from another thread.
+            const int commits = 1 + pick(2);
+            for (int c = 0; c < commits; ++c) {
+                std::vector<std::function<void(db::DatabaseInstance&)>> writes;
+                for (int w = 0, n = 1 + pick(3); w < n; ++w) {
+                    const int kind = stored.empty() ? 0 : pick(5);
+                    const auto chatId = std::string(1, static_cast<char>('A' + pick(3)));
+                    const double date = 10.0 * pick(5);
+                    const std::int64_t order = pick(3);
+                    const std::int64_t status = pick(6);
+                    const std::int64_t unread = pick(3);
+                    if (kind == 0 || kind == 1) {
+                        // A new message, or new values for a stored one.
+                        const auto id =
+                            kind == 0
+                                ? "m" + std::to_string(next++)
+                                : stored[static_cast<std::size_t>(pick(static_cast<int>(stored.size())))];
+                        if (kind == 0) stored.push_back(id);
+                        written.insert(id);
+                        writes.push_back([=](db::DatabaseInstance& d) {
+                            auto message = d.object<Message>(id);
+                            if (!message) message = makeMessage(id);
+                            message->date = date;
+                            message->dateOrder = order;
+                            message->status = status;
+                            auto chat = d.object<Chat>(chatId);
+                            if (!chat) {
+                                chat = std::make_shared<Chat>();
+                                chat->id = chatId;
+                            }
+                            message->parentChat = chat;
+                            d.add(message, db::UpdatePolicy::update);
+                        });
+                    } else if (kind == 2) {
+                        const auto index = static_cast<std::size_t>(pick(static_cast<int>(stored.size())));
+                        const auto id = stored[index];
+                        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(index));
+                        writes.push_back([=](db::DatabaseInstance& d) {
+                            if (auto message = d.object<Message>(id)) d.remove(*message);
+                        });
+                    } else if (kind == 3) {
+                        // A chat's own values: messages joined to it may enter or leave, none is written.
+                        writes.push_back([=](db::DatabaseInstance& d) {
+                            if (auto chat = d.object<Chat>(chatId)) {
+                                chat->unreadCount = unread;
+                                d.add(chat, db::UpdatePolicy::update);
+                            }
+                        });
+                    } else {
+                        // Deleting a chat empties the links to it, which writes its messages.
+                        for (const auto& message :
+                             database->objects<Message>().where("parentChat.id = %@", chatId))
+                            if (message) written.insert(message->clientID);
+                        writes.push_back([=](db::DatabaseInstance& d) {
+                            if (auto chat = d.object<Chat>(chatId)) d.remove(*chat);
+                        });
+                    }
+                }
+                const auto commit = [writes](db::DatabaseInstance& d) {
+                    d.write([&] {
+                        for (const auto& write : writes) write(d);
+                    });
+                };
+                if (pick(3) == 0) {
+                    platform::Thread thread("writer");
+                    thread.post([&] { commit(*open()); });
+                } else {
+                    commit(*database);
+                }
+            }
+            for (auto& o : observed) o.change.reset();
+            platform::RunLoop::main()->runUntilIdle();
+            for (std::size_t q = 0; q < observed.size(); ++q) {
+                SCOPED_TRACE("query " + std::to_string(q));
+                auto& o = observed[q];
+                const auto now = ids(o.query());
+                check(o, o.rows, now, written);
+                o.rows = now;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <ObjectStore/Error.h>
 
 #include <set>
+#include <tuple>
 
 namespace objectstore_test {
 namespace {
@@ -87,6 +88,48 @@ TEST_F(QueryTests, PredicatesSelectTheMatchingObjects) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.predicate.format());
         EXPECT_EQ(ids(database_->objects<Message>().where(c.predicate)), c.expected);
+    }
+}
+
+// A query written again with other values is parsed once and bound anew: each run must see its own
+// values, whatever the earlier runs of the same format bound.
+TEST_F(QueryTests, AQueryWrittenAgainSeesItsOwnValues) {
+    struct Run {
+        std::vector<db::Value> arguments;
+        std::vector<std::string> expected;
+    };
+    struct Case {
+        const char* format;
+        std::vector<Run> runs;
+    };
+    using Values = std::vector<db::Value>;
+    const Case cases[] = {
+        {"parentChat.id = %@ AND date = %@",
+         {{{"A", 20.0}, {"m2", "m3"}}, {{"B", 30.0}, {"m4"}}, {{"A", 30.0}, {}}}},
+        {"serverID = %@", {{{"s-100"}, {"m1"}}, {{db::Value()}, {"m3"}}, {{"s-200"}, {"m2"}}}},
+        {"status IN %@",
+         {{{Values{1}}, {"m1", "m4"}},
+          {{Values{4, 5}}, {"m2", "m3", "m5"}},
+          {{Values{}}, {}},
+          {{Values{5}}, {"m2", "m5"}}}},
+        {"%K = %@", {{{"status", 4}, {"m3"}}, {{"clientID", "m5"}, {"m5"}}, {{"status", 1}, {"m1", "m4"}}}},
+        {"clientID IN {%@, 'm3', %@}", {{{"m1", "m2"}, {"m1", "m2", "m3"}}, {{"m5", "m9"}, {"m3", "m5"}}}},
+        {"serverID ENDSWITH[c] %@ AND status >= %@",
+         {{{"00", 1}, {"m1", "m2", "m4", "m5"}}, {{"300", 1}, {"m4"}}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& run : c.runs) {
+            SCOPED_TRACE(std::string(c.format) + " run " + std::to_string(&run - c.runs.data()));
+            EXPECT_EQ(ids(database_->objects<Message>().where(db::Predicate(c.format, run.arguments))),
+                      run.expected);
+        }
+    }
+    // Two predicates of one query keep their own arguments apart.
+    for (const auto& [chat, status, expected] : {std::tuple{"A", 5, std::vector<std::string>{"m2", "m5"}},
+                                                 std::tuple{"B", 1, std::vector<std::string>{"m4"}}}) {
+        EXPECT_EQ(
+            ids(database_->objects<Message>().where("parentChat.id = %@", chat).where("status = %@", status)),
+            expected);
     }
 }
 

@@ -13,7 +13,7 @@ using test::record;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-using Event = std::pair<double, int>;
+using TimedValue = std::pair<double, int>;
 
 // Records values with the manual clock's time at which they arrive.
 struct Timeline {
@@ -90,7 +90,7 @@ TEST_F(PublisherTimingTests, DelayShiftsValuesAndTheFinishOnEveryKindOfScheduler
          {main, Scheduler::immediate(), Scheduler::queue(queue), Scheduler::privateThread("thread.delay")}) {
         PassthroughSubject<int> subject;
         std::mutex mutex;  // background schedulers record on their own threads
-        std::vector<Event> events;
+        std::vector<TimedValue> events;
         std::optional<double> finishedAt;
         double start = clock->uptime();
         auto cancellable = subject | delay(1.0, scheduler) |
@@ -109,7 +109,7 @@ TEST_F(PublisherTimingTests, DelayShiftsValuesAndTheFinishOnEveryKindOfScheduler
         subject.send(Completion<Never>::finished());
         clock->advance(2);
         std::lock_guard lock(mutex);
-        EXPECT_THAT(events, ElementsAre(Event{1.0, 1}, Event{1.5, 2}));
+        EXPECT_THAT(events, ElementsAre(TimedValue{1.0, 1}, TimedValue{1.5, 2}));
         EXPECT_EQ(finishedAt, 1.5);
     }
 }
@@ -138,14 +138,14 @@ TEST_F(PublisherTimingTests, DebounceSendsAfterQuietPeriodAndFlushesAtFinish) {
     subject.send(4);
     subject.send(Completion<Never>::finished());
     clock->advance(0);
-    EXPECT_THAT(timeline.events, ElementsAre(Event{1.5, 2}, Event{1.7, 4}));
+    EXPECT_THAT(timeline.events, ElementsAre(TimedValue{1.5, 2}, TimedValue{1.7, 4}));
     EXPECT_EQ(timeline.finishedAt, 1.7);
 }
 
 TEST_F(PublisherTimingTests, ThrottleSendsFirstAtOnceThenOnePerWindow) {
     struct Case {
         bool latest;
-        std::vector<Event> expected;
+        std::vector<TimedValue> expected;
     };
     for (const auto& c : {Case{true, {{0, 1}, {1, 3}, {2, 4}}}, Case{false, {{0, 1}, {1, 2}, {2, 4}}}}) {
         ManualClockScope local;

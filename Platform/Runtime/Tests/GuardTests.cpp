@@ -65,6 +65,55 @@ TEST(GuardTests, MembersOfADerivedClassWorkThroughTheBaseWeakPointer) {
     EXPECT_EQ(counter->calls, 1);
 }
 
+struct Pair {
+    std::shared_ptr<Counter> first = std::make_shared<Counter>();
+    std::shared_ptr<Counter> second = std::make_shared<Counter>();
+};
+
+TEST(GuardTests, WorkOnTwoOwnersRunsOnlyWhileBothLive) {
+    const auto make = [](const Pair& pair) {
+        return platform::guard(std::weak_ptr<Counter>(pair.first), std::weak_ptr<Counter>(pair.second),
+                               [](Counter& first, Counter& second, const std::string& text) {
+                                   first.take(text);
+                                   second.bump();
+                                   return first.calls + second.calls;
+                               });
+    };
+    Pair both;
+    auto call = make(both);
+    EXPECT_EQ(call("hi"), std::optional<int>(1));
+    EXPECT_EQ(both.first->last, "hi");
+    EXPECT_EQ(both.second->calls, 1);
+
+    for (const bool dropFirst : {true, false}) {
+        Pair pair;
+        auto late = make(pair);
+        const auto survivor = dropFirst ? pair.second : pair.first;
+        (dropFirst ? pair.first : pair.second).reset();
+        pair = {nullptr, nullptr};
+        EXPECT_EQ(late("late"), std::nullopt) << (dropFirst ? "first gone" : "second gone");
+        EXPECT_EQ(survivor->calls, 0);
+        EXPECT_EQ(survivor->last, "");
+    }
+}
+
+TEST(GuardTests, AMemberOfTheFirstOwnerTakesTheSecond) {
+    struct Parent {
+        int children = 0;
+        void adopt(Counter& child, int weight) { children += weight + child.calls; }
+    };
+    auto parent = std::make_shared<Parent>();
+    auto child = std::make_shared<Counter>();
+    child->calls = 10;
+    auto adopt =
+        platform::guard(std::weak_ptr<Parent>(parent), std::weak_ptr<Counter>(child), &Parent::adopt);
+    adopt(1);
+    EXPECT_EQ(parent->children, 11);
+    child.reset();
+    adopt(1);
+    EXPECT_EQ(parent->children, 11);
+}
+
 TEST(GuardTests, QueuedWorkRunsOnlyIfTheOwnerStillLivesWhenItsTurnComes) {
     platform::ManualClockScope clock;
     auto kept = std::make_shared<Counter>();

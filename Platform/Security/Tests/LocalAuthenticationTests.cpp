@@ -5,7 +5,7 @@
 #include <thread>
 
 using namespace platform::security;
-using Error = LocalAuthenticationError;
+using AuthError = LocalAuthenticationError;
 using Policy = LocalAuthenticationPolicy;
 
 namespace {
@@ -25,14 +25,14 @@ LocalAuthenticationDevice device(BiometryType biometry, bool enrolled = true, bo
 
 struct Outcome {
     bool success;
-    std::optional<Error> error;
+    std::optional<AuthError> error;
     std::thread::id thread;
 };
 
 Outcome evaluate(Policy policy, const std::string& reason) {
     std::promise<Outcome> promise;
     LocalAuthenticationContext().evaluatePolicy(
-        policy, reason, [&](bool success, std::optional<Error> error) {
+        policy, reason, [&](bool success, std::optional<AuthError> error) {
             promise.set_value({success, error, std::this_thread::get_id()});
         });
     return promise.get_future().get();
@@ -45,17 +45,17 @@ TEST(LocalAuthenticationTests, WhatTheDeviceOffersDecidesWhichPoliciesCanRun) {
         const char* name;
         LocalAuthenticationDevice device;
         Policy policy;
-        std::optional<Error> obstacle;
+        std::optional<AuthError> obstacle;
     };
     const Case cases[] = {
         {"no biometry", device(BiometryType::none), Policy::deviceOwnerAuthenticationWithBiometrics,
-         Error::biometryNotAvailable},
+         AuthError::biometryNotAvailable},
         {"face, enrolled", device(BiometryType::faceID), Policy::deviceOwnerAuthenticationWithBiometrics,
          std::nullopt},
         {"touch, not enrolled", device(BiometryType::touchID, false),
-         Policy::deviceOwnerAuthenticationWithBiometrics, Error::biometryNotEnrolled},
+         Policy::deviceOwnerAuthenticationWithBiometrics, AuthError::biometryNotEnrolled},
         {"owner, nothing set", device(BiometryType::none), Policy::deviceOwnerAuthentication,
-         Error::passcodeNotSet},
+         AuthError::passcodeNotSet},
         {"owner, passcode", device(BiometryType::none, true, true), Policy::deviceOwnerAuthentication,
          std::nullopt},
         {"owner, biometry only", device(BiometryType::faceID), Policy::deviceOwnerAuthentication,
@@ -64,7 +64,7 @@ TEST(LocalAuthenticationTests, WhatTheDeviceOffersDecidesWhichPoliciesCanRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceScope scope(c.device);
-        std::optional<Error> error = Error::appCancel;
+        std::optional<AuthError> error = AuthError::appCancel;
         EXPECT_EQ(LocalAuthenticationContext().canEvaluatePolicy(c.policy, &error), !c.obstacle);
         EXPECT_EQ(error, c.obstacle);
         EXPECT_EQ(LocalAuthenticationContext().biometryType(), c.device.biometry);
@@ -79,11 +79,11 @@ TEST(LocalAuthenticationTests, EvaluationRepliesOffTheCallersThreadWithTheResult
     EXPECT_NE(passed.thread, std::this_thread::get_id());
 
     auto cancelling = LocalAuthenticationDevice::current();
-    cancelling.evaluationResult = Error::userCancel;
+    cancelling.evaluationResult = AuthError::userCancel;
     LocalAuthenticationDevice::setCurrent(cancelling);
     auto cancelled = evaluate(Policy::deviceOwnerAuthenticationWithBiometrics, "Again");
     EXPECT_FALSE(cancelled.success);
-    EXPECT_EQ(cancelled.error, Error::userCancel);
+    EXPECT_EQ(cancelled.error, AuthError::userCancel);
     EXPECT_THAT(LocalAuthenticationDevice::shownReasons(), ::testing::ElementsAre("Again"));
 }
 
@@ -91,6 +91,6 @@ TEST(LocalAuthenticationTests, APolicyTheDeviceCannotRunFailsWithoutAskingTheUse
     DeviceScope scope(device(BiometryType::none));
     auto outcome = evaluate(Policy::deviceOwnerAuthenticationWithBiometrics, "Unlock");
     EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.error, Error::biometryNotAvailable);
+    EXPECT_EQ(outcome.error, AuthError::biometryNotAvailable);
     EXPECT_TRUE(LocalAuthenticationDevice::shownReasons().empty());
 }

@@ -46,7 +46,7 @@ std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& co
             if (auto target = loop.lock()) {
                 box->posted = true;
                 target->post([weak] {
-                    if (auto database = weak.lock()) database->impl_->deliver();
+                    if (auto database = weak.lock()) database->impl_->deliver(false);
                 });
             }
         });
@@ -150,8 +150,7 @@ std::vector<std::int64_t> DatabaseInstance::Impl::listTargets(const detail::List
                                                               std::int64_t owner) {
     beginRead();
     std::vector<std::int64_t> targets;
-    auto statement =
-        connection.prepare("SELECT target FROM " + list.name + " WHERE owner = ? ORDER BY position");
+    auto statement = connection.prepare(list.selectTargets);
     statement->bindInteger(1, owner);
     while (statement->step()) targets.push_back(statement->integer(0));
     return targets;
@@ -169,6 +168,16 @@ std::vector<std::int64_t> DatabaseInstance::Impl::linkTargets(const Table& table
         if (!statement->isNull(column)) targets[i] = statement->integer(column);
     }
     return targets;
+}
+
+bool DatabaseInstance::Impl::unchangedSince(std::uint64_t readAt,
+                                            const std::vector<std::string>& classes) const {
+    if (readAt == tick) return true;
+    if (readAt < everythingChanged) return false;
+    for (const auto& className : classes)
+        if (const auto it = classChanged.find(className); it != classChanged.end() && it->second > readAt)
+            return false;
+    return true;
 }
 
 bool DatabaseInstance::Impl::rowExists(const Table& table, std::int64_t row) {
@@ -235,7 +244,7 @@ void DatabaseInstance::beginWrite() {
         throw;
     }
     impl_->writing = true;
-    ++impl_->generation;
+    impl_->changedEverything();  // the write reads the newest version
     impl_->changes = std::make_shared<detail::ChangeSet>();
     impl_->newlyManaged.clear();
 }
@@ -250,7 +259,7 @@ void DatabaseInstance::commitWrite() {
         throw;
     }
     impl_->writing = false;
-    ++impl_->generation;
+    impl_->changedEverything();
     impl_->newlyManaged.clear();
     auto changes = std::move(impl_->changes);
     impl_->coordinator->publish(changes);
@@ -293,13 +302,13 @@ void DatabaseInstance::Impl::rollback() {
     newlyManaged.clear();
     changes.reset();
     writing = false;
-    ++generation;
+    changedEverything();
     if (writeLock.owns_lock()) writeLock.unlock();
 }
 
 void DatabaseInstance::Impl::touched(const Table& table, std::int64_t row) {
     changes->rows[table.schema->className()].insert(row);
-    ++generation;
+    changedClass(table.schema->className());
 }
 
 // --- adding
@@ -368,10 +377,31 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         }
         return index;
     };
+    // A row that already holds these values is not written again (a chat stored anew with each of its
+    // messages); it still counts as changed, so observers hear of it as before.
+    const auto storedAlready = [&] {
+        auto statement = connection.prepare(table.selectRow);
+        statement->bindInteger(1, row);
+        if (!statement->step()) return false;
+        std::size_t link = 0;
+        for (std::size_t i = 0; i < table.columns.size(); ++i) {
+            const auto* column = table.columns[i];
+            const int index = static_cast<int>(i);
+            if (column->isLink()) {
+                const auto stored = statement->isNull(index) ? 0 : statement->integer(index);
+                if (stored != after[link++]) return false;
+            } else if (!(statement->column(index) == column->get(*object))) {
+                return false;
+            }
+        }
+        return true;
+    };
     bool exists = false;
     if (row) {
         if (table.updateRow.empty()) {
             exists = rowExists(table, row);
+        } else if (storedAlready()) {
+            exists = true;
         } else {
             auto statement = connection.prepare(table.updateRow);
             statement->bindInteger(bindColumns(*statement), row);
@@ -399,8 +429,7 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         if (pending.target != object.get()) return false;
         const auto owner = visited.rows.at(pending.owner);
         if (pending.list) {
-            auto statement = connection.prepare("INSERT INTO " + pending.list->name +
-                                                " (owner, position, target) VALUES (?, ?, ?)");
+            auto statement = connection.prepare(pending.list->insertEntry);
             statement->bindInteger(1, owner);
             statement->bindInteger(2, pending.position);
             statement->bindInteger(3, row);
@@ -424,7 +453,7 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
         const bool embedded = target.schema->isEmbedded();
         const auto previous = exists ? listTargets(list, row) : std::vector<std::int64_t>{};
         if (exists) {
-            auto statement = connection.prepare("DELETE FROM " + list.name + " WHERE owner = ?");
+            auto statement = connection.prepare(list.deleteOwner);
             statement->bindInteger(1, row);
             statement->step();
         }
@@ -439,8 +468,7 @@ std::int64_t DatabaseInstance::Impl::store(const std::shared_ptr<Object>& object
             }
             const auto targetRow = store(value, policy, embedded, visited);
             kept.insert(targetRow);
-            auto statement = connection.prepare("INSERT INTO " + list.name +
-                                                " (owner, position, target) VALUES (?, ?, ?)");
+            auto statement = connection.prepare(list.insertEntry);
             statement->bindInteger(1, row);
             statement->bindInteger(2, position++);
             statement->bindInteger(3, targetRow);
@@ -481,7 +509,7 @@ void DatabaseInstance::removeAll() {
         for (const auto& list : table->lists) impl_->connection.execute("DELETE FROM " + list.name);
         impl_->changes->rows[table->schema->className()];
     }
-    ++impl_->generation;
+    impl_->changedEverything();
 }
 
 void DatabaseInstance::cascadeDelete(const Object& object, bool totalDelete) {
@@ -517,27 +545,22 @@ void DatabaseInstance::Impl::erase(const Table& table, std::int64_t row) {
         const Table& target = layout.table(*list.property->target());
         const auto owned = target.schema->isEmbedded() ? listTargets(list, row) : std::vector<std::int64_t>{};
         {
-            auto statement = connection.prepare("DELETE FROM " + list.name + " WHERE owner = ?");
+            auto statement = connection.prepare(list.deleteOwner);
             statement->bindInteger(1, row);
             statement->step();
         }
         for (const auto child : owned) erase(target, child);
     }
     {
-        auto statement = connection.prepare("DELETE FROM " + table.name + " WHERE _row = ?");
+        auto statement = connection.prepare(table.deleteRow);
         statement->bindInteger(1, row);
         statement->step();
         if (connection.changes() == 0) return;
     }
     for (const auto& incoming : table.incoming) {
-        const auto sql = incoming.listName.empty()
-                             ? "UPDATE " + incoming.table->name + " SET " +
-                                   detail::quoted(incoming.property->name()) + " = NULL WHERE " +
-                                   detail::quoted(incoming.property->name()) + " = ? RETURNING _row"
-                             : "DELETE FROM " + incoming.listName + " WHERE target = ? RETURNING owner";
         std::vector<std::int64_t> owners;
         {
-            auto statement = connection.prepare(sql);
+            auto statement = connection.prepare(incoming.clear);
             statement->bindInteger(1, row);
             while (statement->step()) owners.push_back(statement->integer(0));
         }

@@ -31,6 +31,17 @@ ObjectSchema::ObjectSchema(std::string className, std::function<std::shared_ptr<
     }
 }
 
+ObjectSchema&& ObjectSchema::indexed(std::vector<std::string> properties) && {
+    if (properties.empty()) throw Error(ErrorCode::invalidQuery, className_ + ": an index needs a property");
+    for (const auto& name : properties) {
+        const auto* found = property(name);
+        if (!found || found->isList())
+            throw Error(ErrorCode::invalidQuery, className_ + ": cannot index '" + name + "'");
+    }
+    indexes_.push_back(std::move(properties));
+    return std::move(*this);
+}
+
 const Property* ObjectSchema::property(std::string_view name) const {
     for (const auto& property : properties_)
         if (property.name() == name) return &property;

@@ -44,6 +44,11 @@ public:
 
     const std::string& className() const { return className_; }
     const std::vector<Property>& properties() const { return properties_; }
+    // Adds an index over the named properties, in order, for queries that filter and sort by them
+    // (a chat's messages by date). Indices are no part of the stored schema: a file made without one
+    // gets it when next opened.
+    ObjectSchema&& indexed(std::vector<std::string> properties) &&;
+    const std::vector<std::vector<std::string>>& indexes() const { return indexes_; }
     const Property* property(std::string_view name) const;
     const Property* primaryKey() const { return primaryKey_ < 0 ? nullptr : &properties_[primaryKey_]; }
     bool isEmbedded() const { return embedded_; }
@@ -53,6 +58,7 @@ private:
     std::string className_;
     std::function<std::shared_ptr<Object>()> make_;
     std::vector<Property> properties_;
+    std::vector<std::vector<std::string>> indexes_;
     int primaryKey_ = -1;
     bool embedded_ = false;
 };

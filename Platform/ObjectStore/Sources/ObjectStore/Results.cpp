@@ -38,9 +38,10 @@ ResultsBase ResultsBase::withLimit(std::size_t limit) const {
 
 const detail::CompiledQuery& ResultsBase::compiled() const {
     if (!compiled_) {
-        const auto& layout = database_->impl_->layout;
+        auto& impl = *database_->impl_;
+        impl.checkThread();  // the plans are the thread's own
         compiled_ = std::make_shared<const detail::CompiledQuery>(
-            detail::compileQuery(layout, layout.table(*schema_), predicates_, sort_, limit_));
+            impl.queries.compile(impl.layout, impl.layout.table(*schema_), predicates_, sort_, limit_));
     }
     return *compiled_;
 }
@@ -48,15 +49,15 @@ const detail::CompiledQuery& ResultsBase::compiled() const {
 const std::vector<std::int64_t>& ResultsBase::rowIds() const {
     auto& impl = *database_->impl_;
     impl.checkThread();
-    if (evaluatedAt_ == impl.generation) return rows_;
     const auto& query = compiled();
+    if (evaluatedAt_ && impl.unchangedSince(evaluatedAt_, query.classes())) return rows_;
     impl.beginRead();
     rows_.clear();
-    auto statement = impl.connection.prepare(query.sql);
+    auto statement = impl.connection.prepare(query.sql());
     int index = 1;
     for (const auto& value : query.bindings) statement->bind(index++, value);
     while (statement->step()) rows_.push_back(statement->integer(0));
-    evaluatedAt_ = impl.generation;
+    evaluatedAt_ = impl.tick;
     return rows_;
 }
 

@@ -63,7 +63,7 @@ private:
     std::optional<std::size_t> limit_;
     mutable std::shared_ptr<const detail::CompiledQuery> compiled_;
     mutable std::vector<std::int64_t> rows_;
-    mutable std::uint64_t evaluatedAt_ = 0;  // the instance's generation the rows belong to
+    mutable std::uint64_t evaluatedAt_ = 0;  // the instance's tick the rows were read at; 0 for never
 };
 
 template <class T>

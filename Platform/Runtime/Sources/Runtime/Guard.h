@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -44,36 +45,44 @@ decltype(auto) invokeOn(T& owner, F& fn, Args&&... args) {
 
 }  // namespace detail
 
-// Calls `fn` on its owner while the owner lives; see `guard`.
-template <class T, class F>
+// Calls `fn` on its owners while they all live; see `guard`.
+template <class F, class... T>
 class Guarded {
 public:
-    Guarded(std::weak_ptr<T> owner, F fn) : owner_(std::move(owner)), fn_(std::move(fn)) {}
+    Guarded(std::weak_ptr<T>... owners, F fn) : owners_(std::move(owners)...), fn_(std::move(fn)) {}
 
     template <class... Args>
     auto operator()(Args&&... args) {
-        return call(owner_, fn_, std::forward<Args>(args)...);
+        return call(owners_, fn_, std::forward<Args>(args)...);
     }
     template <class... Args>
     auto operator()(Args&&... args) const {
-        return call(owner_, fn_, std::forward<Args>(args)...);
+        return call(owners_, fn_, std::forward<Args>(args)...);
     }
 
 private:
     template <class G, class... Args>
-    static auto call(const std::weak_ptr<T>& owner, G& fn, Args&&... args) {
-        using Result = decltype(detail::invokeOn(std::declval<T&>(), fn, std::forward<Args>(args)...));
-        const auto self = owner.lock();
+    static auto call(const std::tuple<std::weak_ptr<T>...>& owners, G& fn, Args&&... args) {
+        // Every owner is held for the whole call, so none can go while `fn` runs.
+        const auto held = std::apply([](const auto&... weak) { return std::tuple(weak.lock()...); }, owners);
+        const bool alive = std::apply([](const auto&... self) { return (... && bool(self)); }, held);
+        const auto invoke = [&]() -> decltype(auto) {
+            return std::apply(
+                [&](const auto& first, const auto&... rest) -> decltype(auto) {
+                    return detail::invokeOn(*first, fn, *rest..., std::forward<Args>(args)...);
+                },
+                held);
+        };
+        using Result = decltype(invoke());
         if constexpr (std::is_void_v<Result>) {
-            if (self) detail::invokeOn(*self, fn, std::forward<Args>(args)...);
+            if (alive) invoke();
         } else {
-            if (!self) return std::optional<std::decay_t<Result>>{};
-            return std::optional<std::decay_t<Result>>{
-                detail::invokeOn(*self, fn, std::forward<Args>(args)...)};
+            if (!alive) return std::optional<std::decay_t<Result>>{};
+            return std::optional<std::decay_t<Result>>{invoke()};
         }
     }
 
-    std::weak_ptr<T> owner_;
+    std::tuple<std::weak_ptr<T>...> owners_;
     F fn_;
 };
 
@@ -82,8 +91,16 @@ private:
 // length of each call. A call after the owner is gone does nothing; where `fn` returns a value, the
 // guarded callback returns it as an optional, empty once the owner is gone.
 template <class T, class F>
-Guarded<T, F> guard(std::weak_ptr<T> owner, F fn) {
-    return Guarded<T, F>(std::move(owner), std::move(fn));
+Guarded<F, T> guard(std::weak_ptr<T> owner, F fn) {
+    return Guarded<F, T>(std::move(owner), std::move(fn));
+}
+
+// The same for work that needs two objects: it runs only while both live, and gets both, in order,
+// before its own arguments: `guard(weakController, weakPresenter, [](Controller& c, Controller& p,
+// bool done) { ... })`, or a member of the first that takes the second.
+template <class A, class B, class F>
+Guarded<F, A, B> guard(std::weak_ptr<A> first, std::weak_ptr<B> second, F fn) {
+    return Guarded<F, A, B>(std::move(first), std::move(second), std::move(fn));
 }
 
 // A guarded callback that answers `fallback` once the owner is gone, where the caller needs a plain

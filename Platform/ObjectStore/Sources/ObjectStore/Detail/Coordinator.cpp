@@ -135,8 +135,11 @@ bool Coordinator::openMatchingFile() {
             if (key == Value("fingerprint")) fingerprint = meta->column(1).takeString();
             if (key == Value("schemaVersion")) version = meta->integer(1);
         }
-        return fingerprint == layout_.fingerprint() &&
-               version == static_cast<std::int64_t>(configuration_.schemaVersion);
+        if (fingerprint != layout_.fingerprint() ||
+            version != static_cast<std::int64_t>(configuration_.schemaVersion))
+            return false;
+        for (const auto& statement : layout_.indexStatements()) connection.execute(statement);
+        return true;
     }
     if (hasTables) return false;
 
@@ -144,6 +147,7 @@ bool Coordinator::openMatchingFile() {
     try {
         connection.execute("CREATE TABLE _meta (key TEXT PRIMARY KEY, value)");
         for (const auto& statement : layout_.createStatements()) connection.execute(statement);
+        for (const auto& statement : layout_.indexStatements()) connection.execute(statement);
         auto insert = connection.prepare("INSERT INTO _meta (key, value) VALUES (?, ?)");
         insert->bind(1, "fingerprint");
         insert->bind(2, layout_.fingerprint());

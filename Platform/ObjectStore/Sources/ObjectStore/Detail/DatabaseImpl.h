@@ -2,6 +2,7 @@
 
 #include <ObjectStore/DatabaseInstance.h>
 #include <ObjectStore/Detail/Coordinator.h>
+#include <ObjectStore/Detail/QueryCompiler.h>
 #include <ObjectStore/Detail/Sqlite.h>
 
 #include <Runtime/RunLoop.h>
@@ -32,7 +33,9 @@ struct Observer final : Registration {
     std::function<void()> databaseBlock;
     std::optional<ResultsBase> results;
     std::function<void(const ResultsBase&, const CollectionChange&)> resultsBlock;
+    // The rows last delivered, with their sort keys, so a commit's changes can be placed among them.
     std::vector<std::int64_t> lastRows;
+    std::vector<std::vector<Value>> lastKeys;
     bool initialDelivered = false;
 };
 
@@ -92,14 +95,26 @@ struct DatabaseInstance::Impl {
     void rollback();
 
     void schedule();
-    void deliver();
+    // Refreshes and calls the observers; `explicitly` when asked to move to the newest version,
+    // whatever has been announced.
+    void deliver(bool explicitly);
     void deliverInitial(const std::shared_ptr<detail::Observer>& observer);
+    // The observed query's rows and sort keys, read whole.
+    void readRows(const ResultsBase& results, std::vector<std::int64_t>& rows,
+                  std::vector<std::vector<Value>>& keys);
+    // The observed query's rows after a commit, from the rows it changed alone: false when that
+    // cannot tell (a class it joins changed, every row may have gone, or rows past a limit may enter).
+    bool followChanges(const detail::Observer& observer, const detail::ChangeSet& changed,
+                       std::vector<std::int64_t>& rows, std::vector<std::vector<Value>>& keys);
+    // Gives the results the rows just read, so the observer's block reads them without a query.
+    void adoptRows(const ResultsBase& results, const std::vector<std::int64_t>& rows) const;
     void prune();
 
     Configuration configuration;
     std::shared_ptr<detail::Coordinator> coordinator;
     const detail::Layout& layout;
     detail::Connection connection;
+    detail::QueryCache queries;
     std::thread::id owner;
     std::shared_ptr<RunLoop> loop;
     std::shared_ptr<detail::Inbox> inbox = std::make_shared<detail::Inbox>();
@@ -109,7 +124,14 @@ struct DatabaseInstance::Impl {
     bool reading = false;
     bool writing = false;
     std::unique_lock<std::mutex> writeLock;
-    std::uint64_t generation = 1;  // changes whenever what reads see may have changed
+    // What reads see changes with writes and refreshes. Each change takes the next tick; results
+    // keep their rows while no class they read has changed since the tick they were read at.
+    std::uint64_t tick = 1;
+    std::uint64_t everythingChanged = 1;  // a change that may have touched any class
+    std::unordered_map<std::string, std::uint64_t> classChanged;
+    void changedEverything() { everythingChanged = ++tick; }
+    void changedClass(const std::string& className) { classChanged[className] = ++tick; }
+    bool unchangedSince(std::uint64_t readAt, const std::vector<std::string>& classes) const;
     std::shared_ptr<detail::ChangeSet> changes;
     std::vector<std::weak_ptr<Object>> newlyManaged;
     std::vector<std::shared_ptr<detail::Observer>> observers;

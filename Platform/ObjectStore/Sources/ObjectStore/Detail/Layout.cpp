@@ -62,7 +62,12 @@ Layout::Layout(const Configuration& configuration) {
         table->name = quoted(schema->className());
         for (const auto& property : schema->properties()) {
             if (property.isList()) {
-                table->lists.push_back({&property, quoted(schema->className() + "." + property.name())});
+                const auto name = quoted(schema->className() + "." + property.name());
+                table->lists.push_back({&property, name,
+                                        "SELECT target FROM " + name + " WHERE owner = ? ORDER BY position",
+                                        "INSERT INTO " + name + " (owner, position, target) VALUES (?, ?, ?)",
+                                        "DELETE FROM " + name + " WHERE owner = ?",
+                                        "DELETE FROM " + name + " WHERE target = ? RETURNING owner"});
             } else {
                 table->columns.push_back(&property);
                 (property.isLink() ? table->links : table->scalars).push_back(&property);
@@ -89,6 +94,7 @@ Layout::Layout(const Configuration& configuration) {
         if (const auto* key = t.schema->primaryKey())
             t.findByPrimaryKey = "SELECT _row FROM " + t.name + " WHERE " + quoted(key->name()) + " = ?";
         t.rowExists = "SELECT 1 FROM " + t.name + " WHERE _row = ?";
+        t.deleteRow = "DELETE FROM " + t.name + " WHERE _row = ?";
 
         fingerprint_ += t.schema->className() + (t.schema->isEmbedded() ? "[embedded]" : "") + "(";
         for (const auto& property : t.schema->properties()) {
@@ -105,11 +111,17 @@ Layout::Layout(const Configuration& configuration) {
         for (const auto& list : table->lists) lists_[list.property] = &list;
         for (const auto* link : table->links)
             if (!link->target()->isEmbedded())
-                byName_.at(link->target()->className())->incoming.push_back({table.get(), link, {}});
+                byName_.at(link->target()->className())
+                    ->incoming.push_back({table.get(),
+                                          link,
+                                          {},
+                                          "UPDATE " + table->name + " SET " + quoted(link->name()) +
+                                              " = NULL WHERE " + quoted(link->name()) +
+                                              " = ? RETURNING _row"});
         for (const auto& list : table->lists)
             if (!list.property->target()->isEmbedded())
                 byName_.at(list.property->target()->className())
-                    ->incoming.push_back({table.get(), list.property, list.name});
+                    ->incoming.push_back({table.get(), list.property, list.name, list.deleteTarget});
     }
 }
 
@@ -122,6 +134,23 @@ const Table& Layout::table(const ObjectSchema& schema) const {
 const Table* Layout::find(const std::string& className) const {
     const auto it = byName_.find(className);
     return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Layout::indexStatements() const {
+    std::vector<std::string> statements;
+    for (const auto& table : tables_) {
+        for (const auto& properties : table->schema->indexes()) {
+            std::string name = table->schema->className();
+            std::string columns;
+            for (const auto& property : properties) {
+                name += "." + property;
+                columns += (columns.empty() ? "" : ", ") + quoted(property);
+            }
+            statements.push_back("CREATE INDEX IF NOT EXISTS " + quoted(name + ".index") + " ON " +
+                                 table->name + " (" + columns + ")");
+        }
+    }
+    return statements;
 }
 
 std::vector<std::string> Layout::createStatements() const {

@@ -17,7 +17,11 @@ std::string quoted(const std::string& name);
 
 struct ListTable {
     const Property* property;
-    std::string name;  // quoted
+    std::string name;           // quoted
+    std::string selectTargets;  // of one owner, in order
+    std::string insertEntry;    // owner, position, target
+    std::string deleteOwner;    // every entry of one owner
+    std::string deleteTarget;   // every entry holding one target, RETURNING the owners
 };
 
 // The tables of one stored class and the statements that read and write them.
@@ -33,12 +37,14 @@ struct Table {
     std::string updateRow;  // UPDATE columns... WHERE _row = ?
     std::string findByPrimaryKey;
     std::string rowExists;
+    std::string deleteRow;
 
     // Who links here: links of other tables to nullify, lists to remove from, on delete.
     struct Incoming {
         const Table* table;
         const Property* property;
         std::string listName;  // set for a list
+        std::string clear;     // empties the link (or list entries) to one row, RETURNING the owners
     };
     std::vector<Incoming> incoming;
 
@@ -57,6 +63,8 @@ public:
     // Describes every table and column; a stored file with another fingerprint needs migration.
     const std::string& fingerprint() const { return fingerprint_; }
     std::vector<std::string> createStatements() const;
+    // The indices the classes ask for, made when missing.
+    std::vector<std::string> indexStatements() const;
 
 private:
     std::vector<std::unique_ptr<Table>> tables_;

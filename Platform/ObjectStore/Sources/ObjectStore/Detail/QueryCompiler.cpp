@@ -142,8 +142,14 @@ private:
 
 class Parser {
 public:
-    Parser(const Predicate& predicate, Joins& joins, std::vector<Value>& bindings)
-        : predicate_(predicate), tokens_(tokenize(predicate.format())), joins_(joins), bindings_(bindings) {}
+    Parser(const Predicate& predicate, std::size_t index, Joins& joins, QueryPlan& plan,
+           std::vector<Value>& bindings)
+        : predicate_(predicate),
+          index_(index),
+          tokens_(tokenize(predicate.format())),
+          joins_(joins),
+          plan_(plan),
+          bindings_(bindings) {}
 
     std::string parse() {
         auto sql = orExpression();
@@ -153,9 +159,16 @@ public:
     }
 
 private:
+    // Where a value came from: an argument (or one element of a list argument), or the format.
+    struct Source {
+        std::optional<std::size_t> argument;
+        std::optional<std::size_t> element;
+    };
     struct Operand {
         std::optional<Joins::Column> column;
         Value value;
+        Source source;
+        std::vector<Source> elements;  // of a list written in the format
     };
 
     const Token& peek() const { return tokens_[position_]; }
@@ -175,6 +188,7 @@ private:
         if (argument_ >= predicate_.arguments().size()) fail("too few arguments");
         return predicate_.arguments()[argument_++];
     }
+    Source lastArgument() const { return {argument_ - 1, std::nullopt}; }
 
     std::string orExpression() {
         auto sql = andExpression();
@@ -198,6 +212,8 @@ private:
         return comparison();
     }
 
+    static Operand literal(Value value) { return {std::nullopt, std::move(value), {}, {}}; }
+
     Operand operand() {
         acceptWord("ANY");
         const Token token = next();
@@ -205,32 +221,36 @@ private:
             case TokenKind::keyArgument: {
                 const auto* name = argument().string();
                 if (!name) fail("%K needs a key path string");
-                return {joins_.resolve(*name), {}};
+                return {joins_.resolve(*name), {}, {}, {}};
             }
-            case TokenKind::valueArgument:
-                return {std::nullopt, argument()};
+            case TokenKind::valueArgument: {
+                const auto& value = argument();
+                return {std::nullopt, value, lastArgument(), {}};
+            }
             case TokenKind::string:
-                return {std::nullopt, token.text};
+                return literal(token.text);
             case TokenKind::number:
-                if (token.text.find('.') != std::string::npos) return {std::nullopt, std::stod(token.text)};
-                return {std::nullopt, static_cast<std::int64_t>(std::stoll(token.text))};
+                if (token.text.find('.') != std::string::npos) return literal(std::stod(token.text));
+                return literal(static_cast<std::int64_t>(std::stoll(token.text)));
             case TokenKind::identifier: {
                 const auto word = upper(token.text);
-                if (word == "TRUE" || word == "YES") return {std::nullopt, true};
-                if (word == "FALSE" || word == "NO") return {std::nullopt, false};
-                if (word == "NIL" || word == "NULL") return {std::nullopt, Value()};
-                return {joins_.resolve(token.text), {}};
+                if (word == "TRUE" || word == "YES") return literal(true);
+                if (word == "FALSE" || word == "NO") return literal(false);
+                if (word == "NIL" || word == "NULL") return literal(Value());
+                return {joins_.resolve(token.text), {}, {}, {}};
             }
             case TokenKind::symbol:
                 if (token.text == "{") {
                     Value::List values;
+                    std::vector<Source> sources;
                     while (!acceptSymbol("}")) {
                         if (!values.empty() && !acceptSymbol(",")) fail("missing , in {}");
                         auto element = operand();
                         if (element.column) fail("a key path inside {}");
                         values.push_back(std::move(element.value));
+                        sources.push_back(element.source);
                     }
-                    return {std::nullopt, std::move(values)};
+                    return {std::nullopt, std::move(values), {}, std::move(sources)};
                 }
                 [[fallthrough]];
             default:
@@ -238,9 +258,19 @@ private:
         }
     }
 
-    std::string bind(const Value& value) {
+    std::string bind(const Value& value, const Source& source) {
+        QueryPlan::Binding binding;
+        binding.predicate = index_;
+        binding.argument = source.argument;
+        binding.element = source.element;
+        if (!source.argument) binding.literal = value;
+        plan_.bindings.push_back(std::move(binding));
         bindings_.push_back(value);
         return "?";
+    }
+    static Source elementSource(const Operand& list, std::size_t i) {
+        if (!list.elements.empty()) return list.elements[i];
+        return {list.source.argument, i};
     }
 
     std::string comparison() {
@@ -283,11 +313,12 @@ private:
             if (!values) fail("IN needs a list of values");
             if (values->empty()) return "0";
             rhs = "(";
-            for (std::size_t i = 0; i < values->size(); ++i) rhs += (i ? ", " : "") + bind((*values)[i]);
+            for (std::size_t i = 0; i < values->size(); ++i)
+                rhs += (i ? ", " : "") + bind((*values)[i], elementSource(right, i));
             rhs += ")";
             return lhs + " IN " + rhs;
         } else {
-            rhs = bind(right.value);
+            rhs = bind(right.value, right.source);
             if (caseInsensitive) rhs = "lower(" + rhs + ")";
         }
 
@@ -303,7 +334,7 @@ private:
             // The argument is used three times; bind it again each time.
             const auto again = [&] {
                 if (right.column) return rhs;
-                const auto placeholder = bind(right.value);
+                const auto placeholder = bind(right.value, right.source);
                 return caseInsensitive ? "lower(" + placeholder + ")" : placeholder;
             };
             const auto length = again();
@@ -323,39 +354,120 @@ private:
         for (const auto& list : table.lists)
             if (list.property == column.property) listName = list.name;
         return "(EXISTS (SELECT 1 FROM " + listName + " l WHERE l.owner = " + column.ownerAlias +
-               "._row AND l.target = " + bind(right.value) + "))";
+               "._row AND l.target = " + bind(right.value, right.source) + "))";
     }
 
     const Predicate& predicate_;
+    std::size_t index_;
     std::vector<Token> tokens_;
     std::size_t position_ = 0;
     std::size_t argument_ = 0;
     Joins& joins_;
+    QueryPlan& plan_;
     std::vector<Value>& bindings_;
 };
 
 }  // namespace
 
+// Which placeholders of a format take a key path (%K) rather than a value, in order.
+std::vector<bool> keyPlaceholders(const std::string& format) {
+    std::vector<bool> result;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '\'' || c == '"') {
+            for (++i; i < format.size() && format[i] != c; ++i)
+                if (format[i] == '\\') ++i;
+        } else if (c == '%' && i + 1 < format.size()) {
+            result.push_back(format[++i] == 'K');
+        }
+    }
+    return result;
+}
+
+// What makes two queries compile to the same SQL: everything but the values of value arguments,
+// of which only a list's length and whether it is nil count.
+std::string shapeOf(const Table& table, const std::vector<Predicate>& predicates,
+                    const std::vector<SortDescriptor>& sort, std::optional<std::size_t> limit) {
+    std::string key = table.name;
+    for (const auto& predicate : predicates) {
+        key += '\x1f';
+        key += predicate.format();
+        const auto keys = keyPlaceholders(predicate.format());
+        for (std::size_t i = 0; i < predicate.arguments().size(); ++i) {
+            const auto& argument = predicate.arguments()[i];
+            key += '\x1e';
+            if (i < keys.size() && keys[i]) {
+                key += 'K';
+                if (const auto* path = argument.string()) key += *path;
+            } else if (const auto* list = argument.list()) {
+                key += 'L' + std::to_string(list->size());
+            } else {
+                key += argument.isNull() ? 'N' : 'V';
+            }
+        }
+    }
+    key += '\x1d';
+    for (const auto& descriptor : sort) key += descriptor.keyPath + (descriptor.ascending ? "+" : "-");
+    if (limit) key += '#' + std::to_string(*limit);
+    return key;
+}
+
 CompiledQuery compileQuery(const Layout& layout, const Table& table, const std::vector<Predicate>& predicates,
                            const std::vector<SortDescriptor>& sort, std::optional<std::size_t> limit) {
     Joins joins(layout, table);
+    auto plan = std::make_shared<QueryPlan>();
     CompiledQuery query;
     std::string where;
-    for (const auto& predicate : predicates) {
-        if (predicate.isEmpty()) continue;
-        where += (where.empty() ? " WHERE " : " AND ") + Parser(predicate, joins, query.bindings).parse();
+    for (std::size_t i = 0; i < predicates.size(); ++i) {
+        if (predicates[i].isEmpty()) continue;
+        where += (where.empty() ? " WHERE " : " AND ") +
+                 Parser(predicates[i], i, joins, *plan, query.bindings).parse();
     }
     std::string order = " ORDER BY ";
+    std::string keys;
     for (const auto& descriptor : sort) {
         const auto column = joins.resolve(descriptor.keyPath);
         if (column.property->isList()) invalid("cannot sort by the list '" + descriptor.keyPath + "'");
         order += column.sql + (descriptor.ascending ? " ASC, " : " DESC, ");
+        keys += ", " + column.sql;
+        plan->ascending.push_back(descriptor.ascending);
     }
     order += "t0._row";
-    query.sql = "SELECT t0._row FROM " + table.name + " t0" + joins.sql() + where + order;
-    query.classes = joins.classes();
-    query.classes.push_back(table.schema->className());
-    if (limit) query.sql += " LIMIT " + std::to_string(*limit);
+    const auto from = " FROM " + table.name + " t0" + joins.sql();
+    const auto bound = limit ? " LIMIT " + std::to_string(*limit) : std::string();
+    plan->sql = "SELECT t0._row" + from + where + order + bound;
+    plan->keyedSql = "SELECT t0._row" + keys + from + where + order + bound;
+    plan->changedSql = "SELECT t0._row" + keys + from + (where.empty() ? " WHERE " : where + " AND ") +
+                       "t0._row IN (SELECT value FROM json_each(?))";
+    plan->classes = joins.classes();
+    plan->classes.push_back(table.schema->className());
+    plan->limit = limit;
+    query.plan = std::move(plan);
+    return query;
+}
+
+CompiledQuery QueryCache::compile(const Layout& layout, const Table& table,
+                                  const std::vector<Predicate>& predicates,
+                                  const std::vector<SortDescriptor>& sort, std::optional<std::size_t> limit) {
+    auto key = shapeOf(table, predicates, sort, limit);
+    const auto it = plans_.find(key);
+    if (it == plans_.end()) {
+        auto query = compileQuery(layout, table, predicates, sort, limit);
+        // Queries built from lists of every length would grow the cache without end.
+        if (plans_.size() >= 512) plans_.clear();
+        plans_.emplace(std::move(key), query.plan);
+        return query;
+    }
+    CompiledQuery query{it->second, {}};
+    query.bindings.reserve(query.plan->bindings.size());
+    for (const auto& binding : query.plan->bindings) {
+        if (!binding.argument) {
+            query.bindings.push_back(binding.literal);
+            continue;
+        }
+        const auto& argument = predicates[binding.predicate].arguments()[*binding.argument];
+        query.bindings.push_back(binding.element ? (*argument.list())[*binding.element] : argument);
+    }
     return query;
 }
 

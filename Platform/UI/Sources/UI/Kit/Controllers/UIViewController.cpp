@@ -5,6 +5,7 @@
 #include <UI/Kit/Layout/ViewLayout.h>
 
 #include <Runtime/Diagnostics.h>
+#include <Runtime/Guard.h>
 
 #include <algorithm>
 
@@ -362,46 +363,44 @@ void UIViewController::runPresentation(std::shared_ptr<UIViewController> vc, boo
     setup.fromInitial = setup.fromFinal = view_->frame();
     setup.animated = animated;
     setup.style = style;
-    std::weak_ptr<UIViewController> weakVc = vc, weakPresenter = presenter;
-    setup.finish = [weakVc, weakPresenter, presentation, removes,
-                    completion = std::move(completion)](bool completed) {
-        auto vc = weakVc.lock();
-        auto presenter = weakPresenter.lock();
-        if (!vc || !presenter) return;
-        vc->beingPresented_ = false;
-        vc->coordinator_ = presenter->coordinator_ = nullptr;
-        auto running = std::move(vc->presentationTransition_);  // the context finishing this call
-        if (completed) {
-            vc->endAppearanceTransition();
-            if (removes) {
-                auto& v = presenter->view_;
-                if (auto* superview = v->superview()) {
-                    auto& siblings = superview->subviews();
-                    vc->presenterSuperview_ = superview->weak_from_this();
-                    vc->presenterIndex_ =
-                        std::size_t(std::find(siblings.begin(), siblings.end(), v) - siblings.begin());
-                    v->removeFromSuperview();
+    setup.finish = guard(
+        std::weak_ptr<UIViewController>(vc), std::weak_ptr<UIViewController>(presenter),
+        [presentation, removes, completion = std::move(completion)](
+            UIViewController& vc, UIViewController& presenter, bool completed) {
+            vc.beingPresented_ = false;
+            vc.coordinator_ = presenter.coordinator_ = nullptr;
+            auto running = std::move(vc.presentationTransition_);  // the context finishing this call
+            if (completed) {
+                vc.endAppearanceTransition();
+                if (removes) {
+                    auto& v = presenter.view_;
+                    if (auto* superview = v->superview()) {
+                        auto& siblings = superview->subviews();
+                        vc.presenterSuperview_ = superview->weak_from_this();
+                        vc.presenterIndex_ =
+                            std::size_t(std::find(siblings.begin(), siblings.end(), v) - siblings.begin());
+                        v->removeFromSuperview();
+                    }
+                    presenter.endAppearanceTransition();
                 }
-                presenter->endAppearanceTransition();
+                presentation->presentationTransitionDidEnd(true);
+                if (completion) completion();
+                return;
             }
-            presentation->presentationTransitionDidEnd(true);
-            if (completion) completion();
-            return;
-        }
-        if (vc->view_) vc->view_->removeFromSuperview();
-        if (vc->presentationContainer_) vc->presentationContainer_->removeFromSuperview();
-        vc->beginAppearanceTransition(false, false);
-        vc->endAppearanceTransition();
-        if (removes) {
-            presenter->beginAppearanceTransition(true, false);
-            presenter->endAppearanceTransition();
-        }
-        presenter->presented_.reset();
-        vc->presenting_.reset();
-        vc->presentationContainer_.reset();
-        presentation->presentationTransitionDidEnd(false);
-        vc->presentation_.reset();
-    };
+            if (vc.view_) vc.view_->removeFromSuperview();
+            if (vc.presentationContainer_) vc.presentationContainer_->removeFromSuperview();
+            vc.beginAppearanceTransition(false, false);
+            vc.endAppearanceTransition();
+            if (removes) {
+                presenter.beginAppearanceTransition(true, false);
+                presenter.endAppearanceTransition();
+            }
+            presenter.presented_.reset();
+            vc.presenting_.reset();
+            vc.presentationContainer_.reset();
+            presentation->presentationTransitionDidEnd(false);
+            vc.presentation_.reset();
+        });
     auto context = std::make_shared<TransitionContext>(std::move(setup));
     vc->presentationTransition_ = context;
     vc->coordinator_ = coordinator_ = context.get();
@@ -459,39 +458,37 @@ void UIViewController::runDismissal(bool animated, std::function<void()> complet
     setup.toInitial = setup.toFinal = presenter->view_->frame();
     setup.animated = animated;
     setup.style = modalPresentationStyle;
-    std::weak_ptr<UIViewController> weakVc = vc, weakPresenter = presenter;
-    setup.finish = [weakVc, weakPresenter, presentation, removes,
-                    completion = std::move(completion)](bool completed) {
-        auto vc = weakVc.lock();
-        auto presenter = weakPresenter.lock();
-        if (!vc || !presenter) return;
-        vc->beingDismissed_ = false;
-        vc->coordinator_ = presenter->coordinator_ = nullptr;
-        if (completed) {
-            if (vc->view_) vc->view_->removeFromSuperview();
-            if (vc->presentationContainer_) vc->presentationContainer_->removeFromSuperview();
-            presenter->presented_.reset();
-            vc->presenting_.reset();
-            vc->presentationContainer_.reset();
-            vc->endAppearanceTransition();
-            if (removes) presenter->endAppearanceTransition();
-            presentation->dismissalTransitionDidEnd(true);
-            vc->presentation_.reset();
-            auto running = std::move(vc->presentationTransition_);  // the context finishing this call
-            vc->presenterSuperview_.reset();
-            if (completion) completion();
-            return;
-        }
-        auto running = std::move(vc->presentationTransition_);
-        if (removes) presenter->view_->removeFromSuperview();
-        vc->beginAppearanceTransition(true, false);
-        vc->endAppearanceTransition();
-        if (removes) {
-            presenter->beginAppearanceTransition(false, false);
-            presenter->endAppearanceTransition();
-        }
-        presentation->dismissalTransitionDidEnd(false);
-    };
+    setup.finish = guard(
+        std::weak_ptr<UIViewController>(vc), std::weak_ptr<UIViewController>(presenter),
+        [presentation, removes, completion = std::move(completion)](
+            UIViewController& vc, UIViewController& presenter, bool completed) {
+            vc.beingDismissed_ = false;
+            vc.coordinator_ = presenter.coordinator_ = nullptr;
+            if (completed) {
+                if (vc.view_) vc.view_->removeFromSuperview();
+                if (vc.presentationContainer_) vc.presentationContainer_->removeFromSuperview();
+                presenter.presented_.reset();
+                vc.presenting_.reset();
+                vc.presentationContainer_.reset();
+                vc.endAppearanceTransition();
+                if (removes) presenter.endAppearanceTransition();
+                presentation->dismissalTransitionDidEnd(true);
+                vc.presentation_.reset();
+                auto running = std::move(vc.presentationTransition_);  // the context finishing this call
+                vc.presenterSuperview_.reset();
+                if (completion) completion();
+                return;
+            }
+            auto running = std::move(vc.presentationTransition_);
+            if (removes) presenter.view_->removeFromSuperview();
+            vc.beginAppearanceTransition(true, false);
+            vc.endAppearanceTransition();
+            if (removes) {
+                presenter.beginAppearanceTransition(false, false);
+                presenter.endAppearanceTransition();
+            }
+            presentation->dismissalTransitionDidEnd(false);
+        });
     auto context = std::make_shared<TransitionContext>(std::move(setup));
     presentationTransition_ = context;
     coordinator_ = presenter->coordinator_ = context.get();
