@@ -1,6 +1,7 @@
 // A text through the shared L10n, beside what it costs at least: a hash-map find of the key and the
 // same formatting. And the first read of a language table of the app's size (about 960 keys).
 
+#include <CommonAssets/Bundle+CommonAssets.h>
 #include <CommonAssets/Detail/LocalizedFormat.h>
 #include <CommonAssets/Detail/StringTable.h>
 #include <CommonAssets/L10n.h>
@@ -69,5 +70,12 @@ void BM_FirstReadOfA960KeyTable(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_FirstReadOfA960KeyTable)->Unit(benchmark::kMillisecond);
+
+// The English table the build ships, with every key of the app.
+void BM_FirstReadOfTheShippedEnglishTable(benchmark::State& state) {
+    const auto file = mirevan::commonAssets().resourcePath() / "en.lproj" / "Localizable.json";
+    for (auto _ : state) benchmark::DoNotOptimize(mirevan::l10n_detail::StringTable::read(file));
+}
+BENCHMARK(BM_FirstReadOfTheShippedEnglishTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Generates the string accessors and the English table from Strings/Localizable.tsv.
 
-  generate.py LIST HEADER SOURCE ENGLISH_JSON
+  generate.py LIST HEADER SOURCE ENGLISH_JSON [NAME=VALUE...]
 
 The list has one key per line: the key, its argument count and its English text, separated by tabs;
 "#" starts a comment line. In the text, "\\n" stands for a line break and "\\t" for a tab. The
 accessor of a key is the key split at underscores, every part after the first with its first
 character upper-cased: "app_settings_main_screen_3d_avatar" gives "appSettingsMainScreen3dAvatar".
 A key's argument count must match the placeholders of its English text ("%@" each, or "%n$@").
+A build setting given as NAME=VALUE replaces "@NAME@" in the English texts.
 """
 import json
 import re
@@ -38,7 +39,7 @@ def unescape(text):
     return text.replace("\\n", "\n").replace("\\t", "\t").replace("\\\\", "\\")
 
 
-def read(path):
+def read(path, settings={}):
     entries, seen_keys, seen_names = [], {}, {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -55,6 +56,8 @@ def read(path):
             if not count.isdigit():
                 sys.exit(f"{where}: the argument count of '{key}' is not a number")
             text = unescape(text)
+            for name, value in settings.items():
+                text = text.replace(f"@{name}@", value)
             if int(count) != placeholders(text):
                 sys.exit(f"{where}: '{key}' takes {count} arguments but its text has {placeholders(text)}")
             if key in seen_keys:
@@ -87,10 +90,10 @@ def parameters(count):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) < 5 or not all("=" in setting for setting in sys.argv[5:]):
         sys.exit(__doc__)
-    list_path, header, source, english = sys.argv[1:]
-    entries = read(list_path)
+    list_path, header, source, english = sys.argv[1:5]
+    entries = read(list_path, dict(setting.split("=", 1) for setting in sys.argv[5:]))
 
     h = ["// Generated from Strings/Localizable.tsv by Strings/generate.py: edit the list, not this file.",
          "#pragma once", "", "#include <CommonAssets/L10nArgument.h>", "", "#include <string>", "",

@@ -70,6 +70,96 @@ TEST(L10nKeyListTests, AccessorNamesFollowTheRuleAndNoneCollide) {
     EXPECT_TRUE(keys.contains("something_went_wrong"));
 }
 
+// A few texts from each area of the list, through their accessors and the shipped English table, so
+// a mistyped text, a lost placeholder or an argument in the wrong place shows.
+TEST(L10nKeyListTests, ShippedEnglishTextsWithTheirArguments) {
+    L10n::update(platform::Locale("en"));
+    const L10n& l = L10n::current();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // settings, age gate, permissions
+        {l.ageGateBlockAlertTitle(), "You're not old enough to use Mirevan"},
+        {l.appRatingPopupAppRatingSuggestionDesc("App Store"),
+         "Would you like to rate Mirevan on the App Store?"},
+        {l.appSettingsMainScreenAvailabilityTime("9:00", "17:00"), "From 9:00 to 17:00"},
+        {l.appSettingsDeleteAccountMessage1("Ann"),
+         "Hi Ann, \nWe\u2019re sorry to hear you\u2019d like to delete your account."},
+        {l.appSettingsMainScreenVersionBuild("1.2", 345), "Version 1.2 (345)"},
+        {l.appSettingsPinFrequencySpecificationScreenFrequency5(), "After 5 Minutes"},
+        {l.appSettingsPinFrequencySpecificationScreenFrequency10(), "After 10 minutes"},
+        {l.voskEmailVerificationMessages0Header(), "Your email hasn\u2019t been verified"},
+        // chat
+        {l.chatScreenVoteReceivedOn("May 3", "10:15"), "Received on May 3 at 10:15"},
+        {l.chatScreenChatScreenStyle(42), "42"},
+        {l.chatScreenLvlUpWelcome(7), "Welcome to Level 7"},
+        {l.chatAdvancedAiPopupBuyButtonOneMessageDescription(1), "Get 1 advanced message"},
+        {l.chatScreenRewardCoinsOne(1), "You just received 1 coin"},
+        {l.chatScreenPhraseReactionTitle("Eve"), "What do you think about Eve\u2019s phrase?"},
+        {l.chatScreenAlertFeedbackDesc("Eve"),
+         "Feedback helps Eve improve, so let them know when messages look good or don't make sense."},
+        // AR, cart, daily rewards, currencies
+        {l.cartScreenCartYouNeedExtra(30, "gems"), "You need 30 gems extra"},
+        {l.dailyRewardScreenDailyRewardNStreakAlertAmt(100, 5), "100 coins & 5 gems"},
+        {l.dailyRewardScreenDailyRewardNStreakAlertPlaceholderAnd(), "&"},
+        {l.coachingScreenCoachingScreenStatuses(), "Have Fun/Learn/Relax"},
+        // sign-in and sign-up
+        {l.notificationsTrackingPermissionScreenDesc2("iOS"),
+         "You can update your choice anytime in your iOS settings."},
+        {l.onboardingSignUpOauthTerms("A", "B"), "By signing up, you agree to our A and B"},
+        {l.onboardingSignUpOauthJapanPreview(), "\u65e5\u672c\u8a9e"},
+        {l.onboardingWelcomeScreenLogIn(), "Log In"},
+        {l.onboardingSignInLogIn(), "Log in"},
+        // onboarding profile
+        {l.onboardingDobAndPronounMonths1(), "January"},
+        {l.onboardingDobAndPronounMonths10(), "October"},
+        {l.onboardingUserInterestScreenAnimalsAndAwws(), "animals and awws"},
+        {l.onboardingUserInterestScreenDiy(), "DIY"},
+        {l.onboardingBodyTypesCalvesAndShins(), "Calves and shins"},
+        {l.onboardingYourPronounsThey(), "They / Them"},
+        {l.onboardingCustomizationFinishedScreenAppearanceValuesAgeO(), "Older"},
+        {l.onboardingMirevanNameSetScreenMirevanCustomNote("Eve", "Eve"),
+         "Make Eve stand out by customizing Eve's look, outfit, and personality. You'll be able to change "
+         "your "
+         "selection anytime."},
+        // main screen, help, level-up
+        {l.lvlUpWelcome(12), "Welcome to level 12"},
+        {l.mainScreenMirevanNameAndRelType("Eve", "friend"), "Eve Your friend"},
+        {l.mainScreenIntroductionBannersLearnMore(), "Learn more  "},
+        {l.mainScreenIntroductionBannersPrivateTitle2(), "Fully private"},
+        {l.voskNavigationPopupPromptsLibraryCategoryHeader(), "Ask {{ BOTNAME }} anything"},
+        {l.voskNavigationPopupXpExplanation3Header(), "Your Mirevan is exhausted"},
+        {l.voskNavigationPopupXpExplanation2Button(), "Got it"},
+        // bot defaults, statuses, currency notices, wheel prizes
+        {l.voskRelationshipStatusRomanticPrettyNameMirevanGenderNonBinary(), "Partner"},
+        {l.voskRelationshipStatusSpousePrettyNameMirevanGenderMale(), "Husband"},
+        {l.voskStoreVirtualCurrencyNotificationBothDescription(5, "coins", 1, "gem"),
+         "You\u2019ve earned 5 coins and 1 gem!"},
+        {l.voskWheelOfFortuneUiCoinsAndGemsTitle(1000, 5), "1000 coins & 5 gems"},
+        {l.voskWheelOfFortuneUiAppearanceDesc("Eve", "Eve"),
+         "Congratulations! You received a new look for Eve. Time to switch up Eve's style!"},
+        {l.voskServicesFallbackDefault0(), "I see."},
+        // quests, profile, wheel, toasts
+        {l.questsCurrentStageSubtitle(2, 5), "Stage 2/5"},
+        {l.questsGoalsCompletedSubtitle(3, 4), "3/4 goals completed"},
+        {l.mirevanProfileChangeRelationshipOrganic(), "See how\nit goes"},
+        {l.wheelOfFortuneWalletSpinForGems("|"), "Spin now for |"},
+        {l.wheelOfFortuneSpinCount(), "Spin 1 of 1"},
+        {l.mirevanNamePlaceholder(), "your Mirevan"},
+        // dialog store and store front
+        {l.storeDialogItemsInterestsPopupBoardGamesTitle(), "Board games"},
+        {l.storeDialogItemsTraitsPopupPrice(50), "Buy for 50"},
+        {l.storeMainScreenBannerTitle("Shoes"), "Shoes"},
+        // the launch texts beside them
+        {l.cancel(), "Cancel"},
+    };
+    for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+    // The support address the deletion message names is a build setting, put in by the build.
+    const std::string deletion = l.appSettingsDeleteAccountMessage("Ann");
+    EXPECT_TRUE(deletion.starts_with("Hi Ann, We\u2019re sorry to hear")) << deletion;
+    EXPECT_EQ(deletion.find("@SUPPORT_EMAIL@"), std::string::npos) << deletion;
+    EXPECT_NE(deletion.find("support@"), std::string::npos) << deletion;
+    L10n::update(std::nullopt);
+}
+
 TEST(L10nFormatTests, PlaceholdersTakeTheirArgumentsAndNothingElseIsRead) {
     struct Case {
         const char* text;

@@ -4,7 +4,20 @@
 #include <UI/Node.h>
 #include <UI/StandardEnvironment.h>
 
+#include <Core/Bundle.h>
+
+#include <string>
+
 namespace platform::ui {
+
+std::optional<gfx::Image> imageNamed(std::string_view name, const Bundle& bundle) {
+    for (auto [suffix, scale] : {std::pair{"@2x", 2.0}, std::pair{"", 1.0}}) {
+        const auto url = bundle.url(std::string(name) + suffix + ".png");
+        if (!url) continue;
+        return gfx::Image::load(url->filePath(), scale);
+    }
+    return std::nullopt;
+}
 
 Size Image::sizeThatFits(ProposedSize proposal, Element&) const {
     if (!resizable_) return image_.size();

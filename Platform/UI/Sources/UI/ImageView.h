@@ -4,7 +4,18 @@
 
 #include <Graphics/Image.h>
 
+#include <optional>
+#include <string_view>
+
+namespace platform {
+class Bundle;
+}
+
 namespace platform::ui {
+
+// The bundle's image named `name`: "<name>@2x.png" at scale 2, else "<name>.png" at scale 1; none when
+// the bundle has neither or the file does not decode.
+std::optional<gfx::Image> imageNamed(std::string_view name, const Bundle& bundle);
 
 enum class ImageRenderingMode { original, template_ };
 
@@ -13,6 +24,10 @@ enum class ImageRenderingMode { original, template_ };
 class Image final : public Primitive {
 public:
     explicit Image(gfx::Image image) : image_(std::move(image)) {}
+    // The bundle's image named `name` (`imageNamed`); an empty image, drawing nothing, when it has none.
+    static Image named(std::string_view name, const Bundle& bundle) {
+        return Image(imageNamed(name, bundle).value_or(gfx::Image()));
+    }
 
     Image resizable() const {
         Image copy = *this;

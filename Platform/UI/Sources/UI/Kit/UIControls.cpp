@@ -1,3 +1,4 @@
+#include <UI/ImageView.h>
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 
@@ -9,6 +10,12 @@
 namespace platform::ui {
 
 // --- image
+
+std::optional<UIImage> UIImage::named(std::string_view name, const Bundle& bundle) {
+    auto image = imageNamed(name, bundle);
+    if (!image) return std::nullopt;
+    return UIImage(std::move(*image));
+}
 
 UIImage UIImage::animated(std::vector<gfx::Image> frames, double duration) {
     UIImage image(frames.empty() ? gfx::Image() : frames.front());

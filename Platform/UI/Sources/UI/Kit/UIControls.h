@@ -6,6 +6,10 @@
 #include <UI/MainTimer.h>
 #include <UI/TextEditingCore.h>
 
+namespace platform {
+class Bundle;
+}
+
 namespace platform::ui {
 
 // --- images
@@ -17,6 +21,8 @@ public:
     UIImage() = default;
     explicit UIImage(gfx::Image image, RenderingMode mode = RenderingMode::automatic)
         : image_(std::move(image)), mode_(mode) {}
+    // The bundle's image named `name` (`imageNamed`, UI/ImageView.h).
+    static std::optional<UIImage> named(std::string_view name, const Bundle& bundle);
     // An animated image: frames shown in turn over `duration` seconds.
     static UIImage animated(std::vector<gfx::Image> frames, double duration);
 

@@ -1,0 +1,174 @@
+// Draws the bundle's placeholder images: plain glyphs, ellipses for the egg masks and flat tiles, each
+// written as "<name>@2x.png" into the folder given, from the list given (Art/images.txt).
+#include <Graphics/Painter.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace platform::gfx;
+
+const Color ink = Color::black();
+
+StrokeStyle rounded(double width) {
+    StrokeStyle style;
+    style.lineWidth = width;
+    style.cap = StrokeStyle::Cap::round;
+    style.join = StrokeStyle::Join::round;
+    return style;
+}
+
+void strokeLines(Painter& painter, std::initializer_list<std::initializer_list<Point>> lines, double width) {
+    Path path;
+    for (const auto& line : lines) {
+        bool first = true;
+        for (Point p : line) {
+            if (first)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+            first = false;
+        }
+    }
+    painter.stroke(path, ink, rounded(width));
+}
+
+// Each kind draws into a canvas of w × h points.
+using Drawing = std::function<void(Painter&, double w, double h)>;
+
+const std::map<std::string, Drawing>& drawings() {
+    static const std::map<std::string, Drawing> kinds = {
+        {"chevron_down",
+         [](Painter& p, double w, double h) {
+             strokeLines(p, {{{w * .25, h * .375}, {w * .5, h * .625}, {w * .75, h * .375}}}, w / 12);
+         }},
+        {"chevron_right",
+         [](Painter& p, double w, double h) {
+             strokeLines(p, {{{w * .375, h * .25}, {w * .625, h * .5}, {w * .375, h * .75}}}, w / 12);
+         }},
+        {"chevron_left",
+         [](Painter& p, double w, double h) {
+             strokeLines(p, {{{w * .625, h * .25}, {w * .375, h * .5}, {w * .625, h * .75}}}, w / 12);
+         }},
+        {"arrow_up_right",
+         [](Painter& p, double w, double h) {
+             strokeLines(p,
+                         {{{w * .25, h * .75}, {w * .75, h * .25}},
+                          {{w * .375, h * .25}, {w * .75, h * .25}, {w * .75, h * .625}}},
+                         w / 12);
+         }},
+        {"arrow_left",
+         [](Painter& p, double w, double h) {
+             strokeLines(p,
+                         {{{w * .75, h * .5}, {w * .25, h * .5}},
+                          {{w * .45, h * .3}, {w * .25, h * .5}, {w * .45, h * .7}}},
+                         w / 12);
+         }},
+        {"share",
+         [](Painter& p, double w, double h) {
+             strokeLines(p,
+                         {{{w * .5, h * .6}, {w * .5, h * .15}},
+                          {{w * .33, h * .3}, {w * .5, h * .15}, {w * .67, h * .3}},
+                          {{w * .35, h * .45},
+                           {w * .2, h * .45},
+                           {w * .2, h * .85},
+                           {w * .8, h * .85},
+                           {w * .8, h * .45},
+                           {w * .65, h * .45}}},
+                         w / 14);
+         }},
+        {"cross",
+         [](Painter& p, double w, double h) {
+             strokeLines(p,
+                         {{{w * .25, h * .25}, {w * .75, h * .75}}, {{w * .75, h * .25}, {w * .25, h * .75}}},
+                         w / 12);
+         }},
+        {"alert",
+         [](Painter& p, double w, double h) {
+             Path triangle;
+             triangle.moveTo({w * .5, h * .1});
+             triangle.lineTo({w * .92, h * .85});
+             triangle.lineTo({w * .08, h * .85});
+             triangle.close();
+             p.fill(triangle, Color::hex(0xFFB800));
+             strokeLines(p, {{{w * .5, h * .35}, {w * .5, h * .58}}}, w / 14);
+             p.fill(Path::circle({{w * .46, h * .68}, {w * .08, w * .08}}), ink);
+         }},
+        {"egg",
+         [](Painter& p, double w, double h) {
+             p.fill(Path::ellipse({{0, 0}, {w, h}}), ink);
+         }},
+        {"egg_outline",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::ellipse({{1, 1}, {w - 2, h - 2}}), Color::white(), rounded(2));
+         }},
+        {"tile",
+         [](Painter& p, double w, double h) {
+             p.fill(Path::roundedRect({{0, 0}, {w, h}}, h / 4), Color::rgb(1, 1, 1, 0.8));
+         }},
+        {"border",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::roundedRect({{1, 1}, {w - 2, h - 2}}, 12), Color::hex(0xD0D0D8), rounded(2));
+         }},
+        {"border_error",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::roundedRect({{1, 1}, {w - 2, h - 2}}, 12), Color::hex(0xFF3B30), rounded(2));
+         }},
+        {"eye",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::ellipse({{w * .12, h * .3}, {w * .76, h * .4}}), ink, rounded(w / 14));
+             p.fill(Path::circle({{w * .4, h * .4}, {w * .2, w * .2}}), ink);
+         }},
+        {"eye_hidden",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::ellipse({{w * .12, h * .3}, {w * .76, h * .4}}), ink, rounded(w / 14));
+             p.fill(Path::circle({{w * .4, h * .4}, {w * .2, w * .2}}), ink);
+             strokeLines(p, {{{w * .2, h * .2}, {w * .8, h * .8}}}, w / 14);
+         }},
+    };
+    return kinds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s LIST OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    std::ifstream list(argv[1]);
+    const std::filesystem::path folder = argv[2];
+    std::filesystem::create_directories(folder);
+    std::string line;
+    int number = 0;
+    while (std::getline(list, line)) {
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        std::string name, kind;
+        double width = 0, height = 0;
+        fields >> name >> kind >> width >> height;
+        const auto drawing = drawings().find(kind);
+        if (!fields || drawing == drawings().end() || width <= 0 || height <= 0) {
+            std::fprintf(stderr, "%s:%d: expected name, a known kind and a size\n", argv[1], number);
+            return 1;
+        }
+        constexpr double scale = 2;
+        Image image(static_cast<int>(width * scale), static_cast<int>(height * scale), scale);
+        {
+            Painter painter(image);
+            drawing->second(painter, width, height);
+        }
+        if (!image.writePNG(folder / (name + "@2x.png"))) {
+            std::fprintf(stderr, "can't write %s\n", (folder / (name + "@2x.png")).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
