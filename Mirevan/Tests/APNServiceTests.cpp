@@ -78,6 +78,8 @@ TEST(APNServiceValues, OptionsComeOnlyWithFullAuthorization) {
 class APNServiceTests : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A registration an earlier test of the process made must not count as this test's.
+        platform::services::RemoteNotifications::shared().unregisterForRemoteNotifications();
         platform::services::UserNotificationCenter::current().reset();
         Analytics::reset();
         Analytics::addOutput(analytics);

@@ -45,14 +45,17 @@ void QZChatReader::deactivate() {
 
 void QZChatReader::advanceReadCursor() {
     auto database = platform::db::DatabaseInstance::defaultInstance();
-    database->refresh();
-    if (!isActive_) return;
-    auto chat = database->object<QZChatEntity>(chatId_);
-    if (!chat) return;
-    const auto last = chat->lastMessage();
-    if (!last || last->date < chat->ownReadCursor) return;
-
+    std::shared_ptr<QZChatEntity> chat;
+    // Reading the chat can fail as writing it can (a full disk refuses the journal too): either is
+    // reported, and the cursor stays where it was.
     try {
+        database->refresh();
+        if (!isActive_) return;
+        chat = database->object<QZChatEntity>(chatId_);
+        if (!chat) return;
+        const auto last = chat->lastMessage();
+        if (!last || last->date < chat->ownReadCursor) return;
+
         database->beginWrite();
         chat->ownReadCursor =
             std::max(chat->ownReadCursor, platform::Date(last->date.timeIntervalSince1970() + kCursorLead));
