@@ -52,7 +52,8 @@ TEST(ImagesTests, TheAccessorsReachTheirImages) {
         EXPECT_TRUE(load(resource)) << std::get<Resource::BundleFile>(resource.source()).name;
     }
     // A glyph is drawn, not left blank: its middle column crosses the stroke.
-    const auto& chevron = Images::chevronRight().image();
+    const auto chevronImage = Images::chevronRight();
+    const auto& chevron = chevronImage.image();
     bool inked = false;
     for (int y = 0; y < chevron.pixelHeight(); ++y)
         inked |= chevron.pixel(chevron.pixelWidth() / 2, y).a > 0.5;
