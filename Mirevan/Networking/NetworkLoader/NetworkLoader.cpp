@@ -1,6 +1,10 @@
 #include <Mirevan/Networking/NetworkLoader/NetworkLoader.h>
+#include <Mirevan/Networking/NetworkLoader/ServerDateFormatter.h>
 
+#include <Runtime/DispatchQueue.h>
 #include <Runtime/Error.h>
+
+#include <nlohmann/json.hpp>
 
 namespace mirevan {
 
@@ -15,6 +19,33 @@ NetworkLoader::ServiceError NetworkLoader::ServiceError::networkError(std::excep
 
 NetworkLoader::ServiceError NetworkLoader::ServiceError::encodingError() {
     return ServiceError(Kind::encodingError, nullptr, "The request could not be encoded");
+}
+
+std::exception_ptr NetworkLoader::networkFailure(platform::ErrorObject error) {
+    return std::make_exception_ptr(ServiceError::networkError(std::make_exception_ptr(std::move(error))));
+}
+
+std::exception_ptr NetworkLoader::encodingFailure() {
+    return std::make_exception_ptr(ServiceError::encodingError());
+}
+
+bool NetworkLoader::isObject(const platform::JSONDocument& document) {
+    return document.root().is_object();
+}
+
+platform::JSONEncoder NetworkLoader::bodyEncoder() {
+    platform::JSONEncoder encoder;
+    encoder.dateEncodingStrategy = platform::DateEncodingStrategy::formatted(serverDateFormatter());
+    return encoder;
+}
+
+std::shared_ptr<platform::Scheduler> NetworkLoader::parseScheduler() {
+    return platform::Scheduler::queue(std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader"));
+}
+
+std::shared_ptr<platform::Scheduler> NetworkLoader::sendScheduler() {
+    return platform::Scheduler::queue(
+        std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader.send"));
 }
 
 }  // namespace mirevan
