@@ -39,13 +39,20 @@ platform::JSONEncoder NetworkLoader::bodyEncoder() {
     return encoder;
 }
 
+// One serial queue for the parsing of every load, and one for starting the sends, both living as long
+// as the process. A queue of its own per load would end its thread when the load's last reference
+// goes; on the main thread that join can wait for a delivery still running on the queue, which
+// waits for the signal the main thread is holding: the load hangs.
 std::shared_ptr<platform::Scheduler> NetworkLoader::parseScheduler() {
-    return platform::Scheduler::queue(std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader"));
+    static const auto* scheduler = new std::shared_ptr<platform::Scheduler>(
+        platform::Scheduler::queue(std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader")));
+    return *scheduler;
 }
 
 std::shared_ptr<platform::Scheduler> NetworkLoader::sendScheduler() {
-    return platform::Scheduler::queue(
-        std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader.send"));
+    static const auto* scheduler = new std::shared_ptr<platform::Scheduler>(platform::Scheduler::queue(
+        std::make_shared<platform::DispatchQueue>("app.mirevan.NetworkLoader.send")));
+    return *scheduler;
 }
 
 }  // namespace mirevan

@@ -22,9 +22,10 @@
 namespace mirevan {
 
 // Runs the object layer's REST requests as signal producers of wire records. A producer does nothing
-// until it is started and issues its request once per start; the answer is parsed on a serial queue of
-// its own, and every event reaches the observer on the main thread. Disposing a started producer
-// drops the request's subscription, so an answer that comes later reaches nobody.
+// until it is started and issues its request once per start; the answer is parsed off the main
+// thread, on the loader's serial parse queue, and every event reaches the observer on the main thread.
+// Disposing a started producer drops the request's subscription, so an answer that comes later reaches
+// nobody.
 class NetworkLoader {
 public:
     class ServiceError : public platform::Error {
@@ -145,7 +146,6 @@ private:
     static std::exception_ptr encodingFailure();
     static bool isObject(const platform::JSONDocument& document);
     static platform::JSONEncoder bodyEncoder();
-    // A new serial queue for every start, so one slow parse holds up no other load.
     static std::shared_ptr<platform::Scheduler> parseScheduler();
     static std::shared_ptr<platform::Scheduler> sendScheduler();
 
