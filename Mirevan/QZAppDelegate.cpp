@@ -1,6 +1,7 @@
 #include <Mirevan/QZAppDelegate.h>
 
 #include <Mirevan/DependencyGraph/AppComponent.h>
+#include <Mirevan/DependencyGraph/AppCoordinatorComponent.h>
 #include <Mirevan/QZMainModule.h>
 
 #include <Mirevan/GeneralEntities/AppCoordinator/AppCoordinatorView.h>
