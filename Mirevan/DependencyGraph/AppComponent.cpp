@@ -28,12 +28,17 @@
 
 #include <Analytics/Analytics.h>
 #include <Analytics/AttributionService.h>
+#include <CommonAssets/L10n.h>
+#include <Core/Locale.h>
 #include <Experiments/ExperimentsService.h>
 #include <KeyValueStorage/DevConfiguration.h>
 #include <Logger/Logger.h>
 #include <MirevanApi/ApiClientFactory.h>
+#include <Reactive/MapOperators.h>
+#include <Reactive/Sink.h>
 #include <Runtime/Actor.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -120,8 +125,8 @@ std::shared_ptr<UsersInteracting> AppComponent::usersInteractor() const {
 }
 
 std::shared_ptr<ApiClientFactory> AppComponent::apiClientFactory() const {
-    // The custom host of a test installation, else the environment of the current language.
-    return std::make_shared<ApiClientFactory>(ServerHostProvider::shared()->currentEnvironment(),
+    // The custom host of a test installation, else the host of the current language.
+    return std::make_shared<ApiClientFactory>(MirevanApiEnvironment(ServerHostProvider::shared()->host()),
                                               deviceIdProvider()->deviceId());
 }
 
@@ -151,9 +156,30 @@ platform::Task<void> AppComponent::startUp() {
     }
     co_await std::move(migrations);
     co_await platform::switchTo(platform::DispatchQueue::main());
-    usersInteractor();
+    configureLanguage();
     networkConfigurationService();
     updateChecker()->check();
+}
+
+void AppComponent::configureLanguage() {
+    auto language = languageService();
+    auto experiments = experimentsService();
+    if (experiments->isEnabled(ExperimentsService::ExperimentFeature::localization)) {
+        language->setLanguage(language->currentLanguage());
+    } else {
+        const auto region = platform::Locale::current().regionCode();
+        L10n::update(platform::Locale(region ? "en_" + *region : "en"));
+    }
+    // Japanese stays only while the switch experiment allows it, checked again for every user.
+    languageSwitchSubscription_ =
+        usersInteractor()->userIdPublisher() |
+        platform::filter([](const std::optional<std::string>& id) { return id.has_value(); }) |
+        platform::removeDuplicates() |
+        platform::sink(
+            platform::guard(std::weak_ptr(language),
+                            [experiments](LanguageService& service, const std::optional<std::string>&) {
+                                service.applyLocalizationSwitch(*experiments);
+                            }));
 }
 
 platform::Task<void> AppComponent::setUp(std::function<void()> completion) {

@@ -3,10 +3,12 @@
 #include <Mirevan/DependencyGraph/Component.h>
 #include <Mirevan/Utilities/QZSingletonInjectorBase.h>
 
+#include <Reactive/AnyCancellable.h>
 #include <Runtime/Task.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class UserDefaults;
@@ -87,7 +89,11 @@ public:
     std::shared_ptr<ApiClientFactory> apiClientFactory() const;
 
 private:
+    // The app's language as the experiments allow it, and again at every new user.
+    void configureLanguage();
+
     std::shared_ptr<QZObjectInjector> injector_;
+    std::optional<platform::AnyCancellable> languageSwitchSubscription_;
 
     Scoped<QZIdentityService> identityService_;
     Scoped<QZSessionService> sessionService_;

@@ -11,9 +11,7 @@
 namespace mirevan {
 
 AppCoordinatorComponent::AppCoordinatorComponent(std::shared_ptr<AppComponent> parent)
-    : Component(*parent, "AppCoordinatorComponent"),
-      parent_(std::move(parent)),
-      dependency_{parent_.get()} {}
+    : Component(*parent, "AppCoordinatorComponent"), parent_(std::move(parent)), dependency_{parent_.get()} {}
 
 std::shared_ptr<AppCoordinator> AppCoordinatorComponent::makeAppCoordinator(AppCoordinator::Setup setup) {
     auto* app = dependency_.appComponent;

@@ -6,9 +6,9 @@
 
 namespace mirevan {
 
-MainSceneCoordinatorComponent::MainSceneCoordinatorComponent(std::shared_ptr<SessionCoordinatorComponent> parent,
-                                                             MainSceneCoordinatorDependency dependency,
-                                                             MainSceneModel model)
+MainSceneCoordinatorComponent::MainSceneCoordinatorComponent(
+    std::shared_ptr<SessionCoordinatorComponent> parent, MainSceneCoordinatorDependency dependency,
+    MainSceneModel model)
     : Component(*parent, "MainSceneCoordinatorComponent"),
       parent_(std::move(parent)),
       dependency_(dependency),

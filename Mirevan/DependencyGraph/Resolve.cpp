@@ -2,8 +2,8 @@
 
 #include <Logger/Logger.h>
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 #include <iostream>
 
 namespace mirevan {

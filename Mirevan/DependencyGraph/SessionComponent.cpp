@@ -60,8 +60,9 @@ std::shared_ptr<ApiClientProtocol> SessionComponent::apiClient() const {
         // session. They act only while the identity service still holds this session's user, so an
         // old session's request neither signs as the next user nor logs the next user out on 401.
         UserAuthIdentity identity{
-            userInfo_.userId, [identityService = app->identityService(), userId = userInfo_.userId]()
-                                  -> platform::Task<std::optional<std::string>> {
+            userInfo_.userId,
+            [identityService = app->identityService(),
+             userId = userInfo_.userId]() -> platform::Task<std::optional<std::string>> {
                 if (identityService->userId() != userId) co_return std::nullopt;
                 co_return identityService->authToken();
             }};
@@ -168,7 +169,7 @@ void SessionComponent::cleanUp() {
         defaults->removeAll();
         co_return;
     }(personalSecureStorage(), personalDefaultsStorageNew())
-                                                          .detach(platform::DispatchQueue::global());
+                                                         .detach(platform::DispatchQueue::global());
 }
 
 }  // namespace mirevan

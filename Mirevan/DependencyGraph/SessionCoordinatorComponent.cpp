@@ -37,7 +37,8 @@ struct SessionEdges {
 };
 
 platform::Task<void> startSession(std::function<platform::Task<void>()> prepareSession,
-                                  std::shared_ptr<SessionComponent> session, std::shared_ptr<SessionEdges> edges) {
+                                  std::shared_ptr<SessionComponent> session,
+                                  std::shared_ptr<SessionEdges> edges) {
     auto preparation = prepareSession();
     co_await std::move(preparation);
     co_await platform::switchTo(platform::DispatchQueue::main());
@@ -55,7 +56,9 @@ platform::Task<void> startSession(std::function<platform::Task<void>()> prepareS
 
 SessionCoordinatorComponent::SessionCoordinatorComponent(std::shared_ptr<SessionComponent> parent,
                                                          SessionCoordinatorDependency dependency)
-    : Component(*parent, "SessionCoordinatorComponent"), parent_(std::move(parent)), dependency_(dependency) {}
+    : Component(*parent, "SessionCoordinatorComponent"),
+      parent_(std::move(parent)),
+      dependency_(dependency) {}
 
 SessionCoordinatorComponent::~SessionCoordinatorComponent() = default;
 
@@ -72,11 +75,13 @@ SessionCoordinator::Setup SessionCoordinatorComponent::makeSessionSetup(
         rootInjectorComponent->makeSessionRouterInjectorComponent()};
     auto edges = std::make_shared<SessionEdges>();
     edges->rootInjector = std::make_shared<SessionRootDependencyInjector>(std::move(factories));
-    edges->daemonsHolder =
-        SessionDaemonsHolderComponent(shared_from_this(), {dependency_.appComponent, dependency_.sessionComponent})
-            .daemonsHolder();
-    auto onStart = [prepareSession = std::move(prepareSession), session = parent_, self = shared_from_this(),
-                    edges] { return startSession(prepareSession, session, edges); };
+    edges->daemonsHolder = SessionDaemonsHolderComponent(
+                               shared_from_this(), {dependency_.appComponent, dependency_.sessionComponent})
+                               .daemonsHolder();
+    // The injectors' components hold this component and the session's up to the root.
+    auto onStart = [prepareSession = std::move(prepareSession), session = parent_, edges] {
+        return startSession(prepareSession, session, edges);
+    };
     auto onFinish = [edges, cleanUpSession = std::move(cleanUpSession)] {
         edges->rootInjector->finish();
         if (edges->daemonsRun) edges->daemonsRun->cancel();
@@ -106,8 +111,8 @@ std::shared_ptr<OnboardingCoordinating> SessionCoordinatorComponent::makeOnboard
 std::shared_ptr<MainSceneCoordinating> SessionCoordinatorComponent::makeMainSceneCoordinator(
     const MainSceneModel& model) {
     return std::make_shared<MainSceneCoordinatorComponent>(
-               shared_from_this(), MainSceneCoordinatorDependency{dependency_.appComponent, dependency_.sessionComponent},
-               model)
+               shared_from_this(),
+               MainSceneCoordinatorDependency{dependency_.appComponent, dependency_.sessionComponent}, model)
         ->makeMainSceneCoordinator();
 }
 

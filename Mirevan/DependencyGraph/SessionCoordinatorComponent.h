@@ -26,7 +26,8 @@ class SessionCoordinatorComponent final : public Component,
                                           public SessionCoordinatorElementsFactory,
                                           public std::enable_shared_from_this<SessionCoordinatorComponent> {
 public:
-    SessionCoordinatorComponent(std::shared_ptr<SessionComponent> parent, SessionCoordinatorDependency dependency);
+    SessionCoordinatorComponent(std::shared_ptr<SessionComponent> parent,
+                                SessionCoordinatorDependency dependency);
     ~SessionCoordinatorComponent() override;
 
     std::shared_ptr<SessionCoordinator> makeCoordinator(std::function<platform::Task<void>()> prepareSession,

@@ -8,9 +8,11 @@
 
 namespace mirevan {
 
-SessionDaemonsHolderComponent::SessionDaemonsHolderComponent(std::shared_ptr<SessionCoordinatorComponent> parent,
-                                                             SessionDaemonsHolderDependency dependency)
-    : Component(*parent, "SessionDaemonsHolderComponent"), parent_(std::move(parent)), dependency_(dependency) {}
+SessionDaemonsHolderComponent::SessionDaemonsHolderComponent(
+    std::shared_ptr<SessionCoordinatorComponent> parent, SessionDaemonsHolderDependency dependency)
+    : Component(*parent, "SessionDaemonsHolderComponent"),
+      parent_(std::move(parent)),
+      dependency_(dependency) {}
 
 SessionDaemonsHolder::Factories SessionDaemonsHolderComponent::daemonFactories() const {
     return {};
@@ -19,8 +21,9 @@ SessionDaemonsHolder::Factories SessionDaemonsHolderComponent::daemonFactories()
 std::shared_ptr<SessionDaemonsHolder> SessionDaemonsHolderComponent::daemonsHolder() const {
     auto* app = dependency_.appComponent;
     return std::make_shared<SessionDaemonsHolder>(
-        app->sessionService(), SessionDaemonsHolder::makeDaemonBuilders(app->featureAvailabilityService(),
-                                                                        app->settingsService(), daemonFactories()));
+        app->sessionService(),
+        SessionDaemonsHolder::makeDaemonBuilders(app->featureAvailabilityService(), app->settingsService(),
+                                                 daemonFactories()));
 }
 
 }  // namespace mirevan

@@ -6,12 +6,14 @@
 
 namespace mirevan {
 
-SessionRootInjectiorComponent::SessionRootInjectiorComponent(std::shared_ptr<SessionCoordinatorComponent> parent)
+SessionRootInjectiorComponent::SessionRootInjectiorComponent(
+    std::shared_ptr<SessionCoordinatorComponent> parent)
     : Component(*parent, "SessionRootInjectiorComponent"), parent_(std::move(parent)) {}
 
-std::shared_ptr<APNServiceInjectorComponent> SessionRootInjectiorComponent::makeAPNServiceInjectorComponent() {
-    return std::make_shared<APNServiceInjectorComponent>(shared_from_this(),
-                                                         APNServiceInjectorDependency{parent_->dependency().appComponent});
+std::shared_ptr<APNServiceInjectorComponent>
+SessionRootInjectiorComponent::makeAPNServiceInjectorComponent() {
+    return std::make_shared<APNServiceInjectorComponent>(
+        shared_from_this(), APNServiceInjectorDependency{parent_->dependency().appComponent});
 }
 
 std::shared_ptr<SessionRouterInjectorComponent>

@@ -12,8 +12,9 @@ class SessionRouterInjectorComponent;
 
 // The parent of the session's injector components; it needs nothing itself; its children read
 // the ancestors above it.
-class SessionRootInjectiorComponent final : public Component,
-                                            public std::enable_shared_from_this<SessionRootInjectiorComponent> {
+class SessionRootInjectiorComponent final
+    : public Component,
+      public std::enable_shared_from_this<SessionRootInjectiorComponent> {
 public:
     explicit SessionRootInjectiorComponent(std::shared_ptr<SessionCoordinatorComponent> parent);
 

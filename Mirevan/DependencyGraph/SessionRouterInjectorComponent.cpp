@@ -8,15 +8,18 @@
 
 namespace mirevan {
 
-SessionRouterInjectorComponent::SessionRouterInjectorComponent(std::shared_ptr<SessionRootInjectiorComponent> parent,
-                                                               SessionRouterInjectorDependency dependency)
-    : Component(*parent, "SessionRouterInjectorComponent"), parent_(std::move(parent)), dependency_(dependency) {}
+SessionRouterInjectorComponent::SessionRouterInjectorComponent(
+    std::shared_ptr<SessionRootInjectiorComponent> parent, SessionRouterInjectorDependency dependency)
+    : Component(*parent, "SessionRouterInjectorComponent"),
+      parent_(std::move(parent)),
+      dependency_(dependency) {}
 
 std::shared_ptr<SessionRouterScreenFactoryComponent>
 SessionRouterInjectorComponent::makeSessionRouterScreenFactoryComponent() {
     auto* session = dependency_.sessionComponent;
     return std::make_shared<SessionRouterScreenFactoryComponent>(
-        shared_from_this(), SessionRouterScreenFactoryDependency{session->dependency().appComponent, session});
+        shared_from_this(),
+        SessionRouterScreenFactoryDependency{session->dependency().appComponent, session});
 }
 
 std::shared_ptr<SessionDependencyInjector> SessionRouterInjectorComponent::injector() {

@@ -16,9 +16,10 @@ struct SessionRouterInjectorDependency {
 };
 
 // Makes the injector that gives the object layer's router this session's screen factory.
-class SessionRouterInjectorComponent final : public Component,
-                                             public SessionInjectorFactory,
-                                             public std::enable_shared_from_this<SessionRouterInjectorComponent> {
+class SessionRouterInjectorComponent final
+    : public Component,
+      public SessionInjectorFactory,
+      public std::enable_shared_from_this<SessionRouterInjectorComponent> {
 public:
     SessionRouterInjectorComponent(std::shared_ptr<SessionRootInjectiorComponent> parent,
                                    SessionRouterInjectorDependency dependency);

@@ -9,7 +9,9 @@ namespace mirevan {
 
 SessionRouterScreenFactoryComponent::SessionRouterScreenFactoryComponent(
     std::shared_ptr<SessionRouterInjectorComponent> parent, SessionRouterScreenFactoryDependency dependency)
-    : Component(*parent, "SessionRouterScreenFactoryComponent"), parent_(std::move(parent)), dependency_(dependency) {}
+    : Component(*parent, "SessionRouterScreenFactoryComponent"),
+      parent_(std::move(parent)),
+      dependency_(dependency) {}
 
 std::shared_ptr<platform::ui::UIViewController> SessionRouterScreenFactoryComponent::deleteAccountScreen() {
     return placeholderScreenController("placeholder_delete_account");

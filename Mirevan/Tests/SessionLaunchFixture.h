@@ -15,8 +15,8 @@
 #include <Mirevan/Services/FirstMeet/FirstMeetMaintenanceService.h>
 #include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
-#include <Mirevan/Services/UserOperations/QZUserOperationsService.h>
 #include <Mirevan/Services/Session/ServerHostProvider.h>
+#include <Mirevan/Services/UserOperations/QZUserOperationsService.h>
 #include <Mirevan/Services/Users/UsersInteractor.h>
 #include <Mirevan/Tests/MessageRoadServices.h>
 #include <Mirevan/Utilities/QZAppInitialSetupAware.h>
@@ -131,7 +131,8 @@ protected:
 
     ~SessionLaunchFixture() override {
         mirevan::ServerHostProvider::shared()->setCustomHost(std::nullopt);
-        platform::Bundle::main().setInfoValue(mirevan::ServerHostProvider::receiptNameInfoKey, previousReceipt);
+        platform::Bundle::main().setInfoValue(mirevan::ServerHostProvider::receiptNameInfoKey,
+                                              previousReceipt);
         platform::services::UserNotificationCenter::current().reset();
         mirevan::Analytics::reset();
         socketClient->dropQueuedSends();
@@ -148,8 +149,8 @@ protected:
         auto* open = opened.get();
         open->coordinator = std::dynamic_pointer_cast<mirevan::SessionCoordinator>(
             appCoordinatorComponent->makeSessionCoordinator({who.userId, source}));
-        open->component =
-            std::dynamic_pointer_cast<mirevan::SessionCoordinatorComponent>(open->coordinator->elementsFactory());
+        open->component = std::dynamic_pointer_cast<mirevan::SessionCoordinatorComponent>(
+            open->coordinator->elementsFactory());
         open->sessionComponent = open->component->sessionComponent();
         auto started = run(open->coordinator->onStart());
         EXPECT_TRUE(started.isDone());
@@ -163,7 +164,8 @@ protected:
     // The fixture's services are the injector's singletons, as the object module makes them in the app.
     template <class T>
     void bind(std::shared_ptr<T> instance) {
-        injector->bindSingleton(std::type_index(typeid(T)), [instance] { return std::shared_ptr<void>(instance); });
+        injector->bindSingleton(std::type_index(typeid(T)),
+                                [instance] { return std::shared_ptr<void>(instance); });
     }
     void bindServices() {
         bind(identity);

@@ -54,10 +54,9 @@ public:
     // nothing else, so that it names the server it appears to.
     static bool isUsableHost(std::string_view text);
 
-    // The environment the next request goes to, under the same rule as httpHost().
+private:
     MirevanApiEnvironment currentEnvironment() const;
 
-private:
     DevConfiguration& devConfig_;
     std::function<bool()> regionalSelected_;
 };
