@@ -253,7 +253,8 @@ void bindServices(QZObjectInjector& injector) {
     bind<QZUserOperationsService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<QZUserOperationsService>(get<QZHTTPClient>(i), get<QZEntityStorageService>(i),
                                                          get<QZPersistenceService>(i),
-                                                         get<QZSessionService>(i), get<QZIdentityService>(i));
+                                                         get<QZSessionService>(i), get<QZIdentityService>(i),
+                                                         get<QZSettingsService>(i));
     });
     bind<FirstMeetMaintenanceService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<FirstMeetMaintenanceService>(get<QZSocketClient>(i),

@@ -280,3 +280,43 @@ TEST_F(SessionLaunchTests, ProfileReloadsAskedForWhileOneRunsShareItsRequest) {
     ASSERT_TRUE(waitFor([&] { return done == 3; }));
     EXPECT_EQ(profileRequests(), before + 2) << "a reload after the last one ended asks again";
 }
+
+TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnTheServer) {
+    signIn(account);
+    ASSERT_TRUE(waitFor([&] { return session->state() == mirevan::QZSessionState::started; }));
+    auto service = std::make_shared<mirevan::QZUserOperationsService>(httpClient, storage, persistence, session,
+                                                                       identity, settings);
+    std::shared_ptr<mirevan::UserService> users = service;
+    auto read = [&] {
+        std::vector<std::optional<mirevan::RelationshipStatusID>> values;
+        bool finished = false;
+        auto subscription = users->myRelationshipStatus() |
+                            platform::sink([&](std::optional<mirevan::RelationshipStatusID> status) { values.push_back(status); },
+                                           [&](const auto& completion) { finished = !completion.isFailure(); });
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(values.size(), 1u);
+        return values.empty() ? std::nullopt : values.front();
+    };
+    auto change = [&](const std::string& wire) {
+        std::optional<bool> succeeded;
+        int values = 0;
+        auto subscription = users->setRelationshipStatus({wire}) |
+                            platform::sink([&](platform::Void) { ++values; },
+                                           [&](const auto& completion) { succeeded = !completion.isFailure(); });
+        EXPECT_TRUE(waitFor([&] { return succeeded.has_value(); }));
+        EXPECT_EQ(values, 0);
+        return succeeded.value_or(false);
+    };
+
+    EXPECT_EQ(read(), mirevan::RelationshipStatusID{"friend"}) << "as the profile the session loaded says";
+
+    settings->setIsRelationshipStatusChangedOnce(false);
+    ASSERT_TRUE(change("mentor"));
+    EXPECT_TRUE(settings->isRelationshipStatusChangedOnce());
+    const auto requests = server.receivedRequests();
+    const auto patch = std::find_if(requests.rbegin(), requests.rend(), [](const mirevan::backend::Request& request) {
+        return request.method == "PATCH" && request.path.ends_with("/profile");
+    });
+    ASSERT_NE(patch, requests.rend());
+    EXPECT_EQ(nlohmann::json::parse(patch->body), nlohmann::json({{"relationship_status", "mentor"}}));
+}
