@@ -42,7 +42,7 @@ protected:
                 // The answer is not what this test looks at.
             }
         }(client);
-        run(std::move(answered));
+        [[maybe_unused]] auto ended = run(std::move(answered));
     }
 
     // Ends the session as a logout does: the user id goes, the coordinator finishes.
