@@ -18,7 +18,7 @@ namespace {
 class DevMenuTests : public ::testing::Test {
 protected:
     void shake() {
-        platform::NotificationCenter::defaultCenter().post(AppWindowsManager::deviceDidShakeNotification);
+        platform::NotificationCenter::defaultCenter().post(AppRootWindow::deviceDidShakeNotification);
         platform::RunLoop::main()->runUntilIdle();
     }
     // A screen with a developer menu whose title names it.

@@ -1,6 +1,7 @@
 #include <Mirevan/GeneralEntities/MainScene/MainSceneCoordinator.h>
 #include <Mirevan/GeneralEntities/Session/SessionDaemonsHolder.h>
 #include <Mirevan/Services/APNs/APNServiceHandler.h>
+#include <Mirevan/GeneralEntities/Session/SessionDaemonsHolder.h>
 #include <Mirevan/Services/APNs/APNServiceSubscriber.h>
 #include <Mirevan/Tests/SessionLaunchFixture.h>
 

@@ -65,12 +65,14 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
-// Spawns `arguments` with `environment`, stdout to `output` and the pipe's write end at `markFd`.
+// Spawns `arguments` with `environment`, stdout and stderr to `output` and the pipe's write end at
+// `markFd` (which may be stderr).
 pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int output, int pipeWrite,
             int markFd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeWrite, markFd);
     pid_t pid = -1;
     auto argv = pointers(arguments);

@@ -26,7 +26,7 @@ std::shared_ptr<DevMenuController> DevMenuController::make(Presenter present, st
     auto controller = std::make_shared<DevMenuController>(std::move(present), std::move(isAvailable));
     std::weak_ptr<DevMenuController> weak = controller;
     controller->shakes_ = platform::NotificationCenter::defaultCenter().addObserver(
-        AppWindowsManager::deviceDidShakeNotification, nullptr, [weak](const platform::Notification&) {
+        AppRootWindow::deviceDidShakeNotification, nullptr, [weak](const platform::Notification&) {
             platform::DispatchQueue::main()->async(weak, &DevMenuController::showMenu);
         });
     return controller;
