@@ -251,10 +251,9 @@ void bindServices(QZObjectInjector& injector) {
         return std::make_shared<AppEventsService>(get<QZSocketClient>(i));
     });
     bind<QZUserOperationsService>(injector, [](QZObjectInjector& i) {
-        return std::make_shared<QZUserOperationsService>(get<QZHTTPClient>(i), get<QZEntityStorageService>(i),
-                                                         get<QZPersistenceService>(i),
-                                                         get<QZSessionService>(i), get<QZIdentityService>(i),
-                                                         get<QZSettingsService>(i));
+        return std::make_shared<QZUserOperationsService>(
+            get<QZHTTPClient>(i), get<QZEntityStorageService>(i), get<QZPersistenceService>(i),
+            get<QZSessionService>(i), get<QZIdentityService>(i), get<QZSettingsService>(i));
     });
     bind<FirstMeetMaintenanceService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<FirstMeetMaintenanceService>(get<QZSocketClient>(i),

@@ -44,7 +44,8 @@ private:
 // What the library service would do: a mission in progress asks, and the test answers for the user.
 class Library final : public LeavingMissionConfirming {
 public:
-    void confirmLeavingMission(const std::shared_ptr<UIViewController>&, std::function<void()> proceed) override {
+    void confirmLeavingMission(const std::shared_ptr<UIViewController>&,
+                               std::function<void()> proceed) override {
         if (missionInProgress)
             pendingEnd = std::move(proceed);
         else

@@ -1,6 +1,6 @@
 #include <Mirevan/GeneralEntities/MainScene/MainSceneCoordinator.h>
-#include <Mirevan/Services/APNs/APNServiceHandler.h>
 #include <Mirevan/GeneralEntities/Session/SessionDaemonsHolder.h>
+#include <Mirevan/Services/APNs/APNServiceHandler.h>
 #include <Mirevan/Services/APNs/APNServiceSubscriber.h>
 #include <Mirevan/Tests/SessionLaunchFixture.h>
 
@@ -284,15 +284,17 @@ TEST_F(SessionLaunchTests, ProfileReloadsAskedForWhileOneRunsShareItsRequest) {
 TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnTheServer) {
     signIn(account);
     ASSERT_TRUE(waitFor([&] { return session->state() == mirevan::QZSessionState::started; }));
-    auto service = std::make_shared<mirevan::QZUserOperationsService>(httpClient, storage, persistence, session,
-                                                                       identity, settings);
+    auto service = std::make_shared<mirevan::QZUserOperationsService>(httpClient, storage, persistence,
+                                                                      session, identity, settings);
     std::shared_ptr<mirevan::UserService> users = service;
     auto read = [&] {
         std::vector<std::optional<mirevan::RelationshipStatusID>> values;
         bool finished = false;
-        auto subscription = users->myRelationshipStatus() |
-                            platform::sink([&](std::optional<mirevan::RelationshipStatusID> status) { values.push_back(status); },
-                                           [&](const auto& completion) { finished = !completion.isFailure(); });
+        auto subscription =
+            users->myRelationshipStatus() |
+            platform::sink(
+                [&](std::optional<mirevan::RelationshipStatusID> status) { values.push_back(status); },
+                [&](const auto& completion) { finished = !completion.isFailure(); });
         EXPECT_TRUE(finished);
         EXPECT_EQ(values.size(), 1u);
         return values.empty() ? std::nullopt : values.front();
@@ -300,9 +302,10 @@ TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnT
     auto change = [&](const std::string& wire) {
         std::optional<bool> succeeded;
         int values = 0;
-        auto subscription = users->setRelationshipStatus({wire}) |
-                            platform::sink([&](platform::Void) { ++values; },
-                                           [&](const auto& completion) { succeeded = !completion.isFailure(); });
+        auto subscription =
+            users->setRelationshipStatus({wire}) |
+            platform::sink([&](platform::Void) { ++values; },
+                           [&](const auto& completion) { succeeded = !completion.isFailure(); });
         EXPECT_TRUE(waitFor([&] { return succeeded.has_value(); }));
         EXPECT_EQ(values, 0);
         return succeeded.value_or(false);
@@ -314,9 +317,10 @@ TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnT
     ASSERT_TRUE(change("mentor"));
     EXPECT_TRUE(settings->isRelationshipStatusChangedOnce());
     const auto requests = server.receivedRequests();
-    const auto patch = std::find_if(requests.rbegin(), requests.rend(), [](const mirevan::backend::Request& request) {
-        return request.method == "PATCH" && request.path.ends_with("/profile");
-    });
+    const auto patch =
+        std::find_if(requests.rbegin(), requests.rend(), [](const mirevan::backend::Request& request) {
+            return request.method == "PATCH" && request.path.ends_with("/profile");
+        });
     ASSERT_NE(patch, requests.rend());
     EXPECT_EQ(nlohmann::json::parse(patch->body), nlohmann::json({{"relationship_status", "mentor"}}));
 }

@@ -67,8 +67,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 // Spawns `arguments` with `environment`, stdout and stderr to `output` and the pipe's write end at
 // `markFd` (which may be stderr).
-pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int output, int pipeWrite,
-            int markFd) {
+pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int output,
+            int pipeWrite, int markFd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
@@ -92,7 +92,8 @@ void stop(pid_t pid) {
 // The backend and the prepared sandbox of tools/run's launch step, for as long as it lives.
 class LocalBackend {
 public:
-    LocalBackend() : folder_(fs::temp_directory_path() / ("mirevan-launch-bench-" + std::to_string(::getpid()))) {
+    LocalBackend()
+        : folder_(fs::temp_directory_path() / ("mirevan-launch-bench-" + std::to_string(::getpid()))) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         int pipeFds[2];
@@ -110,15 +111,18 @@ public:
             const std::string prefix = "  export ";
             if (line->rfind(prefix, 0) == 0) {
                 auto assignment = line->substr(prefix.size());
-                environment_[assignment.substr(0, assignment.find('='))] = assignment.substr(assignment.find('=') + 1);
+                environment_[assignment.substr(0, assignment.find('='))] =
+                    assignment.substr(assignment.find('=') + 1);
             }
             // After the exports it names the program to run: the last line before it waits.
-            else if (!environment_.empty() && line->rfind("  ", 0) == 0) break;
+            else if (!environment_.empty() && line->rfind("  ", 0) == 0)
+                break;
         }
         readyPipe_ = pipeFds[0];
         if (environment_.count("MIREVAN_HOME") == 0) {
             stop(pid_);
-            throw std::runtime_error("the launch step did not get ready; see " + (folder_ / "run.log").string());
+            throw std::runtime_error("the launch step did not get ready; see " +
+                                     (folder_ / "run.log").string());
         }
         environment_["SDL_VIDEODRIVER"] = "offscreen";
         environment_["MIREVAN_SCREENS"] = (folder_ / "screens").string();

@@ -22,7 +22,8 @@ const std::shared_ptr<DevMenuController>& DevMenuController::shared() {
     return *controller;
 }
 
-std::shared_ptr<DevMenuController> DevMenuController::make(Presenter present, std::function<bool()> isAvailable) {
+std::shared_ptr<DevMenuController> DevMenuController::make(Presenter present,
+                                                           std::function<bool()> isAvailable) {
     auto controller = std::make_shared<DevMenuController>(std::move(present), std::move(isAvailable));
     std::weak_ptr<DevMenuController> weak = controller;
     controller->shakes_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -77,10 +78,10 @@ struct DevMenuHost {
 
 platform::ui::Modifier devMenu(DevMenuController::MenuFactory menuFactory,
                                std::shared_ptr<DevMenuController> controller) {
-    return platform::ui::Modifier(
-        [menuFactory = std::move(menuFactory), controller = std::move(controller)](platform::ui::AnyView content) {
-            return platform::ui::AnyView(DevMenuHost(std::move(content), menuFactory, controller));
-        });
+    return platform::ui::Modifier([menuFactory = std::move(menuFactory),
+                                   controller = std::move(controller)](platform::ui::AnyView content) {
+        return platform::ui::AnyView(DevMenuHost(std::move(content), menuFactory, controller));
+    });
 }
 
 }  // namespace mirevan

@@ -11,7 +11,8 @@ namespace mirevan {
 using platform::ui::UIViewController;
 
 const std::shared_ptr<QZRouter>& QZRouter::shared() {
-    static const auto* router = new std::shared_ptr<QZRouter>(std::make_shared<QZRouter>(AppWindowsManager::shared()));
+    static const auto* router =
+        new std::shared_ptr<QZRouter>(std::make_shared<QZRouter>(AppWindowsManager::shared()));
     return *router;
 }
 
@@ -21,7 +22,8 @@ std::shared_ptr<UIViewController> QZRouter::rootViewController() const {
     return platform::ui::rootViewController(*windows_->getWindow(AppWindowType::root));
 }
 
-void QZRouter::showDeleteAccountFrom(const std::shared_ptr<platform::ui::UINavigationController>& navigation) {
+void QZRouter::showDeleteAccountFrom(
+    const std::shared_ptr<platform::ui::UINavigationController>& navigation) {
     if (!screenFactory) return;
     auto screen = screenFactory->deleteAccountScreen();
     if (navigation) {
@@ -68,8 +70,8 @@ platform::SignalProducer<platform::Void, platform::Never> QZRouter::confirmLeavi
     using Producer = platform::SignalProducer<platform::Void, platform::Never>;
     auto asker = from ? from : rootViewController();
     if (!screenFactory || !asker || !libraryService) return Producer::empty();
-    return Producer([library = *libraryService, asker](platform::Observer<platform::Void, platform::Never> observer,
-                                                       platform::Lifetime) {
+    return Producer([library = *libraryService, asker](
+                        platform::Observer<platform::Void, platform::Never> observer, platform::Lifetime) {
         auto service = library.lock();
         if (!service) return;
         service->confirmLeavingMission(asker, [observer] { observer.sendCompleted(); });

@@ -56,10 +56,11 @@ struct SessionCoordinatorBody {
                overlay(overlayView) | onAppear([model] {
                    if (!model->isStarted()) model->start();
                }) |
-               devMenu([weak = std::weak_ptr<SessionCoordinator>(model)]() -> std::shared_ptr<UIViewController> {
-                   auto session = weak.lock();
-                   return session ? session->elementsFactory()->makeSessionDevSettingsScreen() : nullptr;
-               });
+               devMenu(
+                   [weak = std::weak_ptr<SessionCoordinator>(model)]() -> std::shared_ptr<UIViewController> {
+                       auto session = weak.lock();
+                       return session ? session->elementsFactory()->makeSessionDevSettingsScreen() : nullptr;
+                   });
     }
 };
 

@@ -188,7 +188,8 @@ platform::AnyPublisher<platform::Void, platform::ErrorObject> QZUserOperationsSe
             });
         });
     // Only how it ended matters: the stored profile is the entity store's business.
-    return platform::eraseToAnyPublisher(std::move(answer) | platform::filter([](const platform::Void&) { return false; }));
+    return platform::eraseToAnyPublisher(std::move(answer) |
+                                         platform::filter([](const platform::Void&) { return false; }));
 }
 
 }  // namespace mirevan

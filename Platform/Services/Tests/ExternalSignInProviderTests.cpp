@@ -17,7 +17,8 @@ TEST(ExternalSignInProviderTests, ItsRedirectEndsTheWaitingSignInAndNothingElseI
     for (const auto& c : {
              Case{"com.example.signin:/oauth?code=4%2F0Ab&state=s", true, "4/0Ab", std::nullopt},
              Case{"COM.Example.SignIn:/oauth?code=c1", true, "c1", std::nullopt},
-             Case{"com.example.signin:/oauth?error=access_denied&code=c2", true, std::nullopt, "access_denied"},
+             Case{"com.example.signin:/oauth?error=access_denied&code=c2", true, std::nullopt,
+                  "access_denied"},
              Case{"com.example.signin:/oauth", true, std::nullopt, "no answer"},
              Case{"mirevan://login?code=c3", false, std::nullopt, std::nullopt},
              Case{"https://com.example.signin/oauth?code=c4", false, std::nullopt, std::nullopt},
@@ -44,7 +45,8 @@ TEST(ExternalSignInProviderTests, ItsRedirectEndsTheWaitingSignInAndNothingElseI
 TEST(ExternalSignInProviderTests, ANewSignInCancelsTheOneStillWaiting) {
     ExternalSignInProvider provider("com.example.signin");
     std::vector<std::string> ends;
-    provider.signIn([&](auto outcome) { ends.push_back("first " + outcome.error.value_or(outcome.code.value_or(""))); });
+    provider.signIn(
+        [&](auto outcome) { ends.push_back("first " + outcome.error.value_or(outcome.code.value_or(""))); });
     provider.signIn([&](auto outcome) { ends.push_back("second " + outcome.code.value_or("")); });
     provider.handle(*URL::parse("com.example.signin:/oauth?code=c"));
     EXPECT_EQ(ends, (std::vector<std::string>{"first cancelled", "second c"}));

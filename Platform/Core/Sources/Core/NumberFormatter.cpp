@@ -10,10 +10,10 @@ struct NumberFormatter::Impl {
     std::unique_ptr<icu::NumberFormat> format;
 };
 
-NumberFormatter::NumberFormatter(Locale locale) : locale_(std::move(locale)), impl_(std::make_unique<Impl>()) {
+NumberFormatter::NumberFormatter(Locale locale)
+    : locale_(std::move(locale)), impl_(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
-    impl_->format.reset(
-        icu::NumberFormat::createInstance(icu_support::toIcu(locale_), UNUM_DECIMAL, status));
+    impl_->format.reset(icu::NumberFormat::createInstance(icu_support::toIcu(locale_), UNUM_DECIMAL, status));
     if (U_FAILURE(status)) {
         // An identifier ICU cannot place still formats, in the root locale's way.
         status = U_ZERO_ERROR;
