@@ -29,7 +29,6 @@
 #include <Analytics/Analytics.h>
 #include <Analytics/AttributionService.h>
 #include <CommonAssets/L10n.h>
-#include <Core/Locale.h>
 #include <Experiments/ExperimentsService.h>
 #include <KeyValueStorage/DevConfiguration.h>
 #include <Logger/Logger.h>
@@ -167,8 +166,7 @@ void AppComponent::configureLanguage() {
     if (experiments->isEnabled(ExperimentsService::ExperimentFeature::localization)) {
         language->setLanguage(language->currentLanguage());
     } else {
-        const auto region = platform::Locale::current().regionCode();
-        L10n::update(platform::Locale(region ? "en_" + *region : "en"));
+        L10n::update(L10n::baseLocale());
     }
     // Japanese stays only while the switch experiment allows it, checked again for every user.
     languageSwitchSubscription_ =

@@ -37,6 +37,13 @@ namespace {
 constexpr const char* kCacheLifetimeKey = "backend_experiments_config_cache_ttl";
 constexpr double kDefaultCacheLifetime = 28'800;
 
+// The identity's token while it still holds `userId`; none once another user (or nobody) is there.
+platform::Task<std::optional<std::string>> tokenWhileSignedIn(std::shared_ptr<QZIdentityService> identity,
+                                                              std::string userId) {
+    if (identity->userId() != userId) co_return std::nullopt;
+    co_return identity->authToken();
+}
+
 }  // namespace
 
 SessionComponent::SessionComponent(std::shared_ptr<AppCoordinatorComponent> parent,
@@ -59,13 +66,10 @@ std::shared_ptr<ApiClientProtocol> SessionComponent::apiClient() const {
         // Both closures outlive a logout: the client is still held by whatever was built from this
         // session. They act only while the identity service still holds this session's user, so an
         // old session's request neither signs as the next user nor logs the next user out on 401.
-        UserAuthIdentity identity{
-            userInfo_.userId,
-            [identityService = app->identityService(),
-             userId = userInfo_.userId]() -> platform::Task<std::optional<std::string>> {
-                if (identityService->userId() != userId) co_return std::nullopt;
-                co_return identityService->authToken();
-            }};
+        UserAuthIdentity identity{userInfo_.userId,
+                                  [identityService = app->identityService(), userId = userInfo_.userId] {
+                                      return tokenWhileSignedIn(identityService, userId);
+                                  }};
         auto logout = [identityService = app->identityService(), sessionService = app->sessionService(),
                        userId = userInfo_.userId] {
             if (identityService->userId() == userId) sessionService->innerLogout();

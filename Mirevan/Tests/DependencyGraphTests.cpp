@@ -42,7 +42,8 @@ protected:
                 // The answer is not what this test looks at.
             }
         }(client);
-        [[maybe_unused]] auto ended = run(std::move(answered));
+        auto finished = run(std::move(answered));
+        EXPECT_TRUE(finished.isDone());
     }
 
     // Ends the session as a logout does: the user id goes, the coordinator finishes.
