@@ -505,6 +505,10 @@ void Painter::drawShadow(const Path& path, const Shadow& shadow) {
 }
 
 void Painter::blurBehind(const Path& path, double radius, std::optional<Color> tint) {
+    if (radius <= 0) {
+        if (tint) fill(path, *tint);
+        return;
+    }
     cairo_t* cr = impl_->cr;
     // What lies behind is on the current group's surface (the target itself outside layers).
     cairo_surface_t* behind = cairo_get_group_target(cr);
