@@ -1,6 +1,9 @@
 #include <MirevanUIKit/AppearanceModifiers.h>
 
+#include <MirevanUIKit/AppStateController.h>
+
 #include <Logger/Logger.h>
+#include <UI/StateObject.h>
 #include <UI/Environment.h>
 #include <UI/State.h>
 
@@ -108,6 +111,28 @@ ui::Modifier backgroundWithSize(std::function<ui::AnyView(gfx::Size)> make) {
 ui::Modifier frame(std::optional<gfx::Size> size) {
     if (!size) return ui::frame(std::nullopt, std::nullopt);
     return ui::frame(size->width, size->height);
+}
+
+namespace {
+struct ViewActiveModifier {
+    ui::AnyView content;
+    std::function<void(bool)> observer;
+    ui::StateObject<AppStateController> appState{[] { return AppStateController::make(); }};
+    ui::State<bool> isViewVisible{false};
+
+    ui::AnyView body() const {
+        bool active = isViewVisible.get() && appState->appState() == AppState::active;
+        return content | ui::onAppear([visible = isViewVisible] { visible.set(true); }) |
+               ui::onDisappear([visible = isViewVisible] { visible.set(false); }) |
+               ui::onChange<bool>(active, [observer = observer](const bool&, const bool& now) { observer(now); });
+    }
+};
+}  // namespace
+
+ui::Modifier onActiveChange(std::function<void(bool)> observer) {
+    return ui::Modifier([observer = std::move(observer)](ui::AnyView content) {
+        return ui::AnyView(ViewActiveModifier{std::move(content), observer});
+    });
 }
 
 ui::Modifier noHapticEvent() { return hapticEvent(HapticEvent{}); }

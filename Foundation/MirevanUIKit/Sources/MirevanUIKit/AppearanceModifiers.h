@@ -71,6 +71,10 @@ platform::ui::Modifier backgroundWithSize(std::function<platform::ui::AnyView(pl
 // Framed to the size, centred; none leaves the layout as it is.
 platform::ui::Modifier frame(std::optional<platform::gfx::Size> size);
 
+// Tells `observer` whether the view is both on screen and in an active application (not the
+// initial value: first true once it has appeared while the application is active).
+platform::ui::Modifier onActiveChange(std::function<void(bool)> observer);
+
 // An empty haptic event for the subtree: the kit's buttons play nothing.
 platform::ui::Modifier noHapticEvent();
 
