@@ -21,7 +21,8 @@ TEST(AppStateControllerTests, FollowsTheLifecycleOnTheMainQueue) {
     platform::NotificationCenter center;
     auto controller = AppStateController::make(center);
     std::vector<AppState> seen;
-    auto subscription = controller->appStatePublisher() | platform::sink([&](AppState s) { seen.push_back(s); });
+    auto subscription =
+        controller->appStatePublisher() | platform::sink([&](AppState s) { seen.push_back(s); });
     center.post(ui::UIApplicationWillResignActiveNotification);
     center.post(ui::UIApplicationDidEnterBackgroundNotification);
     center.post(ui::UIApplicationDidEnterBackgroundNotification);
@@ -41,7 +42,8 @@ TEST(KeyboardPublisherTests, NotificationsBecomeFramesAndHeights) {
     std::vector<double> heights;
     std::vector<KeyboardPublishers::AnimationInfo> shown;
     auto h = KeyboardPublishers::height() | platform::sink([&](double v) { heights.push_back(v); });
-    auto s = KeyboardPublishers::willShow() | platform::sink([&](const KeyboardPublishers::AnimationInfo& i) { shown.push_back(i); });
+    auto s = KeyboardPublishers::willShow() |
+             platform::sink([&](const KeyboardPublishers::AnimationInfo& i) { shown.push_back(i); });
     ui::Window window;
     ui::Keyboard keyboard(window);
     keyboard.show();
@@ -52,7 +54,8 @@ TEST(KeyboardPublisherTests, NotificationsBecomeFramesAndHeights) {
     keyboard.hide();
     EXPECT_EQ(heights, (std::vector<double>{ui::Keyboard::kDefaultHeight, 0}));
 
-    platform::Notification odd{"UIKeyboardWillShowNotification", nullptr, {{"UIKeyboardFrameEndUserInfoKey", 12}}};
+    platform::Notification odd{
+        "UIKeyboardWillShowNotification", nullptr, {{"UIKeyboardFrameEndUserInfoKey", 12}}};
     KeyboardPublishers::AnimationInfo info(odd);
     EXPECT_EQ(info.endFrame, platform::gfx::Rect{});
     EXPECT_EQ(KeyboardPublishers::keyboardHeight(odd), 0);

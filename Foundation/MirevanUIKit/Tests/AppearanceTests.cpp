@@ -5,9 +5,9 @@
 #include <MirevanUIKit/SpinnerView.h>
 #include <MirevanUIKit/StyleModifiers.h>
 
+#include <Logger/Logger.h>
 #include <LoggerTesting/RecordingLogHandler.h>
 #include <Reactive/Published.h>
-#include <Logger/Logger.h>
 #include <UI/Kit/UIApplication.h>
 
 namespace mirevan {
@@ -27,8 +27,9 @@ struct Presenter {
     ui::AnyView body() const {
         ui::AnyView sheet;
         if (screen->isPresented)
-            sheet = ui::Color::white() | ui::frame(100, 100) | onFirstAppear(setUp) | windowPresentationHaptics() |
-                    traceLifecycle("Sheet", screen->isShown) | onActiveChange(activity);
+            sheet = ui::Color::white() | ui::frame(100, 100) | onFirstAppear(setUp) |
+                    windowPresentationHaptics() | traceLifecycle("Sheet", screen->isShown) |
+                    onActiveChange(activity);
         return ui::ZStack(ui::Alignment::center(), {ui::Color::black(), sheet});
     }
 };
@@ -77,7 +78,8 @@ TEST(SpinnerTests, LineWidthsFollowTheSize) {
     struct Case {
         double side, declarative, objectLayer;
     };
-    for (auto c : {Case{12, 2, 1.2}, Case{14, 3, 1.7}, Case{20, 3, 3}, Case{24, 3, 3}, Case{34, 4, 4}, Case{48, 4, 4}}) {
+    for (auto c : {Case{12, 2, 1.2}, Case{14, 3, 1.7}, Case{20, 3, 3}, Case{24, 3, 3}, Case{34, 4, 4},
+                   Case{48, 4, 4}}) {
         EXPECT_EQ(Spinner::lineWidth(gfx::Size{c.side, c.side}), c.declarative) << c.side;
         EXPECT_EQ(SpinnerView::lineWidth(c.side), c.objectLayer) << c.side;
     }

@@ -21,11 +21,11 @@ std::shared_ptr<AppStateController> AppStateController::make(platform::Notificat
             break;
     }
     auto observe = [&](const char* name, AppState value) {
-        return center.addObserver(name, nullptr,
-                                  [weak = controller->weak_from_this(), value](const platform::Notification&) {
-                                      platform::DispatchQueue::main()->async(
-                                          weak, [value](AppStateController& self) { self.received(value); });
-                                  });
+        return center.addObserver(
+            name, nullptr, [weak = controller->weak_from_this(), value](const platform::Notification&) {
+                platform::DispatchQueue::main()->async(
+                    weak, [value](AppStateController& self) { self.received(value); });
+            });
     };
     controller->active_ = observe(ui::UIApplicationDidBecomeActiveNotification, AppState::active);
     controller->inactive_ = observe(ui::UIApplicationWillResignActiveNotification, AppState::inactive);

@@ -3,9 +3,9 @@
 #include <MirevanUIKit/AppStateController.h>
 
 #include <Logger/Logger.h>
-#include <UI/StateObject.h>
 #include <UI/Environment.h>
 #include <UI/State.h>
+#include <UI/StateObject.h>
 
 namespace mirevan {
 
@@ -48,8 +48,8 @@ struct WindowPresentationHaptics {
 };
 
 void trace(const std::string& message) {
-    Logger::shared().log(LogLevelFlag::trace, LogMessage(message), LogCategoryFlag::navigation, "View+Logging",
-                         "traceLifecycle(name:isShown:)", __LINE__);
+    Logger::shared().log(LogLevelFlag::trace, LogMessage(message), LogCategoryFlag::navigation,
+                         "View+Logging", "traceLifecycle(name:isShown:)", __LINE__);
 }
 
 }  // namespace
@@ -77,8 +77,8 @@ ui::Modifier traceLifecycle(std::string name, bool isShown) {
 
 ui::Modifier measureSize(std::function<void(const std::optional<gfx::Size>&)> perform,
                          std::optional<ui::Binding<std::optional<gfx::Size>>> binding) {
-    return measureGeometry<gfx::Size>([](const ui::GeometryProxy& proxy) { return proxy.size; }, std::move(binding),
-                                      std::move(perform));
+    return measureGeometry<gfx::Size>([](const ui::GeometryProxy& proxy) { return proxy.size; },
+                                      std::move(binding), std::move(perform));
 }
 
 namespace {
@@ -124,7 +124,8 @@ struct ViewActiveModifier {
         bool active = isViewVisible.get() && appState->appState() == AppState::active;
         return content | ui::onAppear([visible = isViewVisible] { visible.set(true); }) |
                ui::onDisappear([visible = isViewVisible] { visible.set(false); }) |
-               ui::onChange<bool>(active, [observer = observer](const bool&, const bool& now) { observer(now); });
+               ui::onChange<bool>(active,
+                                  [observer = observer](const bool&, const bool& now) { observer(now); });
     }
 };
 }  // namespace
@@ -135,6 +136,8 @@ ui::Modifier onActiveChange(std::function<void(bool)> observer) {
     });
 }
 
-ui::Modifier noHapticEvent() { return hapticEvent(HapticEvent{}); }
+ui::Modifier noHapticEvent() {
+    return hapticEvent(HapticEvent{});
+}
 
 }  // namespace mirevan

@@ -30,7 +30,8 @@ platform::AnyPublisher<T, platform::Never> relay(std::initializer_list<const cha
     auto* r = new Relay;  // lives as long as the process, like the default centre it observes
     for (const char* name : names)
         r->observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, nullptr, [subject = r->subject, map](const platform::Notification& n) { subject.send(map(n)); }));
+            name, nullptr,
+            [subject = r->subject, map](const platform::Notification& n) { subject.send(map(n)); }));
     return platform::AnyPublisher<T, platform::Never>(r->subject);
 }
 
@@ -67,10 +68,11 @@ platform::AnyPublisher<AnimationInfo, platform::Never> didHide() {
     return publisher;
 }
 platform::AnyPublisher<double, platform::Never> height() {
-    static auto publisher = relay<double>(
-        {ui::kKeyboardWillShowNotification, ui::kKeyboardWillHideNotification}, [](const platform::Notification& n) {
-            return n.name == ui::kKeyboardWillHideNotification ? 0.0 : keyboardHeight(n);
-        });
+    static auto publisher =
+        relay<double>({ui::kKeyboardWillShowNotification, ui::kKeyboardWillHideNotification},
+                      [](const platform::Notification& n) {
+                          return n.name == ui::kKeyboardWillHideNotification ? 0.0 : keyboardHeight(n);
+                      });
     return publisher;
 }
 

@@ -10,9 +10,13 @@ LayoutType layoutType(platform::gfx::Size size) {
     return LayoutType::compact;
 }
 
-LayoutType layoutType(const platform::ui::UIScreen& screen) { return layoutType(screen.bounds().size); }
+LayoutType layoutType(const platform::ui::UIScreen& screen) {
+    return layoutType(screen.bounds().size);
+}
 
-platform::ui::Modifier layoutType(LayoutType type) { return platform::ui::environment<LayoutTypeKey>(type); }
+platform::ui::Modifier layoutType(LayoutType type) {
+    return platform::ui::environment<LayoutTypeKey>(type);
+}
 
 namespace {
 struct Device {
@@ -30,7 +34,9 @@ constexpr std::array<Device, 6> kDevices{{
 }};
 }  // namespace
 
-std::string_view rawValue(PreviewDeviceType device) { return kDevices[std::size_t(device)].rawValue; }
+std::string_view rawValue(PreviewDeviceType device) {
+    return kDevices[std::size_t(device)].rawValue;
+}
 
 std::optional<PreviewDeviceType> previewDeviceType(std::string_view text) {
     for (const auto& d : kDevices)
@@ -38,6 +44,8 @@ std::optional<PreviewDeviceType> previewDeviceType(std::string_view text) {
     return std::nullopt;
 }
 
-platform::gfx::Size previewSize(PreviewDeviceType device) { return kDevices[std::size_t(device)].size; }
+platform::gfx::Size previewSize(PreviewDeviceType device) {
+    return kDevices[std::size_t(device)].size;
+}
 
 }  // namespace mirevan

@@ -17,7 +17,8 @@ public:
     static constexpr double kTurnDuration = 0.5;
 
     // The ring is `backingColor`, or `color` at 10 % without one.
-    explicit SpinnerView(platform::gfx::Color color, std::optional<platform::gfx::Color> backingColor = std::nullopt);
+    explicit SpinnerView(platform::gfx::Color color,
+                         std::optional<platform::gfx::Color> backingColor = std::nullopt);
     explicit SpinnerView(Spinner::Style style);
 
     void startAnimating();

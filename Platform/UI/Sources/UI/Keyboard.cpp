@@ -44,9 +44,10 @@ void Keyboard::post(KeyboardNotification::Kind kind, gfx::Rect begin, gfx::Rect 
     for (auto& [token, observer] : observers)
         observer({kind, begin, end, kAnimationDuration, kAnimationCurve});
     // Also on the default centre, for code that follows the keyboard by notification name.
-    static constexpr const char* names[] = {kKeyboardWillShowNotification,       kKeyboardDidShowNotification,
-                                            kKeyboardWillHideNotification,       kKeyboardDidHideNotification,
-                                            kKeyboardWillChangeFrameNotification, kKeyboardDidChangeFrameNotification};
+    static constexpr const char* names[] = {
+        kKeyboardWillShowNotification,        kKeyboardDidShowNotification,
+        kKeyboardWillHideNotification,        kKeyboardDidHideNotification,
+        kKeyboardWillChangeFrameNotification, kKeyboardDidChangeFrameNotification};
     NotificationCenter::defaultCenter().post(names[int(kind)], &window_,
                                              {{kKeyboardFrameBeginUserInfoKey, begin},
                                               {kKeyboardFrameEndUserInfoKey, end},
