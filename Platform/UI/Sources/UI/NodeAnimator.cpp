@@ -234,7 +234,8 @@ void NodeAnimator::viewInserted(Element& element, const Transition& transition) 
     s.transition = transition;
     // A view that is there from the start, or appears without animation, does not transition in.
     if (!transaction_ || update_ <= 1) return;
-    std::optional<Animation> a = transaction_->disablesAnimations ? std::nullopt : transition.ownAnimation();
+    std::optional<Animation> a =
+        transaction_->disablesAnimations ? std::nullopt : transition.ownInsertionAnimation();
     if (!a) a = animationFor(element);
     if (a) s.insertion = Track{*a, now(), {}, transaction_->completions};
 }
@@ -246,7 +247,8 @@ void NodeAnimator::updateTransition(Element& element, const Transition& transiti
 void NodeAnimator::viewRemoved(Element& element, const Transition& transition) {
     State& s = state(element);
     if (!transaction_ || !s.lastNode || !element.parent()) return;
-    std::optional<Animation> a = transaction_->disablesAnimations ? std::nullopt : transition.ownAnimation();
+    std::optional<Animation> a =
+        transaction_->disablesAnimations ? std::nullopt : transition.ownRemovalAnimation();
     if (!a) a = animationFor(element);
     if (!a) return;
     auto r = std::make_shared<Removed>(Removed{element.parent()->weak_from_this(), s.lastNode, s.lastLook,
