@@ -1,3 +1,4 @@
+#include <MirevanUIKit/Geometry.h>
 #include <MirevanUIKit/TransitionAnimation.h>
 
 #include <Reactive/ObservableObject.h>
@@ -40,8 +41,8 @@ protected:
 };
 
 // The popup card's entrance: opaque within 0.3 s while it rises 35 points over 0.6 s.
-const TransitionAnimationConfig kFadeAndRise = TransitionAnimationConfig::opacity(0, 1, kitCurve(0.3))
-                                                   .withOffset({0, 35}, {0, 0}, kitCurve(0.6));
+const TransitionAnimationConfig kFadeAndRise = TransitionAnimationConfig::opacity(0, 1, snappyEaseOut(0.3))
+                                                   .withOffset({0, 35}, {0, 0}, snappyEaseOut(0.6));
 
 TEST_F(TransitionAnimationTests, StepsIssuedTogetherKeepTheirOwnTiming) {
     ui::ViewHost host(window, square() | transitionAnimation(kFadeAndRise));
@@ -73,7 +74,7 @@ TEST_F(TransitionAnimationTests, AnInactiveScriptHoldsItsInitialLookUntilTheFlag
 TEST_F(TransitionAnimationTests, BuildingLeavesTheReceiverAndLaterStepsWin) {
     const auto base = TransitionAnimationConfig::scaleIn();
     EXPECT_GT(base.state.scale, 0);
-    const auto chained = base.thenOpacity(0.5, kitCurve(0.3)).thenOpacity(0.2, kitCurve(0.3));
+    const auto chained = base.thenOpacity(0.5, snappyEaseOut(0.3)).thenOpacity(0.2, snappyEaseOut(0.3));
     EXPECT_EQ(base.animations.size(), 1u);
     ASSERT_EQ(chained.animations.size(), 3u);
     auto state = chained.state;

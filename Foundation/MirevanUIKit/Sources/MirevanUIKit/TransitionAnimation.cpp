@@ -111,10 +111,6 @@ Config Config::thenGlow(bool v, ui::Animation a) const {
     return thenField(*this, &ViewState::glow, v, a);
 }
 
-ui::Animation kitCurve(double duration) {
-    return ui::Animation::timingCurve(0.3, 0.9, 0.5, 1.0, duration);
-}
-
 namespace {
 
 // What a script has brought the look to, with the animation each value moved under last. Each

@@ -69,7 +69,4 @@ platform::ui::Modifier transitionAnimation(TransitionAnimationConfig config);
 // Plays the script at appearance when the flag is true and each time it turns true.
 platform::ui::Modifier transitionAnimation(TransitionAnimationConfig config, bool isActive);
 
-// The kit's recurring timing curve: control points (0.3, 0.9) and (0.5, 1.0).
-platform::ui::Animation kitCurve(double duration);
-
 }  // namespace mirevan
