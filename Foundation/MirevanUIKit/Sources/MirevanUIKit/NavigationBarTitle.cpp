@@ -1,7 +1,7 @@
 #include <MirevanUIKit/NavigationBarTitle.h>
 
 #include <MirevanUIKit/Additions/ReportWidth.h>
-#include <MirevanUIKit/TextStyle.h>
+#include <MirevanUIKit/StyleModifiers.h>
 
 #include <UI/Modifiers.h>
 #include <UI/Stacks.h>
@@ -22,12 +22,12 @@ NavigationBarTitle::NavigationBarTitle(std::string titleText, std::optional<std:
 
 ui::AnyView NavigationBarTitle::body() const {
     std::vector<ui::AnyView> rows;
-    rows.push_back(title | textStyle(FontFactory::FontType::panagram, 16, 18) |
-                   ui::foregroundColor(gfx::Color::white()) | ui::lineLimit(1) |
+    rows.push_back(title | fontStyle(FontFactory::FontType::panagram, 16, 18) |
+                   foregroundColorStyle(gfx::Color::white()) | ui::lineLimit(1) |
                    reportHeight([height = titleHeight](double h) { height.set(h); }));
     if (subtitle)
-        rows.push_back(*subtitle | textStyle(FontFactory::FontType::moderat, 14, 18) |
-                       ui::foregroundColor(gfx::Color::white()) |
+        rows.push_back(*subtitle | fontStyle(FontFactory::FontType::moderat, 14, 18) |
+                       foregroundColorStyle(gfx::Color::white()) |
                        ui::multilineTextAlignment(gfx::TextAlignment::center));
     const double top = titleHeight->has_value() ? 32 - **titleHeight / 2 : 32;
     return ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 4, std::move(rows))) |
