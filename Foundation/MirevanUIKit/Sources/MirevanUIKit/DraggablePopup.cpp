@@ -3,6 +3,7 @@
 #include <MirevanUIKit/Additions/ReportWidth.h>
 
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 #include <UI/Animation.h>
 #include <UI/GeometryReader.h>
 #include <UI/Gesture.h>
@@ -44,6 +45,9 @@ struct DraggablePopupViewModifier {
     std::function<void(bool)> stateDidChange;
     std::function<bool()> closeByDrag;
     PopupState state{};
+    // Lives as long as the view's identity: work posted for later does nothing once the view is gone.
+    // Only ever captured weakly.
+    ui::State<std::shared_ptr<bool>> lifetime{std::make_shared<bool>(true)};
 
     double hiddenOffset() const {
         const auto insets = *state.safeAreaInsets;
@@ -59,25 +63,27 @@ struct DraggablePopupViewModifier {
     }
 
     // Starts a show or a hide toward `target` unless the popup is off screen or there already.
-    static void updatePresentation(bool target, PopupState state, std::function<void(bool)> willChange,
-                                   std::function<void(bool)> didChange) {
-        if (!*state.isAppeared || *state.isPresented == target) return;
-        platform::DispatchQueue::main()->async([willChange, target] {
+    static void updatePresentation(bool target, ui::State<bool> isAppeared, ui::State<bool> isPresented,
+                                   ui::State<double> lastDragPosition, std::weak_ptr<bool> alive,
+                                   std::function<void(bool)> willChange, std::function<void(bool)> didChange) {
+        if (!*isAppeared || *isPresented == target) return;
+        platform::DispatchQueue::main()->async(platform::guard(alive, [willChange, target](bool&) {
             if (willChange) willChange(target);
-        });
+        }));
         const auto animation = target ? ui::Animation::easeOut(0.3) : ui::Animation::easeIn(0.3);
         ui::withAnimation(
-            animation, [&] { state.isPresented.set(target); },
-            [state, target, didChange] {
+            animation, [&] { isPresented.set(target); },
+            platform::guard(alive, [isPresented, lastDragPosition, target, didChange](bool&) {
                 // A show or hide taken over by the opposite one reports when that one ends.
-                if (*state.isPresented != target) return;
+                if (*isPresented != target) return;
                 // A popup closed by a drag comes back at its resting place, not where it was let go.
-                if (!target) state.lastDragPosition.set(0);
+                if (!target) lastDragPosition.set(0);
                 if (didChange) didChange(target);
-            });
+            }));
     }
 
-    void onDragEnded(const ui::DragGesture::Value& value) const {
+    static void onDragEnded(const ui::DragGesture::Value& value, Position position, PopupState state,
+                            const std::function<bool()>& closeByDrag) {
         const double released = clampedToEdge(value.translation.height, position);
         ui::Transaction still;
         still.disablesAnimations = true;
@@ -92,19 +98,22 @@ struct DraggablePopupViewModifier {
         auto popup = popupContent | reportHeight([height = state.contentHeight](double h) { height.set(h); }) |
                      ui::offset(0, popupOffset());
         if (!closeByDrag) return popup;
-        auto self = *this;
         auto drag = ui::DragGesture(10);
         drag.updating<std::optional<double>>(
             state.dragTranslation.binding(), std::nullopt,
             [](const ui::DragGesture::Value& v, std::optional<double>& t) { t = v.translation.height; });
-        drag.onEnded([self](const ui::DragGesture::Value& v) { self.onDragEnded(v); });
+        drag.onEnded([position = position, state = state, closeByDrag = closeByDrag](const ui::DragGesture::Value& v) {
+            onDragEnded(v, position, state, closeByDrag);
+        });
         return popup | ui::simultaneousGesture(ui::share(std::move(drag)));
     }
 
     ui::AnyView body() const {
         const auto alignment = position == Position::top ? ui::Alignment::top() : ui::Alignment::bottom();
-        auto update = [state = state, willChange = stateWillChange, didChange = stateDidChange](bool target) {
-            updatePresentation(target, state, willChange, didChange);
+        const std::weak_ptr<bool> alive = *lifetime;
+        auto update = [appeared = state.isAppeared, presented = state.isPresented, last = state.lastDragPosition,
+                       alive, willChange = stateWillChange, didChange = stateDidChange](bool target) {
+            updatePresentation(target, appeared, presented, last, alive, willChange, didChange);
         };
         return content |
                ui::background(ui::GeometryReader([insets = state.safeAreaInsets](const ui::GeometryProxy& proxy) {
@@ -114,9 +123,12 @@ struct DraggablePopupViewModifier {
                               [insets](const ui::EdgeInsets&, const ui::EdgeInsets& now) { insets.set(now); }, true);
                })) |
                ui::overlay(popup(), alignment) |
-               ui::onAppear([appeared = state.isAppeared, update, shouldPresent = shouldPresent] {
+               ui::onAppear([appeared = state.isAppeared, update, shouldPresent = shouldPresent, alive] {
                    appeared.set(true);
-                   update(shouldPresent);
+                   // On the next turn, once the content's first measurement has placed it out of view,
+                   // so it slides in from past its edge.
+                   platform::DispatchQueue::main()->async(
+                       platform::guard(alive, [update, shouldPresent](bool&) { update(shouldPresent); }));
                }) |
                ui::onDisappear([appeared = state.isAppeared] { appeared.set(false); }) |
                ui::onChange<bool>(shouldPresent, [update](const bool&, const bool& now) { update(now); });
