@@ -53,10 +53,11 @@ ui::AnyView Spinner::body() const {
                            ui::clipShape([](const gfx::Rect& r) { return Arc(-kPi / 2, kPi / 2, false).path(r); }) |
                            ui::padding(ui::EdgeSet(ui::Edge::leading), -1),
                        ui::Alignment::top()) |
-           ui::rotationEffect(rotationAngle.get()) | ui::onAppear([angle = rotationAngle] {
-               ui::withAnimation(ui::Animation::linear(kTurnDuration).repeatForever(false),
-                                 [&] { angle.set(2 * kPi); });
-           }) |
+           ui::rotationEffect(rotationAngle.get()) |
+           // The endless turn belongs to the ring alone: set inside withAnimation it would also carry
+           // every other change of that update (a button narrowing around the spinner) round forever.
+           ui::animation(ui::Animation::linear(kTurnDuration).repeatForever(false), rotationAngle.get()) |
+           ui::onAppear([angle = rotationAngle] { angle.set(2 * kPi); }) |
            ui::frame(side, side) | ui::animation(ui::Animation::defaultAnimation(), width);
 }
 
