@@ -1,6 +1,6 @@
 #include <MirevanUIKit/DraggablePopup.h>
 
-#include <MirevanUIKit/Additions/ReportWidth.h>
+#include <MirevanUIKit/AppearanceModifiers.h>
 
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
@@ -95,7 +95,9 @@ struct DraggablePopupViewModifier {
     }
 
     ui::AnyView popup() const {
-        auto popup = popupContent | reportHeight([height = state.contentHeight](double h) { height.set(h); }) |
+        auto popup = popupContent | measureSize([height = state.contentHeight](const std::optional<ui::Size>& size) {
+                         height.set(size ? size->height : 0);
+                     }) |
                      ui::offset(0, popupOffset());
         if (!closeByDrag) return popup;
         auto drag = ui::DragGesture(10);

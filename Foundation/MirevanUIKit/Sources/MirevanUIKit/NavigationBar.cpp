@@ -1,6 +1,6 @@
 #include <MirevanUIKit/NavigationBar.h>
 
-#include <MirevanUIKit/Additions/ReportWidth.h>
+#include <MirevanUIKit/AppearanceModifiers.h>
 
 #include <UI/Modifiers.h>
 #include <UI/Shapes.h>
@@ -30,7 +30,8 @@ std::vector<ui::AnyView> cells(const std::vector<ui::AnyView>& items, ui::State<
     const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
         out.push_back(items[i] | ui::padding(ui::EdgeInsets{0, kItemPadding, 0, kItemPadding}) |
-                      reportWidth([widths, count, i](double width) {
+                      measureSize([widths, count, i](const std::optional<ui::Size>& size) {
+                          const double width = size ? size->width : 0;
                           auto next = widths.get();
                           // A side whose number of items changed starts again from an empty table.
                           if (next.count != count) next = {count, {}};

@@ -1,6 +1,6 @@
 #include <MirevanUIKit/NavigationBarTitle.h>
 
-#include <MirevanUIKit/Additions/ReportWidth.h>
+#include <MirevanUIKit/AppearanceModifiers.h>
 #include <MirevanUIKit/StyleModifiers.h>
 
 #include <UI/Modifiers.h>
@@ -24,7 +24,9 @@ ui::AnyView NavigationBarTitle::body() const {
     std::vector<ui::AnyView> rows;
     rows.push_back(title | fontStyle(FontFactory::FontType::panagram, 16, 18) |
                    foregroundColorStyle(gfx::Color::white()) | ui::lineLimit(1) |
-                   reportHeight([height = titleHeight](double h) { height.set(h); }));
+                   measureSize([height = titleHeight](const std::optional<ui::Size>& size) {
+                       height.set(size ? std::optional<double>(size->height) : std::nullopt);
+                   }));
     if (subtitle)
         rows.push_back(*subtitle | fontStyle(FontFactory::FontType::moderat, 14, 18) |
                        foregroundColorStyle(gfx::Color::white()) |
