@@ -165,9 +165,9 @@ AnyView FadedEdgeMask::body() const {
                                    ui::blendMode(gfx::BlendMode::destinationOut);
                    layers = ui::ZStack(ui::Alignment::center(), {base, strip});
                }
-               return layers | ui::padding(ui::EdgeSet(edge), offset);
-           }) |
-           ui::ignoresSafeArea();
+               return layers | ui::padding(ui::EdgeSet(edge), offset) | ui::ignoresSafeArea();
+           });
+    // The reader itself keeps the safe area, so it reads the insets of the frame it masks.
 }
 
 Modifier fadedEdgeMask(ui::Edge edge, std::optional<FadedEdgeMask::Configuration> configuration) {
