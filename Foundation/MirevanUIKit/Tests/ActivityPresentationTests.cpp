@@ -23,7 +23,8 @@ struct SharingScreen {
     std::shared_ptr<ActivityPresentation> found;
     ui::Environment<ActivityPresentationEnvironmentKey> activityPresentation{};
     ui::AnyView body() const {
-        return ui::Color::gray() | ui::onAppear([found = found, action = *activityPresentation] { *found = action; });
+        return ui::Color::gray() |
+               ui::onAppear([found = found, action = *activityPresentation] { *found = action; });
     }
 };
 
@@ -125,7 +126,8 @@ TEST(ActivityOutcomeTests, ReportsMapToResultsAndErrors) {
     // An error without an activity is the platform's own; returned items are all or nothing.
     auto bare = activityOutcome(std::nullopt, false, std::nullopt, failure);
     EXPECT_EQ(std::get<std::exception_ptr>(bare), failure);
-    auto mixed = activityOutcome("save", true, std::vector<std::any>{ui::NSExtensionItem{}, std::string("x")}, nullptr);
+    auto mixed = activityOutcome("save", true, std::vector<std::any>{ui::NSExtensionItem{}, std::string("x")},
+                                 nullptr);
     EXPECT_FALSE(std::get<Result>(mixed).returnedItems);
 }
 

@@ -17,7 +17,8 @@ class AnimationTimerTests : public ::testing::Test {
 protected:
     // Every value the timer publishes, from the subscription on.
     std::vector<std::optional<double>> record(AnimationTimer& timer) {
-        subscription = timer.time() | platform::sink([this](std::optional<double> v) { values.push_back(v); });
+        subscription =
+            timer.time() | platform::sink([this](std::optional<double> v) { values.push_back(v); });
         return values;
     }
     platform::ManualClockScope clock;

@@ -48,7 +48,8 @@ TEST(BlurredPopupDetentsTests, PublishedValuesFoldFirstNonEmptyFirstPresentAndAn
     EXPECT_TRUE(full);
 
     std::optional<double> offset;
-    for (std::optional<double> v : {std::optional<double>(), std::optional<double>(40), std::optional<double>(10)})
+    for (std::optional<double> v :
+         {std::optional<double>(), std::optional<double>(40), std::optional<double>(10)})
         BlurredPopupScrollToTopRequiredOffsetPreference::reduce(offset, v);
     EXPECT_EQ(offset, 40);
 }

@@ -48,11 +48,16 @@ TEST_F(NavigationBarTests, TheCentreIsPaddedOnItsNarrowerSideByTheDifferenceOfTh
         std::optional<double> height;
     };
     const Case cases[] = {
-        {"empty sides", NavigationBarLeading(ui::EmptyView{}), NavigationBarTrailing(ui::EmptyView{}), 0, 0, {}},
-        {"medium back item", NavigationBarLeading(squareItem("back")), NavigationBarTrailing(ui::EmptyView{}), 49, 0,
-         64},
-        {"back and close", NavigationBarLeading(squareItem("back")), NavigationBarTrailing(squareItem("close")), 49,
-         49, 64},
+        {"empty sides",
+         NavigationBarLeading(ui::EmptyView{}),
+         NavigationBarTrailing(ui::EmptyView{}),
+         0,
+         0,
+         {}},
+        {"medium back item", NavigationBarLeading(squareItem("back")), NavigationBarTrailing(ui::EmptyView{}),
+         49, 0, 64},
+        {"back and close", NavigationBarLeading(squareItem("back")),
+         NavigationBarTrailing(squareItem("close")), 49, 49, 64},
         {"two close items", NavigationBarLeading(ui::EmptyView{}),
          NavigationBarTrailing(squareItem("close1"), squareItem("close2")), 0, 98, 64},
     };
@@ -61,10 +66,12 @@ TEST_F(NavigationBarTests, TheCentreIsPaddedOnItsNarrowerSideByTheDifferenceOfTh
         ui::ViewHost host(window, measured(NavigationBar(c.leading, centreItem(), c.trailing)));
         ui::TestDriver driver(host);
         driver.settle();
-        EXPECT_NEAR(driver.frame("centre").minX(), 12.5 + c.l + 7.5 + std::max(c.t - c.l, 0.0), kPixel) << c.name;
+        EXPECT_NEAR(driver.frame("centre").minX(), 12.5 + c.l + 7.5 + std::max(c.t - c.l, 0.0), kPixel)
+            << c.name;
         if (c.l > 0 || c.t > 0) {
             const double share = (390 - 25 - c.l - c.t) / 2;
-            EXPECT_NEAR(driver.frame("centre").maxX(), 12.5 + c.l + share - 7.5 - std::max(c.l - c.t, 0.0), kPixel)
+            EXPECT_NEAR(driver.frame("centre").maxX(), 12.5 + c.l + share - 7.5 - std::max(c.l - c.t, 0.0),
+                        kPixel)
                 << c.name;
         }
         if (c.height) {
@@ -74,10 +81,11 @@ TEST_F(NavigationBarTests, TheCentreIsPaddedOnItsNarrowerSideByTheDifferenceOfTh
 }
 
 TEST_F(NavigationBarTests, TrailingItemsAreFifteenPointsApartAndAlignedAtTheTop) {
-    ui::ViewHost host(window, measured(NavigationBar(
-                                  NavigationBarLeading(NavigationBarCustomItem(
-                                      ui::Color::white() | ui::frame(20, 20) | ui::accessibilityIdentifier("small"))),
-                                  centreItem(), NavigationBarTrailing(squareItem("close1"), squareItem("close2")))));
+    ui::ViewHost host(
+        window, measured(NavigationBar(
+                    NavigationBarLeading(NavigationBarCustomItem(ui::Color::white() | ui::frame(20, 20) |
+                                                                 ui::accessibilityIdentifier("small"))),
+                    centreItem(), NavigationBarTrailing(squareItem("close1"), squareItem("close2")))));
     ui::TestDriver driver(host);
     driver.settle();
     EXPECT_NEAR(driver.frame("close2").minX() - driver.frame("close1").maxX(), 15, 0.01);
@@ -96,15 +104,19 @@ TEST_F(NavigationBarTests, ContributionsCombineHiddenFirstAndTheLastNameOfAPlace
     const auto leading = Item::leading(ui::Text("l"));
     const auto second = Item::trailing(ui::Text("t2"));
 
-    EXPECT_EQ(NavigationBarConfig(false, {trailing, second}).items.at(NavigationBarConfig::ItemPlacement::trailing),
-              second.state);
+    EXPECT_EQ(
+        NavigationBarConfig(false, {trailing, second}).items.at(NavigationBarConfig::ItemPlacement::trailing),
+        second.state);
     EXPECT_EQ(NavigationBarConfig(false, {}), NavigationBarConfigKey::defaultValue());
     EXPECT_TRUE(fold({NavigationBarConfig(true, {}), NavigationBarConfig(false, {})}).isHidden);
     EXPECT_TRUE(fold({NavigationBarConfig(false, {}), NavigationBarConfig(true, {})}).isHidden);
-    const auto emptied = fold({NavigationBarConfig(false, {trailing}), NavigationBarConfig(false, {Item::hiddenTrailing()})});
+    const auto emptied =
+        fold({NavigationBarConfig(false, {trailing}), NavigationBarConfig(false, {Item::hiddenTrailing()})});
     EXPECT_TRUE(std::holds_alternative<NavigationBarConfig::Hidden>(
         emptied.items.at(NavigationBarConfig::ItemPlacement::trailing)));
-    EXPECT_EQ(fold({NavigationBarConfig(false, {trailing}), NavigationBarConfig(false, {leading})}).items.size(), 2u);
+    EXPECT_EQ(
+        fold({NavigationBarConfig(false, {trailing}), NavigationBarConfig(false, {leading})}).items.size(),
+        2u);
     // Items made again from the same views are new items.
     EXPECT_NE(NavigationBarConfig(false, {Item::leading(ui::Text("l"))}),
               NavigationBarConfig(false, {Item::leading(ui::Text("l"))}));
@@ -113,16 +125,17 @@ TEST_F(NavigationBarTests, ContributionsCombineHiddenFirstAndTheLastNameOfAPlace
 // The screen the bars are put on: a configuration published from deep inside.
 ui::AnyView screenPublishing(std::string trailingId) {
     return ui::Color::gray() | ui::accessibilityIdentifier("content") |
-           navigationBarConfig(false, {NavigationBarConfig::Item::trailing(
-                                          ui::Color::white() | ui::frame(34, 34) |
-                                          ui::accessibilityIdentifier(trailingId) |
-                                          ui::padding(ui::EdgeInsets{15, 0, 15, 0}))});
+           navigationBarConfig(
+               false, {NavigationBarConfig::Item::trailing(ui::Color::white() | ui::frame(34, 34) |
+                                                           ui::accessibilityIdentifier(trailingId) |
+                                                           ui::padding(ui::EdgeInsets{15, 0, 15, 0}))});
 }
 
 TEST_F(NavigationBarTests, OnlyTheOutermostConfigurableBarDrawsAndItShowsWhatIsPublishedBelowTheInner) {
     std::optional<NavigationBarConfig> seenAbove;
-    ui::ViewHost host(window, screenPublishing("inner.item") | configurableNavigationBar() | configurableNavigationBar() |
-                                  onNavigationBarConfigChange(false, [&](const NavigationBarConfig& c) { seenAbove = c; }));
+    ui::ViewHost host(
+        window, screenPublishing("inner.item") | configurableNavigationBar() | configurableNavigationBar() |
+                    onNavigationBarConfigChange(false, [&](const NavigationBarConfig& c) { seenAbove = c; }));
     ui::TestDriver driver(host);
     driver.advance(1);
     ASSERT_TRUE(driver.exists("inner.item"));
@@ -134,11 +147,10 @@ TEST_F(NavigationBarTests, OnlyTheOutermostConfigurableBarDrawsAndItShowsWhatIsP
 }
 
 TEST_F(NavigationBarTests, AResetPresenceDrawsBothBars) {
-    ui::ViewHost host(window,
-                      (screenPublishing("inner.item") | configurableNavigationBar() | resetNavigationBarPresence() |
-                       ui::accessibilityIdentifier("inner.screen")) |
-                          navigationBar(false, NavigationBarLeading(squareItem("outer.item")), ui::EmptyView{},
-                                        NavigationBarTrailing(ui::EmptyView{})));
+    ui::ViewHost host(window, (screenPublishing("inner.item") | configurableNavigationBar() |
+                               resetNavigationBarPresence() | ui::accessibilityIdentifier("inner.screen")) |
+                                  navigationBar(false, NavigationBarLeading(squareItem("outer.item")),
+                                                ui::EmptyView{}, NavigationBarTrailing(ui::EmptyView{})));
     ui::TestDriver driver(host);
     driver.advance(1);
     EXPECT_NEAR(driver.frame("outer.item").minY(), 47 + 15, 0.01);
@@ -148,8 +160,8 @@ TEST_F(NavigationBarTests, AResetPresenceDrawsBothBars) {
 
 TEST_F(NavigationBarTests, AHiddenBarTakesNoInset) {
     ui::ViewHost host(window, ui::Color::gray() | ui::accessibilityIdentifier("content") |
-                                  navigationBar(true, NavigationBarLeading(squareItem("item")), ui::EmptyView{},
-                                                NavigationBarTrailing(ui::EmptyView{})));
+                                  navigationBar(true, NavigationBarLeading(squareItem("item")),
+                                                ui::EmptyView{}, NavigationBarTrailing(ui::EmptyView{})));
     ui::TestDriver driver(host);
     driver.settle();
     EXPECT_FALSE(driver.exists("item"));

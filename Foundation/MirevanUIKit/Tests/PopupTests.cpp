@@ -19,7 +19,8 @@ struct AlertOwner : platform::ObservableObject {
     platform::Published<AlertPtr> second{this, nullptr};
 };
 
-ui::Binding<AlertPtr> bind(std::shared_ptr<AlertOwner> owner, platform::Published<AlertPtr> AlertOwner::*field) {
+ui::Binding<AlertPtr> bind(std::shared_ptr<AlertOwner> owner,
+                           platform::Published<AlertPtr> AlertOwner::*field) {
     return ui::Binding<AlertPtr>([owner, field] { return ((*owner).*field).value(); },
                                  [owner, field](AlertPtr v) { ((*owner).*field) = std::move(v); });
 }
@@ -28,14 +29,16 @@ ui::Binding<AlertPtr> bind(std::shared_ptr<AlertOwner> owner, platform::Publishe
 struct TwoScreens {
     ui::ObservedObject<AlertOwner> owner;
     ui::AnyView body() const {
-        return ui::VStack{ui::Color::gray() | ui::frame(100, 100) | presentAlert(bind(owner.get(), &AlertOwner::first)),
-                          ui::Color::gray() | ui::frame(100, 100) | presentAlert(bind(owner.get(), &AlertOwner::second))};
+        return ui::VStack{
+            ui::Color::gray() | ui::frame(100, 100) | presentAlert(bind(owner.get(), &AlertOwner::first)),
+            ui::Color::gray() | ui::frame(100, 100) | presentAlert(bind(owner.get(), &AlertOwner::second))};
     }
 };
 
 AlertPtr makeAlert(std::string title, std::function<void()> onOK = {}) {
-    return std::make_shared<AlertVM>(title, std::nullopt, HapticEvent::warning(),
-                                     std::vector<AlertVM::Action>{{AlertVM::ActionStyle::primary, "OK " + title, onOK}});
+    return std::make_shared<AlertVM>(
+        title, std::nullopt, HapticEvent::warning(),
+        std::vector<AlertVM::Action>{{AlertVM::ActionStyle::primary, "OK " + title, onOK}});
 }
 
 class PopupTests : public KitFixture {
@@ -91,13 +94,13 @@ struct SheetOwner : platform::ObservableObject {
 struct SheetScreen {
     ui::ObservedObject<SheetOwner> owner;
     ui::AnyView body() const {
-        return ui::Color::gray() |
-               bottomSheet<std::string>(
-                   owner->sheet.value(),
-                   [](const std::string& text) {
-                       return ui::Text(text) | ui::frame(std::nullopt, 200) | ui::accessibilityIdentifier("sheet");
-                   },
-                   [](const std::string&) { return ui::AnyView(ui::Color::black()); });
+        return ui::Color::gray() | bottomSheet<std::string>(
+                                       owner->sheet.value(),
+                                       [](const std::string& text) {
+                                           return ui::Text(text) | ui::frame(std::nullopt, 200) |
+                                                  ui::accessibilityIdentifier("sheet");
+                                       },
+                                       [](const std::string&) { return ui::AnyView(ui::Color::black()); });
     }
 };
 
@@ -118,16 +121,16 @@ TEST_F(PopupTests, ABottomSheetClosesByItsButtonAnOutsideTapOrADrag) {
         const auto sheet = driver().frame("sheet");
         EXPECT_NEAR(sheet.maxY(), 844 - 34, 1);
         switch (close) {
-        case Close::button:
-            // The close button sits 15 points in from the sheet's top and trailing edges.
-            EXPECT_TRUE(driver().tap({390 - 15 - 17, sheet.minY() - 30 + 15 + 17}));
-            break;
-        case Close::outside:
-            EXPECT_TRUE(driver().tap({195, 100}));
-            break;
-        case Close::drag:
-            driver().drag(sheet.center(), sheet.center() + ui::Point{0, 150}, 0.2);
-            break;
+            case Close::button:
+                // The close button sits 15 points in from the sheet's top and trailing edges.
+                EXPECT_TRUE(driver().tap({390 - 15 - 17, sheet.minY() - 30 + 15 + 17}));
+                break;
+            case Close::outside:
+                EXPECT_TRUE(driver().tap({195, 100}));
+                break;
+            case Close::drag:
+                driver().drag(sheet.center(), sheet.center() + ui::Point{0, 150}, 0.2);
+                break;
         }
         EXPECT_EQ(dismissed, 0);  // not before the sheet has slid out
         driver().advance(0.5);
@@ -153,13 +156,14 @@ struct ActionScreen {
 TEST_F(PopupTests, TheActionPopupReportsTheChosenRowOnlyAfterItHasClosed) {
     auto owner = std::make_shared<ActionOwner>();
     std::vector<std::optional<int>> reports;
-    owner->popup = std::make_shared<ActionPopupVM>(
-        std::vector<ActionItem>{{ActionItem::Style::common, "Choose"}, {ActionItem::Style::common, "Take"},
-                                {ActionItem::Style::destructive, "Remove"}},
-        "Photo", [&](std::optional<int> index) {
-            reports.push_back(index);
-            owner->popup = nullptr;
-        });
+    owner->popup =
+        std::make_shared<ActionPopupVM>(std::vector<ActionItem>{{ActionItem::Style::common, "Choose"},
+                                                                {ActionItem::Style::common, "Take"},
+                                                                {ActionItem::Style::destructive, "Remove"}},
+                                        "Photo", [&](std::optional<int> index) {
+                                            reports.push_back(index);
+                                            owner->popup = nullptr;
+                                        });
     host(ui::AnyView(ActionScreen{owner}));
     driver().advance(0.5);
     EXPECT_TRUE(driver().tapText("Remove"));
@@ -169,8 +173,9 @@ TEST_F(PopupTests, TheActionPopupReportsTheChosenRowOnlyAfterItHasClosed) {
     EXPECT_EQ(reports[0], 2);
 
     // Closed from outside: no row.
-    owner->popup = std::make_shared<ActionPopupVM>(std::vector<ActionItem>{{ActionItem::Style::common, "Choose"}},
-                                                   "Photo", [&](std::optional<int> index) { reports.push_back(index); });
+    owner->popup =
+        std::make_shared<ActionPopupVM>(std::vector<ActionItem>{{ActionItem::Style::common, "Choose"}},
+                                        "Photo", [&](std::optional<int> index) { reports.push_back(index); });
     driver().advance(0.5);
     driver().tap({195, 100});
     driver().advance(0.5);

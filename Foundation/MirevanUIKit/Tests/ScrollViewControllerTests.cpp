@@ -26,7 +26,8 @@ protected:
 TEST_F(ScrollViewControllerTests, ReportsTheEndOfADragWithItsRestingOffset) {
     hostList();
     std::vector<ScrollViewController::EndDraggingParameters> ends;
-    auto subscription = controller->draggingEnded | platform::sink([&](auto event) { ends.push_back(event.second); });
+    auto subscription =
+        controller->draggingEnded | platform::sink([&](auto event) { ends.push_back(event.second); });
     const double before = rowTop();
     driver().drag({195, 600}, {195, 400}, 1.0);
     driver().advance(2);

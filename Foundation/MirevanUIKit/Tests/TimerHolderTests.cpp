@@ -24,7 +24,8 @@ TEST(TimerHolderTests, CountsWholeIntervalsWhileRunningAndPublishesNilOnEverySto
     holder->stop();
     holder->stop();
     clock->advance(10);
-    const std::vector<std::optional<double>> expected{std::nullopt, 0.0, 3.0, 6.0, 9.0, std::nullopt, std::nullopt};
+    const std::vector<std::optional<double>> expected{std::nullopt, 0.0,          3.0,         6.0,
+                                                      9.0,          std::nullopt, std::nullopt};
     EXPECT_EQ(values, expected);
 
     holder->restart();

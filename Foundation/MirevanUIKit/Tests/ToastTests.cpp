@@ -25,9 +25,11 @@ struct ToastingScreen {
 
 class ToastTests : public KitFixture {
 protected:
-    std::shared_ptr<ToastViewModel> make(std::string text, ToastDuration duration = {}, bool byGestures = true) {
+    std::shared_ptr<ToastViewModel> make(std::string text, ToastDuration duration = {},
+                                         bool byGestures = true) {
         return std::make_shared<ToastViewModel>(std::move(text), ToastPosition::bottom, duration, byGestures,
-                                                HapticEvent::windowOpen(), [this, text] { dismissed.push_back(text); });
+                                                HapticEvent::windowOpen(),
+                                                [this, text] { dismissed.push_back(text); });
     }
     ui::AnyView withHaptics(ui::AnyView view) {
         return view | playHaptic(PlayHapticAction{[this](const HapticEvent& e) { haptics.push_back(e); }});

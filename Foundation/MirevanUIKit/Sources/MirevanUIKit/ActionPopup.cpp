@@ -21,9 +21,10 @@ const std::shared_ptr<SheetVM>& ActionPopupVM::bottomSheetVM() {
     if (bottomSheetVM_) return bottomSheetVM_;
     auto content = std::make_shared<ActionContentVM>(items, title);
     std::weak_ptr<ActionPopupVM> popup = weak_from_this();
-    bottomSheetVM_ = SheetVM::make(BottomSheetStyle::floating, content, true, true, true, true, true, {}, [popup] {
-        if (auto p = popup.lock()) p->onActionSelected(p->selectedActionIndex);
-    });
+    bottomSheetVM_ =
+        SheetVM::make(BottomSheetStyle::floating, content, true, true, true, true, true, {}, [popup] {
+            if (auto p = popup.lock()) p->onActionSelected(p->selectedActionIndex);
+        });
     std::weak_ptr<SheetVM> sheet = bottomSheetVM_;
     content->onActionSelected = [popup, sheet](int index) {
         if (auto p = popup.lock()) p->selectedActionIndex = index;
@@ -35,12 +36,13 @@ const std::shared_ptr<SheetVM>& ActionPopupVM::bottomSheetVM() {
 ui::AnyView ActionContentView::body() const {
     std::vector<ui::AnyView> rows;
     rows.push_back(ui::Text(viewModel->title) | fontStyle(FontFactory::FontType::panagram, 12, 16) |
-                   foregroundColorStyle(gfx::Color::white().opacity(0.3)) | ui::padding(ui::EdgeInsets{0, 0, 25, 0}));
+                   foregroundColorStyle(gfx::Color::white().opacity(0.3)) |
+                   ui::padding(ui::EdgeInsets{0, 0, 25, 0}));
     std::weak_ptr<ActionContentVM> weak = viewModel;
     for (std::size_t i = 0; i < viewModel->items.size(); ++i) {
         const auto& item = viewModel->items[i];
-        const auto color = item.style == ActionItem::Style::common ? gfx::Color::white()
-                                                                   : gfx::Color::rgb255(254, 158, 152);
+        const auto color =
+            item.style == ActionItem::Style::common ? gfx::Color::white() : gfx::Color::rgb255(254, 158, 152);
         auto label = ui::Text(item.title) | fontStyle(FontFactory::FontType::panagram, 16, 20) |
                      foregroundColorStyle(color) | ui::frame(std::nullopt, 52) |
                      ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity()});

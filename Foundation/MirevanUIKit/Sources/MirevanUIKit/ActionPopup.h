@@ -19,7 +19,8 @@ struct ActionItem {
 // The rows of an action popup; `onActionSelected` is installed by the popup.
 class ActionContentVM {
 public:
-    ActionContentVM(std::vector<ActionItem> items, std::string title) : items(std::move(items)), title(std::move(title)) {}
+    ActionContentVM(std::vector<ActionItem> items, std::string title)
+        : items(std::move(items)), title(std::move(title)) {}
     std::function<void(int)> onActionSelected;
     const std::vector<ActionItem> items;
     const std::string title;

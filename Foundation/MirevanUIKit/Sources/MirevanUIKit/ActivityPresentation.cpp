@@ -16,7 +16,8 @@ using Outcome = ActivityPresentation::Outcome;
 using ActivityError = ActivityPresentation::ActivityError;
 
 ActivityError::ActivityError(Kind kind, std::string type, std::exception_ptr error)
-    : platform::Error(kind == Kind::cancelled ? "The share sheet was closed" : "The activity " + type + " failed"),
+    : platform::Error(kind == Kind::cancelled ? "The share sheet was closed"
+                                              : "The activity " + type + " failed"),
       kind_(kind),
       activityType_(std::move(type)),
       underlying_(std::move(error)) {}
@@ -34,8 +35,8 @@ std::exception_ptr cancelled() {
 // Hands the request to `handler` and answers through its onFinish.
 std::function<void(platform::Continuation<ActivityPresentation::ActivityResult>)> handOver(
     std::function<void(Parameters)> handler, Parameters base) {
-    return [handler = std::move(handler),
-            base = std::move(base)](platform::Continuation<ActivityPresentation::ActivityResult> continuation) {
+    return [handler = std::move(handler), base = std::move(base)](
+               platform::Continuation<ActivityPresentation::ActivityResult> continuation) {
         Parameters parameters = base;
         parameters.onFinish = [continuation](Outcome outcome) {
             if (auto* result = std::get_if<ActivityPresentation::ActivityResult>(&outcome)) {
@@ -63,8 +64,11 @@ platform::Task<ActivityPresentation::ActivityResult> ActivityPresentation::opera
     ui::ViewId id, std::vector<std::any> activityItems,
     std::optional<std::vector<std::shared_ptr<ui::UIActivity>>> applicationActivities,
     std::optional<std::vector<std::string>> excludedActivityTypes) const {
-    return share(handOver(handler, Parameters{std::move(id), std::move(activityItems), std::move(applicationActivities),
-                                              std::move(excludedActivityTypes), {}}));
+    return share(handOver(handler, Parameters{std::move(id),
+                                              std::move(activityItems),
+                                              std::move(applicationActivities),
+                                              std::move(excludedActivityTypes),
+                                              {}}));
 }
 
 ActivityPresentation ActivityPresentationEnvironmentKey::defaultValue() {
@@ -103,13 +107,15 @@ struct ActivityView {
         auto held = *controller;
         if (!held) {
             held = std::make_shared<ui::UIActivityViewController>(
-                parameters.activityItems, parameters.applicationActivities.value_or(
-                                              std::vector<std::shared_ptr<ui::UIActivity>>{}));
-            held->excludedActivityTypes = parameters.excludedActivityTypes.value_or(std::vector<std::string>{});
+                parameters.activityItems,
+                parameters.applicationActivities.value_or(std::vector<std::shared_ptr<ui::UIActivity>>{}));
+            held->excludedActivityTypes =
+                parameters.excludedActivityTypes.value_or(std::vector<std::string>{});
             std::weak_ptr<ui::UIActivityViewController> weak = held;
             held->completionWithItemsHandler = [weak, dismiss = *dismiss, copy = parameters](
                                                    std::optional<std::string> type, bool completed,
-                                                   std::optional<std::vector<std::any>> items, std::exception_ptr error) {
+                                                   std::optional<std::vector<std::any>> items,
+                                                   std::exception_ptr error) {
                 auto outcome = activityOutcome(std::move(type), completed, std::move(items), error);
                 // At most once: the handler goes with its first report.
                 if (auto c = weak.lock()) c->completionWithItemsHandler = nullptr;
@@ -153,7 +159,8 @@ struct ActivityPresenter {
 }  // namespace
 
 ui::Modifier activityPresentationContext() {
-    return ui::Modifier([](ui::AnyView content) { return ui::AnyView(ActivityPresenter{std::move(content)}); });
+    return ui::Modifier(
+        [](ui::AnyView content) { return ui::AnyView(ActivityPresenter{std::move(content)}); });
 }
 
 }  // namespace mirevan

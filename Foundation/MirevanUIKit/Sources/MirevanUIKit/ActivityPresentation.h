@@ -61,7 +61,8 @@ struct ActivityPresentation {
     // platform's own error when one came without an activity.
     platform::Task<ActivityResult> operator()(
         platform::ui::ViewId id, std::vector<std::any> activityItems,
-        std::optional<std::vector<std::shared_ptr<platform::ui::UIActivity>>> applicationActivities = std::nullopt,
+        std::optional<std::vector<std::shared_ptr<platform::ui::UIActivity>>> applicationActivities =
+            std::nullopt,
         std::optional<std::vector<std::string>> excludedActivityTypes = std::nullopt) const;
 };
 

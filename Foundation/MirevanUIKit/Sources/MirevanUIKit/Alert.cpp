@@ -43,9 +43,10 @@ ui::AnyView AlertView::body() const {
     const auto& vm = *viewModel;
     std::vector<ui::AnyView> rows;
     rows.push_back(ui::Image::named("alert", commonAssets()) | ui::padding(ui::EdgeInsets{0, 0, 10, 0}) |
-                   transitionAnimation(TransitionAnimationConfig(TransitionAnimationConfig::ViewState{0, 1, 0.8, {0, 25}})
-                                           .thenScale(1, snappyEaseOut(0.3))
-                                           .thenOffset({0, 0}, snappyEaseOut(0.3))));
+                   transitionAnimation(
+                       TransitionAnimationConfig(TransitionAnimationConfig::ViewState{0, 1, 0.8, {0, 25}})
+                           .thenScale(1, snappyEaseOut(0.3))
+                           .thenOffset({0, 0}, snappyEaseOut(0.3))));
     if (vm.title)
         rows.push_back(ui::Text(*vm.title) | fontStyle(FontFactory::FontType::panagram, 20, 22) |
                        foregroundColorStyle(gfx::Color::white()) | ui::padding(ui::EdgeInsets{0, 0, 5, 0}));
@@ -64,8 +65,8 @@ ui::AnyView AlertView::body() const {
     }
     rows.push_back(ui::VStack(ui::HorizontalAlignment::center, 15, std::move(buttons)));
 
-    const gfx::LinearGradient gradient{gfx::Gradient::evenly({gfx::Color::rgb255(254, 158, 152),
-                                                              gfx::Color::rgb255(122, 94, 156)})};
+    const gfx::LinearGradient gradient{
+        gfx::Gradient::evenly({gfx::Color::rgb255(254, 158, 152), gfx::Color::rgb255(122, 94, 156)})};
     return ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 0, std::move(rows))) |
            ui::multilineTextAlignment(gfx::TextAlignment::center) | ui::foregroundColor(gfx::Color::white()) |
            ui::padding(30) | ui::frame(ui::FlexibleFrame{.maxWidth = 312}) |
@@ -73,15 +74,16 @@ ui::AnyView AlertView::body() const {
            cornerRadiusStyle(RectCorner::allCorners(), false) | ui::padding(15) |
            transitionAnimation(TransitionAnimationConfig::opacity(0, 1, snappyEaseOut(0.3))
                                    .withOffset({0, 35}, {0, 0}, snappyEaseOut(0.6))) |
-           onFirstAppear([play = *playHaptic, event = vm.appearHaptic] { return playAppearHaptic(play, event); }) |
+           onFirstAppear(
+               [play = *playHaptic, event = vm.appearHaptic] { return playAppearHaptic(play, event); }) |
            ui::id(ui::ViewId(vm.id.uuidString()));
 }
 
 ui::Modifier alert(AlertPtr alert) {
     std::optional<AlertPtr> item;
     if (alert) item = alert;
-    return modalOverlay<AlertPtr>(item, true, [] {}, alertTransition(),
-                                  [](const AlertPtr& a) { return ui::AnyView(AlertView{a}); });
+    return modalOverlay<AlertPtr>(
+        item, true, [] {}, alertTransition(), [](const AlertPtr& a) { return ui::AnyView(AlertView{a}); });
 }
 
 namespace {
@@ -109,7 +111,9 @@ struct AlertPresentationContextModifier {
         }};
         ui::AnyView overlay = ui::EmptyView{};
         if (*alert)
-            overlay = ui::AnyView(ModalContainerView(true, [] {}, AlertView{*alert})) | ui::transition(alertTransition());
+            overlay = ui::AnyView(ModalContainerView(
+                          true, [] {}, AlertView{*alert})) |
+                      ui::transition(alertTransition());
         return content | ui::environment<AlertPresentationContextKey>(context) |
                ui::overlay(ui::AnyView(ui::ZStack{overlay}));
     }
@@ -128,8 +132,8 @@ struct AlertModifier {
     ui::AnyView body() const {
         auto update = [presenter = *alertPresenter, binding = alert] { presenter.updateAlert(binding); };
         return content | ui::onAppear(update) |
-               ui::onChange<std::optional<platform::UUID>>(
-                   idOf(alert.get()), [update](const auto&, const auto&) { update(); }) |
+               ui::onChange<std::optional<platform::UUID>>(idOf(alert.get()),
+                                                           [update](const auto&, const auto&) { update(); }) |
                ui::onDisappear([update, binding = alert] {
                    binding.set(nullptr);
                    update();
@@ -140,13 +144,15 @@ struct AlertModifier {
 }  // namespace
 
 ui::Modifier alertPresentationContext() {
-    return ui::Modifier(
-        [](ui::AnyView content) { return ui::AnyView(AlertPresentationContextModifier{std::move(content)}); });
+    return ui::Modifier([](ui::AnyView content) {
+        return ui::AnyView(AlertPresentationContextModifier{std::move(content)});
+    });
 }
 
 ui::Modifier presentAlert(ui::Binding<AlertPtr> alert) {
-    return ui::Modifier(
-        [alert](ui::AnyView content) { return ui::AnyView(AlertModifier{std::move(content), alert}); });
+    return ui::Modifier([alert](ui::AnyView content) {
+        return ui::AnyView(AlertModifier{std::move(content), alert});
+    });
 }
 
 }  // namespace mirevan

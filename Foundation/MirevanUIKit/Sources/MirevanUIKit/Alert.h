@@ -58,7 +58,9 @@ struct AlertPresentationContext {
 };
 struct AlertPresentationContextKey {
     using Value = AlertPresentationContext;
-    static Value defaultValue() { return {[](platform::ui::Binding<AlertPtr>) {}}; }
+    static Value defaultValue() {
+        return {[](platform::ui::Binding<AlertPtr>) {}};
+    }
 };
 
 // Covers the view with the alert while it is set.

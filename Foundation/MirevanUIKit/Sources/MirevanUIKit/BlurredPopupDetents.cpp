@@ -18,7 +18,8 @@ std::string decimalText(double value) {
 }
 
 Detent Detent::relative(double fraction) {
-    return Detent(Identifier<Detent>("relative_" + decimalText(fraction)), [fraction](double height) { return fraction * height; });
+    return Detent(Identifier<Detent>("relative_" + decimalText(fraction)),
+                  [fraction](double height) { return fraction * height; });
 }
 
 Detent Detent::absolute(double height) {

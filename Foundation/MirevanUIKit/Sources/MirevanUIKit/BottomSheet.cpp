@@ -48,9 +48,9 @@ struct BottomSheetWrapperView {
         ui::AnyView layer = ui::EmptyView{};
         if (shouldPresent)
             layer = ui::AnyView(ModalBackground{[weak] {
-                        auto m = weak.lock();
-                        if (m && m->onTapOutside) m->onTapOutside();
-                    },
+                                                    auto m = weak.lock();
+                                                    if (m && m->onTapOutside) m->onTapOutside();
+                                                },
                                                 model->dimmedBackground}) |
                     ui::transition(ui::Transition::opacity().animation(ui::Animation::easeOut()));
         auto didChange = [weak](bool presented) {
@@ -60,15 +60,17 @@ struct BottomSheetWrapperView {
             if (callback) callback();
         };
         std::function<void()> closeButton;
-        if (model->onCloseButtonTap) closeButton = [weak] {
+        if (model->onCloseButtonTap)
+            closeButton = [weak] {
                 if (auto m = weak.lock(); m && m->onCloseButtonTap) m->onCloseButtonTap();
             };
-        auto wrapper = ui::AnyView(ui::ZStack{layer}) |
-                       ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity(),
-                                                   .maxHeight = std::numeric_limits<double>::infinity()}) |
-                       draggablePopup(shouldPresent, DraggablePopupViewModifierPosition::bottom, model->closeByDrag, {},
-                                      didChange,
-                                      sheetContent | bottomSheetContent(model->style, contentBackground, closeButton));
+        auto wrapper =
+            ui::AnyView(ui::ZStack{layer}) |
+            ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity(),
+                                        .maxHeight = std::numeric_limits<double>::infinity()}) |
+            draggablePopup(shouldPresent, DraggablePopupViewModifierPosition::bottom, model->closeByDrag, {},
+                           didChange,
+                           sheetContent | bottomSheetContent(model->style, contentBackground, closeButton));
         // A solid sheet stays docked under the keyboard; a floating card keeps above it.
         if (model->style == BottomSheetStyle::solid)
             wrapper = wrapper | ui::ignoresSafeArea(ui::SafeAreaRegions::keyboard, ui::Edge::bottom);

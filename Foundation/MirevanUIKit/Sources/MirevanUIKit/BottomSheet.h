@@ -15,9 +15,11 @@ enum class BottomSheetStyle { solid, floating };
 // What the sheet's wrapper reads of any bottom sheet model.
 class AnyBottomSheetVM : public platform::ObservableObject {
 public:
-    AnyBottomSheetVM(BottomSheetStyle style, bool shouldPresent, bool dimmedBackground, std::function<void()> onPresented,
-                     std::function<void()> onDismissed)
-        : style(style), dimmedBackground(dimmedBackground), onPresented(std::move(onPresented)),
+    AnyBottomSheetVM(BottomSheetStyle style, bool shouldPresent, bool dimmedBackground,
+                     std::function<void()> onPresented, std::function<void()> onDismissed)
+        : style(style),
+          dimmedBackground(dimmedBackground),
+          onPresented(std::move(onPresented)),
           onDismissed(std::move(onDismissed)) {
         this->shouldPresent.set(shouldPresent);
     }
@@ -44,20 +46,24 @@ protected:
 // A panel that slides up from the bottom over a tap-catching background, carrying a feature's content
 // built from its view model. The feature keeps it in an optional until the sheet has gone.
 template <class ContentVM>
-class BottomSheetVM final : public AnyBottomSheetVM, public std::enable_shared_from_this<BottomSheetVM<ContentVM>> {
+class BottomSheetVM final : public AnyBottomSheetVM,
+                            public std::enable_shared_from_this<BottomSheetVM<ContentVM>> {
 public:
     BottomSheetVM(BottomSheetStyle style, ContentVM contentVM, bool shouldPresent, bool dimmedBackground,
                   std::function<void()> onPresented = {}, std::function<void()> onDismissed = {})
-        : AnyBottomSheetVM(style, shouldPresent, dimmedBackground, std::move(onPresented), std::move(onDismissed)),
+        : AnyBottomSheetVM(style, shouldPresent, dimmedBackground, std::move(onPresented),
+                           std::move(onDismissed)),
           contentVM(std::move(contentVM)) {}
 
     // The model with the closing actions of the three flags installed.
-    static std::shared_ptr<BottomSheetVM> make(BottomSheetStyle style, ContentVM contentVM, bool shouldPresent,
-                                               bool dimmedBackground, bool closeOnButtonTap, bool closeOnTapOutside,
+    static std::shared_ptr<BottomSheetVM> make(BottomSheetStyle style, ContentVM contentVM,
+                                               bool shouldPresent, bool dimmedBackground,
+                                               bool closeOnButtonTap, bool closeOnTapOutside,
                                                bool closeByDrag, std::function<void()> onPresented = {},
                                                std::function<void()> onDismissed = {}) {
-        auto model = std::make_shared<BottomSheetVM>(style, std::move(contentVM), shouldPresent, dimmedBackground,
-                                                     std::move(onPresented), std::move(onDismissed));
+        auto model =
+            std::make_shared<BottomSheetVM>(style, std::move(contentVM), shouldPresent, dimmedBackground,
+                                            std::move(onPresented), std::move(onDismissed));
         model->installClosing(std::static_pointer_cast<AnyBottomSheetVM>(model), closeOnButtonTap,
                               closeOnTapOutside, closeByDrag);
         return model;

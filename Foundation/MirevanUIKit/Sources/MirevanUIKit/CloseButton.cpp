@@ -42,14 +42,14 @@ ui::AnyView verticallyPadded(ui::AnyView button) {
 
 ui::AnyView CloseButton::body() const {
     const bool enabled = *isEnabled;
-    ui::AnyView glyph = inProgress
-                            ? ui::AnyView(ui::AnyView(Spinner(Spinner::Style::light, Spinner::Size::small())) | ui::padding(6))
-                            : ui::AnyView(ui::Image::named("nav_bar_cross", commonAssets()).resizable() |
-                                          ui::aspectRatio(std::nullopt, ui::ContentMode::fit) | ui::padding(5) |
-                                          ui::opacity(enabled ? 1 : kDisabledOpacity) |
-                                          ui::animation(ui::Animation::defaultAnimation(), enabled));
-    auto label = ui::AnyView(Blur{}) | ui::frame(34, 34) |
-                 ui::clipShape([](const ui::Rect& r) {
+    ui::AnyView glyph =
+        inProgress ? ui::AnyView(ui::AnyView(Spinner(Spinner::Style::light, Spinner::Size::small())) |
+                                 ui::padding(6))
+                   : ui::AnyView(ui::Image::named("nav_bar_cross", commonAssets()).resizable() |
+                                 ui::aspectRatio(std::nullopt, ui::ContentMode::fit) | ui::padding(5) |
+                                 ui::opacity(enabled ? 1 : kDisabledOpacity) |
+                                 ui::animation(ui::Animation::defaultAnimation(), enabled));
+    auto label = ui::AnyView(Blur{}) | ui::frame(34, 34) | ui::clipShape([](const ui::Rect& r) {
                      return gfx::Path::roundedRect(r, gfx::RectangleCornerRadii::all(14),
                                                    gfx::RoundedCornerStyle::continuous);
                  }) |
@@ -64,8 +64,8 @@ ui::AnyView CloseButton::NavigationBarItem::body() const {
 ui::AnyView BackButton::body() const {
     const bool enabled = *isEnabled;
     const double side = size == Size::medium ? 34 : 54;
-    auto label = ui::Image::named("chevron_left_small", commonAssets()) | ui::foregroundColor(gfx::Color::white()) |
-                 ui::frame(side, side) | ui::background(Blur{}) |
+    auto label = ui::Image::named("chevron_left_small", commonAssets()) |
+                 ui::foregroundColor(gfx::Color::white()) | ui::frame(side, side) | ui::background(Blur{}) |
                  cornerRadiusStyle(RectCorner::allCorners(), false) |
                  ui::opacity(enabled ? 1 : kDisabledOpacity) |
                  ui::animation(ui::Animation::defaultAnimation(), enabled) | ui::transition(fade());

@@ -65,7 +65,8 @@ struct DraggablePopupViewModifier {
     // Starts a show or a hide toward `target` unless the popup is off screen or there already.
     static void updatePresentation(bool target, ui::State<bool> isAppeared, ui::State<bool> isPresented,
                                    ui::State<double> lastDragPosition, std::weak_ptr<bool> alive,
-                                   std::function<void(bool)> willChange, std::function<void(bool)> didChange) {
+                                   std::function<void(bool)> willChange,
+                                   std::function<void(bool)> didChange) {
         if (!*isAppeared || *isPresented == target) return;
         platform::DispatchQueue::main()->async(platform::guard(alive, [willChange, target](bool&) {
             if (willChange) willChange(target);
@@ -95,7 +96,8 @@ struct DraggablePopupViewModifier {
     }
 
     ui::AnyView popup() const {
-        auto popup = popupContent | measureSize([height = state.contentHeight](const std::optional<ui::Size>& size) {
+        auto popup = popupContent |
+                     measureSize([height = state.contentHeight](const std::optional<ui::Size>& size) {
                          height.set(size ? size->height : 0);
                      }) |
                      ui::offset(0, popupOffset());
@@ -104,25 +106,27 @@ struct DraggablePopupViewModifier {
         drag.updating<std::optional<double>>(
             state.dragTranslation.binding(), std::nullopt,
             [](const ui::DragGesture::Value& v, std::optional<double>& t) { t = v.translation.height; });
-        drag.onEnded([position = position, state = state, closeByDrag = closeByDrag](const ui::DragGesture::Value& v) {
-            onDragEnded(v, position, state, closeByDrag);
-        });
+        drag.onEnded([position = position, state = state, closeByDrag = closeByDrag](
+                         const ui::DragGesture::Value& v) { onDragEnded(v, position, state, closeByDrag); });
         return popup | ui::simultaneousGesture(ui::share(std::move(drag)));
     }
 
     ui::AnyView body() const {
         const auto alignment = position == Position::top ? ui::Alignment::top() : ui::Alignment::bottom();
         const std::weak_ptr<bool> alive = *lifetime;
-        auto update = [appeared = state.isAppeared, presented = state.isPresented, last = state.lastDragPosition,
-                       alive, willChange = stateWillChange, didChange = stateDidChange](bool target) {
+        auto update = [appeared = state.isAppeared, presented = state.isPresented,
+                       last = state.lastDragPosition, alive, willChange = stateWillChange,
+                       didChange = stateDidChange](bool target) {
             updatePresentation(target, appeared, presented, last, alive, willChange, didChange);
         };
         return content |
-               ui::background(ui::GeometryReader([insets = state.safeAreaInsets](const ui::GeometryProxy& proxy) {
+               ui::background(ui::GeometryReader([insets =
+                                                      state.safeAreaInsets](const ui::GeometryProxy& proxy) {
                    return ui::Color::clear() |
                           ui::onChange<ui::EdgeInsets>(
                               proxy.safeAreaInsets,
-                              [insets](const ui::EdgeInsets&, const ui::EdgeInsets& now) { insets.set(now); }, true);
+                              [insets](const ui::EdgeInsets&, const ui::EdgeInsets& now) { insets.set(now); },
+                              true);
                })) |
                ui::overlay(popup(), alignment) |
                ui::onAppear([appeared = state.isAppeared, update, shouldPresent = shouldPresent, alive] {
@@ -140,8 +144,8 @@ struct DraggablePopupViewModifier {
 }  // namespace
 
 ui::Modifier draggablePopup(bool shouldPresent, Position position, std::function<bool()> closeByDrag,
-                            std::function<void(bool)> stateWillChange, std::function<void(bool)> stateDidChange,
-                            ui::AnyView content) {
+                            std::function<void(bool)> stateWillChange,
+                            std::function<void(bool)> stateDidChange, ui::AnyView content) {
     return ui::Modifier([=](ui::AnyView modified) {
         return ui::AnyView(DraggablePopupViewModifier{std::move(modified), shouldPresent, position, content,
                                                       stateWillChange, stateDidChange, closeByDrag});

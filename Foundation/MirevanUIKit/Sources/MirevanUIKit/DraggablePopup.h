@@ -15,7 +15,9 @@ enum class DraggablePopupViewModifierPosition { bottom, top };
 // height, the popup springs back). `stateWillChange` is posted once a show or hide has started,
 // `stateDidChange` runs when it has finished.
 platform::ui::Modifier draggablePopup(bool shouldPresent, DraggablePopupViewModifierPosition position,
-                                      std::function<bool()> closeByDrag, std::function<void(bool)> stateWillChange,
-                                      std::function<void(bool)> stateDidChange, platform::ui::AnyView content);
+                                      std::function<bool()> closeByDrag,
+                                      std::function<void(bool)> stateWillChange,
+                                      std::function<void(bool)> stateDidChange,
+                                      platform::ui::AnyView content);
 
 }  // namespace mirevan

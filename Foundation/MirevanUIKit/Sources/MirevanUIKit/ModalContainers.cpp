@@ -25,8 +25,8 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 ui::AnyView ModalBackground::body() const {
     return ui::Color(gfx::Color::black().opacity(isDimmed ? 0.7 : 0)) |
            ui::frame(ui::FlexibleFrame{.maxWidth = kUnbounded, .maxHeight = kUnbounded}) |
-           ui::contentShape([](const ui::Rect& r) { return gfx::Path::rect(r); }) | ui::onTapGesture(onTapBackground) |
-           ui::ignoresSafeArea() |
+           ui::contentShape([](const ui::Rect& r) { return gfx::Path::rect(r); }) |
+           ui::onTapGesture(onTapBackground) | ui::ignoresSafeArea() |
            transitionAnimation(TransitionAnimationConfig::opacity(0, 1, snappyEaseOut(0.6)));
 }
 
@@ -38,15 +38,17 @@ ui::AnyView PopupContainerView::body() const {
     auto card = content | cornerRadiusStyle(RectCorner::allCorners(), false) |
                 ui::frame(ui::FlexibleFrame{.maxHeight = 616}) | ui::padding(15) |
                 transitionAnimation(TransitionAnimationConfig::offset({0, 35}, {0, 0}, lateEaseInOut(0.5)));
-    return ModalContainerView(dimmedBackground, [] {}, card);
+    return ModalContainerView(
+        dimmedBackground, [] {}, card);
 }
 
 ui::Modifier detail::modalOverlay(std::optional<ui::AnyView> content, bool dimmedBackground,
                                   std::function<void()> onTapBackground, ui::Transition transition) {
     return ui::Modifier([=](ui::AnyView view) {
-        ui::AnyView overlay = content ? ui::AnyView(ModalContainerView(dimmedBackground, onTapBackground, *content)) |
-                                            ui::transition(transition)
-                                      : ui::AnyView(ui::EmptyView{});
+        ui::AnyView overlay =
+            content ? ui::AnyView(ModalContainerView(dimmedBackground, onTapBackground, *content)) |
+                          ui::transition(transition)
+                    : ui::AnyView(ui::EmptyView{});
         return std::move(view) | ui::overlay(ui::AnyView(ui::ZStack{overlay}));
     });
 }

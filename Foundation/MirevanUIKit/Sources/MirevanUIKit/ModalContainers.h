@@ -21,8 +21,11 @@ struct ModalContainerView {
     platform::ui::AnyView content;
     bool dimmedBackground = true;
     std::function<void()> onTapBackground;
-    ModalContainerView(bool dimmedBackground, std::function<void()> onTapBackground, platform::ui::AnyView content)
-        : content(std::move(content)), dimmedBackground(dimmedBackground), onTapBackground(std::move(onTapBackground)) {}
+    ModalContainerView(bool dimmedBackground, std::function<void()> onTapBackground,
+                       platform::ui::AnyView content)
+        : content(std::move(content)),
+          dimmedBackground(dimmedBackground),
+          onTapBackground(std::move(onTapBackground)) {}
     platform::ui::AnyView body() const;
 };
 
@@ -39,21 +42,25 @@ struct PopupContainerView {
 // Overlays the view with a modal container for as long as `item` is present.
 template <class Item>
 platform::ui::Modifier modalOverlay(const std::optional<Item>& item, bool dimmedBackground,
-                                    std::function<void()> onTapBackground, platform::ui::Transition transition,
+                                    std::function<void()> onTapBackground,
+                                    platform::ui::Transition transition,
                                     std::function<platform::ui::AnyView(const Item&)> content);
 
 namespace detail {
 platform::ui::Modifier modalOverlay(std::optional<platform::ui::AnyView> content, bool dimmedBackground,
-                                    std::function<void()> onTapBackground, platform::ui::Transition transition);
+                                    std::function<void()> onTapBackground,
+                                    platform::ui::Transition transition);
 }
 
 template <class Item>
 platform::ui::Modifier modalOverlay(const std::optional<Item>& item, bool dimmedBackground,
-                                    std::function<void()> onTapBackground, platform::ui::Transition transition,
+                                    std::function<void()> onTapBackground,
+                                    platform::ui::Transition transition,
                                     std::function<platform::ui::AnyView(const Item&)> content) {
     std::optional<platform::ui::AnyView> built;
     if (item) built = content(*item);
-    return detail::modalOverlay(std::move(built), dimmedBackground, std::move(onTapBackground), std::move(transition));
+    return detail::modalOverlay(std::move(built), dimmedBackground, std::move(onTapBackground),
+                                std::move(transition));
 }
 
 }  // namespace mirevan

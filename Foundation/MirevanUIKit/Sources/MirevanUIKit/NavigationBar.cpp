@@ -25,7 +25,8 @@ std::vector<ui::AnyView> withoutEmpty(std::vector<ui::AnyView> views) {
 }
 
 // Each item in a cell of its own, padded, its laid-out width reported under its index.
-std::vector<ui::AnyView> cells(const std::vector<ui::AnyView>& items, ui::State<NavigationBar::Widths> widths) {
+std::vector<ui::AnyView> cells(const std::vector<ui::AnyView>& items,
+                               ui::State<NavigationBar::Widths> widths) {
     std::vector<ui::AnyView> out;
     const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -63,14 +64,14 @@ ui::AnyView NavigationBar::body() const {
     std::vector<ui::AnyView> row;
     row.push_back(ui::Color::clear() | ui::frame(kOuterSpacer, 0));
     row.push_back(ui::AnyView(ui::Group(cells(leading, leadingWidths))));
-    row.push_back(center |
-                  ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity()}) |
+    row.push_back(center | ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity()}) |
                   ui::padding(ui::EdgeInsets{0, kItemPadding, 0, kItemPadding}) |
                   ui::padding(ui::EdgeInsets{0, extra(t - l), 0, extra(l - t)}));
     row.push_back(ui::Spacer(0));
     row.push_back(ui::AnyView(ui::Group(cells(trailing, trailingWidths))));
     row.push_back(ui::Color::clear() | ui::frame(kOuterSpacer, 0));
-    return ui::AnyView(ui::HStack(ui::VerticalAlignment::top, 0, std::move(row))) | ui::fixedSize(false, true);
+    return ui::AnyView(ui::HStack(ui::VerticalAlignment::top, 0, std::move(row))) |
+           ui::fixedSize(false, true);
 }
 
 }  // namespace mirevan

@@ -25,7 +25,9 @@ struct NavigationBarItemTraits {
     static constexpr std::uint8_t slots = 0;
 };
 template <class T>
-requires requires { T::navigationBarSlots; }
+requires requires {
+    T::navigationBarSlots;
+}
 struct NavigationBarItemTraits<T> {
     static constexpr std::uint8_t slots = T::navigationBarSlots;
 };
@@ -42,13 +44,13 @@ template <class T>
 concept NavigationBarItem = platform::ui::View<T> && NavigationBarItemTraits<T>::slots != 0;
 template <class T>
 concept NavigationBarLeadingItem = NavigationBarItem<T> &&
-                                   (NavigationBarItemTraits<T>::slots & kNavigationBarLeading) != 0;
+                                   (NavigationBarItemTraits<T>::slots& kNavigationBarLeading) != 0;
 template <class T>
 concept NavigationBarCenterItem = NavigationBarItem<T> &&
-                                  (NavigationBarItemTraits<T>::slots & kNavigationBarCenter) != 0;
+                                  (NavigationBarItemTraits<T>::slots& kNavigationBarCenter) != 0;
 template <class T>
 concept NavigationBarTrailingItem = NavigationBarItem<T> &&
-                                    (NavigationBarItemTraits<T>::slots & kNavigationBarTrailing) != 0;
+                                    (NavigationBarItemTraits<T>::slots& kNavigationBarTrailing) != 0;
 
 // Any view, allowed in every place.
 struct NavigationBarCustomItem {
@@ -64,8 +66,9 @@ struct NavigationBarSide {
     std::vector<platform::ui::AnyView> items;
     NavigationBarSide() = default;
     template <class... I>
-    requires((NavigationBarItem<I> && (NavigationBarItemTraits<I>::slots & Slot) != 0) && ...)
-    explicit NavigationBarSide(I... item) : items{platform::ui::AnyView(std::move(item))...} {}
+    requires((NavigationBarItem<I> && (NavigationBarItemTraits<I>::slots & Slot) != 0) &&
+             ...) explicit NavigationBarSide(I... item)
+        : items{platform::ui::AnyView(std::move(item))...} {}
 };
 using NavigationBarLeading = NavigationBarSide<kNavigationBarLeading>;
 using NavigationBarTrailing = NavigationBarSide<kNavigationBarTrailing>;

@@ -44,12 +44,14 @@ ui::Modifier navigationBarConfig(bool isHidden, std::vector<Item> items) {
     return ui::background(ui::Color::clear() | ui::preference<NavigationBarConfigKey>(config));
 }
 
-ui::Modifier onNavigationBarConfigChange(bool reset, std::function<void(const NavigationBarConfig&)> perform) {
+ui::Modifier onNavigationBarConfigChange(bool reset,
+                                         std::function<void(const NavigationBarConfig&)> perform) {
     return ui::Modifier([reset, perform](ui::AnyView content) {
         auto observed = std::move(content) | ui::onPreferenceChange<NavigationBarConfigKey>(perform);
         if (!reset) return observed;
-        return observed | ui::transformPreference<NavigationBarConfigKey>(
-                              [](NavigationBarConfig& value) { value = NavigationBarConfigKey::defaultValue(); });
+        return observed | ui::transformPreference<NavigationBarConfigKey>([](NavigationBarConfig& value) {
+                   value = NavigationBarConfigKey::defaultValue();
+               });
     });
 }
 

@@ -37,7 +37,8 @@ struct NavigationBarConfig {
         static Item trailing(platform::ui::AnyView view);
         template <NavigationBarCenterItem C>
         static Item center(C view) {
-            return {ItemPlacement::center, ItemContent{platform::UUID(), platform::ui::AnyView(std::move(view))}};
+            return {ItemPlacement::center,
+                    ItemContent{platform::UUID(), platform::ui::AnyView(std::move(view))}};
         }
         static Item hiddenLeading() { return {ItemPlacement::leading, Hidden{}}; }
         static Item hiddenCenter() { return {ItemPlacement::center, Hidden{}}; }
@@ -71,6 +72,7 @@ struct NavigationBarConfigKey {
 platform::ui::Modifier navigationBarConfig(bool isHidden, std::vector<NavigationBarConfig::Item> items = {});
 // Calls `perform` whenever the combined configuration published inside changes; with `reset`,
 // nothing of it reaches the ancestors.
-platform::ui::Modifier onNavigationBarConfigChange(bool reset, std::function<void(const NavigationBarConfig&)> perform);
+platform::ui::Modifier onNavigationBarConfigChange(bool reset,
+                                                   std::function<void(const NavigationBarConfig&)> perform);
 
 }  // namespace mirevan

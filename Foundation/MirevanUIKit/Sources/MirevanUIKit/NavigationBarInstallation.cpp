@@ -39,12 +39,12 @@ struct ConfigurableNavigationBarModifier {
 
     ui::AnyView body() const {
         const bool outermost = !*navigationBarIsPresent;
-        return ui::AnyView(NavigationBarModifier{content, [config = *config] {
-                                                     return ui::AnyView(ConfigurableNavigationBar{config});
-                                                 }}) |
-               ui::onPreferenceChange<NavigationBarConfigKey>([config = config](const NavigationBarConfig& value) {
-                   ui::withAnimation([&] { config.set(value); });
-               }) |
+        return ui::AnyView(NavigationBarModifier{
+                   content, [config = *config] { return ui::AnyView(ConfigurableNavigationBar{config}); }}) |
+               ui::onPreferenceChange<NavigationBarConfigKey>(
+                   [config = config](const NavigationBarConfig& value) {
+                       ui::withAnimation([&] { config.set(value); });
+                   }) |
                ui::transformPreference<NavigationBarConfigKey>([outermost](NavigationBarConfig& value) {
                    if (outermost) value = NavigationBarConfigKey::defaultValue();
                });
@@ -61,9 +61,10 @@ std::vector<ui::AnyView> place(const NavigationBarConfig& config, Placement plac
 ui::AnyView ConfigurableNavigationBar::body() const {
     if (config.isHidden) return ui::EmptyView{};
     auto center = config.view(Placement::center);
-    return ui::AnyView(NavigationBar(place(config, Placement::leading),
-                                     center ? ui::AnyView(NavigationBarCustomItem(*center)) : ui::AnyView(ui::EmptyView{}),
-                                     place(config, Placement::trailing))) |
+    return ui::AnyView(NavigationBar(
+               place(config, Placement::leading),
+               center ? ui::AnyView(NavigationBarCustomItem(*center)) : ui::AnyView(ui::EmptyView{}),
+               place(config, Placement::trailing))) |
            ui::transition(barFade());
 }
 
@@ -75,7 +76,8 @@ ui::Modifier navigationBar(std::function<ui::AnyView()> navBar) {
 
 ui::Modifier detail::navigationBar(bool isHidden, NavigationBarLeading leading, ui::AnyView center,
                                    NavigationBarTrailing trailing) {
-    return mirevan::navigationBar(std::function<ui::AnyView()>([isHidden, leading, center, trailing]() -> ui::AnyView {
+    return mirevan::navigationBar(std::function<ui::AnyView()>([isHidden, leading, center,
+                                                                trailing]() -> ui::AnyView {
         if (isHidden) return ui::EmptyView{};
         return ui::AnyView(NavigationBar(leading.items, center, trailing.items)) | ui::transition(barFade());
     }));

@@ -29,8 +29,8 @@ platform::ui::Modifier configurableNavigationBar();
 platform::ui::Modifier resetNavigationBarPresence();
 
 namespace detail {
-platform::ui::Modifier navigationBar(bool isHidden, NavigationBarLeading leading, platform::ui::AnyView center,
-                                     NavigationBarTrailing trailing);
+platform::ui::Modifier navigationBar(bool isHidden, NavigationBarLeading leading,
+                                     platform::ui::AnyView center, NavigationBarTrailing trailing);
 }
 
 template <NavigationBarCenterItem C>

@@ -8,8 +8,8 @@
 #include <UI/AnyView.h>
 #include <UI/Lifecycle.h>
 #include <UI/Modifiers.h>
-#include <UI/State.h>
 #include <UI/Stacks.h>
+#include <UI/State.h>
 #include <UI/StateObject.h>
 #include <UI/Transition.h>
 
@@ -75,7 +75,9 @@ struct NavigationStackView {
     NavigationStackView(std::shared_ptr<Coordinator> coordinator,
                         std::function<platform::ui::AnyView(const Screen&)> buildScreen,
                         const std::function<platform::ui::AnyView()>& emptyContent)
-        : coordinator(std::move(coordinator)), buildScreen(std::move(buildScreen)), emptyContent(emptyContent()) {}
+        : coordinator(std::move(coordinator)),
+          buildScreen(std::move(buildScreen)),
+          emptyContent(emptyContent()) {}
 
     platform::ui::AnyView body() const {
         namespace ui = platform::ui;
@@ -92,14 +94,14 @@ struct NavigationStackView {
             std::vector<NavigationBarConfig::Item> items;
             if (i >= 1) {
                 std::weak_ptr<Coordinator> weak = coordinator.get();
-                items.push_back(NavigationBarConfig::Item::leading(
-                    BackButton(BackButton::Size::medium, [weak] {
-                        if (auto c = weak.lock()) c->pop();
-                    }).navigationBarItem()));
+                items.push_back(
+                    NavigationBarConfig::Item::leading(BackButton(BackButton::Size::medium, [weak] {
+                                                           if (auto c = weak.lock()) c->pop();
+                                                       }).navigationBarItem()));
             }
-            branch = buildScreen(stack[std::size_t(i)]) | fill | navigationBarConfig(false, std::move(items)) |
-                     configurableNavigationBar() | ui::transition(transition) |
-                     ui::onAppear([index = previousIndex, i] { index.set(i); }) |
+            branch = buildScreen(stack[std::size_t(i)]) | fill |
+                     navigationBarConfig(false, std::move(items)) | configurableNavigationBar() |
+                     ui::transition(transition) | ui::onAppear([index = previousIndex, i] { index.set(i); }) |
                      ui::id(ui::ViewId(stack[std::size_t(i)].id));
         }
         return ui::AnyView(ui::ZStack{branch}) | fill;

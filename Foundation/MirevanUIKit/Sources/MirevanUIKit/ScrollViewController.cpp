@@ -19,8 +19,8 @@ const ScrollViewProperty<double>& decelerationRate() {
     return property;
 }
 const ScrollViewProperty<bool>& scrollsToTop() {
-    static const ScrollViewProperty<bool> property{"scrollsToTop",
-                                                   [](ui::ScrollCore& core, const bool& v) { core.scrollsToTop = v; }};
+    static const ScrollViewProperty<bool> property{
+        "scrollsToTop", [](ui::ScrollCore& core, const bool& v) { core.scrollsToTop = v; }};
     return property;
 }
 }  // namespace ScrollViewProperties

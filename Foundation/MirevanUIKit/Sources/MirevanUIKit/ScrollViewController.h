@@ -59,9 +59,10 @@ public:
         }
         template <class V>
         void set(const ScrollViewProperty<V>& property, std::optional<V> value) {
-            properties[property.name] = Entry{value, [write = property.write, value](platform::ui::ScrollCore& core) {
-                                                  if (value) write(core, *value);
-                                              }};
+            properties[property.name] =
+                Entry{value, [write = property.write, value](platform::ui::ScrollCore& core) {
+                          if (value) write(core, *value);
+                      }};
         }
     };
 

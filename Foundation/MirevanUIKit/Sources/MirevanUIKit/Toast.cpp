@@ -13,8 +13,8 @@
 #include <UI/Lists.h>
 #include <UI/Modifiers.h>
 #include <UI/Shapes.h>
-#include <UI/State.h>
 #include <UI/Stacks.h>
+#include <UI/State.h>
 #include <UI/StateObject.h>
 #include <UI/Text.h>
 #include <UI/Transition.h>
@@ -66,7 +66,8 @@ void ToastViewModel::scheduleAutoDismiss() {
     // The hiding holds the model: it lives at least until the hiding has run.
     platform::DispatchQueue::main()->asyncAfter(
         temporary->seconds, [self = shared_from_this(), presentation = presentation_] {
-            if (self->presentation_ == presentation && self->shouldPresent.value()) self->shouldPresent = false;
+            if (self->presentation_ == presentation && self->shouldPresent.value())
+                self->shouldPresent = false;
         });
 }
 
@@ -76,7 +77,8 @@ ui::AnyView card(ui::AnyView content, std::function<void()> onTap) {
     auto rectangle = [](const ui::Rect& r) { return gfx::Path::rect(r); };
     return content | fontStyle(FontFactory::FontType::panagram, 14, 18) |
            foregroundColorStyle(gfx::Color::white().opacity(0.7)) |
-           ui::background(ui::Rectangle().fill(gfx::Color::black()) | cornerRadiusStyle(RectCorner::allCorners(), false)) |
+           ui::background(ui::Rectangle().fill(gfx::Color::black()) |
+                          cornerRadiusStyle(RectCorner::allCorners(), false)) |
            ui::contentShape(rectangle) | ui::onTapGesture(std::move(onTap)) |
            ui::padding(ui::EdgeInsets{10, 20, 15, 20});
 }
@@ -116,21 +118,23 @@ struct ToastOverlayView {
         auto popupCard = card(toastContentView, [weak] {
             if (auto m = weak.lock()) m->handleTap();
         });
-        const auto position = model->position == ToastPosition::top ? DraggablePopupViewModifierPosition::top
-                                                                     : DraggablePopupViewModifierPosition::bottom;
+        const auto position = model->position == ToastPosition::top
+                                  ? DraggablePopupViewModifierPosition::top
+                                  : DraggablePopupViewModifierPosition::bottom;
         return ui::Color::clear() |
                ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity(),
                                            .maxHeight = std::numeric_limits<double>::infinity()}) |
                ui::allowsHitTesting(false) |
-               draggablePopup(model->shouldPresent.value(), position, closeByDrag, willChange, didChange, popupCard);
+               draggablePopup(model->shouldPresent.value(), position, closeByDrag, willChange, didChange,
+                              popupCard);
     }
 };
 
 ui::AnyView overlayFor(const ToastPtr& toast) {
     if (!toast) return ui::EmptyView{};
     // No entrance of its own (the popup slides in); removal fades out over 0.2 s whatever the change.
-    auto transition = ui::Transition::asymmetric(ui::Transition::identity(),
-                                                 ui::Transition::opacity().animation(ui::Animation::easeOut(0.2)));
+    auto transition = ui::Transition::asymmetric(
+        ui::Transition::identity(), ui::Transition::opacity().animation(ui::Animation::easeOut(0.2)));
     return ui::AnyView(ToastOverlayView{toast, stringContent(toast->content)}) | ui::transition(transition) |
            ui::id(ui::ViewId(toast->id.uuidString()));
 }
@@ -166,7 +170,8 @@ struct ToastModifier {
     ui::State<std::shared_ptr<ToastDismissAction>> dismissToast{nullptr};
 
     ui::AnyView body() const {
-        std::function<void(const ToastPtr&)> hand = [show = *showToast, stored = dismissToast](const ToastPtr& t) {
+        std::function<void(const ToastPtr&)> hand = [show = *showToast,
+                                                     stored = dismissToast](const ToastPtr& t) {
             if (t) {
                 stored.set(std::make_shared<ToastDismissAction>(show(t)));
             } else if (auto action = stored.get()) {
@@ -188,7 +193,8 @@ struct ToastModifier {
 ui::AnyView ToastView::body() const {
     return stringContent(string) | fontStyle(FontFactory::FontType::panagram, 14, 18) |
            foregroundColorStyle(gfx::Color::white().opacity(0.7)) |
-           ui::background(ui::Rectangle().fill(gfx::Color::black()) | cornerRadiusStyle(RectCorner::allCorners(), false));
+           ui::background(ui::Rectangle().fill(gfx::Color::black()) |
+                          cornerRadiusStyle(RectCorner::allCorners(), false));
 }
 
 ui::Modifier toastOverlay(ToastPtr toast) {
@@ -204,7 +210,9 @@ ui::Modifier toastPresentationContext() {
 }
 
 ui::Modifier toast(ToastPtr toast) {
-    return ui::Modifier([toast](ui::AnyView content) { return ui::AnyView(ToastModifier{std::move(content), toast}); });
+    return ui::Modifier([toast](ui::AnyView content) {
+        return ui::AnyView(ToastModifier{std::move(content), toast});
+    });
 }
 
 }  // namespace mirevan

@@ -29,7 +29,8 @@ struct ToastDuration {
 
 // A short message on a dark card at an edge of the screen. The owner keeps the model and clears it
 // once the toast has gone; only `shouldPresent` changes after creation. Main thread only.
-class ToastViewModel : public platform::ObservableObject, public std::enable_shared_from_this<ToastViewModel> {
+class ToastViewModel : public platform::ObservableObject,
+                       public std::enable_shared_from_this<ToastViewModel> {
 public:
     ToastViewModel(std::string content, ToastPosition position, ToastDuration duration = {},
                    bool dismissByGestures = true, std::optional<HapticEvent> appearHaptic = std::nullopt,

@@ -154,11 +154,11 @@ struct TransitionAnimation {
             box.set(next);
         };
         const bool onAppear = startOnAppear || startTransition;
-        return content                                                                   //
+        return content                                                                       //
                | ui::rotationEffect(s.rotation) | ui::animation(held->rotation, s.rotation)  //
                | ui::offset(s.offset.x, s.offset.y) | ui::animation(held->offset, s.offset)  //
                | ui::opacity(s.opacity) | ui::animation(held->opacity, s.opacity)            //
-               | ui::scaleEffect(s.scale, s.scale) | ui::animation(held->scale, s.scale)    //
+               | ui::scaleEffect(s.scale, s.scale) | ui::animation(held->scale, s.scale)     //
                | ui::shadow(gfx::Shadow{gfx::Color::white().opacity(s.glow ? 0.8 : 0), 3, 0, 0}) |
                ui::animation(held->glow, s.glow)  //
                | ui::onAppear([play, onAppear] {

@@ -259,8 +259,8 @@ void NodeAnimator::viewRemoved(Element& element, const Transition& transition) {
         transaction_->disablesAnimations ? std::nullopt : transition.ownRemovalAnimation();
     if (!a) a = animationFor(element);
     if (!a) return;
-    auto r = std::make_shared<Removed>(Removed{parent->weak_from_this(), s.lastNode, s.lastLook,
-                                               transition, Track{*a, now(), {}, transaction_->completions}});
+    auto r = std::make_shared<Removed>(Removed{parent->weak_from_this(), s.lastNode, s.lastLook, transition,
+                                               Track{*a, now(), {}, transaction_->completions}});
     removed_.push_back(std::move(r));
 }
 

@@ -84,8 +84,8 @@ public:
 
 }  // namespace
 
-UIActivityViewController::UIActivityViewController(std::vector<std::any> activityItems,
-                                                   std::vector<std::shared_ptr<UIActivity>> applicationActivities)
+UIActivityViewController::UIActivityViewController(
+    std::vector<std::any> activityItems, std::vector<std::shared_ptr<UIActivity>> applicationActivities)
     : activityItems_(std::move(activityItems)), applicationActivities_(std::move(applicationActivities)) {}
 
 std::vector<std::shared_ptr<UIActivity>> UIActivityViewController::activities() const {
@@ -101,14 +101,14 @@ std::vector<std::shared_ptr<UIActivity>> UIActivityViewController::activities() 
 
 void UIActivityViewController::perform(const std::shared_ptr<UIActivity>& activity) {
     const auto type = activity->activityType();
-    activity->perform(activityItems_, platform::guard(weak_from_this(), [type](UIActivityViewController& self,
-                                                                              bool completed,
-                                                                              std::vector<std::any> returned,
-                                                                              std::exception_ptr error) {
-                          std::optional<std::vector<std::any>> items;
-                          if (!returned.empty()) items = std::move(returned);
-                          self.report(type, completed, std::move(items), error);
-                      }));
+    activity->perform(
+        activityItems_,
+        platform::guard(weak_from_this(), [type](UIActivityViewController& self, bool completed,
+                                                 std::vector<std::any> returned, std::exception_ptr error) {
+            std::optional<std::vector<std::any>> items;
+            if (!returned.empty()) items = std::move(returned);
+            self.report(type, completed, std::move(items), error);
+        }));
 }
 
 void UIActivityViewController::close() {
@@ -130,11 +130,13 @@ AnyView UIActivityViewController::view() {
                                       [weak, activity] {
                                           if (auto self = weak.lock()) self->perform(activity);
                                       })) |
-                       padding(EdgeInsets{14, 20, 14, 20}) | accessibilityIdentifier("activity." + activity->activityType()));
+                       padding(EdgeInsets{14, 20, 14, 20}) |
+                       accessibilityIdentifier("activity." + activity->activityType()));
     }
-    rows.push_back(AnyView(Button("Close", [weak] {
-                       if (auto self = weak.lock()) self->close();
-                   })) |
+    rows.push_back(AnyView(Button("Close",
+                                  [weak] {
+                                      if (auto self = weak.lock()) self->close();
+                                  })) |
                    padding(EdgeInsets{14, 20, 14, 20}) | accessibilityIdentifier("activity.close"));
     return AnyView(VStack(HorizontalAlignment::leading, 0, std::move(rows)));
 }

@@ -24,9 +24,10 @@ public:
     virtual ~UIActivity() = default;
     virtual std::string activityType() const = 0;
     virtual std::string activityTitle() const = 0;
-    virtual void perform(const std::vector<std::any>& items,
-                         std::function<void(bool completed, std::vector<std::any> returnedItems,
-                                            std::exception_ptr error)> finish) = 0;
+    virtual void perform(
+        const std::vector<std::any>& items,
+        std::function<void(bool completed, std::vector<std::any> returnedItems, std::exception_ptr error)>
+            finish) = 0;
 };
 
 // The share sheet's content: a row per activity (the caller's first, then Copy and Save, less the
