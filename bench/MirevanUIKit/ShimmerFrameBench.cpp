@@ -20,10 +20,9 @@ struct LoadingScreen {
         for (int i = 0; i < 30; ++i)
             rows.push_back(ShimmerAnimation(i * 0.083) | ui::frame(i % 3 == 0 ? 350.0 : 200.0, 18) |
                            ui::cornerRadius(6));
-        return ui::ZStack(ui::Alignment::center(),
-                          {ui::Color::black() | ui::ignoresSafeArea(),
-                           ui::VStack(ui::HorizontalAlignment::leading, 8, rows),
-                           Spinner(Spinner::Style::light, Spinner::Size::large())});
+        return ui::ZStack(ui::Alignment::center(), {ui::Color::black() | ui::ignoresSafeArea(),
+                                                    ui::VStack(ui::HorizontalAlignment::leading, 8, rows),
+                                                    Spinner(Spinner::Style::light, Spinner::Size::large())});
     }
 };
 

@@ -68,7 +68,8 @@ struct Options {
     ui::State<bool> selected{false};
     std::function<void(const HapticEvent&)> record;
     ui::AnyView body() const {
-        return OptionButton(selected.binding(), [] { return ui::AnyView(ui::Text("Option 1") | ui::padding(12)); }) |
+        return OptionButton(selected.binding(),
+                            [] { return ui::AnyView(ui::Text("Option 1") | ui::padding(12)); }) |
                ui::accessibilityIdentifier("option") | playHaptic({record});
     }
 };
@@ -111,7 +112,8 @@ TEST_F(ActionButtonsTest, ClipFadeTextFadesOnlyWhenItOverflows) {
     auto brightest = [&](double from, double to) {
         double best = 0;
         for (int x = int(from * 3); x < int(to * 3); ++x)
-            for (int y = int(f.minY() * 3); y < int(f.maxY() * 3); ++y) best = std::max(best, image.pixel(x, y).r);
+            for (int y = int(f.minY() * 3); y < int(f.maxY() * 3); ++y)
+                best = std::max(best, image.pixel(x, y).r);
         return best;
     };
     EXPECT_GT(brightest(f.minX(), f.minX() + 40), 0.8) << "the head stays readable";

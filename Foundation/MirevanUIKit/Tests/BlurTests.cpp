@@ -13,7 +13,9 @@ using Effect = BlurStyle::Effect;
 // Vertical black and white stripes, 4 points wide: a blur turns them into an even grey.
 ui::AnyView stripes() {
     std::vector<ui::AnyView> columns;  // 384 points wide, from x 3
-    for (int i = 0; i < 96; ++i) columns.push_back(ui::Color(i % 2 ? gfx::Color::white() : gfx::Color::black()) | ui::frame(4, std::nullopt));
+    for (int i = 0; i < 96; ++i)
+        columns.push_back(ui::Color(i % 2 ? gfx::Color::white() : gfx::Color::black()) |
+                          ui::frame(4, std::nullopt));
     return ui::HStack(ui::VerticalAlignment::center, 0, columns) | ui::ignoresSafeArea();
 }
 
@@ -46,7 +48,7 @@ TEST_F(BlurTest, StylesFollowReduceTransparencyAlsoWhileShown) {
         BlurStyle style;
         bool reduced;
         std::optional<gfx::Color> background;  // the view's own fill (the tint or the fallback)
-        std::optional<Effect> effect;           // the shown material, none when hidden
+        std::optional<Effect> effect;          // the shown material, none when hidden
     };
     const Case cases[] = {
         {"default", BlurStyle::defaultStyle(), false, gfx::Color::black().opacity(0.35), Effect::light},
@@ -119,7 +121,8 @@ TEST_F(BlurTest, PartialIntensityHoldsTheBlurPartWay) {
 TEST(BlurStyleTests, GradientFallbackSpacesItsStopsEvenly) {
     using Reduced = BlurStyle::ReducedTransparencyStyle;
     auto three = std::get<Reduced::Gradient>(
-        Reduced::gradient({gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()}, {0, 0}, {0, 1}).value);
+        Reduced::gradient({gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()}, {0, 0}, {0, 1})
+            .value);
     ASSERT_EQ(three.stops.size(), 3u);
     EXPECT_EQ(three.stops[1].location, 0.5);
     EXPECT_EQ(three.stops[2].location, 1);

@@ -19,9 +19,9 @@ protected:
     void showButton(ui::Modifier style, std::function<ui::AnyView(ui::AnyView)> around = {}) {
         ui::AnyView button = ui::Button(ui::Text("Go"), [this] { ++taps; }) | std::move(style);
         if (around) button = around(button);
-        host(ui::ZStack(ui::Alignment::center(),
-                        {ui::Color(kBackdrop) | ui::ignoresSafeArea(),
-                         button | ui::accessibilityIdentifier("button") | ui::padding(ui::EdgeSet::horizontal(), 45)}) |
+        host(ui::ZStack(ui::Alignment::center(), {ui::Color(kBackdrop) | ui::ignoresSafeArea(),
+                                                  button | ui::accessibilityIdentifier("button") |
+                                                      ui::padding(ui::EdgeSet::horizontal(), 45)}) |
              playHaptic({[this](const HapticEvent& e) { played.push_back(e); }}));
         clock_->advance(1);
         driver().settle();
@@ -36,7 +36,9 @@ protected:
     std::vector<HapticEvent> played;
 };
 
-double channel(int value) { return value / 255.0; }
+double channel(int value) {
+    return value / 255.0;
+}
 
 TEST_F(ButtonStyleTest, PrimaryAtRestAndPressed) {
     showButton(AppTheme::Buttons::Styles::primary(ButtonSize::L));
@@ -89,10 +91,10 @@ TEST_F(ButtonStyleTest, ThemeSizesAndHapticOverrides) {
         ButtonSize size;
         double height;
     };
-    for (auto c : {Case{ButtonSize::L, 54}, Case{ButtonSize::M, 44}, Case{ButtonSize::S, 34}, Case{ButtonSize::XS, 24}}) {
-        showButton(AppTheme::Buttons::Styles::secondary(c.size), [](ui::AnyView b) {
-            return b | hapticEvent(HapticEvent::selection());
-        });
+    for (auto c : {Case{ButtonSize::L, 54}, Case{ButtonSize::M, 44}, Case{ButtonSize::S, 34},
+                   Case{ButtonSize::XS, 24}}) {
+        showButton(AppTheme::Buttons::Styles::secondary(c.size),
+                   [](ui::AnyView b) { return b | hapticEvent(HapticEvent::selection()); });
         EXPECT_EQ(frame().height(), c.height);
         played.clear();
         driver().tap("button");

@@ -27,7 +27,9 @@ public:
     std::vector<std::size_t> order;  // how many vibrations had happened when each sound played
 };
 
-std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string fileName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 class HapticsTests : public ::testing::Test {
 protected:
@@ -126,7 +128,8 @@ struct PlaysOnTap {
     ui::Environment<HapticActionEnvironmentKey> playHaptic{};
     ui::Environment<HapticEventEnvironmentKey> event{};
     ui::AnyView body() const {
-        return ui::Color::red() | ui::frame(100, 100) | ui::onTapGesture([playHaptic = playHaptic, event = event] {
+        return ui::Color::red() | ui::frame(100, 100) |
+               ui::onTapGesture([playHaptic = playHaptic, event = event] {
                    (*playHaptic)((*event).value_or(HapticEvent::button()));
                }) |
                ui::accessibilityIdentifier("target");

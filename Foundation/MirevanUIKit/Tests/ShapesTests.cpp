@@ -59,8 +59,9 @@ class FadedEdgeTest : public KitFixture {
 protected:
     // White content over black: the red channel drawn is the mask's opacity.
     void showFaded(ui::Modifier mask) {
-        host(ui::ZStack(ui::Alignment::center(), {ui::Color::black() | ui::ignoresSafeArea(),
-                                                  ui::Color::white() | ui::ignoresSafeArea() | std::move(mask)}));
+        host(ui::ZStack(ui::Alignment::center(),
+                        {ui::Color::black() | ui::ignoresSafeArea(),
+                         ui::Color::white() | ui::ignoresSafeArea() | std::move(mask)}));
     }
 };
 
@@ -93,8 +94,8 @@ TEST_F(FadedEdgeTest, TheGlowBorderAddsNothingWhileOff) {
         return ui::ZStack(ui::Alignment::center(),
                           {ui::Color::black() | ui::ignoresSafeArea(),
                            ui::Color::black() | ui::frame(100, 60) |
-                               glowBorder([](const gfx::Rect& r) { return gfx::Path::roundedRect(r, 12); }, visible,
-                                          gfx::Color::white(), ui::Transition::opacity()) |
+                               glowBorder([](const gfx::Rect& r) { return gfx::Path::roundedRect(r, 12); },
+                                          visible, gfx::Color::white(), ui::Transition::opacity()) |
                                ui::accessibilityIdentifier("card")});
     };
     host(card(false));

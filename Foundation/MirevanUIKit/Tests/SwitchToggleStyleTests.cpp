@@ -23,7 +23,8 @@ struct SettingsRow {
 class SwitchToggleStyleTest : public KitFixture {
 protected:
     void show(SwitchToggleStyle style) {
-        host(ui::ZStack(ui::Alignment::center(), {ui::Color::black() | ui::ignoresSafeArea(), SettingsRow{style}}));
+        host(ui::ZStack(ui::Alignment::center(),
+                        {ui::Color::black() | ui::ignoresSafeArea(), SettingsRow{style}}));
     }
     gfx::Rect row() { return driver().frame("row"); }
     // The track: the trailing 50 × 24 of the row (inside the border's insets when bordered).

@@ -55,11 +55,13 @@ ui::AnyView AsyncActionButton(bool showLoader, std::function<platform::Task<void
 }
 
 OptionButton::OptionButton(ui::Binding<bool> isSelected, std::function<ui::AnyView()> content)
-    : OptionButton(std::move(isSelected),
-                   [](const gfx::Rect& r) { return gfx::Path::capsule(r, gfx::RoundedCornerStyle::continuous); },
-                   std::move(content)) {}
+    : OptionButton(
+          std::move(isSelected),
+          [](const gfx::Rect& r) { return gfx::Path::capsule(r, gfx::RoundedCornerStyle::continuous); },
+          std::move(content)) {}
 
-OptionButton::OptionButton(ui::Binding<bool> isSelected, ShapeFunction shape, std::function<ui::AnyView()> content)
+OptionButton::OptionButton(ui::Binding<bool> isSelected, ShapeFunction shape,
+                           std::function<ui::AnyView()> content)
     : isSelected(std::move(isSelected)), content(content()), shape(std::move(shape)) {}
 
 namespace {
@@ -86,6 +88,8 @@ struct OptionButtonBody {
 };
 }  // namespace
 
-ui::AnyView OptionButton::body() const { return OptionButtonBody{isSelected, content, shape}; }
+ui::AnyView OptionButton::body() const {
+    return OptionButtonBody{isSelected, content, shape};
+}
 
 }  // namespace mirevan

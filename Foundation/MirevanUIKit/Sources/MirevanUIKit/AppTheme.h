@@ -13,7 +13,7 @@ namespace Buttons {
 enum class ButtonSize { L, M, S, XS };
 
 namespace Sizes {
-double heightValue(ButtonSize size);           // 54, 44, 34, 24
+double heightValue(ButtonSize size);             // 54, 44, 34, 24
 double horizontalPaddingValue(ButtonSize size);  // 25, 20, 15, 10
 // A frame of the size's height, centred.
 SizeStyle height(ButtonSize size);

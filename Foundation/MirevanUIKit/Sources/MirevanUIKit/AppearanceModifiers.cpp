@@ -1,8 +1,11 @@
 #include <MirevanUIKit/AppearanceModifiers.h>
 
+#include <MirevanUIKit/AppStateController.h>
+
 #include <Logger/Logger.h>
 #include <UI/Environment.h>
 #include <UI/State.h>
+#include <UI/StateObject.h>
 
 namespace mirevan {
 
@@ -45,8 +48,8 @@ struct WindowPresentationHaptics {
 };
 
 void trace(const std::string& message) {
-    Logger::shared().log(LogLevelFlag::trace, LogMessage(message), LogCategoryFlag::navigation, "View+Logging",
-                         "traceLifecycle(name:isShown:)", __LINE__);
+    Logger::shared().log(LogLevelFlag::trace, LogMessage(message), LogCategoryFlag::navigation,
+                         "View+Logging", "traceLifecycle(name:isShown:)", __LINE__);
 }
 
 }  // namespace
@@ -74,8 +77,8 @@ ui::Modifier traceLifecycle(std::string name, bool isShown) {
 
 ui::Modifier measureSize(std::function<void(const std::optional<gfx::Size>&)> perform,
                          std::optional<ui::Binding<std::optional<gfx::Size>>> binding) {
-    return measureGeometry<gfx::Size>([](const ui::GeometryProxy& proxy) { return proxy.size; }, std::move(binding),
-                                      std::move(perform));
+    return measureGeometry<gfx::Size>([](const ui::GeometryProxy& proxy) { return proxy.size; },
+                                      std::move(binding), std::move(perform));
 }
 
 namespace {
@@ -110,6 +113,31 @@ ui::Modifier frame(std::optional<gfx::Size> size) {
     return ui::frame(size->width, size->height);
 }
 
-ui::Modifier noHapticEvent() { return hapticEvent(HapticEvent{}); }
+namespace {
+struct ViewActiveModifier {
+    ui::AnyView content;
+    std::function<void(bool)> observer;
+    ui::StateObject<AppStateController> appState{[] { return AppStateController::make(); }};
+    ui::State<bool> isViewVisible{false};
+
+    ui::AnyView body() const {
+        bool active = isViewVisible.get() && appState->appState() == AppState::active;
+        return content | ui::onAppear([visible = isViewVisible] { visible.set(true); }) |
+               ui::onDisappear([visible = isViewVisible] { visible.set(false); }) |
+               ui::onChange<bool>(active,
+                                  [observer = observer](const bool&, const bool& now) { observer(now); });
+    }
+};
+}  // namespace
+
+ui::Modifier onActiveChange(std::function<void(bool)> observer) {
+    return ui::Modifier([observer = std::move(observer)](ui::AnyView content) {
+        return ui::AnyView(ViewActiveModifier{std::move(content), observer});
+    });
+}
+
+ui::Modifier noHapticEvent() {
+    return hapticEvent(HapticEvent{});
+}
 
 }  // namespace mirevan

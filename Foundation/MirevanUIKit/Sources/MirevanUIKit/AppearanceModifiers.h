@@ -34,12 +34,13 @@ struct MeasuredGeometry {
     std::function<std::optional<V>(const platform::ui::GeometryProxy&)> transform;
     std::function<void(const std::optional<V>&)> report;
     platform::ui::AnyView body() const {
-        return platform::ui::GeometryReader([transform = transform, report = report](const platform::ui::GeometryProxy& proxy) {
+        return platform::ui::GeometryReader([transform = transform,
+                                             report = report](const platform::ui::GeometryProxy& proxy) {
             return platform::ui::AnyView(
                 platform::ui::Color::clear() |
                 platform::ui::onChange<std::optional<V>>(
-                    transform(proxy), [report](const std::optional<V>&, const std::optional<V>& now) { report(now); },
-                    true));
+                    transform(proxy),
+                    [report](const std::optional<V>&, const std::optional<V>& now) { report(now); }, true));
         });
     }
 };
@@ -49,10 +50,12 @@ struct MeasuredGeometry {
 // given, then to `perform`. The measurement belongs to this view alone (a measured view inside does
 // not stand in for it).
 template <std::equality_comparable V>
-platform::ui::Modifier measureGeometry(std::function<std::optional<V>(const platform::ui::GeometryProxy&)> transform,
-                                       std::optional<platform::ui::Binding<std::optional<V>>> binding,
-                                       std::function<void(const std::optional<V>&)> perform) {
-    auto report = [binding = std::move(binding), perform = std::move(perform)](const std::optional<V>& value) {
+platform::ui::Modifier measureGeometry(
+    std::function<std::optional<V>(const platform::ui::GeometryProxy&)> transform,
+    std::optional<platform::ui::Binding<std::optional<V>>> binding,
+    std::function<void(const std::optional<V>&)> perform) {
+    auto report = [binding = std::move(binding),
+                   perform = std::move(perform)](const std::optional<V>& value) {
         if (binding) binding->set(value);
         if (perform) perform(value);
     };
@@ -62,9 +65,9 @@ platform::ui::Modifier measureGeometry(std::function<std::optional<V>(const plat
 }
 
 // The view's size, as measureGeometry reports it.
-platform::ui::Modifier measureSize(std::function<void(const std::optional<platform::gfx::Size>&)> perform,
-                                   std::optional<platform::ui::Binding<std::optional<platform::gfx::Size>>> binding =
-                                       std::nullopt);
+platform::ui::Modifier measureSize(
+    std::function<void(const std::optional<platform::gfx::Size>&)> perform,
+    std::optional<platform::ui::Binding<std::optional<platform::gfx::Size>>> binding = std::nullopt);
 
 // An overlay or background built from the view's measured size (zero before the first measurement).
 platform::ui::Modifier overlayWithSize(std::function<platform::ui::AnyView(platform::gfx::Size)> make);
@@ -72,6 +75,10 @@ platform::ui::Modifier backgroundWithSize(std::function<platform::ui::AnyView(pl
 
 // Framed to the size, centred; none leaves the layout as it is.
 platform::ui::Modifier frame(std::optional<platform::gfx::Size> size);
+
+// Tells `observer` whether the view is both on screen and in an active application (not the
+// initial value: first true once it has appeared while the application is active).
+platform::ui::Modifier onActiveChange(std::function<void(bool)> observer);
 
 // An empty haptic event for the subtree: the kit's buttons play nothing.
 platform::ui::Modifier noHapticEvent();

@@ -14,7 +14,9 @@ namespace ui = platform::ui;
 
 ui::AnyView Blur::body() const {
     // It takes the space it is offered, like any surface without a size of its own.
-    auto fill = [](std::optional<double> length) { return length && std::isfinite(*length) ? *length : 10.0; };
+    auto fill = [](std::optional<double> length) {
+        return length && std::isfinite(*length) ? *length : 10.0;
+    };
     return ui::ViewRepresentable(
         [style = style] { return std::make_shared<BlurView>(platform::gfx::Rect{}, style, 1.0); },
         [style = style](ui::UIView& view) { static_cast<BlurView&>(view).setStyle(style); },

@@ -48,7 +48,8 @@ struct BlurStyle {
         static ReducedTransparencyStyle color(platform::gfx::Color color) { return {Color{color}}; }
         // Evenly spaced stops: stop i of n at i / max(n − 1, 1).
         static ReducedTransparencyStyle gradient(const std::vector<platform::gfx::Color>& colors,
-                                                 platform::gfx::Point startPoint, platform::gfx::Point endPoint);
+                                                 platform::gfx::Point startPoint,
+                                                 platform::gfx::Point endPoint);
         friend bool operator==(const ReducedTransparencyStyle&, const ReducedTransparencyStyle&) = default;
     };
     enum class ColorScheme { light, dark };

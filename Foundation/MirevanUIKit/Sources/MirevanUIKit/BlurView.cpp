@@ -22,7 +22,9 @@ void CustomIntensityVisualEffectView::setIntensity(double intensity) {
     reapply();
 }
 
-void CustomIntensityVisualEffectView::setEffect(std::optional<Style> effect) { setCustomizedEffect(effect); }
+void CustomIntensityVisualEffectView::setEffect(std::optional<Style> effect) {
+    setCustomizedEffect(effect);
+}
 
 void CustomIntensityVisualEffectView::reapply() {
     UIVisualEffectView::setEffect(std::nullopt);

@@ -4,7 +4,9 @@ namespace mirevan {
 
 namespace ui = platform::ui;
 
-ui::Modifier buttonConfig(ButtonConfig config) { return ui::environment<ButtonConfigKey>(config); }
+ui::Modifier buttonConfig(ButtonConfig config) {
+    return ui::environment<ButtonConfigKey>(config);
+}
 
 ui::Modifier isLoading(bool loading) {
     return ui::Modifier([loading](ui::AnyView content) {
@@ -12,7 +14,9 @@ ui::Modifier isLoading(bool loading) {
     });
 }
 
-ui::Modifier customButtonStyle(std::shared_ptr<const ui::ButtonStyle> style) { return ui::buttonStyle(std::move(style)); }
+ui::Modifier customButtonStyle(std::shared_ptr<const ui::ButtonStyle> style) {
+    return ui::buttonStyle(std::move(style));
+}
 
 ui::Modifier customPrimitiveButtonStyle(std::shared_ptr<const ui::PrimitiveButtonStyle> style) {
     return ui::primitiveButtonStyle(std::move(style));

@@ -37,7 +37,8 @@ template <std::derived_from<platform::ui::ButtonStyle> S>
 platform::ui::Modifier customButtonStyle(S style) {
     return customButtonStyle(std::make_shared<const S>(std::move(style)));
 }
-platform::ui::Modifier customPrimitiveButtonStyle(std::shared_ptr<const platform::ui::PrimitiveButtonStyle> style);
+platform::ui::Modifier customPrimitiveButtonStyle(
+    std::shared_ptr<const platform::ui::PrimitiveButtonStyle> style);
 template <std::derived_from<platform::ui::PrimitiveButtonStyle> S>
 platform::ui::Modifier customPrimitiveButtonStyle(S style) {
     return customPrimitiveButtonStyle(std::make_shared<const S>(std::move(style)));

@@ -37,14 +37,16 @@ ui::AnyView framed(ui::AnyView content, bool isLoading, const ui::State<std::opt
 }
 
 ui::AnyView pressed(ui::AnyView content, const ui::ButtonStyleConfiguration& c, const ButtonConfig& config,
-                    const PlayHapticAction& play, const std::optional<HapticEvent>& event, const HapticEvent& fallback) {
+                    const PlayHapticAction& play, const std::optional<HapticEvent>& event,
+                    const HapticEvent& fallback) {
     if (config.scaleOnTap) {
         double scale = c.isPressed ? 0.95 : 1;
         content = content | ui::scaleEffect(scale, scale);
     }
-    return content | ui::onChange<bool>(c.isPressed, [play, event = event.value_or(fallback)](const bool&, const bool& now) {
-               if (now) play(event);
-           });
+    return content | ui::onChange<bool>(
+                         c.isPressed, [play, event = event.value_or(fallback)](const bool&, const bool& now) {
+                             if (now) play(event);
+                         });
 }
 
 struct PrimaryButtonBody {
@@ -63,24 +65,27 @@ struct PrimaryButtonBody {
         double dimming = isEnabled.get() || loading ? 1 : PrimaryButtonStyle::kDisabledDimming;
         auto config = buttonConfig.get();
 
-        ui::AnyView surface = ui::LinearGradientView(gfx::LinearGradient{Colors::primaryGradient(c.isPressed)}) |
-                              ui::opacity(dimming);
+        ui::AnyView surface =
+            ui::LinearGradientView(gfx::LinearGradient{Colors::primaryGradient(c.isPressed)}) |
+            ui::opacity(dimming);
         ui::AnyView inside;
         if (loading)
             inside = Spinner(Spinner::Style::dark, Spinner::Size::small());
         else
             inside = c.label | ui::padding(config.contentPadding) |
-                     ui::transition(ui::Transition::opacity().animation(
-                         ui::Animation::defaultAnimation().delay(0.2)));
+                     ui::transition(
+                         ui::Transition::opacity().animation(ui::Animation::defaultAnimation().delay(0.2)));
         double radius = cornerRadius.get();
         ui::AnyView body =
             framed(ui::ZStack(ui::Alignment::center(), {surface, inside}), loading, height) |
             ui::foregroundColor(Colors::primaryTitle()) | cornerRadiusStyle(RectCorner::allCorners(), false) |
             ui::onPreferenceChange<CornerRadiusPreference>(
                 [state = cornerRadius](const std::optional<double>& r) { state.set(r.value_or(0)); }) |
-            innerShadow([radius](const gfx::Rect& r) {
-                return gfx::Path::roundedRect(r, radius, gfx::RoundedCornerStyle::continuous);
-            }, Colors::primaryHighlight().opacity(dimming), 4) |
+            innerShadow(
+                [radius](const gfx::Rect& r) {
+                    return gfx::Path::roundedRect(r, radius, gfx::RoundedCornerStyle::continuous);
+                },
+                Colors::primaryHighlight().opacity(dimming), 4) |
             ui::animation(std::nullopt, radius) |
             ui::shadow(gfx::Shadow{Colors::primaryGlow().opacity(dimming), 7, 0, 0}) |
             ui::animation(ui::Animation::defaultAnimation(), loading);
@@ -105,11 +110,11 @@ struct SecondaryButtonBody {
             inside = Spinner(Spinner::Style::light, Spinner::Size::small());
         else
             inside = c.label | ui::padding(config.contentPadding);
-        ui::AnyView body = framed(ui::ZStack(ui::Alignment::center(), {Blur{BlurStyle::defaultStyle()}, inside}),
-                                  loading, height) |
-                           ui::foregroundColor(gfx::Color::white()) |
-                           cornerRadiusStyle(RectCorner::allCorners(), false) |
-                           ui::animation(ui::Animation::defaultAnimation(), loading);
+        ui::AnyView body =
+            framed(ui::ZStack(ui::Alignment::center(), {Blur{BlurStyle::defaultStyle()}, inside}), loading,
+                   height) |
+            ui::foregroundColor(gfx::Color::white()) | cornerRadiusStyle(RectCorner::allCorners(), false) |
+            ui::animation(ui::Animation::defaultAnimation(), loading);
         return pressed(body, c, config, playHaptic.get(), hapticEvent.get(), HapticEvent::buttonRegular());
     }
 };

@@ -11,13 +11,15 @@ namespace mirevan {
 class PrimaryButtonStyle final : public platform::ui::ButtonStyle {
 public:
     static constexpr double kDisabledDimming = 0.2;
-    platform::ui::AnyView makeBody(const platform::ui::ButtonStyleConfiguration& configuration) const override;
+    platform::ui::AnyView makeBody(
+        const platform::ui::ButtonStyleConfiguration& configuration) const override;
 };
 
 // Blurred dark glass with a white title; it looks the same disabled. Plays buttonRegular by default.
 class SecondaryButtonStyle final : public platform::ui::ButtonStyle {
 public:
-    platform::ui::AnyView makeBody(const platform::ui::ButtonStyleConfiguration& configuration) const override;
+    platform::ui::AnyView makeBody(
+        const platform::ui::ButtonStyleConfiguration& configuration) const override;
 };
 
 }  // namespace mirevan

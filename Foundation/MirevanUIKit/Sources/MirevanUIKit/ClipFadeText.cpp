@@ -26,7 +26,8 @@ ui::AnyView ClipFadeText::body() const {
             [](const FadedEdgeMask::Geometry& g) { return g.safeAreaInset; });
         return ui::AnyView(ui::Text(text) | ui::lineLimit(1) | ui::fixedSize(true, false) |
                            measureSize([state](const std::optional<gfx::Size>& size) { state.set(size); }) |
-                           ui::frame(overflows ? std::optional<double>(available) : std::nullopt, std::nullopt,
+                           ui::frame(overflows ? std::optional<double>(available) : std::nullopt,
+                                     std::nullopt,
                                      tail ? ui::Alignment::leading() : ui::Alignment::trailing()) |
                            fadedEdgeMask(tail ? ui::Edge::trailing : ui::Edge::leading, fade));
     });

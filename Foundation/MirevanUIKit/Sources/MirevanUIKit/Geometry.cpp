@@ -13,14 +13,26 @@ using platform::gfx::Size;
 using platform::ui::Animation;
 using platform::ui::Edge;
 
-Animation snappyEaseOut(double duration) { return Animation::timingCurve(0.3, 0.9, 0.5, 1.0, duration); }
-Animation smoothEaseInOut(double duration) { return Animation::timingCurve(0.7, 0.0, 0.5, 1.0, duration); }
-Animation acceleratingEaseIn(double duration) { return Animation::timingCurve(0.5, 0.0, 0.7, 0.0, duration); }
-Animation lateEaseInOut(double duration) { return Animation::timingCurve(0.9, 0.0, 0.6, 1.0, duration); }
+Animation snappyEaseOut(double duration) {
+    return Animation::timingCurve(0.3, 0.9, 0.5, 1.0, duration);
+}
+Animation smoothEaseInOut(double duration) {
+    return Animation::timingCurve(0.7, 0.0, 0.5, 1.0, duration);
+}
+Animation acceleratingEaseIn(double duration) {
+    return Animation::timingCurve(0.5, 0.0, 0.7, 0.0, duration);
+}
+Animation lateEaseInOut(double duration) {
+    return Animation::timingCurve(0.9, 0.0, 0.6, 1.0, duration);
+}
 
-Point rounded(Point p) { return {std::round(p.x), std::round(p.y)}; }
+Point rounded(Point p) {
+    return {std::round(p.x), std::round(p.y)};
+}
 
-Point unitPosition(Point p, const Rect& r) { return {(p.x - r.minX()) / r.width(), (p.y - r.minY()) / r.height()}; }
+Point unitPosition(Point p, const Rect& r) {
+    return {(p.x - r.minX()) / r.width(), (p.y - r.minY()) / r.height()};
+}
 
 Point pointAt(const Rect& r, Point unit) {
     return {r.origin.x + r.width() * unit.x, r.origin.y + r.height() * unit.y};
@@ -48,10 +60,16 @@ EdgeType edgeType(Edge e) {
     return HorizontalEdge::trailing;
 }
 
-Edge edge(VerticalEdge e) { return e == VerticalEdge::top ? Edge::top : Edge::bottom; }
-Edge edge(HorizontalEdge e) { return e == HorizontalEdge::leading ? Edge::leading : Edge::trailing; }
+Edge edge(VerticalEdge e) {
+    return e == VerticalEdge::top ? Edge::top : Edge::bottom;
+}
+Edge edge(HorizontalEdge e) {
+    return e == HorizontalEdge::leading ? Edge::leading : Edge::trailing;
+}
 
-EdgeInsets edgeInsets(platform::ui::EdgeSet edges, double length) { return replacing({}, edges, length); }
+EdgeInsets edgeInsets(platform::ui::EdgeSet edges, double length) {
+    return replacing({}, edges, length);
+}
 
 EdgeInsets replacing(EdgeInsets insets, platform::ui::EdgeSet edges, double length) {
     if (edges.contains(Edge::top)) insets.top = length;

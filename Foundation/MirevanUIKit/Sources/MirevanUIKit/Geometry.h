@@ -70,18 +70,25 @@ double lengthSquared(const V& v) {
 }
 
 // Geometry.
-inline platform::gfx::Point divided(platform::gfx::Point p, double k) { return {p.x / k, p.y / k}; }
+inline platform::gfx::Point divided(platform::gfx::Point p, double k) {
+    return {p.x / k, p.y / k};
+}
 // Each component to the nearest whole value, halves away from zero.
 platform::gfx::Point rounded(platform::gfx::Point p);
 // The point's place in `rect` as fractions of its size.
 platform::gfx::Point unitPosition(platform::gfx::Point p, const platform::gfx::Rect& rect);
-inline platform::gfx::Point center(const platform::gfx::Rect& r) { return {r.midX(), r.midY()}; }
+inline platform::gfx::Point center(const platform::gfx::Rect& r) {
+    return {r.midX(), r.midY()};
+}
 // The point at fractions (u, v) of `rect`, from its stored origin.
 platform::gfx::Point pointAt(const platform::gfx::Rect& rect, platform::gfx::Point unit);
-inline double aspectRatio(platform::gfx::Size s) { return s.width / s.height; }
+inline double aspectRatio(platform::gfx::Size s) {
+    return s.width / s.height;
+}
 enum class AspectContentMode { fit, fill };
 // The size with `content`'s ratio that fits inside (or covers) `bounds`.
-platform::gfx::Size aspectSize(platform::gfx::Size content, AspectContentMode mode, platform::gfx::Size bounds);
+platform::gfx::Size aspectSize(platform::gfx::Size content, AspectContentMode mode,
+                               platform::gfx::Size bounds);
 
 // Edges and insets.
 enum class VerticalEdge { top, bottom };
@@ -93,7 +100,8 @@ platform::ui::Edge edge(HorizontalEdge e);
 // `length` on every edge of `edges`, 0 on the others.
 platform::gfx::EdgeInsets edgeInsets(platform::ui::EdgeSet edges, double length);
 // A copy with every edge of `edges` holding `length`.
-platform::gfx::EdgeInsets replacing(platform::gfx::EdgeInsets insets, platform::ui::EdgeSet edges, double length);
+platform::gfx::EdgeInsets replacing(platform::gfx::EdgeInsets insets, platform::ui::EdgeSet edges,
+                                    double length);
 double inset(const platform::gfx::EdgeInsets& insets, platform::ui::Edge edge);
 
 // Ranges.
@@ -146,6 +154,8 @@ inline platform::gfx::Color colorHex(std::uint32_t rrggbb, double opacity = 1) {
 std::uint32_t hexValue(const platform::gfx::Color& color);
 // An opaque colour from "#RRGGBB", "0xRRGGBB" or "RRGGBB"; none for empty or non-hexadecimal text.
 std::optional<platform::gfx::Color> colorHexString(std::string_view text);
-inline platform::gfx::Color placeholderColor() { return {0.7, 0.7, 0.7, 1}; }
+inline platform::gfx::Color placeholderColor() {
+    return {0.7, 0.7, 0.7, 1};
+}
 
 }  // namespace mirevan

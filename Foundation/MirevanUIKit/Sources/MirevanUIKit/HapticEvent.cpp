@@ -53,8 +53,12 @@ using Kind = HapticEvent::NotificationType;
 HapticEvent make(std::optional<HapticEvent::FeedbackType> type, std::optional<Sound> sound) {
     return HapticEvent{std::move(type), std::move(sound)};
 }
-HapticEvent::FeedbackType impact(Style style) { return HapticEvent::Impact{style}; }
-HapticEvent::FeedbackType notification(Kind type) { return HapticEvent::Notification{type}; }
+HapticEvent::FeedbackType impact(Style style) {
+    return HapticEvent::Impact{style};
+}
+HapticEvent::FeedbackType notification(Kind type) {
+    return HapticEvent::Notification{type};
+}
 }  // namespace
 
 // clang-format off

@@ -46,7 +46,9 @@ gfx::Path CustomRoundedRect::bezierPath(const gfx::Rect& r) const {
     return p;
 }
 
-Modifier cornerRadius(double radius, RectCorner corners) { return cornerRadii({{corners, radius}}); }
+Modifier cornerRadius(double radius, RectCorner corners) {
+    return cornerRadii({{corners, radius}});
+}
 
 Modifier cornerRadii(std::map<RectCorner, double> rounds) {
     CustomRoundedRect shape(std::move(rounds));
@@ -57,7 +59,9 @@ Modifier cornerRadii(std::map<RectCorner, double> rounds) {
 
 namespace {
 using Stop = FadedEdgeMask::OpacityGradientStop;
-std::vector<Stop> defaultGradient() { return {{1.0, Stop::Relative{0}}, {0.0, Stop::Relative{1}}}; }
+std::vector<Stop> defaultGradient() {
+    return {{1.0, Stop::Relative{0}}, {0.0, Stop::Relative{1}}};
+}
 }  // namespace
 
 FadedEdgeMask::Configuration::Configuration(double id, std::function<double(const Geometry&)> length,
@@ -70,16 +74,18 @@ FadedEdgeMask::Configuration::Configuration(double id, std::vector<OpacityGradie
     : id(id), gradient(std::move(gradient)), length(std::move(length)), offset(std::move(offset)) {}
 
 FadedEdgeMask::Configuration FadedEdgeMask::Configuration::gradual(double length) {
-    return Configuration(length,
-                         {{1.0, Stop::Relative{0}},
-                          {0.3, Stop::Absolute{length, true}},
-                          {0.05, Stop::Absolute{length + 30, true}},
-                          {0.0, Stop::Relative{1}}},
-                         [length](const Geometry& g) { return length + g.safeAreaInset; },
-                         [](const Geometry&) { return 0.0; });
+    return Configuration(
+        length,
+        {{1.0, Stop::Relative{0}},
+         {0.3, Stop::Absolute{length, true}},
+         {0.05, Stop::Absolute{length + 30, true}},
+         {0.0, Stop::Relative{1}}},
+        [length](const Geometry& g) { return length + g.safeAreaInset; },
+        [](const Geometry&) { return 0.0; });
 }
 
-std::vector<gfx::GradientStop> FadedEdgeMask::gradientStops(const Configuration& configuration, double length) {
+std::vector<gfx::GradientStop> FadedEdgeMask::gradientStops(const Configuration& configuration,
+                                                            double length) {
     std::vector<gfx::GradientStop> stops;
     for (const auto& stop : configuration.gradient) {
         double location = 0;
@@ -125,48 +131,50 @@ std::pair<gfx::Point, gfx::Point> direction(ui::Edge edge) {
     return {{0, 0.5}, {1, 0.5}};
 }
 
-bool isVertical(ui::Edge edge) { return edge == ui::Edge::top || edge == ui::Edge::bottom; }
+bool isVertical(ui::Edge edge) {
+    return edge == ui::Edge::top || edge == ui::Edge::bottom;
+}
 }  // namespace
 
 AnyView FadedEdgeMask::body() const {
     return ui::GeometryReader([edge = edge, configuration = configuration](const ui::GeometryProxy& proxy) {
-               const auto& insets = proxy.safeAreaInsets;
-               Geometry geometry{isVertical(edge) ? proxy.size.height : proxy.size.width, 0};
-               switch (edge) {
-                   case ui::Edge::top:
-                       geometry.safeAreaInset = insets.top;
-                       break;
-                   case ui::Edge::leading:
-                       geometry.safeAreaInset = insets.leading;
-                       break;
-                   case ui::Edge::bottom:
-                       geometry.safeAreaInset = insets.bottom;
-                       break;
-                   case ui::Edge::trailing:
-                       geometry.safeAreaInset = insets.trailing;
-                       break;
-               }
-               // The base is opaque far beyond every edge but the faded one.
-               ui::EdgeSet others = ui::EdgeSet(std::uint8_t(ui::EdgeSet::all().bits & ~ui::EdgeSet(edge).bits));
-               AnyView base = ui::Color::black() | ui::padding(others, -10000);
-               AnyView layers = base;
-               double offset = 0;
-               if (configuration) {
-                   double length = configuration->length(geometry);
-                   offset = configuration->offset(geometry);
-                   auto [start, end] = direction(edge);
-                   AnyView strip = ui::LinearGradientView(gfx::LinearGradient{
-                                       gfx::Gradient(gradientStops(*configuration, length)), start, end}) |
-                                   (isVertical(edge) ? ui::frame(ui::FlexibleFrame{.maxHeight = std::max(0.0, length)})
-                                                     : ui::frame(ui::FlexibleFrame{.maxWidth = std::max(0.0, length)})) |
-                                   ui::frame(ui::FlexibleFrame{.maxWidth = kInfinity,
-                                                               .maxHeight = kInfinity,
-                                                               .alignment = alignment(edge)}) |
-                                   ui::blendMode(gfx::BlendMode::destinationOut);
-                   layers = ui::ZStack(ui::Alignment::center(), {base, strip});
-               }
-               return layers | ui::padding(ui::EdgeSet(edge), offset) | ui::ignoresSafeArea();
-           });
+        const auto& insets = proxy.safeAreaInsets;
+        Geometry geometry{isVertical(edge) ? proxy.size.height : proxy.size.width, 0};
+        switch (edge) {
+            case ui::Edge::top:
+                geometry.safeAreaInset = insets.top;
+                break;
+            case ui::Edge::leading:
+                geometry.safeAreaInset = insets.leading;
+                break;
+            case ui::Edge::bottom:
+                geometry.safeAreaInset = insets.bottom;
+                break;
+            case ui::Edge::trailing:
+                geometry.safeAreaInset = insets.trailing;
+                break;
+        }
+        // The base is opaque far beyond every edge but the faded one.
+        ui::EdgeSet others = ui::EdgeSet(std::uint8_t(ui::EdgeSet::all().bits & ~ui::EdgeSet(edge).bits));
+        AnyView base = ui::Color::black() | ui::padding(others, -10000);
+        AnyView layers = base;
+        double offset = 0;
+        if (configuration) {
+            double length = configuration->length(geometry);
+            offset = configuration->offset(geometry);
+            auto [start, end] = direction(edge);
+            AnyView strip =
+                ui::LinearGradientView(
+                    gfx::LinearGradient{gfx::Gradient(gradientStops(*configuration, length)), start, end}) |
+                (isVertical(edge) ? ui::frame(ui::FlexibleFrame{.maxHeight = std::max(0.0, length)})
+                                  : ui::frame(ui::FlexibleFrame{.maxWidth = std::max(0.0, length)})) |
+                ui::frame(ui::FlexibleFrame{
+                    .maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment(edge)}) |
+                ui::blendMode(gfx::BlendMode::destinationOut);
+            layers = ui::ZStack(ui::Alignment::center(), {base, strip});
+        }
+        return layers | ui::padding(ui::EdgeSet(edge), offset) | ui::ignoresSafeArea();
+    });
     // The reader itself keeps the safe area, so it reads the insets of the frame it masks.
 }
 
@@ -185,16 +193,17 @@ Modifier fadedEdge(ui::Edge edge, double length) {
 Modifier glowBorder(ShapeFunction shape, bool isVisible, gfx::Color color, ui::Transition transition) {
     AnyView glow;
     if (isVisible) {
-        glow = ui::ZStack(ui::Alignment::center(),
-                          {ui::CustomShape(shape).stroke(color, 1.0),
-                           ui::CustomShape(shape).stroke(color, 2.0) | ui::blur(1.2)}) |
-               ui::transition(std::move(transition));
+        glow =
+            ui::ZStack(ui::Alignment::center(), {ui::CustomShape(shape).stroke(color, 1.0),
+                                                 ui::CustomShape(shape).stroke(color, 2.0) | ui::blur(1.2)}) |
+            ui::transition(std::move(transition));
     }
     return ui::overlay(glow);
 }
 
 AnyView InnerShadow::body() const {
-    return ui::CustomShape(shape).stroke(color, radius) | ui::blur(radius) | ui::offset(offset.width, offset.height) |
+    return ui::CustomShape(shape).stroke(color, radius) | ui::blur(radius) |
+           ui::offset(offset.width, offset.height) |
            ui::mask(ui::CustomShape(shape).fill(gfx::Color::black()));
 }
 

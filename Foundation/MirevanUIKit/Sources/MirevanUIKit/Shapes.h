@@ -28,7 +28,9 @@ struct RectCorner {
     static RectCorner right() { return {10}; }
     static RectCorner allCorners() { return {15}; }
     bool contains(RectCorner other) const { return (rawValue & other.rawValue) == other.rawValue; }
-    friend RectCorner operator|(RectCorner a, RectCorner b) { return {std::uint8_t(a.rawValue | b.rawValue)}; }
+    friend RectCorner operator|(RectCorner a, RectCorner b) {
+        return {std::uint8_t(a.rawValue | b.rawValue)};
+    }
     friend auto operator<=>(const RectCorner&, const RectCorner&) = default;
 };
 
@@ -100,7 +102,8 @@ struct FadedEdgeMask {
 
     platform::ui::AnyView body() const;
     // The stops of the strip for a length L, each placed in 0…1 from the inner side to the edge.
-    static std::vector<platform::gfx::GradientStop> gradientStops(const Configuration& configuration, double length);
+    static std::vector<platform::gfx::GradientStop> gradientStops(const Configuration& configuration,
+                                                                  double length);
 };
 
 platform::ui::Modifier fadedEdgeMask(platform::ui::Edge edge,
@@ -124,7 +127,8 @@ struct InnerShadow {
     platform::ui::AnyView body() const;
 };
 platform::ui::Modifier innerShadow(std::function<platform::gfx::Path(const platform::gfx::Rect&)> shape,
-                                   platform::gfx::Color color, double radius, platform::gfx::Size offset = {});
+                                   platform::gfx::Color color, double radius,
+                                   platform::gfx::Size offset = {});
 
 // A glassy fill of a shape in one colour: the colour at 25 % inside, an inner shadow of the colour
 // (radius 3) along the outline, and an outer glow of the colour at 20 % (radius 5).

@@ -53,7 +53,8 @@ namespace {
 void runCycle(const ui::State<gfx::Color>& color, const Description& description) {
     double delay = 0;
     for (const auto& step : description.components) {
-        ui::withAnimation(smoothEaseInOut(step.transitionDuration).delay(delay), [&] { color.set(step.color); });
+        ui::withAnimation(smoothEaseInOut(step.transitionDuration).delay(delay),
+                          [&] { color.set(step.color); });
         delay += step.transitionDuration + step.restDuration;
     }
 }

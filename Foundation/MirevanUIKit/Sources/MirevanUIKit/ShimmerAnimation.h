@@ -37,8 +37,8 @@ struct ShimmerAnimation {
         };
     };
 
-    explicit ShimmerAnimation(double startDelay = 0,
-                              AnimationDescription animationDescription = AnimationDescription::defaultDescription());
+    explicit ShimmerAnimation(double startDelay = 0, AnimationDescription animationDescription =
+                                                         AnimationDescription::defaultDescription());
 
     double startDelay;
     AnimationDescription animationDescription;

@@ -32,10 +32,13 @@ struct CornerRadiusStyleView {
                 return gfx::Path::roundedRect(r, radius, gfx::RoundedCornerStyle::continuous);
             };
         else
-            clip = [shape = CustomRoundedRect(radius, corners)](const gfx::Rect& r) { return shape.bezierPath(r); };
+            clip = [shape = CustomRoundedRect(radius, corners)](const gfx::Rect& r) {
+                return shape.bezierPath(r);
+            };
         return content | ui::background(ui::GeometryReader([](const ui::GeometryProxy& proxy) {
-                   return ui::AnyView(ui::Color::clear() | ui::preference<CornerRadiusPreference>(
-                                                               CornerRadiusCalculator::cornerRadius(proxy.size.height)));
+                   return ui::AnyView(ui::Color::clear() |
+                                      ui::preference<CornerRadiusPreference>(
+                                          CornerRadiusCalculator::cornerRadius(proxy.size.height)));
                })) |
                ui::onPreferenceChange<CornerRadiusPreference>(
                    [state = cornerRadius, animate = animate](const std::optional<double>& value) {
@@ -54,7 +57,9 @@ ui::Modifier cornerRadiusStyle(RectCorner corners, bool animate) {
     });
 }
 
-gfx::Font appFont(FontFactory::FontType type, double size) { return FontFactory::font(type, size); }
+gfx::Font appFont(FontFactory::FontType type, double size) {
+    return FontFactory::font(type, size);
+}
 
 ui::Modifier FontStyle::modifier() const {
     gfx::Font font = FontFactory::font(type, size);
@@ -62,7 +67,8 @@ ui::Modifier FontStyle::modifier() const {
     double spacing = lineHeight ? *lineHeight - metrics.lineHeight : 0;
     double bottom = (metrics.lineHeight - metrics.xHeight) * 0.5 + metrics.descender;
     return ui::Modifier([font, spacing, bottom](ui::AnyView content) {
-        return content | ui::font(font) | ui::lineSpacing(spacing) | ui::padding(ui::EdgeSet(ui::Edge::bottom), bottom);
+        return content | ui::font(font) | ui::lineSpacing(spacing) |
+               ui::padding(ui::EdgeSet(ui::Edge::bottom), bottom);
     });
 }
 
@@ -70,12 +76,20 @@ ui::Modifier fontStyle(FontFactory::FontType type, double size, std::optional<do
     return FontStyle{type, size, lineHeight}.modifier();
 }
 
-ui::Modifier foregroundColorStyle(gfx::Color color) { return ui::foregroundColor(color); }
+ui::Modifier foregroundColorStyle(gfx::Color color) {
+    return ui::foregroundColor(color);
+}
 
-ui::Modifier tintColorStyle(gfx::Color color) { return concat(ui::tint(color), ui::accentColor(color)); }
+ui::Modifier tintColorStyle(gfx::Color color) {
+    return concat(ui::tint(color), ui::accentColor(color));
+}
 
-ui::Modifier textAlignmentStyle(gfx::TextAlignment alignment) { return ui::multilineTextAlignment(alignment); }
+ui::Modifier textAlignmentStyle(gfx::TextAlignment alignment) {
+    return ui::multilineTextAlignment(alignment);
+}
 
-ui::Modifier SizeStyle::modifier() const { return ui::frame(width, height, alignment); }
+ui::Modifier SizeStyle::modifier() const {
+    return ui::frame(width, height, alignment);
+}
 
 }  // namespace mirevan

@@ -42,7 +42,8 @@ ui::AnyView SwitchToggleStyle::makeBody(const ui::ToggleStyleConfiguration& c) c
     ui::AnyView fill;
     if (on) {
         auto [from, to] = AppTheme::Colors::switchOnTrack();
-        fill = ui::LinearGradientView(gfx::LinearGradient{gfx::Gradient::evenly({from, to}), {0, 0.5}, {1, 0.5}}) |
+        fill = ui::LinearGradientView(
+                   gfx::LinearGradient{gfx::Gradient::evenly({from, to}), {0, 0.5}, {1, 0.5}}) |
                ui::id(std::string("on"));
     } else {
         fill = ui::Color(gfx::Color::white().opacity(0.2)) | ui::id(std::string("off"));
@@ -57,20 +58,23 @@ ui::AnyView SwitchToggleStyle::makeBody(const ui::ToggleStyleConfiguration& c) c
     if (isBlocked || isInProgress)
         spinner = Spinner(Spinner::Style::dark) | ui::opacity(0.2) | ui::padding(size.spinnerInset) |
                   ui::transition(ui::Transition::opacity().animation(ui::Animation::defaultAnimation()));
-    ui::AnyView handle = ui::Circle().fill(gfx::Color::white()) | ui::frame(h - 2 * size.handleInset, h - 2 * size.handleInset) |
+    ui::AnyView handle = ui::Circle().fill(gfx::Color::white()) |
+                         ui::frame(h - 2 * size.handleInset, h - 2 * size.handleInset) |
                          ui::padding(ui::EdgeSet(ui::Edge::trailing), size.handleInset) | switchGlow(on) |
                          ui::overlay(spinner);
 
     double border = isBordered ? size.borderInset : 0;
-    ui::AnyView control = ui::ZStack(on ? ui::Alignment::trailing() : ui::Alignment::leading(), {track, handle}) |
-                          ui::frame(size.toggleSize.width, size.toggleSize.height) |
-                          ui::padding(ui::EdgeSet::vertical(), border) |
-                          ui::padding(ui::EdgeSet(ui::Edge::trailing), border) | ui::onTapGesture(toggle);
+    ui::AnyView control =
+        ui::ZStack(on ? ui::Alignment::trailing() : ui::Alignment::leading(), {track, handle}) |
+        ui::frame(size.toggleSize.width, size.toggleSize.height) |
+        ui::padding(ui::EdgeSet::vertical(), border) | ui::padding(ui::EdgeSet(ui::Edge::trailing), border) |
+        ui::onTapGesture(toggle);
 
     ui::AnyView row = ui::HStack(ui::VerticalAlignment::center, 0, {c.label, control});
     if (isBordered)
-        row = row | ui::background(Blur{BlurStyle::defaultStyle()}) | cornerRadiusStyle(RectCorner::allCorners(), false) |
-              ui::contentShape(&gfx::Path::rect) | ui::onTapGesture(toggle);
+        row = row | ui::background(Blur{BlurStyle::defaultStyle()}) |
+              cornerRadiusStyle(RectCorner::allCorners(), false) | ui::contentShape(&gfx::Path::rect) |
+              ui::onTapGesture(toggle);
     return row | ui::animation(ui::Animation::easeInOut(kToggleDuration), on);
 }
 

@@ -31,7 +31,8 @@ public:
     bool isBlocked;
     bool isInProgress;
 
-    platform::ui::AnyView makeBody(const platform::ui::ToggleStyleConfiguration& configuration) const override;
+    platform::ui::AnyView makeBody(
+        const platform::ui::ToggleStyleConfiguration& configuration) const override;
 };
 
 }  // namespace mirevan

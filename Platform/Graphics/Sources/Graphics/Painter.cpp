@@ -51,8 +51,8 @@ void addStops(cairo_pattern_t* pattern, const Gradient& g) {
 // `bounds`. Each wedge runs from one angle's colour to the next, so the colours turn smoothly.
 cairo_pattern_t* angularPattern(const AngularGradient& g, Point c, const Rect& bounds) {
     double reach = 1;
-    for (Point corner : {bounds.origin, Point{bounds.maxX(), bounds.minY()}, Point{bounds.minX(), bounds.maxY()},
-                         Point{bounds.maxX(), bounds.maxY()}})
+    for (Point corner : {bounds.origin, Point{bounds.maxX(), bounds.minY()},
+                         Point{bounds.minX(), bounds.maxY()}, Point{bounds.maxX(), bounds.maxY()}})
         reach = std::max(reach, corner.distance(c) * 1.5);
     constexpr double kFullTurn = 2 * 3.14159265358979323846;
     double sweep = g.endAngle - g.startAngle;
@@ -575,7 +575,8 @@ void Painter::endLayer(double opacity, BlendMode mode) {
         return;
     }
     cairo_save(cr);
-    cairo_set_operator(cr, mode == BlendMode::destinationOut ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_DEST_IN);
+    cairo_set_operator(cr,
+                       mode == BlendMode::destinationOut ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_DEST_IN);
     cairo_paint_with_alpha(cr, opacity);
     cairo_restore(cr);
 }

@@ -111,8 +111,8 @@ AnyView DefaultButtonStyle::makeBody(const ButtonStyleConfiguration& c) const {
         Environment<IsEnabledKey> isEnabled{};
         Environment<TintColorKey> tintColor{};
         AnyView body() const {
-            gfx::Color tint =
-                isEnabled.get() ? tintColor.get().value_or(gfx::Color::blue()) : gfx::Color::gray().opacity(0.6);
+            gfx::Color tint = isEnabled.get() ? tintColor.get().value_or(gfx::Color::blue())
+                                              : gfx::Color::gray().opacity(0.6);
             return c.label | foregroundColor(tint) | opacity(c.isPressed ? kPressedOpacity : 1);
         }
     };

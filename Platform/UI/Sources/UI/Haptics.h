@@ -17,7 +17,7 @@ public:
         Impact impact = Impact::medium;
         double intensity = 1;
         Notification notification = Notification::success;
-        std::string sound;  // the name of an interface sound
+        std::string sound;           // the name of an interface sound
         unsigned systemSoundId = 0;  // a system sound's number
         friend bool operator==(const Event&, const Event&) = default;
     };

@@ -401,7 +401,8 @@ UIVisualEffectView::UIVisualEffectView(std::optional<Style> effect, gfx::Rect fr
     apply();
     // The observation ends with the view, so the block never outlives it.
     reduceTransparencyObservation_ = NotificationCenter::defaultCenter().addObserver(
-        UIAccessibility::kReduceTransparencyStatusDidChangeNotification, nullptr, [this](const Notification&) { apply(); });
+        UIAccessibility::kReduceTransparencyStatusDidChangeNotification, nullptr,
+        [this](const Notification&) { apply(); });
 }
 
 void UIVisualEffectView::setEffect(std::optional<Style> effect) {
