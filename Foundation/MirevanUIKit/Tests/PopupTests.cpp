@@ -1,3 +1,4 @@
+#include <MirevanUIKit/ActionErrorView.h>
 #include <MirevanUIKit/ActionPopup.h>
 #include <MirevanUIKit/Alert.h>
 #include <MirevanUIKit/BottomSheet.h>
@@ -181,6 +182,24 @@ TEST_F(PopupTests, TheActionPopupReportsTheChosenRowOnlyAfterItHasClosed) {
     driver().advance(0.5);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1], std::nullopt);
+}
+
+TEST_F(PopupTests, TheActionErrorViewInsetsByLayoutAndRunsItsActionPerTap) {
+    for (auto [type, inset] : {std::pair{LayoutType::regular, 30.0}, std::pair{LayoutType::compact, 30.0},
+                               std::pair{LayoutType::small, 15.0}}) {
+        int retries = 0;
+        const std::string message(200, 'x');  // wraps: the message takes the width it is given
+        host(ui::AnyView(ActionErrorView(ActionErrorView::Error(message, "Retry", [&] { ++retries; }))) |
+             layoutType(type));
+        const auto text = driver().frameOfText(message);
+        // Wrapped lines end short of the width by less than a glyph, evenly on both sides.
+        EXPECT_GE(text.minX(), inset) << int(type);
+        EXPECT_LT(text.minX(), inset + 5) << int(type);
+        EXPECT_NEAR(text.minX(), 390 - text.maxX(), 0.5) << int(type);
+        EXPECT_TRUE(driver().tapText("Retry"));
+        EXPECT_TRUE(driver().tapText("Retry"));
+        EXPECT_EQ(retries, 2);
+    }
 }
 
 }  // namespace

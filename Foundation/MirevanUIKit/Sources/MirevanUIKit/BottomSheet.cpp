@@ -3,11 +3,13 @@
 #include <MirevanUIKit/AppearanceModifiers.h>
 #include <MirevanUIKit/CloseButton.h>
 #include <MirevanUIKit/DraggablePopup.h>
+#include <MirevanUIKit/LayoutType.h>
 #include <MirevanUIKit/ModalContainers.h>
 #include <MirevanUIKit/Shapes.h>
 #include <MirevanUIKit/StyleModifiers.h>
 
 #include <UI/Animation.h>
+#include <UI/Environment.h>
 #include <UI/Lists.h>
 #include <UI/Modifiers.h>
 #include <UI/Stacks.h>
@@ -89,23 +91,42 @@ ui::Modifier detail::bottomSheet(std::shared_ptr<AnyBottomSheetVM> model, ui::An
     });
 }
 
-ui::Modifier bottomSheetContent(BottomSheetStyle style, ui::AnyView background,
-                                std::function<void()> onCloseButtonTap) {
-    return ui::Modifier([=](ui::AnyView content) {
+namespace {
+
+struct BottomSheetContentModifier {
+    ui::AnyView content;
+    BottomSheetStyle style;
+    ui::AnyView contentBackground;
+    std::function<void()> onCloseButtonTap;
+    ui::Environment<LayoutTypeKey> layoutType{};
+
+    ui::AnyView body() const {
         const bool solid = style == BottomSheetStyle::solid;
         const ui::EdgeInsets insets = solid ? ui::EdgeInsets{30, 0, 0, 0} : ui::EdgeInsets{24, 15, 15, 15};
+        // A floating card sits lower on tall screens.
+        const double cardBottom = *layoutType == LayoutType::regular ? 5 : 15;
         ui::AnyView shaped =
-            solid ? background | cornerRadiusStyle(RectCorner::topLeft() | RectCorner::topRight(), false) |
+            solid ? contentBackground |
+                        cornerRadiusStyle(RectCorner::topLeft() | RectCorner::topRight(), false) |
                         ui::ignoresSafeArea(ui::SafeAreaRegions::all, ui::Edge::bottom)
-                  // The card's bottom inset on a tall (regular) screen.
-                  : background | cornerRadiusStyle(RectCorner::allCorners(), false) |
-                        ui::padding(ui::EdgeInsets{0, 15, 5, 15});
+                  : contentBackground | cornerRadiusStyle(RectCorner::allCorners(), false) |
+                        ui::padding(ui::EdgeInsets{0, 15, cardBottom, 15});
         ui::AnyView button = ui::EmptyView{};
         if (onCloseButtonTap)
             button = ui::AnyView(CloseButton(onCloseButtonTap)) | ui::offset(solid ? -15 : -30, 15);
-        return ui::AnyView(ui::Group{std::move(content)}) | ui::padding(insets) |
+        return ui::AnyView(ui::Group{content}) | ui::padding(insets) |
                ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity()}) |
                ui::background(shaped) | ui::overlay(button, ui::Alignment::topTrailing());
+    }
+};
+
+}  // namespace
+
+ui::Modifier bottomSheetContent(BottomSheetStyle style, ui::AnyView background,
+                                std::function<void()> onCloseButtonTap) {
+    return ui::Modifier([=](ui::AnyView content) {
+        return ui::AnyView(
+            BottomSheetContentModifier{std::move(content), style, background, onCloseButtonTap});
     });
 }
 
