@@ -59,7 +59,9 @@ platform::ui::Modifier measureGeometry(
         if (binding) binding->set(value);
         if (perform) perform(value);
     };
-    return platform::ui::overlay(detail::MeasuredGeometry<V>{std::move(transform), std::move(report)});
+    // The measuring overlay takes no touches: what lies under it stays tappable.
+    return platform::ui::overlay(platform::ui::AnyView(detail::MeasuredGeometry<V>{std::move(transform), std::move(report)}) |
+                                 platform::ui::allowsHitTesting(false));
 }
 
 // The view's size, as measureGeometry reports it.
