@@ -5,8 +5,10 @@
 #include <Mirevan/DependencyGraph/Resolve.h>
 #include <Mirevan/DependencyGraph/SessionCoordinatorComponent.h>
 #include <Mirevan/GeneralEntities/Routing/QZRouter.h>
+#include <Mirevan/Model/Entities/QZChatEntity.h>
 #include <Mirevan/Networking/Socket/QZSocketClient.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
+#include <Mirevan/Services/Chat/ChatRepository.h>
 #include <Mirevan/Services/Chat/QZBotOperationsService.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionService.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseStorage.h>
@@ -139,6 +141,13 @@ std::shared_ptr<ChatSuggestion::SuggestionService> SessionComponent::topicsServi
     return topicsService_.get([this] {
         return std::make_shared<ChatSuggestion::SuggestionService>(dependency_.appComponent->socketClient(),
                                                                    personalDefaultsStorage());
+    });
+}
+
+std::shared_ptr<ChatIdProviding> SessionComponent::chatIdProvider() const {
+    return chatIdProvider_.get([]() -> std::shared_ptr<ChatIdProviding> {
+        const auto chat = QZChatEntity::myChat();
+        return std::make_shared<ChatRepository>(chat ? chat->id : std::string());
     });
 }
 

@@ -19,6 +19,7 @@ namespace mirevan {
 class ApiClientProtocol;
 class AppComponent;
 class AppCoordinatorComponent;
+class ChatIdProviding;
 class FeatureFlagsService;
 class FeatureStateService;
 class FirstMeetMaintenanceService;
@@ -70,6 +71,8 @@ public:
     std::shared_ptr<FeatureStateService> featureStateService() const;
     std::shared_ptr<FirstMeetMaintenanceService> meetMirevanService() const;
     std::shared_ptr<ChatSuggestion::SuggestionService> topicsService() const;
+    // The id of the user's chat as stored at the first read (empty without one), for the session's length.
+    std::shared_ptr<ChatIdProviding> chatIdProvider() const;
 
     // The flags `prepare` loaded; none before.
     const std::shared_ptr<FeatureFlagsService>& featureFlagsService() const { return featureFlagsService_; }
@@ -94,6 +97,7 @@ private:
     Scoped<FeatureStateService> featureStateService_;
     Scoped<FirstMeetMaintenanceService> meetMirevanService_;
     Scoped<ChatSuggestion::SuggestionService> topicsService_;
+    Scoped<ChatIdProviding> chatIdProvider_;
 };
 
 }  // namespace mirevan

@@ -4,6 +4,7 @@
 #include <Mirevan/DependencyGraph/SessionRootInjectiorComponent.h>
 #include <Mirevan/DependencyGraph/SessionRouterInjectorComponent.h>
 #include <Mirevan/DependencyGraph/SessionRouterScreenFactoryComponent.h>
+#include <Mirevan/Services/Chat/ChatIdProviding.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureFlagsService.h>
 #include <Mirevan/Tests/SessionLaunchFixture.h>
@@ -99,6 +100,20 @@ TEST_F(DependencyGraphTests, EachComponentSitsOnItsPathAndReadsTheAncestorsAbove
     EXPECT_EQ(screens->dependency().sessionComponent->postmanService(), postman);
     EXPECT_EQ(session->topicsService(), session->topicsService());
     EXPECT_NE(app->apiClientFactory(), app->apiClientFactory()) << "a new factory on every read";
+}
+
+TEST_F(DependencyGraphTests, TheChatIdIsTheStoredChatsAtTheFirstReadForTheWholeSession) {
+    signIn(account);
+    auto early =
+        appCoordinatorComponent->makeSessionComponent({account.userId, UserAuthInfo::Source::stored});
+    EXPECT_EQ(early->chatIdProvider()->chatId(), "") << "read before the session stored the chat";
+
+    auto open = openSession(account);
+    ASSERT_TRUE(waitForScreen(*open, "MainScene"));
+    EXPECT_EQ(early->chatIdProvider()->chatId(), "") << "it does not follow later changes";
+    const auto provider = open->sessionComponent->chatIdProvider();
+    EXPECT_EQ(provider->chatId(), account.chatId);
+    EXPECT_EQ(open->sessionComponent->chatIdProvider(), provider);
 }
 
 TEST_F(DependencyGraphTests, RacingFirstReadsOfAScopedPropertyGetOneInstance) {

@@ -94,8 +94,10 @@ protected:
     };
 
     SessionLaunchFixture()
-        : MessageRoadServices({[this] { return platform::URL::parse(server.webSocketURL()); },
-                               [this] { return *platform::URL::parse(server.apiURL()); },
+        // The addresses are taken by value: the app's clients may outlive this fixture (a reconnect
+        // already scheduled), and must not reach into its server then.
+        : MessageRoadServices({[url = server.webSocketURL()] { return platform::URL::parse(url); },
+                               [url = server.apiURL()] { return *platform::URL::parse(url); },
                                [this](mirevan::QZSessionService::Dependencies& dependencies) {
                                    dependencies.reloadUserProfile = [this] {
                                        return userOperations->reloadUserProfile().map(
