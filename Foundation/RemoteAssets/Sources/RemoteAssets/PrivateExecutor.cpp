@@ -15,7 +15,8 @@ platform::Task<void> PrivateExecutor::download(platform::URL from, platform::URL
 
 platform::Task<platform::Data> PrivateExecutor::data(platform::URL url) const {
     auto client = apiClient_;
-    co_return co_await client->data(request(url));
+    platform::Data bytes = co_await client->data(request(url));
+    co_return bytes;
 }
 
 }  // namespace mirevan

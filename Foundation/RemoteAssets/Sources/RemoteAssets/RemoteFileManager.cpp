@@ -32,10 +32,12 @@ platform::Task<platform::URL> RemoteFileManager::file(FileRequest request) {
         } catch (const std::exception&) {
         }
     }
-    if (auto running = activeLoadings_.find(key);
-        running != activeLoadings_.end() && !running->second.isCancelled()) {
-        auto joined = running->second;
-        co_return co_await joined.value();
+    std::optional<SharedLoad<platform::URL>> joined;
+    const auto running = activeLoadings_.find(key);
+    if (running != activeLoadings_.end() && !running->second.isCancelled()) joined = running->second;
+    if (joined) {
+        platform::URL url = co_await joined->value();
+        co_return url;
     }
     // Looked up and recorded in one turn of the actor: two callers of a key cannot both start a load.
     SharedLoad<platform::URL> started(load(executor(), diskCache_, std::move(request), key));

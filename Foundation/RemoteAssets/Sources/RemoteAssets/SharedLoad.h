@@ -4,6 +4,7 @@
 #include <Runtime/Task.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,7 +17,8 @@ template <class T>
 class SharedLoad {
 public:
     explicit SharedLoad(platform::Task<T> work) : state_(std::make_shared<State>()) {
-        state_->task = run(std::move(work), state_).start();
+        state_->work.emplace(std::move(work));
+        state_->task = run(state_).start();
     }
 
     bool isCancelled() const { return state_->task.isCancelled(); }
@@ -24,27 +26,36 @@ public:
 
     platform::Task<T> value() const {
         auto state = state_;
-        co_await platform::withContinuationIgnoringCancellation<void>(
-            [state](platform::Continuation<void> resume) { state->task.whenDone([resume] { resume.resume(); }); });
+        // g++ 12 may destroy a temporary of a co_await's full expression twice, so the body is a named
+        // function that owns nothing (`state` keeps the state alive meanwhile).
+        State* raw = state.get();
+        std::function<void(platform::Continuation<void>)> body = [raw](platform::Continuation<void> resume) {
+            raw->task.whenDone([resume] { resume.resume(); });
+        };
+        co_await platform::withContinuationIgnoringCancellation<void>(std::move(body));
         if (state->error) std::rethrow_exception(state->error);
-        co_return *state->value;
+        T value = *state->value;
+        co_return value;
     }
 
     friend bool operator==(const SharedLoad& a, const SharedLoad& b) { return a.state_ == b.state_; }
 
 private:
     struct State {
+        std::optional<platform::Task<T>> work;
         platform::Task<void> task;
         std::optional<T> value;
         std::exception_ptr error;
     };
 
-    static platform::Task<void> run(platform::Task<T> work, std::shared_ptr<State> state) {
+    static platform::Task<void> run(std::shared_ptr<State> state) {
         try {
-            state->value = co_await std::move(work);
+            T value = co_await std::move(*state->work);
+            state->value.emplace(std::move(value));
         } catch (...) {
             state->error = std::current_exception();
         }
+        state->work.reset();
     }
 
     std::shared_ptr<State> state_;

@@ -43,19 +43,25 @@ platform::Task<UIImage> RemoteImageManager::image(ImageRequest request) {
     const std::string key = request.cacheKey();
     auto cache = imageCache_;
     auto storage = activeLoadings_;
-    if (auto cached = co_await cache->image(key, request.coder)) co_return std::move(*cached);
-    auto load = co_await storage->loadFor(
-        key, [cache, request, key] { return networkLoad(cache, request, key); }, false);
-    co_return co_await await(storage, key, std::move(load));
+    auto cached = co_await cache->image(key, request.coder);
+    if (cached) co_return std::move(*cached);
+    // Named, not a temporary of the co_await: g++ 12 may destroy such a temporary twice.
+    std::function<platform::Task<UIImage>()> make = [cache, request, key] { return networkLoad(cache, request, key); };
+    auto load = co_await storage->loadFor(key, std::move(make), false);
+    UIImage image = co_await await(storage, key, std::move(load));
+    co_return image;
 }
 
 platform::Task<UIImage> RemoteImageManager::image(UIImage image, ImageRequest request) {
     const std::string key = request.cacheKey();
     auto cache = imageCache_;
     auto storage = activeLoadings_;
-    auto load = co_await storage->loadFor(
-        key, [cache, image, request, key] { return processedLoad(cache, image, request, key); }, true);
-    co_return co_await await(storage, key, std::move(load));
+    std::function<platform::Task<UIImage>()> make = [cache, image, request, key] {
+        return processedLoad(cache, image, request, key);
+    };
+    auto load = co_await storage->loadFor(key, std::move(make), true);
+    UIImage processed = co_await await(storage, key, std::move(load));
+    co_return processed;
 }
 
 std::optional<UIImage> RemoteImageManager::cachedImage(const ImageRequest& request) {
