@@ -81,8 +81,10 @@ void UnzipProcessor::unpack(const fs::path& archivePath, const fs::path& destina
     if (!archive) throw UnzipError("Not a zip archive: " + archivePath.filename().string());
     const auto entries = readEntries(archive.get());
 
-    const fs::path staging = destination.parent_path() / ("." + destination.filename().string() + "." +
-                                                          platform::UUID().uuidString() + ".unpacking");
+    std::string stagingName = destination.filename().string();
+    stagingName.insert(0, 1, '.');
+    stagingName.append(".").append(platform::UUID().uuidString()).append(".unpacking");
+    const fs::path staging = destination.parent_path() / stagingName;
     try {
         files.createDirectory(staging, true);
         int status = unzGoToFirstFile(archive.get());
