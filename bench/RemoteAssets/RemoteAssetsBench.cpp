@@ -83,7 +83,17 @@ ImageRequest photoRequest() {
 void BM_DecodeBare(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Image::decode(photo().bytes()));
 }
-BENCHMARK(BM_DecodeBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same decode inside a task on the shared pool, as the manager's reads run: what the hops and the
+// pool's threads cost on their own.
+platform::Task<std::optional<Image>> decodeInTask() {
+    co_return Image::decode(photo().bytes());
+}
+void BM_DecodeBareInTask(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(wait(decodeInTask()));
+}
+BENCHMARK(BM_DecodeBareInTask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImageFromMemory(benchmark::State& state) {
     auto cache = ImageCache::make(imagesDisk(), std::make_shared<MemoryCache<std::string, UIImage>>(
@@ -94,7 +104,7 @@ void BM_ImageFromMemory(benchmark::State& state) {
     RemoteImageManager manager(cache);
     for (auto _ : state) benchmark::DoNotOptimize(wait(manager.image(request)));
 }
-BENCHMARK(BM_ImageFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImageFromDisk(benchmark::State& state) {
     auto disk = imagesDisk();
@@ -103,7 +113,16 @@ void BM_ImageFromDisk(benchmark::State& state) {
     RemoteImageManager manager(ImageCache::make(disk, std::make_shared<NoMemory>()));
     for (auto _ : state) benchmark::DoNotOptimize(wait(manager.image(request)));
 }
-BENCHMARK(BM_ImageFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageFromDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The disk level alone: the read (and its access stamp) without the decode.
+void BM_DiskRead(benchmark::State& state) {
+    auto disk = imagesDisk();
+    wait(disk->store(photo(), "read"));
+    for (auto _ : state) benchmark::DoNotOptimize(wait(disk->data("read")));
+    state.counters["bytes"] = double(photo().size());
+}
+BENCHMARK(BM_DiskRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sweep10000Files(benchmark::State& state) {
     auto disk = DiskCache::make({{"sweep"}, DiskCache::RootDirectory::caches(), std::int64_t(1) << 40,
