@@ -29,10 +29,11 @@ struct BlurredButtonTests : ::testing::Test {
 
 TEST_F(BlurredButtonTests, TouchesWithinTheInsetBoundsReachTheButtonItself) {
     button->layoutIfNeeded();
-    EXPECT_EQ(container->hitTest(Point{96, 127}, nullptr), button.get());   // 4 pt outside
+    EXPECT_EQ(container->hitTest(Point{96, 127}, nullptr), button.get());     // 4 pt outside
     EXPECT_EQ(container->hitTest(Point{94, 127}, nullptr), container.get());  // 6 pt outside
     // On the title: the button answers, not its label.
-    const auto title = button->titleLabel()->convert(button->titleLabel()->bounds().center(), container.get());
+    const auto title =
+        button->titleLabel()->convert(button->titleLabel()->bounds().center(), container.get());
     EXPECT_EQ(container->hitTest(title, nullptr), button.get());
 
     struct Case {

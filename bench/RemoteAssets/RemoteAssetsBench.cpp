@@ -72,12 +72,18 @@ struct NoMemory final : ImageCache::Memory {
 
 std::shared_ptr<DiskCache> imagesDisk() {
     sandbox();
-    return DiskCache::make({{"images"}, DiskCache::RootDirectory::caches(), std::nullopt,
-                            DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::accessed, 604800}});
+    return DiskCache::make(
+        {{"images"},
+         DiskCache::RootDirectory::caches(),
+         std::nullopt,
+         DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::accessed, 604800}});
 }
 
 ImageRequest photoRequest() {
-    return {*platform::URL::parse("https://cdn.example/photo.jpg"), {}, std::make_shared<DefaultImageCoder>(), nullptr};
+    return {*platform::URL::parse("https://cdn.example/photo.jpg"),
+            {},
+            std::make_shared<DefaultImageCoder>(),
+            nullptr};
 }
 
 void BM_DecodeBare(benchmark::State& state) {
@@ -96,9 +102,10 @@ void BM_DecodeBareInTask(benchmark::State& state) {
 BENCHMARK(BM_DecodeBareInTask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImageFromMemory(benchmark::State& state) {
-    auto cache = ImageCache::make(imagesDisk(), std::make_shared<MemoryCache<std::string, UIImage>>(
-                                                    MemoryCacheConfig{std::nullopt, ImageCache::kMemoryCostLimit},
-                                                    &ImageCache::decodedBytes));
+    auto cache = ImageCache::make(
+        imagesDisk(),
+        std::make_shared<MemoryCache<std::string, UIImage>>(
+            MemoryCacheConfig{std::nullopt, ImageCache::kMemoryCostLimit}, &ImageCache::decodedBytes));
     auto request = photoRequest();
     cache->setImage(UIImage(*Image::decode(photo().bytes())), photo(), request.coder, request.cacheKey());
     RemoteImageManager manager(cache);
@@ -125,8 +132,11 @@ void BM_DiskRead(benchmark::State& state) {
 BENCHMARK(BM_DiskRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sweep10000Files(benchmark::State& state) {
-    auto disk = DiskCache::make({{"sweep"}, DiskCache::RootDirectory::caches(), std::int64_t(1) << 40,
-                                 DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::accessed, 604800}});
+    auto disk = DiskCache::make(
+        {{"sweep"},
+         DiskCache::RootDirectory::caches(),
+         std::int64_t(1) << 40,
+         DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::accessed, 604800}});
     auto& files = platform::FileManager::defaultManager();
     for (int i = 0; i < 10000; ++i) files.write(Data("x"), *disk->rootPath() / std::to_string(i));
     for (auto _ : state) disk->performSweep();

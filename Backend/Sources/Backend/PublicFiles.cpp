@@ -26,7 +26,8 @@ int hexValue(char c) {
 std::string percentDecoded(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
             out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -57,19 +58,21 @@ fs::path PublicFiles::folder() {
 
 std::string PublicFiles::contentType(const fs::path& file) {
     static const std::map<std::string, std::string> types{
-        {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"},          {".webp", "image/webp"},
+        {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},     {".png", "image/png"},  {".webp", "image/webp"},
         {".gif", "image/gif"},  {".zip", "application/zip"}, {".txt", "text/plain"}, {".wav", "audio/wav"}};
     auto found = types.find(file.extension().string());
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-void PublicFiles::serve(HandlerTable& handlers, const std::string& name, std::string body, std::string contentType) {
-    handlers.on("GET", "/public/" + name, [body = std::move(body), contentType = std::move(contentType)](const Request&) {
-        Response response = Response::empty(200);
-        response.body = body;
-        response.header("Content-Type", contentType);
-        return response;
-    });
+void PublicFiles::serve(HandlerTable& handlers, const std::string& name, std::string body,
+                        std::string contentType) {
+    handlers.on("GET", "/public/" + name,
+                [body = std::move(body), contentType = std::move(contentType)](const Request&) {
+                    Response response = Response::empty(200);
+                    response.body = body;
+                    response.header("Content-Type", contentType);
+                    return response;
+                });
 }
 
 void PublicFiles::install(HandlerTable& handlers) {

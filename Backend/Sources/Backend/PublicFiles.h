@@ -14,7 +14,8 @@ namespace mirevan::backend {
 struct PublicFiles {
     static void install(HandlerTable& handlers);
     // Serves `body` at "/public/<name>" (a test's own file).
-    static void serve(HandlerTable& handlers, const std::string& name, std::string body, std::string contentType);
+    static void serve(HandlerTable& handlers, const std::string& name, std::string body,
+                      std::string contentType);
 
     static std::filesystem::path folder();
     static std::string contentType(const std::filesystem::path& file);

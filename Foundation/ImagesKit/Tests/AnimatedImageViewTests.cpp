@@ -29,14 +29,16 @@ std::filesystem::path fixture(const std::string& name) {
 }
 Data bytesOf(const std::string& name) {
     std::ifstream in(fixture(name), std::ios::binary);
-    return Data(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return Data(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 struct AnimatedImageViewTests : ::testing::Test {
     bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main()->runUntil(done, 10); }
 
     platform::ManualClockScope clock;
-    std::shared_ptr<AnimatedImageView> view = std::make_shared<AnimatedImageView>(platform::gfx::Rect{0, 0, 32, 32});
+    std::shared_ptr<AnimatedImageView> view =
+        std::make_shared<AnimatedImageView>(platform::gfx::Rect{0, 0, 32, 32});
 };
 
 }  // namespace

@@ -17,8 +17,8 @@ std::filesystem::path logo() {
 }
 
 struct VectorAnimationViewTests : ::testing::Test {
-    VectorAnimationView description{Resource::path(logo()), AnimationState::stop, LottieLoopMode::loop,
-                                    ContentMode::fit, true, nullptr};
+    VectorAnimationView description{
+        Resource::path(logo()), AnimationState::stop, LottieLoopMode::loop, ContentMode::fit, true, nullptr};
     std::shared_ptr<VectorAnimationView::Container> view = description.makeView();
     platform::ManualClockScope clock;
 };

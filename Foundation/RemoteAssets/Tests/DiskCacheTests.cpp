@@ -31,10 +31,10 @@ T wait(platform::Task<T> task) {
 constexpr double kWeek = 604800;
 
 struct DiskCacheTests : ::testing::Test {
-    std::shared_ptr<DiskCache> make(std::optional<std::int64_t> sizeLimit = std::nullopt,
-                                    std::optional<DiskCache::CacheExpiration> expiration =
-                                        DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::accessed,
-                                                                   kWeek}) {
+    std::shared_ptr<DiskCache> make(
+        std::optional<std::int64_t> sizeLimit = std::nullopt,
+        std::optional<DiskCache::CacheExpiration> expiration = DiskCache::CacheExpiration{
+            DiskCache::CacheExpiration::FileAttribute::accessed, kWeek}) {
         return DiskCache::make({{"images"}, DiskCache::RootDirectory::caches(), sizeLimit, expiration});
     }
     void put(DiskCache& cache, const std::string& key, std::size_t size) {
@@ -133,8 +133,11 @@ TEST_F(DiskCacheTests, OverTheSizeLimitTheOldestGoDownToHalfOfIt) {
     EXPECT_FALSE(cache->contains("c"));
     EXPECT_TRUE(cache->contains("d"));
 
-    auto exact = DiskCache::make({{"exact"}, DiskCache::RootDirectory::caches(), 2 * 4096,
-                                  DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::modified, kWeek}});
+    auto exact = DiskCache::make(
+        {{"exact"},
+         DiskCache::RootDirectory::caches(),
+         2 * 4096,
+         DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::modified, kWeek}});
     put(*exact, "a", 4000);
     put(*exact, "b", 4000);
     wait(exact->sweep());
@@ -146,7 +149,8 @@ TEST_F(DiskCacheTests, OverTheSizeLimitTheOldestGoDownToHalfOfIt) {
 }
 
 TEST_F(DiskCacheTests, AnUnknownApplicationGroupFailsWritesAndAnswersMisses) {
-    auto cache = DiskCache::make({{"group"}, DiskCache::RootDirectory::sharedContainer("group.unknown"), {}, {}});
+    auto cache =
+        DiskCache::make({{"group"}, DiskCache::RootDirectory::sharedContainer("group.unknown"), {}, {}});
     EXPECT_FALSE(cache->rootPath());
     EXPECT_FALSE(cache->contains("a"));
     EXPECT_FALSE(wait(cache->data("a")));
@@ -162,10 +166,12 @@ TEST_F(DiskCacheTests, EnteringTheBackgroundSweepsAndALostCacheIsLeftAlone) {
     auto cache = make();
     put(*cache, "old", 10);
     clock->advance(kWeek + 1);
-    platform::NotificationCenter::defaultCenter().post(platform::ui::UIApplicationDidEnterBackgroundNotification);
+    platform::NotificationCenter::defaultCenter().post(
+        platform::ui::UIApplicationDidEnterBackgroundNotification);
     clock->settle();
     EXPECT_FALSE(cache->contains("old"));
     cache.reset();
-    platform::NotificationCenter::defaultCenter().post(platform::ui::UIApplicationDidEnterBackgroundNotification);
+    platform::NotificationCenter::defaultCenter().post(
+        platform::ui::UIApplicationDidEnterBackgroundNotification);
     clock->settle();
 }

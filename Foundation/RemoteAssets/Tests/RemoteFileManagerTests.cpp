@@ -16,9 +16,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <mutex>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 using namespace mirevan;
@@ -44,8 +44,8 @@ std::string makeZip(const fs::path& path, const std::vector<ZipEntry>& entries) 
         zip_fileinfo info{};
         if (entry.link) info.external_fa = (S_IFLNK | 0777u) << 16;
         zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                3 << 8 /* made on Unix */, 0, 0);
+                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, 3 << 8 /* made on Unix */, 0, 0);
         zipWriteInFileInZip(zip, entry.contents.data(), unsigned(entry.contents.size()));
         zipCloseFileInZip(zip);
     }
@@ -64,7 +64,9 @@ protected:
         for (const auto& request : server.receivedRequests()) count += request.path == path;
         return count;
     }
-    std::string read(const URL& file) const { return FileManager::defaultManager().contents(file.filePath()).toString(); }
+    std::string read(const URL& file) const {
+        return FileManager::defaultManager().contents(file.filePath()).toString();
+    }
     template <class T>
     T get(platform::Task<T> task) {
         return run(std::move(task)).result();
@@ -72,7 +74,9 @@ protected:
 
     platform::TemporaryHome home;
     std::shared_ptr<DiskCache> cache = DiskCache::make(
-        {{"default"}, DiskCache::RootDirectory::caches(), std::nullopt,
+        {{"default"},
+         DiskCache::RootDirectory::caches(),
+         std::nullopt,
          DiskCache::CacheExpiration{DiskCache::CacheExpiration::FileAttribute::accessed, 604800}});
     std::shared_ptr<RemoteFileManager> manager = std::make_shared<RemoteFileManager>(cache);
     std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>(std::vector<HttpClientPluginPtr>{});
@@ -102,7 +106,8 @@ TEST_F(RemoteFileManagerTests, TwoCallersShareOneDownloadAndTheCachedFileLoadsOf
 
     server.stop();  // offline: the cached copy answers, however old
     clock->advance(30 * 86400);
-    EXPECT_EQ(get(builder.file(url("/public/song.mp3"), true).value()).absoluteString(), local.absoluteString());
+    EXPECT_EQ(get(builder.file(url("/public/song.mp3"), true).value()).absoluteString(),
+              local.absoluteString());
     EXPECT_EQ(requestsFor("/public/song.mp3"), 1u);
 }
 
@@ -163,7 +168,9 @@ TEST_F(RemoteFileManagerTests, RetriesWaitFibonacciSecondsOn503AndNotOn404) {
         EXPECT_EQ(error.code, 404);
     }
     EXPECT_EQ(requestsFor("/public/missing.mp3"), 1u);
-    EXPECT_TRUE(FileManager::defaultManager().contentsOfDirectory(FileManager::defaultManager().temporaryDirectory()).empty());
+    EXPECT_TRUE(FileManager::defaultManager()
+                    .contentsOfDirectory(FileManager::defaultManager().temporaryDirectory())
+                    .empty());
 }
 
 TEST_F(RemoteFileManagerTests, AStalledDownloadEndsAtTheIdleLimit) {
@@ -191,7 +198,8 @@ TEST_F(RemoteFileManagerTests, ASignedAddressWithALongQueryLoads) {
 TEST_F(RemoteFileManagerTests, TheZipCachesAsAFolderAndTheArchiveIsGone) {
     auto unzipping = builder.adding({std::make_shared<UnzipProcessor>()});
     const URL folder = get(unzipping.file(url("/public/pack.zip"), false).value());
-    EXPECT_EQ(folder.filePath(), cache->fileURL("unzip_" + url("/public/pack.zip").absoluteString()).filePath());
+    EXPECT_EQ(folder.filePath(),
+              cache->fileURL("unzip_" + url("/public/pack.zip").absoluteString()).filePath());
     EXPECT_EQ(read(URL::fileURL(folder.filePath() / "readme.txt")), "pack readme\n");
     EXPECT_EQ(read(URL::fileURL(folder.filePath() / "sounds" / "beep.wav")), "beep");
     auto& files = FileManager::defaultManager();

@@ -115,13 +115,16 @@ TEST_F(RemoteImageManagerTests, TwoCallersShareOneLoadThenMemoryThenDiskAnswer) 
     settleDisk(key);
     std::ifstream in(photo, std::ios::binary);
     const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(platform::FileManager::defaultManager().contents(imageCache->diskCache()->fileURL(key).filePath()).toString(),
+    EXPECT_EQ(platform::FileManager::defaultManager()
+                  .contents(imageCache->diskCache()->fileURL(key).filePath())
+                  .toString(),
               original);
     server.stop();
     auto relaunched = std::make_shared<RemoteImageManager>(ImageCache::make());
     RemoteImageBuilder offline{relaunched, http, NetworkRequestOptions{}};
     EXPECT_FALSE(offline.image(url("/public/slow.jpg"), false).syncValue());  // only on disk so far
-    EXPECT_EQ(get(offline.image(url("/public/slow.jpg"), false).value()).size(), (platform::gfx::Size{64, 48}));
+    EXPECT_EQ(get(offline.image(url("/public/slow.jpg"), false).value()).size(),
+              (platform::gfx::Size{64, 48}));
     EXPECT_TRUE(offline.image(url("/public/slow.jpg"), false).syncValue());
 }
 
@@ -132,17 +135,20 @@ TEST_F(RemoteImageManagerTests, ProcessorsShareAKeyInAnyOrderAndTheDiskHoldsThei
     const auto ba = builder.adding({b, a}).request(url("/public/photo.jpg"));
     EXPECT_EQ(ab.cacheKey(), "a.b_" + url("/public/photo.jpg").absoluteString());
     EXPECT_EQ(ab, ba);
-    EXPECT_EQ(builder.request(url("/public/photo.jpg")).cacheKey(), url("/public/photo.jpg").absoluteString());
+    EXPECT_EQ(builder.request(url("/public/photo.jpg")).cacheKey(),
+              url("/public/photo.jpg").absoluteString());
 
     auto image = get(manager->image(ab));
     EXPECT_EQ(image.image().pixel(1, 1).rgba8(), 0x00C800FFu);
     settleDisk(ab.cacheKey());
-    auto stored = platform::FileManager::defaultManager().contents(imageCache->diskCache()->fileURL(ab.cacheKey()).filePath());
+    auto stored = platform::FileManager::defaultManager().contents(
+        imageCache->diskCache()->fileURL(ab.cacheKey()).filePath());
     EXPECT_EQ(stored.bytes(), image.image().pngData());
 }
 
 TEST_F(RemoteImageManagerTests, BytesThatAreNoImageFailAndCacheNothing) {
-    server.handlers().on("GET", "/public/not-an-image.jpg", [](const Request&) { return Response::text(200, "nope"); });
+    server.handlers().on("GET", "/public/not-an-image.jpg",
+                         [](const Request&) { return Response::text(200, "nope"); });
     const auto request = builder.request(url("/public/not-an-image.jpg"));
     auto task = run(manager->image(request));
     try {
@@ -164,18 +170,18 @@ TEST_F(RemoteImageManagerTests, TheApiHandsTheAddressOverIntact) {
     auto env = std::make_shared<Env>();
     env->hostName = "127.0.0.1:" + std::to_string(server.port());
     auto api = std::make_shared<ApiClient>(env, http);
-    RemoteImageBuilder authenticated{manager, api,
-                                     [](const URL& url) { return std::make_shared<const ImagesApi::GetImage>(url); },
-                                     NetworkRequestOptions{}};
+    RemoteImageBuilder authenticated{
+        manager, api, [](const URL& url) { return std::make_shared<const ImagesApi::GetImage>(url); },
+        NetworkRequestOptions{}};
     const URL address = url("/public/photo.jpg?name=a%20b&size=2");
     EXPECT_EQ(get(authenticated.image(address, false).value()).size(), (platform::gfx::Size{64, 48}));
     const auto requests = server.receivedRequests();
-    const auto sent = std::find_if(requests.begin(), requests.end(), [](const Request& r) {
-        return r.path == "/api/mobile/1.5/images";
-    });
+    const auto sent = std::find_if(requests.begin(), requests.end(),
+                                   [](const Request& r) { return r.path == "/api/mobile/1.5/images"; });
     ASSERT_NE(sent, requests.end());
-    EXPECT_EQ(sent->query, "image_url=" + platform::addingPercentEncoding(address.absoluteString(),
-                                                                        platform::URLCharacterSet::queryItemValue));
+    EXPECT_EQ(sent->query,
+              "image_url=" + platform::addingPercentEncoding(address.absoluteString(),
+                                                             platform::URLCharacterSet::queryItemValue));
     EXPECT_NE(sent->query.find("a%2520b%26size"), std::string::npos);
 }
 
@@ -186,7 +192,8 @@ TEST_F(RemoteImageManagerTests, ImagesPast150MiBEvictTheOldest) {
     std::vector<std::string> keys;
     for (int i = 0; i < 10; ++i) {
         keys.push_back("https://cdn.example/" + std::to_string(i) + ".png");
-        imageCache->setImage(UIImage(Image(2048, 2048)), Data("x"), std::make_shared<DefaultImageCoder>(), keys.back());
+        imageCache->setImage(UIImage(Image(2048, 2048)), Data("x"), std::make_shared<DefaultImageCoder>(),
+                             keys.back());
     }
     EXPECT_FALSE(imageCache->cachedImage(keys[0]));  // 160 MiB: the oldest went
     for (int i = 1; i < 10; ++i) EXPECT_TRUE(imageCache->cachedImage(keys[std::size_t(i)])) << i;

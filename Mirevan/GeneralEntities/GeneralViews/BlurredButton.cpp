@@ -7,7 +7,8 @@ using platform::gfx::Color;
 BlurredButton::BlurredButton(BlurStyle style, platform::gfx::Rect frame)
     : UIButton(frame), blurView_(std::make_shared<BlurView>(platform::gfx::Rect{}, style, 1)) {
     blurView_->isUserInteractionEnabled = false;
-    const Color foreground = style.colorScheme == BlurStyle::ColorScheme::dark ? Color::white() : Color::black();
+    const Color foreground =
+        style.colorScheme == BlurStyle::ColorScheme::dark ? Color::white() : Color::black();
     setTitleColor(foreground, platform::ui::UIControlState::normal);
     setTintColor(foreground);
     isExclusiveTouch = true;

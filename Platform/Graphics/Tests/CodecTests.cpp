@@ -245,10 +245,11 @@ TEST(CodecTests, ExifOrientationIsReadFromTheJpegHeader) {
     // An APP1 segment with a one-entry IFD holding the orientation tag, in either byte order.
     auto withOrientation = [](std::uint8_t value, bool little) {
         auto jpeg = encodeJpeg(2, 2, 0, 0, 0);
-        std::vector<std::uint8_t> tiff = little ? std::vector<std::uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                                                                           0x12, 0x01, 3, 0, 1, 0, 0, 0, value, 0, 0, 0}
-                                                : std::vector<std::uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
-                                                                           0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, value, 0, 0};
+        std::vector<std::uint8_t> tiff =
+            little ? std::vector<std::uint8_t>{'I',  'I', 42, 0, 8, 0, 0, 0,     1, 0, 0x12,
+                                               0x01, 3,   0,  1, 0, 0, 0, value, 0, 0, 0}
+                   : std::vector<std::uint8_t>{'M',  'M', 0, 42, 0, 0, 0, 8, 0,     1, 0x01,
+                                               0x12, 0,   3, 0,  0, 0, 1, 0, value, 0, 0};
         std::vector<std::uint8_t> segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
         segment.insert(segment.end(), tiff.begin(), tiff.end());
         segment.insert(segment.end(), {0, 0, 0, 0});  // no next IFD

@@ -71,8 +71,9 @@ TEST(CameraTests, AccessChoicesAreAskedOnceAndKept) {
     MediaAccess::request(MediaAccessKind::photoLibrary, record);
     MediaAccess::request(MediaAccessKind::camera, record);  // decided: no second prompt
     EXPECT_EQ(asked, (std::vector<MediaAccessKind>{MediaAccessKind::camera, MediaAccessKind::photoLibrary}));
-    EXPECT_EQ(answers, (std::vector<MediaAccessStatus>{MediaAccessStatus::authorized, MediaAccessStatus::denied,
-                                                       MediaAccessStatus::authorized}));
+    EXPECT_EQ(answers,
+              (std::vector<MediaAccessStatus>{MediaAccessStatus::authorized, MediaAccessStatus::denied,
+                                              MediaAccessStatus::authorized}));
     EXPECT_EQ(MediaAccess::status(MediaAccessKind::photoLibrary), MediaAccessStatus::denied);
 
     MediaAccess::reset();

@@ -99,7 +99,8 @@ TEST_F(PhotoLibraryTests, SizedRequestsGiveADegradedImageFirstAndCancelledOnesNo
 
     // Cancelled before its turn on the library's queue: nothing arrives.
     library->queue()->sync([&] {
-        const auto id = library->requestImage(asset, std::nullopt, ImageDeliveryMode::highQualityFormat, handler);
+        const auto id =
+            library->requestImage(asset, std::nullopt, ImageDeliveryMode::highQualityFormat, handler);
         library->cancelImageRequest(id);
     });
     library->requestImage(asset, std::nullopt, ImageDeliveryMode::highQualityFormat, handler);

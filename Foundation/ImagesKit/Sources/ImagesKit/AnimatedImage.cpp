@@ -10,8 +10,9 @@ platform::ui::ViewRepresentable AnimatedImage::body() const {
         [] { return std::make_shared<AnimatedImageView>(); },
         [source, mode, playState](platform::ui::UIView& view) {
             auto& animated = static_cast<AnimatedImageView&>(view);
-            animated.setContentMode(mode == ContentMode::fill ? platform::ui::UIViewContentMode::scaleAspectFill
-                                                              : platform::ui::UIViewContentMode::scaleAspectFit);
+            animated.setContentMode(mode == ContentMode::fill
+                                        ? platform::ui::UIViewContentMode::scaleAspectFill
+                                        : platform::ui::UIViewContentMode::scaleAspectFit);
             animated.setImageSource(source);
             animated.setState(playState);
         });

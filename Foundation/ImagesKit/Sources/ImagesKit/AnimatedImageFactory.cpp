@@ -20,10 +20,10 @@ std::optional<platform::gfx::AnimatedImage> decode(const Resource& source) {
 
 }  // namespace
 
-void AnimatedImageFactory::makeImage(Resource source,
-                                     std::function<void(std::optional<platform::gfx::AnimatedImage>)> completion) {
-    platform::DispatchQueue::global()
-        ->async([source = std::move(source), completion = std::move(completion)] {
+void AnimatedImageFactory::makeImage(
+    Resource source, std::function<void(std::optional<platform::gfx::AnimatedImage>)> completion) {
+    platform::DispatchQueue::global()->async(
+        [source = std::move(source), completion = std::move(completion)] {
             auto image = decode(source);
             platform::DispatchQueue::main()->async(
                 [image = std::move(image), completion] { completion(std::move(image)); });

@@ -37,13 +37,14 @@ void AnimatedImageView::setImageSource(std::optional<Resource> source) {
         applyState();
         return;
     }
-    auto done = platform::guard(std::weak_ptr<UIView>(weak_from_this()),
-                                [load](UIView& view, std::optional<platform::gfx::AnimatedImage> image) {
-                                    static_cast<AnimatedImageView&>(view).imageDidLoad(load, std::move(image));
-                                });
-    AnimatedImageFactory::makeImage(*imageSource_, [done](std::optional<platform::gfx::AnimatedImage> image) mutable {
-        done(std::move(image));
-    });
+    auto done =
+        platform::guard(std::weak_ptr<UIView>(weak_from_this()),
+                        [load](UIView& view, std::optional<platform::gfx::AnimatedImage> image) {
+                            static_cast<AnimatedImageView&>(view).imageDidLoad(load, std::move(image));
+                        });
+    AnimatedImageFactory::makeImage(
+        *imageSource_,
+        [done](std::optional<platform::gfx::AnimatedImage> image) mutable { done(std::move(image)); });
 }
 
 void AnimatedImageView::imageDidLoad(std::uint64_t load, std::optional<platform::gfx::AnimatedImage> image) {

@@ -29,7 +29,8 @@ std::shared_ptr<LottieAnimation> VectorAnimationView::load(const Resource& sourc
 }
 
 std::shared_ptr<LottieAnimation> VectorAnimationView::loadOrThrow(const Resource& source, bool useCache) {
-    if (const auto* bytes = std::get_if<Resource::Bytes>(&source.source())) return LottieAnimation::fromData(bytes->data.bytes());
+    if (const auto* bytes = std::get_if<Resource::Bytes>(&source.source()))
+        return LottieAnimation::fromData(bytes->data.bytes());
     auto url = source.url();
     if (!url) return nullptr;
     const std::string key = url->filePath().string();
@@ -44,8 +45,9 @@ std::shared_ptr<LottieAnimation> VectorAnimationView::loadOrThrow(const Resource
 std::shared_ptr<VectorAnimationView::Container> VectorAnimationView::makeView() const {
     auto view = std::make_shared<Container>();
     view->content().loopMode = loopMode;
-    view->content().setContentMode(contentMode == ContentMode::fill ? platform::ui::UIViewContentMode::scaleAspectFill
-                                                                    : platform::ui::UIViewContentMode::scaleAspectFit);
+    view->content().setContentMode(contentMode == ContentMode::fill
+                                       ? platform::ui::UIViewContentMode::scaleAspectFill
+                                       : platform::ui::UIViewContentMode::scaleAspectFit);
     return view;
 }
 
@@ -78,10 +80,9 @@ void VectorAnimationView::update(Container& view) const {
 
 platform::ui::ViewRepresentable VectorAnimationView::body() const {
     const VectorAnimationView description = *this;
-    return platform::ui::ViewRepresentable([description] { return description.makeView(); },
-                                           [description](platform::ui::UIView& view) {
-                                               description.update(static_cast<Container&>(view));
-                                           });
+    return platform::ui::ViewRepresentable(
+        [description] { return description.makeView(); },
+        [description](platform::ui::UIView& view) { description.update(static_cast<Container&>(view)); });
 }
 
 }  // namespace mirevan

@@ -46,7 +46,8 @@ struct VectorAnimationView {
     static std::shared_ptr<platform::media::LottieAnimation> load(const Resource& source, bool useCache);
 
 private:
-    static std::shared_ptr<platform::media::LottieAnimation> loadOrThrow(const Resource& source, bool useCache);
+    static std::shared_ptr<platform::media::LottieAnimation> loadOrThrow(const Resource& source,
+                                                                         bool useCache);
 };
 
 }  // namespace mirevan

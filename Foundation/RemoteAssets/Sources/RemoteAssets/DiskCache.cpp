@@ -60,7 +60,8 @@ std::uint64_t allocatedSize(const fs::path& path, const platform::FileAttributes
 
 fs::path DiskCache::RootDirectory::path(const FileManager& files) const {
     if (const auto* custom = std::get_if<Custom>(&value)) return custom->path;
-    if (const auto* directory = std::get_if<platform::SearchPathDirectory>(&value)) return files.path(*directory);
+    if (const auto* directory = std::get_if<platform::SearchPathDirectory>(&value))
+        return files.path(*directory);
     // No application groups here: every identifier is unknown to the device.
     throw platform::ErrorObject::urlError(platform::URLError::fileDoesNotExist);
 }
@@ -219,14 +220,16 @@ void DiskCache::performSweep() const {
             continue;
         }
         const auto size = allocatedSize(item, attributes);
-        if (size > std::numeric_limits<std::uint64_t>::max() - total) throw std::overflow_error("Cache size overflows");
+        if (size > std::numeric_limits<std::uint64_t>::max() - total)
+            throw std::overflow_error("Cache size overflows");
         total += size;
         kept.push_back({item, date, size});
     }
 
     if (!config_.sizeLimit || std::int64_t(total) <= *config_.sizeLimit) return;
     const std::uint64_t target = std::uint64_t(std::max<std::int64_t>(*config_.sizeLimit, 0) / 2);
-    std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) { return a.date < b.date; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Entry& a, const Entry& b) { return a.date < b.date; });
     for (const auto& entry : kept) {
         if (total <= target) break;
         try {

@@ -39,11 +39,15 @@ public:
         };
         std::variant<SharedContainer, Custom, platform::SearchPathDirectory> value;
 
-        static RootDirectory sharedContainer(std::string group) { return {SharedContainer{std::move(group)}}; }
+        static RootDirectory sharedContainer(std::string group) {
+            return {SharedContainer{std::move(group)}};
+        }
         static RootDirectory custom(std::filesystem::path path) { return {Custom{std::move(path)}}; }
         static RootDirectory documents() { return {platform::SearchPathDirectory::documents}; }
         static RootDirectory caches() { return {platform::SearchPathDirectory::caches}; }
-        static RootDirectory applicationSupport() { return {platform::SearchPathDirectory::applicationSupport}; }
+        static RootDirectory applicationSupport() {
+            return {platform::SearchPathDirectory::applicationSupport};
+        }
 
         // Throws URLError fileDoesNotExist for an application group this device does not know.
         std::filesystem::path path(const platform::FileManager& files) const;

@@ -21,7 +21,9 @@ struct FileRequest {
     // processors), then the address.
     std::string cacheKey() const;
 
-    friend bool operator==(const FileRequest& a, const FileRequest& b) { return a.cacheKey() == b.cacheKey(); }
+    friend bool operator==(const FileRequest& a, const FileRequest& b) {
+        return a.cacheKey() == b.cacheKey();
+    }
 };
 
 // The cache-key prefix of a list of identifiers.

@@ -33,8 +33,8 @@ std::uint64_t ImageCache::decodedBytes(const platform::ui::UIImage& image) {
     return total;
 }
 
-platform::Task<std::optional<platform::ui::UIImage>> ImageCache::image(std::string key,
-                                                                      std::shared_ptr<const ImageDecoding> decoder) {
+platform::Task<std::optional<platform::ui::UIImage>> ImageCache::image(
+    std::string key, std::shared_ptr<const ImageDecoding> decoder) {
     if (auto cached = memoryCache_->value(key)) co_return cached;
     auto memory = memoryCache_;
     auto disk = diskCache_;
@@ -58,7 +58,8 @@ std::optional<platform::ui::UIImage> ImageCache::cachedImage(const std::string& 
 void ImageCache::setImage(platform::ui::UIImage image, std::optional<platform::Data> originalData,
                           std::shared_ptr<const ImageEncoding> encoder, const std::string& key) {
     memoryCache_->set(image, key);
-    storeToDisk(shared_from_this(), std::move(image), std::move(originalData), std::move(encoder), key).detach();
+    storeToDisk(shared_from_this(), std::move(image), std::move(originalData), std::move(encoder), key)
+        .detach();
 }
 
 platform::Task<void> ImageCache::storeToDisk(std::shared_ptr<ImageCache> self, platform::ui::UIImage image,

@@ -23,7 +23,8 @@ public:
     // The standard configuration: the disk cache "images" in the caches folder, expiring 7 days after
     // the last use, and a memory level bounded by decoded bytes.
     static std::shared_ptr<ImageCache> make();
-    static std::shared_ptr<ImageCache> make(std::shared_ptr<DiskCaching> diskCache, std::shared_ptr<Memory> memoryCache);
+    static std::shared_ptr<ImageCache> make(std::shared_ptr<DiskCaching> diskCache,
+                                            std::shared_ptr<Memory> memoryCache);
 
     // Bytes a decoded image holds in memory: its bitmap and its animation frames.
     static std::uint64_t decodedBytes(const platform::ui::UIImage& image);

@@ -14,7 +14,8 @@ namespace mirevan {
 // options become the executor's. Validation and errors are the API client's.
 class PrivateExecutor final : public DownloadExecutor, public DataTaskExecutor {
 public:
-    using RequestBuilder = std::function<std::shared_ptr<const ApiRequest<EmptyResponse>>(const platform::URL&)>;
+    using RequestBuilder =
+        std::function<std::shared_ptr<const ApiRequest<EmptyResponse>>(const platform::URL&)>;
 
     PrivateExecutor(std::shared_ptr<ApiClientProtocol> apiClient, RequestBuilder requestBuilder,
                     NetworkRequestOptions options)

@@ -8,15 +8,18 @@
 namespace mirevan {
 
 RemoteFileBuilder::RemoteFileBuilder(std::shared_ptr<RemoteFileProviding> fileProvider,
-                                     std::shared_ptr<HttpClientProtocol> httpClient, NetworkRequestOptions options)
+                                     std::shared_ptr<HttpClientProtocol> httpClient,
+                                     NetworkRequestOptions options)
     : fileProvider_(std::move(fileProvider)),
       executor_(std::make_shared<PublicExecutor>(std::move(httpClient), options)) {}
 
 RemoteFileBuilder::RemoteFileBuilder(std::shared_ptr<RemoteFileProviding> fileProvider,
                                      std::shared_ptr<ApiClientProtocol> apiClient,
-                                     PrivateExecutor::RequestBuilder requestBuilder, NetworkRequestOptions options)
+                                     PrivateExecutor::RequestBuilder requestBuilder,
+                                     NetworkRequestOptions options)
     : fileProvider_(std::move(fileProvider)),
-      executor_(std::make_shared<PrivateExecutor>(std::move(apiClient), std::move(requestBuilder), options)) {}
+      executor_(std::make_shared<PrivateExecutor>(std::move(apiClient), std::move(requestBuilder), options)) {
+}
 
 RemoteFileBuilder RemoteFileBuilder::adding(std::vector<FileProcessorPtr> processors) const {
     RemoteFileBuilder copy = *this;

@@ -15,9 +15,10 @@ namespace mirevan {
 // What feature code holds to get remote files: a provider, an executor and processors.
 class RemoteFileBuilder {
 public:
-    RemoteFileBuilder(std::shared_ptr<RemoteFileProviding> fileProvider, std::shared_ptr<HttpClientProtocol> httpClient,
-                      NetworkRequestOptions options);
-    RemoteFileBuilder(std::shared_ptr<RemoteFileProviding> fileProvider, std::shared_ptr<ApiClientProtocol> apiClient,
+    RemoteFileBuilder(std::shared_ptr<RemoteFileProviding> fileProvider,
+                      std::shared_ptr<HttpClientProtocol> httpClient, NetworkRequestOptions options);
+    RemoteFileBuilder(std::shared_ptr<RemoteFileProviding> fileProvider,
+                      std::shared_ptr<ApiClientProtocol> apiClient,
                       PrivateExecutor::RequestBuilder requestBuilder, NetworkRequestOptions options);
 
     // A copy with `processors` after its own.

@@ -16,7 +16,8 @@ void removeQuietly(const platform::URL& url) {
 
 platform::URL RemoteFileManager::temporaryFileURL(const platform::URL& remoteURL) {
     std::string name = platform::UUID().uuidString();
-    if (auto extension = FilenameMD5::extension(remoteURL.path()); !extension.empty()) name += "." + extension;
+    if (auto extension = FilenameMD5::extension(remoteURL.path()); !extension.empty())
+        name += "." + extension;
     return platform::URL::fileURL(platform::FileManager::defaultManager().temporaryDirectory() / name, false);
 }
 
@@ -57,8 +58,8 @@ platform::Task<platform::URL> RemoteFileManager::file(FileRequest request) {
 }
 
 platform::Task<platform::URL> RemoteFileManager::load(std::shared_ptr<platform::Executor> actor,
-                                                      std::shared_ptr<DiskCaching> diskCache, FileRequest request,
-                                                      std::string key) {
+                                                      std::shared_ptr<DiskCaching> diskCache,
+                                                      FileRequest request, std::string key) {
     co_await platform::switchTo(actor);
     const auto temporary = temporaryFileURL(request.remoteURL);
     try {

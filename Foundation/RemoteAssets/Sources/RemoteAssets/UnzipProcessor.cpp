@@ -57,7 +57,8 @@ std::vector<Entry> readEntries(void* archive) {
             entry.isFolder = true;
             entry.name.pop_back();
         }
-        if (!isContained(entry.name)) throw UnzipError("An entry leaves the destination: " + std::string(name));
+        if (!isContained(entry.name))
+            throw UnzipError("An entry leaves the destination: " + std::string(name));
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -21,14 +21,18 @@ public:
     Cache(const Cache&) = delete;
     Cache& operator=(const Cache&) = delete;
 
-    std::size_t countLimit() const { return locked([&] { return countLimit_; }); }
+    std::size_t countLimit() const {
+        return locked([&] { return countLimit_; });
+    }
     void setCountLimit(std::size_t limit) {
         locked([&] {
             countLimit_ = limit;
             trim();
         });
     }
-    std::uint64_t totalCostLimit() const { return locked([&] { return costLimit_; }); }
+    std::uint64_t totalCostLimit() const {
+        return locked([&] { return costLimit_; });
+    }
     void setTotalCostLimit(std::uint64_t limit) {
         locked([&] {
             costLimit_ = limit;
@@ -67,8 +71,12 @@ public:
         });
     }
 
-    std::size_t count() const { return locked([&] { return entries_.size(); }); }
-    std::uint64_t totalCost() const { return locked([&] { return totalCost_; }); }
+    std::size_t count() const {
+        return locked([&] { return entries_.size(); });
+    }
+    std::uint64_t totalCost() const {
+        return locked([&] { return totalCost_; });
+    }
 
 private:
     struct Entry {

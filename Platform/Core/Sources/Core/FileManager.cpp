@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -219,8 +219,7 @@ void FileManager::setDates(const fs::path& path, std::optional<Date> accessDate,
                            std::optional<Date> modificationDate) const {
     const timespec times[2] = {timespecOf(accessDate), timespecOf(modificationDate)};
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
-        throw fileError(writeCode(errno), path, errno,
-                        "set the dates of");
+        throw fileError(writeCode(errno), path, errno, "set the dates of");
 }
 
 Data FileManager::contents(const fs::path& path) const {

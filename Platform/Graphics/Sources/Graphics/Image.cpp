@@ -47,7 +47,7 @@ Image::Image(int pixelWidth, int pixelHeight, double scale)
       version_(nextVersion()) {}
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale,
-                                  const ImageDecodeLimits& limits) {
+                                   const ImageDecodeLimits& limits) {
     try {
         return decodeChecked(bytes, scale, limits);
     } catch (const ImageDecodeError&) {
@@ -56,7 +56,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double s
 }
 
 std::optional<Image> Image::decodeChecked(std::span<const std::uint8_t> bytes, double scale,
-                                         const ImageDecodeLimits& limits) {
+                                          const ImageDecodeLimits& limits) {
     switch (sniff(bytes)) {
         case Format::png:
             return internal::decodePng(bytes, scale, limits);
@@ -82,7 +82,7 @@ std::optional<Image> Image::load(const std::filesystem::path& file, double scale
 }
 
 std::optional<AnimatedImage> AnimatedImage::decode(std::span<const std::uint8_t> bytes, double scale,
-                                                  const ImageDecodeLimits& limits) {
+                                                   const ImageDecodeLimits& limits) {
     try {
         return decodeChecked(bytes, scale, limits);
     } catch (const ImageDecodeError&) {
@@ -91,7 +91,7 @@ std::optional<AnimatedImage> AnimatedImage::decode(std::span<const std::uint8_t>
 }
 
 std::optional<AnimatedImage> AnimatedImage::decodeChecked(std::span<const std::uint8_t> bytes, double scale,
-                                                         const ImageDecodeLimits& limits) {
+                                                          const ImageDecodeLimits& limits) {
     switch (sniff(bytes)) {
         case Format::webp:
             return internal::decodeWebp(bytes, scale, limits);
@@ -118,7 +118,8 @@ std::vector<std::uint8_t> Image::jpegData(double quality) const {
 ImageOrientation exifOrientation(std::span<const std::uint8_t> b) {
     if (sniff(b) != Format::jpeg) return ImageOrientation::up;
     auto u16 = [&](std::size_t at, bool little) -> unsigned {
-        return little ? unsigned(b[at]) | unsigned(b[at + 1]) << 8 : unsigned(b[at]) << 8 | unsigned(b[at + 1]);
+        return little ? unsigned(b[at]) | unsigned(b[at + 1]) << 8
+                      : unsigned(b[at]) << 8 | unsigned(b[at + 1]);
     };
     auto u32 = [&](std::size_t at, bool little) -> std::size_t {
         return little ? std::size_t(u16(at, true)) | std::size_t(u16(at + 2, true)) << 16
@@ -131,9 +132,9 @@ ImageOrientation exifOrientation(std::span<const std::uint8_t> b) {
         const std::size_t length = u16(at + 2, false);
         if (marker == 0xDA || length < 2 || at + 2 + length > b.size()) break;
         const std::size_t segment = at + 4, end = at + 2 + length;
-        if (marker == 0xE1 && end - segment >= 14 && std::equal(b.begin() + std::ptrdiff_t(segment),
-                                                                b.begin() + std::ptrdiff_t(segment + 6),
-                                                                std::begin("Exif\0\0"))) {
+        if (marker == 0xE1 && end - segment >= 14 &&
+            std::equal(b.begin() + std::ptrdiff_t(segment), b.begin() + std::ptrdiff_t(segment + 6),
+                       std::begin("Exif\0\0"))) {
             const std::size_t tiff = segment + 6;
             const bool little = b[tiff] == 'I';
             if (!little && b[tiff] != 'M') break;
@@ -145,14 +146,22 @@ ImageOrientation exifOrientation(std::span<const std::uint8_t> b) {
                 if (entry + 12 > end) break;
                 if (u16(entry, little) != 0x0112) continue;
                 switch (u16(entry + 8, little)) {
-                    case 2: return ImageOrientation::upMirrored;
-                    case 3: return ImageOrientation::down;
-                    case 4: return ImageOrientation::downMirrored;
-                    case 5: return ImageOrientation::leftMirrored;
-                    case 6: return ImageOrientation::right;
-                    case 7: return ImageOrientation::rightMirrored;
-                    case 8: return ImageOrientation::left;
-                    default: return ImageOrientation::up;
+                    case 2:
+                        return ImageOrientation::upMirrored;
+                    case 3:
+                        return ImageOrientation::down;
+                    case 4:
+                        return ImageOrientation::downMirrored;
+                    case 5:
+                        return ImageOrientation::leftMirrored;
+                    case 6:
+                        return ImageOrientation::right;
+                    case 7:
+                        return ImageOrientation::rightMirrored;
+                    case 8:
+                        return ImageOrientation::left;
+                    default:
+                        return ImageOrientation::up;
                 }
             }
             break;

@@ -41,7 +41,8 @@ std::shared_ptr<Camera> Camera::make(Source source) {
     return std::shared_ptr<Camera>(new Camera(std::move(source)));
 }
 
-Camera::Camera(Source source) : source_(std::move(source)), queue_(std::make_shared<DispatchQueue>("camera")) {
+Camera::Camera(Source source)
+    : source_(std::move(source)), queue_(std::make_shared<DispatchQueue>("camera")) {
     if (const auto* folder = std::get_if<Folder>(&source_)) pictures_ = readPictures(folder->path);
 }
 

@@ -22,7 +22,8 @@ namespace {
 bool isImageName(const std::string& name) {
     if (name.empty() || name.front() == '.') return false;
     std::string extension = fs::path(name).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".webp" ||
            extension == ".gif";
 }
@@ -47,7 +48,8 @@ std::vector<PhotoAsset> scan(const fs::path& folder) {
             // Only the header is needed for the size, but a decode keeps one path for every format.
             auto image = gfx::Image::decode(bytes->bytes());
             if (!image) continue;
-            assets.push_back({name, attributes.modificationDate, image->pixelWidth(), image->pixelHeight(), file});
+            assets.push_back(
+                {name, attributes.modificationDate, image->pixelWidth(), image->pixelHeight(), file});
         } catch (const std::exception&) {
         }
     }
@@ -59,7 +61,8 @@ std::vector<PhotoAsset> scan(const fs::path& folder) {
 }
 
 gfx::Image fitted(const gfx::Image& image, gfx::Size target) {
-    const double factor = std::min({target.width / image.pixelWidth(), target.height / image.pixelHeight(), 1.0});
+    const double factor =
+        std::min({target.width / image.pixelWidth(), target.height / image.pixelHeight(), 1.0});
     if (factor >= 1) return image;
     return image.scaled(std::max(1, int(std::lround(image.pixelWidth() * factor))),
                         std::max(1, int(std::lround(image.pixelHeight() * factor))));
@@ -119,7 +122,8 @@ void PhotoLibrary::startWatching() {
             if (fds[1].revents) break;
             while (::read(descriptor, buffer, sizeof buffer) > 0) {
             }
-            if (auto library = weak.lock()) library->queue_->async(weak, [](PhotoLibrary& self) { self.rescan(); });
+            if (auto library = weak.lock())
+                library->queue_->async(weak, [](PhotoLibrary& self) { self.rescan(); });
         }
         ::close(descriptor);
     });
@@ -135,7 +139,8 @@ void PhotoLibrary::rescan() {
         for (const auto& asset : known_) before.insert(asset.localIdentifier);
         for (const auto& asset : after) now.insert(asset.localIdentifier);
         for (const auto& asset : after)
-            if (!before.count(asset.localIdentifier)) change.insertedIdentifiers.push_back(asset.localIdentifier);
+            if (!before.count(asset.localIdentifier))
+                change.insertedIdentifiers.push_back(asset.localIdentifier);
         for (const auto& asset : known_)
             if (!now.count(asset.localIdentifier)) change.removedIdentifiers.push_back(asset.localIdentifier);
         if (change.insertedIdentifiers.empty() && change.removedIdentifiers.empty()) return;
@@ -159,7 +164,8 @@ std::optional<PhotoAsset> PhotoLibrary::asset(const std::string& localIdentifier
     return std::nullopt;
 }
 
-PhotoLibrary::ObserverID PhotoLibrary::registerChangeObserver(std::function<void(const PhotoLibraryChange&)> observer) {
+PhotoLibrary::ObserverID PhotoLibrary::registerChangeObserver(
+    std::function<void(const PhotoLibraryChange&)> observer) {
     std::lock_guard lock(mutex_);
     const auto id = nextObserver_++;
     observers_[id] = std::move(observer);
@@ -171,8 +177,9 @@ void PhotoLibrary::unregisterChangeObserver(ObserverID id) {
     observers_.erase(id);
 }
 
-PhotoLibrary::RequestID PhotoLibrary::requestImage(const PhotoAsset& asset, std::optional<gfx::Size> targetSize,
-                                                  ImageDeliveryMode mode, ImageHandler handler) {
+PhotoLibrary::RequestID PhotoLibrary::requestImage(const PhotoAsset& asset,
+                                                   std::optional<gfx::Size> targetSize,
+                                                   ImageDeliveryMode mode, ImageHandler handler) {
     const RequestID id = nextRequest_++;
     {
         std::lock_guard lock(mutex_);
@@ -195,7 +202,8 @@ PhotoLibrary::RequestID PhotoLibrary::requestImage(const PhotoAsset& asset, std:
         if (bytes) image = gfx::Image::decode(bytes->bytes());
         if (image && mode == ImageDeliveryMode::opportunistic) {
             // A quick look first: an eighth of the requested size.
-            const gfx::Size target = targetSize.value_or(gfx::Size{double(image->pixelWidth()), double(image->pixelHeight())});
+            const gfx::Size target =
+                targetSize.value_or(gfx::Size{double(image->pixelWidth()), double(image->pixelHeight())});
             finish(fitted(*image, {std::max(1.0, target.width / 8), std::max(1.0, target.height / 8)}), true);
         }
         if (image && targetSize) image = fitted(*image, *targetSize);

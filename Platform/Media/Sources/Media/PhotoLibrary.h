@@ -30,7 +30,9 @@ struct PhotoAsset {
     int pixelHeight = 0;
     std::filesystem::path file;
 
-    friend bool operator==(const PhotoAsset& a, const PhotoAsset& b) { return a.localIdentifier == b.localIdentifier; }
+    friend bool operator==(const PhotoAsset& a, const PhotoAsset& b) {
+        return a.localIdentifier == b.localIdentifier;
+    }
 };
 
 // What changed between two looks at the library.
@@ -70,8 +72,8 @@ public:
     // The image scaled to fit `targetSize` pixels (aspect kept; none: full size). Opportunistic
     // delivery gives a small degraded image first, then the requested one; a cancelled request gets
     // nothing more. The handler runs on the library's queue.
-    RequestID requestImage(const PhotoAsset& asset, std::optional<gfx::Size> targetSize, ImageDeliveryMode mode,
-                           ImageHandler handler);
+    RequestID requestImage(const PhotoAsset& asset, std::optional<gfx::Size> targetSize,
+                           ImageDeliveryMode mode, ImageHandler handler);
     void cancelImageRequest(RequestID id);
 
     // Writes the image as a JPEG into the library; the new asset is reported as an insertion.

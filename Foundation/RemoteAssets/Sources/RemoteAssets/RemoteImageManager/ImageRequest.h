@@ -23,7 +23,9 @@ struct ImageRequest {
     // processors), then the address.
     std::string cacheKey() const;
 
-    friend bool operator==(const ImageRequest& a, const ImageRequest& b) { return a.cacheKey() == b.cacheKey(); }
+    friend bool operator==(const ImageRequest& a, const ImageRequest& b) {
+        return a.cacheKey() == b.cacheKey();
+    }
 };
 
 }  // namespace mirevan

@@ -10,14 +10,16 @@ namespace mirevan {
 using platform::ui::UIImage;
 
 RemoteImageBuilder::RemoteImageBuilder(std::shared_ptr<RemoteImageProviding> imageProvider,
-                                       std::shared_ptr<HttpClientProtocol> httpClient, NetworkRequestOptions options)
+                                       std::shared_ptr<HttpClientProtocol> httpClient,
+                                       NetworkRequestOptions options)
     : imageProvider_(std::move(imageProvider)),
       executor_(std::make_shared<PublicExecutor>(std::move(httpClient), options)),
       coder_(std::make_shared<DefaultImageCoder>()) {}
 
 RemoteImageBuilder::RemoteImageBuilder(std::shared_ptr<RemoteImageProviding> imageProvider,
                                        std::shared_ptr<ApiClientProtocol> apiClient,
-                                       PrivateExecutor::RequestBuilder requestBuilder, NetworkRequestOptions options)
+                                       PrivateExecutor::RequestBuilder requestBuilder,
+                                       NetworkRequestOptions options)
     : imageProvider_(std::move(imageProvider)),
       executor_(std::make_shared<PrivateExecutor>(std::move(apiClient), std::move(requestBuilder), options)),
       coder_(std::make_shared<DefaultImageCoder>()) {}

@@ -16,7 +16,8 @@ class RemoteImageBuilder {
 public:
     RemoteImageBuilder(std::shared_ptr<RemoteImageProviding> imageProvider,
                        std::shared_ptr<HttpClientProtocol> httpClient, NetworkRequestOptions options);
-    RemoteImageBuilder(std::shared_ptr<RemoteImageProviding> imageProvider, std::shared_ptr<ApiClientProtocol> apiClient,
+    RemoteImageBuilder(std::shared_ptr<RemoteImageProviding> imageProvider,
+                       std::shared_ptr<ApiClientProtocol> apiClient,
                        PrivateExecutor::RequestBuilder requestBuilder, NetworkRequestOptions options);
 
     RemoteImageBuilder adding(std::vector<ImageProcessorPtr> processors) const;

@@ -26,7 +26,8 @@ platform::Task<void> RemoteImageManager::TasksStorage::remove(std::string key) {
     tasks_.erase(key);
 }
 
-platform::Task<UIImage> RemoteImageManager::await(std::shared_ptr<TasksStorage> storage, std::string key, Load load) {
+platform::Task<UIImage> RemoteImageManager::await(std::shared_ptr<TasksStorage> storage, std::string key,
+                                                  Load load) {
     std::optional<UIImage> image;
     std::exception_ptr error;
     try {
@@ -46,7 +47,9 @@ platform::Task<UIImage> RemoteImageManager::image(ImageRequest request) {
     auto cached = co_await cache->image(key, request.coder);
     if (cached) co_return std::move(*cached);
     // Named, not a temporary of the co_await: g++ 12 may destroy such a temporary twice.
-    std::function<platform::Task<UIImage>()> make = [cache, request, key] { return networkLoad(cache, request, key); };
+    std::function<platform::Task<UIImage>()> make = [cache, request, key] {
+        return networkLoad(cache, request, key);
+    };
     auto load = co_await storage->loadFor(key, std::move(make), false);
     UIImage image = co_await await(storage, key, std::move(load));
     co_return image;
@@ -68,8 +71,8 @@ std::optional<UIImage> RemoteImageManager::cachedImage(const ImageRequest& reque
     return imageCache_->cachedImage(request.cacheKey());
 }
 
-platform::Task<UIImage> RemoteImageManager::networkLoad(std::shared_ptr<ImageCache> cache, ImageRequest request,
-                                                        std::string key) {
+platform::Task<UIImage> RemoteImageManager::networkLoad(std::shared_ptr<ImageCache> cache,
+                                                        ImageRequest request, std::string key) {
     auto bytes = co_await request.executor->data(request.remoteURL);
     auto decoded = request.coder->decode(bytes);
     if (!decoded) throw platform::ErrorObject::urlError(platform::URLError::cannotParseResponse);

@@ -33,7 +33,8 @@ private:
     class TasksStorage final : public platform::Actor {
     public:
         // Joins the key's running load, or starts `make()` and records it (`replace`: always start).
-        platform::Task<Load> loadFor(std::string key, std::function<platform::Task<platform::ui::UIImage>()> make,
+        platform::Task<Load> loadFor(std::string key,
+                                     std::function<platform::Task<platform::ui::UIImage>()> make,
                                      bool replace);
         platform::Task<void> remove(std::string key);
 
@@ -42,12 +43,12 @@ private:
     };
 
     static platform::Task<platform::ui::UIImage> await(std::shared_ptr<TasksStorage> storage, std::string key,
-                                                      Load load);
-    static platform::Task<platform::ui::UIImage> networkLoad(std::shared_ptr<ImageCache> cache, ImageRequest request,
-                                                            std::string key);
+                                                       Load load);
+    static platform::Task<platform::ui::UIImage> networkLoad(std::shared_ptr<ImageCache> cache,
+                                                             ImageRequest request, std::string key);
     static platform::Task<platform::ui::UIImage> processedLoad(std::shared_ptr<ImageCache> cache,
-                                                              platform::ui::UIImage image, ImageRequest request,
-                                                              std::string key);
+                                                               platform::ui::UIImage image,
+                                                               ImageRequest request, std::string key);
 
     std::shared_ptr<ImageCache> imageCache_;
     std::shared_ptr<TasksStorage> activeLoadings_;

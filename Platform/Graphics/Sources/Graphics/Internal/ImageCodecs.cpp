@@ -2,11 +2,11 @@
 
 #include <Graphics/Internal/PixelFormat.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <gif_lib.h>
@@ -17,7 +17,8 @@
 
 namespace platform::gfx::internal {
 
-void checkCanvas(std::int64_t width, std::int64_t height, std::int64_t frames, const ImageDecodeLimits& limits) {
+void checkCanvas(std::int64_t width, std::int64_t height, std::int64_t frames,
+                 const ImageDecodeLimits& limits) {
     const std::int64_t pixels = width * height;  // each side is below 2^31, so this cannot overflow
     if (pixels > limits.maxPixels)
         throw ImageDecodeError(ImageDecodeError::Reason::tooManyPixels,
@@ -25,8 +26,9 @@ void checkCanvas(std::int64_t width, std::int64_t height, std::int64_t frames, c
                                    " pixels is over the limit of " + std::to_string(limits.maxPixels));
     if (frames > 1 && pixels * 4 > limits.maxAnimationBytes / frames)
         throw ImageDecodeError(ImageDecodeError::Reason::overAnimationBudget,
-                               "An animation of " + std::to_string(frames) + " frames of " + std::to_string(width) +
-                                   " x " + std::to_string(height) + " pixels is over the budget of " +
+                               "An animation of " + std::to_string(frames) + " frames of " +
+                                   std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels is over the budget of " +
                                    std::to_string(limits.maxAnimationBytes) + " bytes");
 }
 
@@ -40,7 +42,8 @@ Image imageFromRgba(const std::uint8_t* rgba, int width, int height, double scal
 
 // ---- PNG ------------------------------------------------------------------------------------
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, double scale, const ImageDecodeLimits& limits) {
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, double scale,
+                               const ImageDecodeLimits& limits) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -99,7 +102,8 @@ struct JpegError {
 void jpegSilence(j_common_ptr) {}
 }  // namespace
 
-std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale, const ImageDecodeLimits& limits) {
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale,
+                                const ImageDecodeLimits& limits) {
     jpeg_decompress_struct info;
     JpegError error;
     std::vector<std::uint8_t> rgb;  // constructed before the jump point so a jump skips no constructor
