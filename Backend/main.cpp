@@ -7,6 +7,7 @@
 // --port-file, written to that file once the server listens.
 #include <Backend/ChatBackend.h>
 #include <Backend/DurableFile.h>
+#include <Backend/PublicFiles.h>
 #include <Backend/Server.h>
 #include <Backend/TlsIdentity.h>
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
 
     HandlerTable handlers;
     handlers.on("GET", "status", [](const Request&) { return Response::json(200, R"({"status":"ok"})"); });
+    PublicFiles::install(handlers);
 
     Server server(handlers, options);
     std::optional<ChatBackend> chat;

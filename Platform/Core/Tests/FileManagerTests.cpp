@@ -83,3 +83,24 @@ TEST(FileManagerTests, FailuresAreErrorObjectsAndLeaveNoPartialFile) {
         EXPECT_EQ(files.contents(docs / "a").toString(), "a");
     }
 }
+
+TEST(FileManagerTests, DatesAndAllocatedSizeAreReadAndSet) {
+    TemporaryHome home;
+    auto& files = FileManager::defaultManager();
+    fs::path file = files.path(SearchPathDirectory::caches) / "a";
+    files.write(Data(std::string(5000, 'x')), file);
+    auto attributes = files.attributesOfItem(file);
+    EXPECT_EQ(attributes.size, 5000u);
+    EXPECT_GE(attributes.allocatedSize, 5000u);  // whole blocks
+    EXPECT_EQ(attributes.allocatedSize % 512, 0u);
+
+    // Each date moves on its own; an absent one stays as it was.
+    files.setDates(file, Date(1000.5), Date(2000));
+    files.setDates(file, std::nullopt, Date(3000));
+    attributes = files.attributesOfItem(file);
+    EXPECT_DOUBLE_EQ(attributes.accessDate.timeIntervalSince1970(), 1000.5);
+    EXPECT_DOUBLE_EQ(attributes.modificationDate.timeIntervalSince1970(), 3000);
+
+    EXPECT_EQ(errorOf([&] { files.setDates(file.parent_path() / "missing", Date(1), Date(1)); }).code(),
+              CocoaError::fileNoSuchFile);
+}

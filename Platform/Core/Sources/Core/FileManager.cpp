@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -181,23 +182,44 @@ std::vector<std::string> FileManager::contentsOfDirectory(const fs::path& path) 
     return names;
 }
 
+namespace {
+Date dateOf(const struct statx_timestamp& t) {
+    return Date(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9);
+}
+timespec timespecOf(std::optional<Date> date) {
+    if (!date) return {0, UTIME_OMIT};
+    const double seconds = std::floor(date->secondsSince1970);
+    return {static_cast<time_t>(seconds), static_cast<long>((date->secondsSince1970 - seconds) * 1e9)};
+}
+}  // namespace
+
 FileAttributes FileManager::attributesOfItem(const fs::path& path) const {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
         throw fileError(readCode(errno), path, errno, "read the attributes of");
     FileAttributes attributes;
-    if (S_ISREG(info.st_mode))
+    if (S_ISREG(info.stx_mode))
         attributes.type = FileType::regular;
-    else if (S_ISDIR(info.st_mode))
+    else if (S_ISDIR(info.stx_mode))
         attributes.type = FileType::directory;
-    else if (S_ISLNK(info.st_mode))
+    else if (S_ISLNK(info.stx_mode))
         attributes.type = FileType::symbolicLink;
     else
         attributes.type = FileType::other;
-    attributes.size = static_cast<std::uint64_t>(info.st_size);
-    attributes.modificationDate =
-        Date(static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+    attributes.size = static_cast<std::uint64_t>(info.stx_size);
+    // statx counts blocks of 512 bytes whatever the file system's block size.
+    attributes.allocatedSize = static_cast<std::uint64_t>(info.stx_blocks) * 512;
+    attributes.modificationDate = dateOf(info.stx_mtime);
+    attributes.accessDate = dateOf(info.stx_atime);
+    if (info.stx_mask & STATX_BTIME) attributes.creationDate = dateOf(info.stx_btime);
     return attributes;
+}
+
+void FileManager::setDates(const fs::path& path, std::optional<Date> accessDate,
+                           std::optional<Date> modificationDate) const {
+    const timespec times[2] = {timespecOf(accessDate), timespecOf(modificationDate)};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        throw fileError(writeCode(errno), path, errno, "set the dates of");
 }
 
 Data FileManager::contents(const fs::path& path) const {

@@ -19,7 +19,14 @@ enum class FileType { regular, directory, symbolicLink, other };
 struct FileAttributes {
     FileType type = FileType::regular;
     std::uint64_t size = 0;
+    // Bytes the file takes on the disk (whole blocks), which a sparse or small file may differ from.
+    std::uint64_t allocatedSize = 0;
     Date modificationDate;
+    // Mounts with noatime or relatime may leave it behind the last read: callers that expire by
+    // access stamp it themselves with setDates.
+    Date accessDate;
+    // Absent where the file system keeps no birth time.
+    std::optional<Date> creationDate;
 };
 
 // The file system as the app sees it: everything lives under one sandbox root, chosen by the
@@ -53,7 +60,11 @@ public:
     void removeItem(const std::filesystem::path& path) const;
     // Names of the entries, sorted.
     std::vector<std::string> contentsOfDirectory(const std::filesystem::path& path) const;
+    // Of the item itself: a symbolic link is not followed.
     FileAttributes attributesOfItem(const std::filesystem::path& path) const;
+    // Sets the access and modification dates; an absent one is left as it is. A link is followed.
+    void setDates(const std::filesystem::path& path, std::optional<Date> accessDate,
+                  std::optional<Date> modificationDate) const;
 
     Data contents(const std::filesystem::path& path) const;
     // Absent instead of an error.

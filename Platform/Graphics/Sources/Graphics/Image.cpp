@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -45,15 +46,25 @@ Image::Image(int pixelWidth, int pixelHeight, double scale)
       pixels_(std::make_shared<std::vector<std::uint32_t>>(std::size_t(width_) * std::size_t(height_), 0u)),
       version_(nextVersion()) {}
 
-std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale,
+                                   const ImageDecodeLimits& limits) {
+    try {
+        return decodeChecked(bytes, scale, limits);
+    } catch (const ImageDecodeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Image> Image::decodeChecked(std::span<const std::uint8_t> bytes, double scale,
+                                          const ImageDecodeLimits& limits) {
     switch (sniff(bytes)) {
         case Format::png:
-            return internal::decodePng(bytes, scale);
+            return internal::decodePng(bytes, scale, limits);
         case Format::jpeg:
-            return internal::decodeJpeg(bytes, scale);
+            return internal::decodeJpeg(bytes, scale, limits);
         case Format::webp:
         case Format::gif: {
-            auto animated = AnimatedImage::decode(bytes, scale);
+            auto animated = AnimatedImage::decodeChecked(bytes, scale, limits);
             if (!animated || animated->frames.empty()) return std::nullopt;
             return animated->frames.front().image;
         }
@@ -70,15 +81,25 @@ std::optional<Image> Image::load(const std::filesystem::path& file, double scale
     return decode(bytes, scale);
 }
 
-std::optional<AnimatedImage> AnimatedImage::decode(std::span<const std::uint8_t> bytes, double scale) {
+std::optional<AnimatedImage> AnimatedImage::decode(std::span<const std::uint8_t> bytes, double scale,
+                                                   const ImageDecodeLimits& limits) {
+    try {
+        return decodeChecked(bytes, scale, limits);
+    } catch (const ImageDecodeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<AnimatedImage> AnimatedImage::decodeChecked(std::span<const std::uint8_t> bytes, double scale,
+                                                          const ImageDecodeLimits& limits) {
     switch (sniff(bytes)) {
         case Format::webp:
-            return internal::decodeWebp(bytes, scale);
+            return internal::decodeWebp(bytes, scale, limits);
         case Format::gif:
-            return internal::decodeGif(bytes, scale);
+            return internal::decodeGif(bytes, scale, limits);
         case Format::png:
         case Format::jpeg: {
-            auto still = Image::decode(bytes, scale);
+            auto still = Image::decodeChecked(bytes, scale, limits);
             if (!still) return std::nullopt;
             AnimatedImage a;
             a.frames.push_back({*still, 0});
@@ -88,6 +109,66 @@ std::optional<AnimatedImage> AnimatedImage::decode(std::span<const std::uint8_t>
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::vector<std::uint8_t> Image::jpegData(double quality) const {
+    return internal::encodeJpeg(*this, quality);
+}
+
+ImageOrientation exifOrientation(std::span<const std::uint8_t> b) {
+    if (sniff(b) != Format::jpeg) return ImageOrientation::up;
+    auto u16 = [&](std::size_t at, bool little) -> unsigned {
+        return little ? unsigned(b[at]) | unsigned(b[at + 1]) << 8
+                      : unsigned(b[at]) << 8 | unsigned(b[at + 1]);
+    };
+    auto u32 = [&](std::size_t at, bool little) -> std::size_t {
+        return little ? std::size_t(u16(at, true)) | std::size_t(u16(at + 2, true)) << 16
+                      : std::size_t(u16(at, false)) << 16 | std::size_t(u16(at + 2, false));
+    };
+    // Walk the markers up to the image data, looking for APP1 "Exif".
+    std::size_t at = 2;
+    while (at + 4 <= b.size() && b[at] == 0xFF) {
+        const unsigned marker = b[at + 1];
+        const std::size_t length = u16(at + 2, false);
+        if (marker == 0xDA || length < 2 || at + 2 + length > b.size()) break;
+        const std::size_t segment = at + 4, end = at + 2 + length;
+        if (marker == 0xE1 && end - segment >= 14 &&
+            std::equal(b.begin() + std::ptrdiff_t(segment), b.begin() + std::ptrdiff_t(segment + 6),
+                       std::begin("Exif\0\0"))) {
+            const std::size_t tiff = segment + 6;
+            const bool little = b[tiff] == 'I';
+            if (!little && b[tiff] != 'M') break;
+            const std::size_t ifd = tiff + u32(tiff + 4, little);
+            if (ifd + 2 > end) break;
+            const unsigned count = u16(ifd, little);
+            for (unsigned i = 0; i < count; ++i) {
+                const std::size_t entry = ifd + 2 + std::size_t(i) * 12;
+                if (entry + 12 > end) break;
+                if (u16(entry, little) != 0x0112) continue;
+                switch (u16(entry + 8, little)) {
+                    case 2:
+                        return ImageOrientation::upMirrored;
+                    case 3:
+                        return ImageOrientation::down;
+                    case 4:
+                        return ImageOrientation::downMirrored;
+                    case 5:
+                        return ImageOrientation::leftMirrored;
+                    case 6:
+                        return ImageOrientation::right;
+                    case 7:
+                        return ImageOrientation::rightMirrored;
+                    case 8:
+                        return ImageOrientation::left;
+                    default:
+                        return ImageOrientation::up;
+                }
+            }
+            break;
+        }
+        at = end;
+    }
+    return ImageOrientation::up;
 }
 
 double AnimatedImage::totalDuration() const {

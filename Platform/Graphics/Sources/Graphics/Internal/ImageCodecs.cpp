@@ -2,9 +2,12 @@
 
 #include <Graphics/Internal/PixelFormat.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -13,6 +16,21 @@
 #include <webp/demux.h>
 
 namespace platform::gfx::internal {
+
+void checkCanvas(std::int64_t width, std::int64_t height, std::int64_t frames,
+                 const ImageDecodeLimits& limits) {
+    const std::int64_t pixels = width * height;  // each side is below 2^31, so this cannot overflow
+    if (pixels > limits.maxPixels)
+        throw ImageDecodeError(ImageDecodeError::Reason::tooManyPixels,
+                               "An image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels is over the limit of " + std::to_string(limits.maxPixels));
+    if (frames > 1 && pixels * 4 > limits.maxAnimationBytes / frames)
+        throw ImageDecodeError(ImageDecodeError::Reason::overAnimationBudget,
+                               "An animation of " + std::to_string(frames) + " frames of " +
+                                   std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels is over the budget of " +
+                                   std::to_string(limits.maxAnimationBytes) + " bytes");
+}
 
 Image imageFromRgba(const std::uint8_t* rgba, int width, int height, double scale) {
     Image out(width, height, scale);
@@ -24,7 +42,8 @@ Image imageFromRgba(const std::uint8_t* rgba, int width, int height, double scal
 
 // ---- PNG ------------------------------------------------------------------------------------
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, double scale) {
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, double scale,
+                               const ImageDecodeLimits& limits) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -33,6 +52,12 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, double scale
     if (image.width == 0 || image.height == 0 || image.width > 32768 || image.height > 32768) {
         png_image_free(&image);
         return std::nullopt;
+    }
+    try {
+        checkCanvas(image.width, image.height, 1, limits);
+    } catch (...) {
+        png_image_free(&image);
+        throw;
     }
     std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
@@ -77,7 +102,8 @@ struct JpegError {
 void jpegSilence(j_common_ptr) {}
 }  // namespace
 
-std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale) {
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale,
+                                const ImageDecodeLimits& limits) {
     jpeg_decompress_struct info;
     JpegError error;
     std::vector<std::uint8_t> rgb;  // constructed before the jump point so a jump skips no constructor
@@ -91,6 +117,12 @@ std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scal
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Checked outside the jump's reach: an exception must not cross longjmp frames.
+    const std::int64_t headerWidth = info.image_width, headerHeight = info.image_height;
+    if (headerWidth * headerHeight > limits.maxPixels) {
+        jpeg_destroy_decompress(&info);
+        checkCanvas(headerWidth, headerHeight, 1, limits);
+    }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     int width = int(info.output_width), height = int(info.output_height);
@@ -104,9 +136,62 @@ std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scal
     return imageFromRgba(rgb.data(), width, height, scale);
 }
 
+std::vector<std::uint8_t> encodeJpeg(const Image& img, double quality) {
+    if (img.isNull()) return {};
+    const int width = img.pixelWidth(), height = img.pixelHeight();
+    std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
+    const std::uint32_t* s = img.data();
+    for (std::size_t i = 0, n = std::size_t(width) * std::size_t(height); i < n; ++i) {
+        // Premultiplied pixels are the colour over black already.
+        rgb[i * 3] = std::uint8_t((s[i] >> 16) & 0xFF);
+        rgb[i * 3 + 1] = std::uint8_t((s[i] >> 8) & 0xFF);
+        rgb[i * 3 + 2] = std::uint8_t(s[i] & 0xFF);
+    }
+    jpeg_compress_struct info;
+    JpegError error;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.output_message = jpegSilence;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, int(std::clamp(quality, 0.0, 1.0) * 100 + 0.5), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = rgb.data() + std::size_t(info.next_scanline) * std::size_t(width) * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
 // ---- WebP -----------------------------------------------------------------------------------
 
-std::optional<AnimatedImage> decodeWebp(std::span<const std::uint8_t> bytes, double scale) {
+std::optional<AnimatedImage> decodeWebp(std::span<const std::uint8_t> bytes, double scale,
+                                        const ImageDecodeLimits& limits) {
+    // The canvas and frame count come from the container before the decoder allocates its canvas.
+    WebPData raw{bytes.data(), bytes.size()};
+    if (WebPDemuxer* demux = WebPDemux(&raw)) {
+        const std::int64_t width = WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
+        const std::int64_t height = WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
+        const std::int64_t frames = WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT);
+        WebPDemuxDelete(demux);
+        checkCanvas(width, height, std::max<std::int64_t>(frames, 1), limits);
+    }
     WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) return std::nullopt;
@@ -153,16 +238,29 @@ int gifRead(GifFileType* gif, GifByteType* buffer, int length) {
 }
 }  // namespace
 
-std::optional<AnimatedImage> decodeGif(std::span<const std::uint8_t> bytes, double scale) {
+std::optional<AnimatedImage> decodeGif(std::span<const std::uint8_t> bytes, double scale,
+                                       const ImageDecodeLimits& limits) {
     GifSource source{bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, gifRead, &error);
     if (!gif) return std::nullopt;
+    try {
+        checkCanvas(gif->SWidth, gif->SHeight, 1, limits);
+    } catch (...) {
+        DGifCloseFile(gif, &error);
+        throw;
+    }
     if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0) {
         DGifCloseFile(gif, &error);
         return std::nullopt;
     }
     int width = gif->SWidth, height = gif->SHeight;
+    try {
+        checkCanvas(width, height, gif->ImageCount, limits);
+    } catch (...) {
+        DGifCloseFile(gif, &error);
+        throw;
+    }
     std::vector<std::uint8_t> canvas(std::size_t(width) * std::size_t(height) * 4, 0);
     AnimatedImage out;
     for (int i = 0; i < gif->ImageCount; ++i) {
