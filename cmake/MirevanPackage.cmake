@@ -41,9 +41,8 @@ endif()
 # compiled a few to a unit, a test program costs a fraction of the CPU.
 option(MIREVAN_UNITY_TESTS "Compile test files together in batches" OFF)
 set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Test files per unit when MIREVAN_UNITY_TESTS is on")
-# Test programs whose files still share helper names (ten UI tests each declare a `Screen`
-# controller, three service tests a `waitFor`): one unit per file until their helpers are named apart.
-set(MIREVAN_UNITY_TESTS_EXCEPT UITests ServicesTests)
+# A test file's helpers (in its anonymous namespace) share a unit with the other files of its batch:
+# they need names of their own, or a shared header of the test folder when they are the same helper.
 
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
@@ -71,7 +70,7 @@ function(mirevan_tests name)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
   mirevan_use_test_pch(${name}Tests)
-  if(MIREVAN_UNITY_TESTS AND NOT ${name}Tests IN_LIST MIREVAN_UNITY_TESTS_EXCEPT)
+  if(MIREVAN_UNITY_TESTS)
     # GoogleTest and gMock come first in a unit, so a `using namespace` of one file cannot make their
     # own unqualified names ambiguous when a later file is the first to include them.
     set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH}
