@@ -60,8 +60,9 @@ platform::ui::Modifier measureGeometry(
         if (perform) perform(value);
     };
     // The measuring overlay takes no touches: what lies under it stays tappable.
-    return platform::ui::overlay(platform::ui::AnyView(detail::MeasuredGeometry<V>{std::move(transform), std::move(report)}) |
-                                 platform::ui::allowsHitTesting(false));
+    return platform::ui::overlay(
+        platform::ui::AnyView(detail::MeasuredGeometry<V>{std::move(transform), std::move(report)}) |
+        platform::ui::allowsHitTesting(false));
 }
 
 // The view's size, as measureGeometry reports it.
