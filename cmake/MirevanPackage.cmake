@@ -2,7 +2,8 @@
 #   [DEPENDS <our packages>...]      linked publicly, e.g. Runtime Reactive
 #   [LIBS <external targets>...]     linked publicly, e.g. SQLite::SQLite3
 #   [PRIVATE_LIBS <targets>...]      linked privately (keeps heavy headers out of users)
-#   [TEST_LIBS <targets>...])        extra libraries for the test executable
+#   [TEST_LIBS <targets>...]         extra libraries for the test executable
+#   [NO_UNITY])                      the library's files compile one to a unit even with MIREVAN_UNITY_LIBS
 #
 # Declares the package in the current folder: a static library <Name> from Sources/**/*.cpp with
 # Sources/ as its include root, and, when Tests/ has sources, a GoogleTest executable <Name>Tests
@@ -40,10 +41,27 @@ endif()
 # Test files are small and each parses GoogleTest, gMock and the headers of its package again:
 # compiled a few to a unit, a test program costs a fraction of the CPU.
 option(MIREVAN_UNITY_TESTS "Compile test files together in batches" OFF)
-set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Test files per unit when MIREVAN_UNITY_TESTS is on")
-# Test programs whose files still share helper names (ten UI tests each declare a `Screen`
-# controller, three service tests a `waitFor`): one unit per file until their helpers are named apart.
-set(MIREVAN_UNITY_TESTS_EXCEPT UITests ServicesTests)
+set(MIREVAN_UNITY_BATCH 8 CACHE STRING "Files per unit where the unity options are on")
+# A test file's helpers (in its anonymous namespace) share a unit with the other files of its batch:
+# they need names of their own, or a shared header of the test folder when they are the same helper.
+
+# Library sources likewise, for builds that compile every file once (CI): a library's files share
+# most of their headers, so a batch parses them once. Development builds leave it off, so an edited
+# file recompiles alone; a file's helpers of its anonymous namespace then need names of their own in
+# the library too.
+option(MIREVAN_UNITY_LIBS "Compile library sources together in batches" OFF)
+
+# g++ takes the files a unit includes for headers, and warns on every helper of an anonymous namespace
+# that a coroutine or template of ours holds; in a unit of its own it is sound.
+function(mirevan_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH})
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+function(mirevan_unity_library target)
+  if(MIREVAN_UNITY_LIBS)
+    mirevan_unity(${target})
+  endif()
+endfunction()
 
 function(mirevan_use_pch target)
   if(MIREVAN_PCH)
@@ -71,14 +89,11 @@ function(mirevan_tests name)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARGN} GTest::gmock GTest::gtest_main)
   mirevan_warnings(${name}Tests)
   mirevan_use_test_pch(${name}Tests)
-  if(MIREVAN_UNITY_TESTS AND NOT ${name}Tests IN_LIST MIREVAN_UNITY_TESTS_EXCEPT)
+  if(MIREVAN_UNITY_TESTS)
     # GoogleTest and gMock come first in a unit, so a `using namespace` of one file cannot make their
     # own unqualified names ambiguous when a later file is the first to include them.
-    set_target_properties(${name}Tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIREVAN_UNITY_BATCH}
-      UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <gmock/gmock.h>")
-    # g++ takes the files a unit includes for headers, and warns on every test helper of an anonymous
-    # namespace that a coroutine or template of ours holds; in a unit of its own it is sound.
-    target_compile_options(${name}Tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    mirevan_unity(${name}Tests)
+    set_target_properties(${name}Tests PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <gmock/gmock.h>")
   endif()
   add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
   set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
@@ -86,7 +101,7 @@ function(mirevan_tests name)
 endfunction()
 
 function(mirevan_package name)
-  cmake_parse_arguments(PKG "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(PKG "NO_UNITY" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/Sources/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Sources/*.c)
   if(_sources)
@@ -95,6 +110,9 @@ function(mirevan_package name)
     target_link_libraries(${name} PUBLIC ${PKG_DEPENDS} ${PKG_LIBS} Threads::Threads PRIVATE ${PKG_PRIVATE_LIBS})
     mirevan_warnings(${name})
     mirevan_use_pch(${name})
+    if(NOT PKG_NO_UNITY)
+      mirevan_unity_library(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/Sources)
@@ -121,10 +139,10 @@ endfunction()
 # path from the repository root (<Mirevan/Services/Session/…>).
 set(MIREVAN_APP_LAYERS Utilities Model Networking Services GeneralEntities)
 
-# mirevan_app_layer(<Name> <Folder> DEPENDS ... LIBS ... PRIVATE_LIBS ...): the static library <Name>
-# from every *.cpp under Mirevan/<Folder>.
+# mirevan_app_layer(<Name> <Folder> DEPENDS ... LIBS ... PRIVATE_LIBS ... [NO_UNITY]): the static library
+# <Name> from every *.cpp under Mirevan/<Folder>.
 function(mirevan_app_layer name folder)
-  cmake_parse_arguments(APP "" "" "DEPENDS;LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(APP "NO_UNITY" "" "DEPENDS;LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT _sources)
     add_library(${name} INTERFACE)
@@ -137,6 +155,9 @@ function(mirevan_app_layer name folder)
   target_link_libraries(${name} PUBLIC ${APP_DEPENDS} ${APP_LIBS} Threads::Threads PRIVATE ${APP_PRIVATE_LIBS})
   mirevan_warnings(${name})
   mirevan_use_pch(${name})
+  if(NOT APP_NO_UNITY)
+    mirevan_unity_library(${name})
+  endif()
 endfunction()
 
 # mirevan_app_program(<Name> DEPENDS ...): the program <Name> from main.cpp, over the library
@@ -167,6 +188,7 @@ function(mirevan_app_program name)
   target_link_libraries(${name}Program PUBLIC ${APP_DEPENDS})
   mirevan_warnings(${name}Program)
   mirevan_use_pch(${name}Program)
+  mirevan_unity_library(${name}Program)
   if(EXISTS ${_main})
     add_executable(${name} ${_main})
     target_link_libraries(${name} PRIVATE ${name}Program)

@@ -45,7 +45,7 @@ const char* httpMethodName(QZHTTPMethod method) {
 
 namespace {
 
-std::string valueOf(const std::function<std::string()>& source) {
+std::string suppliedValue(const std::function<std::string()>& source) {
     return source ? source() : std::string();
 }
 
@@ -124,9 +124,9 @@ void QZHTTPSessionManager::fillRequestWithAuthorizingHTTPHeaderFields(URLRequest
     auto present = [](std::string value) {
         return value.empty() ? std::nullopt : std::optional<std::string>(std::move(value));
     };
-    const std::string deviceId = valueOf(dependencies_.deviceId);
-    request.setValue(present(valueOf(dependencies_.userId)), "X-User-Id");
-    request.setValue(present(valueOf(dependencies_.authToken)), "X-Auth-Token");
+    const std::string deviceId = suppliedValue(dependencies_.deviceId);
+    request.setValue(present(suppliedValue(dependencies_.userId)), "X-User-Id");
+    request.setValue(present(suppliedValue(dependencies_.authToken)), "X-Auth-Token");
     request.setValue(present(deviceId), "X-Device-Id");
     request.setValue("ios", "X-Device-Type");
     request.setValue(present(platform::DeviceInfo::model()), "X-Device");
@@ -202,9 +202,9 @@ QZHTTPSignal QZHTTPSessionManager::doRequest(QZHTTPMethod method, const std::str
                            status = result.response->statusCode](QZHTTPSessionManager& self) {
                         // Only the login the server refused is logged out: not whoever signed in
                         // since, nor the same user's newer login.
-                        const std::string current = valueOf(self.dependencies_.userId);
+                        const std::string current = suppliedValue(self.dependencies_.userId);
                         if (current.empty() || current != requestUserId) return;
-                        if (valueOf(self.dependencies_.authToken) != requestToken) return;
+                        if (suppliedValue(self.dependencies_.authToken) != requestToken) return;
                         LogInfo("performing logout because of response code " + std::to_string(status),
                                 LogCategoryFlag::network);
                         if (self.dependencies_.innerLogout) self.dependencies_.innerLogout();

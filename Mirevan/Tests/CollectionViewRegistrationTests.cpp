@@ -27,5 +27,6 @@ TEST(CollectionViewRegistrationTests, ACellIsKnownByItsOwnNameAndComesBackAsItsC
     mirevan::registerCell<GlobalCell>(*list);
     auto cell = mirevan::dequeueCell<mirevan::Chat::MessageCell>(*list, {0, 0});
     ASSERT_TRUE(cell);
-    EXPECT_EQ(typeid(*cell), typeid(mirevan::Chat::MessageCell));
+    const auto& dequeued = *cell;  // named first: clang warns on typeid of an expression that calls
+    EXPECT_EQ(typeid(dequeued), typeid(mirevan::Chat::MessageCell));
 }

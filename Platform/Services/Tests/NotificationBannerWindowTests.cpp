@@ -9,6 +9,8 @@
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindowScene.h>
 
+#include "MainLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,10 +21,6 @@ namespace platform::services {
 namespace {
 
 using Kind = ui::PointerEvent::Kind;
-
-bool waitFor(const std::function<bool()>& done) {
-    return RunLoop::main()->runUntil(done, 20.0);
-}
 
 class OpenedNotifications final : public UserNotificationCenterDelegate {
 public:

@@ -6,6 +6,8 @@
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
 
+#include "MainLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,10 +20,6 @@ namespace {
 
 constexpr std::uint32_t kAll =
     AuthorizationOptions::badge | AuthorizationOptions::sound | AuthorizationOptions::alert;
-
-bool waitFor(const std::function<bool()>& done) {
-    return RunLoop::main()->runUntil(done, 20.0);
-}
 
 // Records what the center asks of it, and answers the active-app question as told.
 class RecordingDelegate final : public UserNotificationCenterDelegate {

@@ -15,12 +15,12 @@ namespace {
 
 using Sized = SizedView;
 
-struct Screen {
+struct ConstrainedScreen {
     ManualClockScope clock;
     Window surface;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
     std::shared_ptr<UIView> root = std::make_shared<UIView>();
-    Screen() { window->setRootView(root); }
+    ConstrainedScreen() { window->setRootView(root); }
     template <class V = UIView, class... A>
     std::shared_ptr<V> add(A&&... args) {
         auto v = std::make_shared<V>(std::forward<A>(args)...);
@@ -31,7 +31,7 @@ struct Screen {
 };
 
 TEST(ConstraintHelper, MakeRemakeAndUpdateBuildTheExpectedFrames) {
-    Screen s;
+    ConstrainedScreen s;
     auto close = s.add();
     auto title = s.add<Sized>(Size{120, 22});
     makeConstraints(*close, [&](ConstraintMaker& make) {
@@ -90,7 +90,7 @@ public:
 TEST(ConstraintHelper, ConstraintsMadeInAnInitialiserApplyAsAfterIt) {
     for (bool inInitialiser : {true, false}) {
         SCOPED_TRACE(inInitialiser ? "made in the initialiser" : "made after it");
-        Screen s;
+        ConstrainedScreen s;
         auto header = std::make_shared<Header>(inInitialiser);
         if (!inInitialiser) header->build();
         s.root->addSubview(header);
@@ -110,7 +110,7 @@ TEST(ConstraintHelper, ConstraintsMadeInAnInitialiserApplyAsAfterIt) {
 }
 
 TEST(ConstraintHelper, MisuseIsAClearError) {
-    Screen s;
+    ConstrainedScreen s;
     auto loose = std::make_shared<UIView>();
     EXPECT_THROW(makeConstraints(*loose, [](ConstraintMaker& make) { make.edges().equalToSuperview(); }),
                  platform::Error);
@@ -122,7 +122,7 @@ TEST(ConstraintHelper, MisuseIsAClearError) {
 }
 
 TEST(ConstraintLayoutGuides, KeyboardGuideFollowsTheKeyboardAndSafeAreaBelowIt) {
-    Screen s;
+    ConstrainedScreen s;
     auto bar = s.add();
     makeConstraints(*bar, [&](ConstraintMaker& make) {
         make.left().right().equalToSuperview();
@@ -138,7 +138,7 @@ TEST(ConstraintLayoutGuides, KeyboardGuideFollowsTheKeyboardAndSafeAreaBelowIt) 
 }
 
 TEST(ConstraintLayout, SwitchingConstraintSetsInsideAnAnimationAnimatesTheFrames) {
-    Screen s;
+    ConstrainedScreen s;
     auto panel = s.add();
     panel->translatesAutoresizingMaskIntoConstraints = false;  // anchors, unlike the helper, leave it on
     auto r = anchors(*s.root), p = anchors(*panel);
@@ -168,7 +168,7 @@ TEST(ConstraintLayout, SwitchingConstraintSetsInsideAnAnimationAnimatesTheFrames
 }
 
 TEST(SystemLayoutSizeFitting, CellContentMeasuresThroughItsConstraints) {
-    Screen s;
+    ConstrainedScreen s;
     auto content = std::make_shared<UIView>(Rect{0, 0, 390, 10});
     auto text = std::make_shared<Sized>(Size{200, 40});
     content->addSubview(text);

@@ -77,7 +77,7 @@ struct FirstKey {
     }
 };
 
-struct Publisher {
+struct PreferencePublisher {
     std::vector<int>* seen;
     State<int> extra{4};
     State<int> renders{0};
@@ -96,7 +96,7 @@ struct Publisher {
 
 TEST_F(HostFixture, PreferencesFoldUpAndReportChangesOnly) {
     std::vector<int> seen;
-    host(Publisher{&seen});
+    host(PreferencePublisher{&seen});
     EXPECT_EQ(seen, std::vector<int>{43});
     driver().tapText("more");
     EXPECT_EQ(seen, (std::vector<int>{43, 53}));

@@ -22,7 +22,7 @@ namespace {
 
 // A screen that scrolls a column of rows; the third is an object-layer control, the whole column
 // also takes taps of its own.
-struct Screen {
+struct BridgedScreen {
     RepresentedObjectLayer::Fit fit;
     std::function<std::shared_ptr<UIView>()> make;
     std::function<void()> onColumnTap;
@@ -50,18 +50,19 @@ TEST_F(KitHostingBridgeTests, TouchesReachARepresentedViewAndAScrollAroundItCanc
     std::shared_ptr<UIControl> control;
     std::vector<std::string> events;
     int columnTaps = 0;
-    ViewHost host(window, Screen{{},
-                                 [&] {
-                                     control = std::make_shared<UIControl>();
-                                     control->addTarget(UIControlEvents::touchDown,
-                                                        [&](UIControl&) { events.push_back("down"); });
-                                     control->addTarget(UIControlEvents::touchUpInside,
-                                                        [&](UIControl&) { events.push_back("up inside"); });
-                                     control->addTarget(UIControlEvents::touchCancel,
-                                                        [&](UIControl&) { events.push_back("cancel"); });
-                                     return control;
-                                 },
-                                 [&] { ++columnTaps; }});
+    ViewHost host(window,
+                  BridgedScreen{{},
+                                [&] {
+                                    control = std::make_shared<UIControl>();
+                                    control->addTarget(UIControlEvents::touchDown,
+                                                       [&](UIControl&) { events.push_back("down"); });
+                                    control->addTarget(UIControlEvents::touchUpInside,
+                                                       [&](UIControl&) { events.push_back("up inside"); });
+                                    control->addTarget(UIControlEvents::touchCancel,
+                                                       [&](UIControl&) { events.push_back("cancel"); });
+                                    return control;
+                                },
+                                [&] { ++columnTaps; }});
     TestDriver driver(host);
     driver.settle();
     gfx::Point onControl = driver.frame("embedded").center();
@@ -88,17 +89,17 @@ TEST_F(KitHostingBridgeTests, TouchesReachARepresentedViewAndAScrollAroundItCanc
 TEST_F(KitHostingBridgeTests, AnObjectLayerRecognizerThatBeginsHoldsTheTouchAgainstTheScrollAround) {
     std::shared_ptr<UIPanGestureRecognizer> pan;
     int panned = 0;
-    ViewHost host(window, Screen{{},
-                                 [&] {
-                                     auto v = std::make_shared<UIView>();
-                                     pan = std::make_shared<UIPanGestureRecognizer>();
-                                     pan->addTarget([&](UIGestureRecognizer& r) {
-                                         panned += r.state() == UIGestureRecognizer::State::changed;
-                                     });
-                                     v->addGestureRecognizer(pan);
-                                     return v;
-                                 },
-                                 {}});
+    ViewHost host(window, BridgedScreen{{},
+                                        [&] {
+                                            auto v = std::make_shared<UIView>();
+                                            pan = std::make_shared<UIPanGestureRecognizer>();
+                                            pan->addTarget([&](UIGestureRecognizer& r) {
+                                                panned += r.state() == UIGestureRecognizer::State::changed;
+                                            });
+                                            v->addGestureRecognizer(pan);
+                                            return v;
+                                        },
+                                        {}});
     TestDriver driver(host);
     driver.settle();
     const gfx::Point start = driver.frame("embedded").center() - gfx::Point{0, 400};

@@ -14,7 +14,7 @@ namespace gfx = platform::gfx;
 namespace {
 
 using Position = UIViewPropertyAnimator::Position;
-using State = UIViewPropertyAnimator::State;
+using AnimatorState = UIViewPropertyAnimator::State;
 
 // A view fading from 1 to 0 over one second on a linear curve, so the drawn alpha reads as
 // 1 − the fraction done.
@@ -45,7 +45,7 @@ protected:
 TEST_F(KitPropertyAnimatorTests, ScrubbingHoldsTheFractionUntilContinued) {
     // Setting the fraction of an animator that never started starts it paused there (a partial effect).
     animator->setFractionComplete(0.3);
-    EXPECT_EQ(animator->state(), State::active);
+    EXPECT_EQ(animator->state(), AnimatorState::active);
     EXPECT_FALSE(animator->isRunning());
     EXPECT_NEAR(drawn(), 0.7, 1e-9);
     advance(5);
@@ -61,7 +61,7 @@ TEST_F(KitPropertyAnimatorTests, ScrubbingHoldsTheFractionUntilContinued) {
     EXPECT_NEAR(drawn(), 0.1, 1e-9) << "it runs on from the fraction";
     advance(0.1);
     EXPECT_EQ(ends, std::vector<Position>{Position::end});
-    EXPECT_EQ(animator->state(), State::inactive);
+    EXPECT_EQ(animator->state(), AnimatorState::inactive);
     EXPECT_DOUBLE_EQ(view->alpha(), 0);
     EXPECT_TRUE(view->layer().animationKeys().empty());
 }
@@ -115,13 +115,13 @@ TEST_F(KitPropertyAnimatorTests, StoppingKeepsWhatIsDrawnAndFinishingChoosesTheE
         EXPECT_NEAR(view->alpha(), 0.75, 1e-9) << "the model takes what is drawn";
         EXPECT_NEAR(drawn(), 0.75, 1e-9);
         EXPECT_TRUE(view->layer().animationKeys().empty());
-        EXPECT_EQ(animator->state(), c.withoutFinishing ? State::inactive : State::stopped);
+        EXPECT_EQ(animator->state(), c.withoutFinishing ? AnimatorState::inactive : AnimatorState::stopped);
         advance(1);
         EXPECT_TRUE(ends.empty());
         if (c.finishAt) animator->finishAnimation(*c.finishAt);
         EXPECT_NEAR(view->alpha(), c.alpha, 1e-9);
         EXPECT_EQ(ends, c.ends);
-        EXPECT_EQ(animator->state(), State::inactive);
+        EXPECT_EQ(animator->state(), AnimatorState::inactive);
     }
 }
 
@@ -129,12 +129,12 @@ TEST_F(KitPropertyAnimatorTests, MisuseIsRefusedWithADiagnosticWithoutChangingIt
     std::vector<std::string> warnings;
     setDiagnosticSink([&](DiagnosticLevel, std::string_view m) { warnings.emplace_back(m); });
     animator->finishAnimation(Position::end);  // not stopped
-    EXPECT_EQ(animator->state(), State::inactive);
+    EXPECT_EQ(animator->state(), AnimatorState::inactive);
     EXPECT_TRUE(ends.empty());
     animator->startAnimation();
     animator->stopAnimation(false);
     animator->startAnimation();  // a stopped animator must be finished first
-    EXPECT_EQ(animator->state(), State::stopped);
+    EXPECT_EQ(animator->state(), AnimatorState::stopped);
     setDiagnosticSink({});
     EXPECT_EQ(warnings,
               (std::vector<std::string>{"Only a stopped property animator can be finished",

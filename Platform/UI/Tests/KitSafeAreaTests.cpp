@@ -11,12 +11,12 @@ using namespace platform::ui;
 
 namespace {
 
-struct Screen {
+struct SafeAreaScreen {
     ManualClockScope clock;
     Window surface;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
     std::shared_ptr<UIView> root = std::make_shared<UIView>();
-    Screen() { window->setRootView(root); }
+    SafeAreaScreen() { window->setRootView(root); }
     void layout() { window->layoutAndDisplay(); }
 };
 
@@ -29,7 +29,7 @@ public:
 };
 
 TEST(KitSafeArea, AViewGetsThePartOfItsSuperviewsSafeAreaItOverlapsAndHearsChanges) {
-    Screen s;
+    SafeAreaScreen s;
     auto top = std::make_shared<Watching>(Rect{0, 20, 390, 100});
     s.root->addSubview(top);
     s.layout();
@@ -43,7 +43,7 @@ TEST(KitSafeArea, AViewGetsThePartOfItsSuperviewsSafeAreaItOverlapsAndHearsChang
 }
 
 TEST(KitSafeArea, MarginsAreMeasuredFromTheSafeAreaUnlessTurnedOff) {
-    Screen s;
+    SafeAreaScreen s;
     auto text = std::make_shared<UIView>();
     s.root->addSubview(text);
     makeConstraints(*text, [&](ConstraintMaker& make) { make.edges().equalTo(layoutMarginsGuide(*s.root)); });

@@ -17,9 +17,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class Screen : public UIViewController {
+class TransitionScreen : public UIViewController {
 public:
-    Screen(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
+    TransitionScreen(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
     void viewWillAppear(bool) override { log_.push_back(name_ + " willAppear"); }
     void viewDidAppear(bool) override { log_.push_back(name_ + " didAppear"); }
     void viewWillDisappear(bool) override { log_.push_back(name_ + " willDisappear"); }
@@ -45,7 +45,8 @@ struct NavigationFixture {
     Window surface;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
     Log log;
-    std::shared_ptr<Screen> a = std::make_shared<Screen>("A", log), b = std::make_shared<Screen>("B", log);
+    std::shared_ptr<TransitionScreen> a = std::make_shared<TransitionScreen>("A", log),
+                                      b = std::make_shared<TransitionScreen>("B", log);
     std::shared_ptr<UINavigationController> nav = std::make_shared<UINavigationController>(a);
     std::shared_ptr<Interactive> delegate = std::make_shared<Interactive>();
     NavigationFixture() {

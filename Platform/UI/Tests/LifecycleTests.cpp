@@ -19,7 +19,7 @@ struct Child {
     }
 };
 
-struct Screen {
+struct LifecycleScreen {
     Log* log;
     State<bool> show{true};
     State<int> value{0};
@@ -40,7 +40,7 @@ struct Screen {
 
 TEST_F(HostFixture, LifecycleCallbacksRunAfterTheUpdateInOrder) {
     Log log;
-    host(Screen{&log});
+    host(LifecycleScreen{&log});
     EXPECT_EQ(log, (Log{"appear screen", "appear a", "appear b"}));
     log.clear();
     driver().tapText("bump");

@@ -10,7 +10,7 @@
 namespace platform::ui {
 namespace {
 
-struct Recorder : ScrollDelegate {
+struct ScrollRecorder : ScrollDelegate {
     std::vector<std::string> calls;
     std::function<void(gfx::Point&)> retarget;
     bool allowTop = true;
@@ -42,7 +42,7 @@ protected:
     }
     ManualClockScope clock;
     ScrollCore core;
-    Recorder delegate;
+    ScrollRecorder delegate;
 };
 
 TEST_F(ScrollCoreTest, DecelerationEndsWhereTheRateCarriesIt) {

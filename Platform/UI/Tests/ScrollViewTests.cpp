@@ -5,7 +5,7 @@ using namespace platform::ui::testing;
 
 namespace {
 
-std::vector<int> numbers(int n) {
+std::vector<int> rowNumbers(int n) {
     std::vector<int> v(std::size_t(n), 0);
     for (int i = 0; i < n; ++i) v[std::size_t(i)] = i;
     return v;
@@ -17,7 +17,7 @@ std::string rowId(int i) {
 
 // Rows of 50 points, flush, each with its index as id.
 AnyView rows(int count) {
-    return VStack(HorizontalAlignment::leading, 0.0, {ForEach(numbers(count), [](int i) {
+    return VStack(HorizontalAlignment::leading, 0.0, {ForEach(rowNumbers(count), [](int i) {
                       return Text(rowId(i)) | frame(std::nullopt, 50.0) | accessibilityIdentifier(rowId(i)) |
                              id(i);
                   })});
@@ -106,7 +106,7 @@ TEST_F(ScrollViewTest, TouchStopsDecelerationAndWheelScrolls) {
 TEST_F(ScrollViewTest, NestedScrollViewsShareTheDragByAxis) {
     ScrollCore* carousel = nullptr;
     AnyView cards = HStack(VerticalAlignment::center, 0.0,
-                           {ForEach(numbers(20), [](int) { return Color::blue() | frame(100, 100); })});
+                           {ForEach(rowNumbers(20), [](int) { return Color::blue() | frame(100, 100); })});
     hostScroll(VStack(HorizontalAlignment::leading, 0.0,
                       {ScrollView(ScrollAxes::horizontal, cards) | frame(std::nullopt, 100.0) |
                            introspectScrollView([&carousel](ScrollCore& c) { carousel = &c; }),
@@ -127,7 +127,7 @@ TEST_F(ScrollViewTest, NestedScrollViewsShareTheDragByAxis) {
 TEST_F(ScrollViewTest, LazyRowsAreBuiltForTheViewportOnly) {
     // A 300-point viewport at the top of the screen: rows up to 300 points down, not the window's 763.
     host(VStack({ScrollView(LazyVStack(LazyContent::of(
-                                           numbers(1000), [](int i) { return i; },
+                                           rowNumbers(1000), [](int i) { return i; },
                                            [](int i) {
                                                return Text(rowId(i)) | frame(std::nullopt, 50.0) |
                                                       accessibilityIdentifier(rowId(i));
@@ -186,7 +186,7 @@ TEST_F(ScrollViewTest, ReaderFindsLazyRowsNotBuiltYet) {
     host(ScrollViewReader([&proxy](ScrollViewProxy p) {
         proxy = p;
         return AnyView(ScrollView(LazyVStack(LazyContent::of(
-                                                 numbers(1000), [](int i) { return i; },
+                                                 rowNumbers(1000), [](int i) { return i; },
                                                  [](int i) {
                                                      return Text(rowId(i)) |
                                                             frame(std::nullopt, 40.0 + (i % 3) * 20.0) |

@@ -18,7 +18,7 @@ struct Counter {
 };
 
 // A screen whose shape is switched by taps on "toggle" and "reorder".
-struct Screen {
+struct StateScreen {
     State<bool> flag{true};
     State<int> generation{0};
     State<std::vector<int>> items{std::vector<int>{1, 2, 3}};
@@ -57,7 +57,7 @@ TEST_F(StateTests, ChangesApplyOnTheNextTurnOnceHoweverManyThereAre) {
 }
 
 TEST_F(StateTests, StateFollowsIdentity) {
-    host(Screen{});
+    host(StateScreen{});
     for (const char* id : {"branch", "kept", "renewed", "item2"}) driver().tap(id);
     EXPECT_EQ(driver().findText("branch 1") != nullptr, true);
 
@@ -87,26 +87,26 @@ TEST_F(StateTests, OnlyTheInvalidatedSubtreeIsEvaluatedAgain) {
 
 namespace {
 
-struct Model : platform::ObservableObject {
+struct StateModel : platform::ObservableObject {
     platform::Published<int> value{this, 0};
     static inline int made = 0;
-    Model() { ++made; }
+    StateModel() { ++made; }
 };
 
 struct OwnsModel {
-    StateObject<Model> model{[] { return std::make_shared<Model>(); }};
+    StateObject<StateModel> model{[] { return std::make_shared<StateModel>(); }};
     AnyView body() const {
         return Text("owned " + std::to_string(model->value.value())) | accessibilityIdentifier("owned");
     }
 };
 
 struct ShowsModel {
-    ObservedObject<Model> model;
+    ObservedObject<StateModel> model;
     AnyView body() const { return Text("shown " + std::to_string(model->value.value())); }
 };
 
 struct Parent {
-    std::shared_ptr<Model> shared;
+    std::shared_ptr<StateModel> shared;
     State<int> ticks{0};
     AnyView body() const {
         return VStack{OwnsModel{}, ShowsModel{shared},
@@ -118,13 +118,13 @@ struct Parent {
 }  // namespace
 
 TEST_F(StateTests, ObservableObjectsInvalidateTheViewsThatHoldThem) {
-    Model::made = 0;
-    auto shared = std::make_shared<Model>();
+    StateModel::made = 0;
+    auto shared = std::make_shared<StateModel>();
     host(Parent{shared});
-    EXPECT_EQ(Model::made, 2);
+    EXPECT_EQ(StateModel::made, 2);
     driver().tapText("tick 0");
     driver().tapText("tick 1");
-    EXPECT_EQ(Model::made, 2);  // the state object is made once per identity
+    EXPECT_EQ(StateModel::made, 2);  // the state object is made once per identity
 
     shared->value = 5;
     settle();

@@ -8,7 +8,7 @@ namespace {
 enum class Field { name, password };
 
 // What a form's body saw last, and hooks into its state for the test.
-struct Probe {
+struct FieldProbe {
     std::optional<Field> focus;
     std::string name;
     std::optional<Binding<std::optional<Field>>> setFocus;
@@ -17,7 +17,7 @@ struct Probe {
 };
 
 struct SignIn {
-    std::shared_ptr<Probe> probe;
+    std::shared_ptr<FieldProbe> probe;
     std::function<bool(TextRange, std::string_view)> hook;
     std::size_t maximumLength = 0;
     State<std::string> name{""};
@@ -44,12 +44,12 @@ struct SignIn {
 class TextFieldTest : public HostFixture {
 protected:
     void hostForm(std::function<bool(TextRange, std::string_view)> hook = {}, std::size_t maximumLength = 0) {
-        probe = std::make_shared<Probe>();
+        probe = std::make_shared<FieldProbe>();
         host(SignIn{probe, std::move(hook), maximumLength});
         settle();
     }
     Keyboard& keyboard() { return viewHost().textInput().keyboard(); }
-    std::shared_ptr<Probe> probe;
+    std::shared_ptr<FieldProbe> probe;
 };
 
 TEST_F(TextFieldTest, TypingGoesThroughTheChangeHook) {

@@ -12,14 +12,14 @@ using namespace platform::ui;
 
 namespace {
 
-struct Screen {
+struct PresentedScreen {
     ManualClockScope clock;
     Window surface;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
 };
 
 TEST(ViewControllerPresentation, ChildrenAnswerWhatTheirContainerPresents) {
-    Screen s;
+    PresentedScreen s;
     auto list = std::make_shared<UIViewController>();
     auto nav = std::make_shared<UINavigationController>(list);
     auto other = std::make_shared<UIViewController>();
@@ -36,7 +36,7 @@ TEST(ViewControllerPresentation, ChildrenAnswerWhatTheirContainerPresents) {
 }
 
 TEST(ViewControllerPresentation, APageSheetIsRoundedOverADimmedPushedBackPresenter) {
-    Screen s;
+    PresentedScreen s;
     auto root = std::make_shared<UIViewController>();
     setRootViewController(*s.window, root);
     root->view()->setBackgroundColor(gfx::Color::white());
@@ -96,7 +96,7 @@ public:
 };
 
 TEST(ViewControllerPresentation, PreferredContentSizeReachesTheParentOrThePresentation) {
-    Screen s;
+    PresentedScreen s;
     auto root = std::make_shared<Container>();
     setRootViewController(*s.window, root);
     auto child = std::make_shared<UIViewController>();
@@ -139,7 +139,7 @@ TEST(ViewControllerLifetime, APresentationStillUpAtExitEndsCleanly) {
             root->present(std::make_shared<UIViewController>(), false);
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ public:
     int safeAreaChanges = 0;
 };
 
-struct Screen {
+struct InsetScreen {
     ManualClockScope clock;
     Window surface;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(surface);
@@ -49,7 +49,7 @@ struct Screen {
 };
 
 TEST(ViewControllerSafeArea, ContentInANavigationControllerStartsBelowTheBar) {
-    Screen s;
+    InsetScreen s;
     auto list = std::make_shared<ListScreen>();
     auto nav = std::make_shared<UINavigationController>(list);
     setRootViewController(*s.window, nav);
@@ -82,7 +82,7 @@ TEST(ViewControllerSafeArea, ContentInANavigationControllerStartsBelowTheBar) {
 }
 
 TEST(ViewControllerSafeArea, ContainersAddTheirInsetsToTheirChildren) {
-    Screen s;
+    InsetScreen s;
     auto outer = std::make_shared<UIViewController>();
     auto inner = std::make_shared<ListScreen>();
     setRootViewController(*s.window, outer);
@@ -108,7 +108,7 @@ TEST(ViewControllerSafeArea, ContainersAddTheirInsetsToTheirChildren) {
 }
 
 TEST(ViewControllerSafeArea, AChangeOfTheWindowsSafeAreaReachesControllersAndTheirViews) {
-    Screen s;
+    InsetScreen s;
     auto list = std::make_shared<ListScreen>();
     setRootViewController(*s.window, std::make_shared<UINavigationController>(list));
     RunLoop::main()->runUntilIdle();
@@ -155,7 +155,7 @@ public:
 };
 
 TEST(UIHostingController, DeclarativeContentInAContainerSitsInTheSafeArea) {
-    Screen s;
+    InsetScreen s;
     auto container = std::make_shared<HostingContainer>(VStack({Text("Top line"), Spacer()}));
     auto nav = std::make_shared<UINavigationController>(container);
     setRootViewController(*s.window, nav);

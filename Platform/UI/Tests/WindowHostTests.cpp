@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include <UI/ScreenWindow.h>
 #include <UI/WindowHost.h>
 
 #include <Reactive/Published.h>
@@ -7,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace platform::ui;
 using namespace platform::ui::testing;
@@ -79,17 +81,17 @@ TEST_F(WindowHostTest, InputReachesTheTreeAndFramesFollowChanges) {
     EXPECT_TRUE(window.renderIfNeeded());
 }
 
-struct Counter : platform::ObservableObject {
+struct TapCounter : platform::ObservableObject {
     platform::Published<int> count{this, 0};
 };
 
 struct CounterView {
-    ObservedObject<Counter> counter;
+    ObservedObject<TapCounter> counter;
     AnyView body() const { return VStack{Text("Count " + std::to_string(counter->count.value())), Spacer()}; }
 };
 
 TEST_F(WindowHostTest, AFrameCopiesToTheScreenOnlyWhatChanged) {
-    auto counter = std::make_shared<Counter>();
+    auto counter = std::make_shared<TapCounter>();
     host(CounterView{counter});
     WindowHost screen(viewHost());
     ASSERT_TRUE(screen.renderIfNeeded());
@@ -116,3 +118,70 @@ TEST_F(WindowHostTest, AFrameCopiesToTheScreenOnlyWhatChanged) {
 }
 
 }  // namespace
+
+// Both SDL loops (the host's and the application's) turn raw events into pointer steps through one
+// translation: the left button only, no mouse events made up from touches, fingers after pointer 0.
+TEST(ScreenWindowPointerEventTest, SdlEventsBecomePointerStepsOrNothing) {
+    auto button = [](Uint32 type, Uint8 which, Uint32 mouse) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.which = mouse;
+        e.button.x = 12;
+        e.button.y = 34;
+        return e;
+    };
+    auto motion = [](Uint32 state, Uint32 mouse) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = state;
+        e.motion.which = mouse;
+        e.motion.x = 5;
+        e.motion.y = 6;
+        return e;
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.25f;
+        return e;
+    };
+    using K = PointerEvent::Kind;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        std::optional<PointerEvent> step;
+    };
+    const Case cases[] = {
+        {"left down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0), PointerEvent{K::down, 0, {12, 34}, 7}},
+        {"left up", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0), PointerEvent{K::up, 0, {12, 34}, 7}},
+        {"right down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0), std::nullopt},
+        {"down from a touch", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), std::nullopt},
+        {"drag", motion(SDL_BUTTON_LMASK, 0), PointerEvent{K::move, 0, {5, 6}, 7}},
+        {"hover", motion(0, 0), std::nullopt},
+        {"drag from a touch", motion(SDL_BUTTON_LMASK, SDL_TOUCH_MOUSEID), std::nullopt},
+        {"finger down", finger(SDL_FINGERDOWN, 0), PointerEvent{K::down, 1, {200, 150}, 7}},
+        {"finger move", finger(SDL_FINGERMOTION, 2), PointerEvent{K::move, 3, {200, 150}, 7}},
+        {"finger up", finger(SDL_FINGERUP, 1), PointerEvent{K::up, 2, {200, 150}, 7}},
+        {"key",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_KEYDOWN;
+             return e;
+         }(),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = ScreenWindow::pointerEvent(c.event, {400, 600}, 7);
+        ASSERT_EQ(step.has_value(), c.step.has_value());
+        if (!step) continue;
+        EXPECT_EQ(step->kind, c.step->kind);
+        EXPECT_EQ(step->pointer, c.step->pointer);
+        EXPECT_EQ(step->location.x, c.step->location.x);
+        EXPECT_EQ(step->location.y, c.step->location.y);
+        EXPECT_EQ(step->time, c.step->time);
+    }
+}

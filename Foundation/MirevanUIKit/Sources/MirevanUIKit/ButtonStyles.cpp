@@ -24,13 +24,13 @@ namespace Colors = AppTheme::Buttons::Colors;
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
 // What both styles share around their surface: fill the offer, turn square while loading and measure
 // the height.
 ui::AnyView framed(ui::AnyView content, bool isLoading, const ui::State<std::optional<double>>& height) {
     std::optional<double> width = isLoading ? height.get() : std::nullopt;
-    return content | ui::frame(ui::FlexibleFrame{.maxWidth = kInfinity, .maxHeight = kInfinity}) |
+    return content |
+           ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity(),
+                                       .maxHeight = std::numeric_limits<double>::infinity()}) |
            ui::frame(width, std::nullopt) | measureSize([height](const std::optional<gfx::Size>& size) {
                height.set(size ? std::optional<double>(size->height) : std::nullopt);
            });

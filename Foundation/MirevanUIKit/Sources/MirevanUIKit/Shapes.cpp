@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace mirevan {
 
@@ -15,8 +16,6 @@ using ui::AnyView;
 using ui::Modifier;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 using ShapeFunction = std::function<gfx::Path(const gfx::Rect&)>;
 }  // namespace
 
@@ -35,13 +34,13 @@ gfx::Path CustomRoundedRect::bezierPath(const gfx::Rect& r) const {
     gfx::Path p;
     p.moveTo({r.minX() + tl, r.minY()});
     p.lineTo({r.maxX() - tr, r.minY()});
-    p.addArc({r.maxX() - tr, r.minY() + tr}, tr, 3 * kPi / 2, 0, true);
+    p.addArc({r.maxX() - tr, r.minY() + tr}, tr, 3 * std::numbers::pi / 2, 0, true);
     p.lineTo({r.maxX(), r.maxY() - br});
-    p.addArc({r.maxX() - br, r.maxY() - br}, br, 0, kPi / 2, true);
+    p.addArc({r.maxX() - br, r.maxY() - br}, br, 0, std::numbers::pi / 2, true);
     p.lineTo({r.minX() + bl, r.maxY()});
-    p.addArc({r.minX() + bl, r.maxY() - bl}, bl, kPi / 2, kPi, true);
+    p.addArc({r.minX() + bl, r.maxY() - bl}, bl, std::numbers::pi / 2, std::numbers::pi, true);
     p.lineTo({r.minX(), r.minY() + tl});
-    p.addArc({r.minX() + tl, r.minY() + tl}, tl, kPi, 3 * kPi / 2, true);
+    p.addArc({r.minX() + tl, r.minY() + tl}, tl, std::numbers::pi, 3 * std::numbers::pi / 2, true);
     p.close();
     return p;
 }
@@ -168,8 +167,9 @@ AnyView FadedEdgeMask::body() const {
                     gfx::LinearGradient{gfx::Gradient(gradientStops(*configuration, length)), start, end}) |
                 (isVertical(edge) ? ui::frame(ui::FlexibleFrame{.maxHeight = std::max(0.0, length)})
                                   : ui::frame(ui::FlexibleFrame{.maxWidth = std::max(0.0, length)})) |
-                ui::frame(ui::FlexibleFrame{
-                    .maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = alignment(edge)}) |
+                ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity(),
+                                            .maxHeight = std::numeric_limits<double>::infinity(),
+                                            .alignment = alignment(edge)}) |
                 ui::blendMode(gfx::BlendMode::destinationOut);
             layers = ui::ZStack(ui::Alignment::center(), {base, strip});
         }

@@ -8,15 +8,12 @@
 #include <UI/Transaction.h>
 
 #include <algorithm>
+#include <numbers>
 
 namespace mirevan {
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
 gfx::Path Arc::path(const gfx::Rect& r) const {
     gfx::Path p;
@@ -41,8 +38,10 @@ double Spinner::lineWidth(std::optional<gfx::Size> measured) {
 
 ui::AnyView Spinner::body() const {
     double width = lineWidth_.get();
-    gfx::AngularGradient ring{
-        gfx::Gradient::evenly({color_.opacity(0.1), color_}), {0.5, 0.5}, -kPi / 2, 3 * kPi / 2};
+    gfx::AngularGradient ring{gfx::Gradient::evenly({color_.opacity(0.1), color_}),
+                              {0.5, 0.5},
+                              -std::numbers::pi / 2,
+                              3 * std::numbers::pi / 2};
     std::optional<double> side = size ? size->value : std::nullopt;
     return ui::Rectangle().fill(ring) | measureSize([state = lineWidth_](const std::optional<gfx::Size>& s) {
                state.set(Spinner::lineWidth(s));
@@ -52,15 +51,15 @@ ui::AnyView Spinner::body() const {
                     }).stroke(gfx::Color::black(), width)) |
            ui::overlay(
                ui::Rectangle().fill(color_) | ui::frame(width, width) | ui::clipShape([](const gfx::Rect& r) {
-                   return Arc(-kPi / 2, kPi / 2, false).path(r);
+                   return Arc(-std::numbers::pi / 2, std::numbers::pi / 2, false).path(r);
                }) | ui::padding(ui::EdgeSet(ui::Edge::leading), -1),
                ui::Alignment::top()) |
            ui::rotationEffect(rotationAngle.get()) |
            // The endless turn belongs to the ring alone: set inside withAnimation it would also carry
            // every other change of that update (a button narrowing around the spinner) round forever.
            ui::animation(ui::Animation::linear(kTurnDuration).repeatForever(false), rotationAngle.get()) |
-           ui::onAppear([angle = rotationAngle] { angle.set(2 * kPi); }) | ui::frame(side, side) |
-           ui::animation(ui::Animation::defaultAnimation(), width);
+           ui::onAppear([angle = rotationAngle] { angle.set(2 * std::numbers::pi); }) |
+           ui::frame(side, side) | ui::animation(ui::Animation::defaultAnimation(), width);
 }
 
 }  // namespace mirevan

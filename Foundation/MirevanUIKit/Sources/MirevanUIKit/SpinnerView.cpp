@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <numbers>
 
 namespace mirevan {
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
 SpinnerView::SpinnerView(gfx::Color color, std::optional<gfx::Color> backingColor) : UIView(gfx::Rect{}) {
     backingArcLayer_->setStrokeColor(backingColor.value_or(color.opacity(0.1)));
@@ -40,7 +37,8 @@ void SpinnerView::configure(ui::CAShapeLayer& layer) const {
     double width = lineWidth(side);
     gfx::Path path;
     // Clockwise on screen from twelve o'clock round to twelve o'clock.
-    path.addArc({b.width() / 2, b.height() / 2}, (side - width) / 2, -kPi / 2, 3 * kPi / 2, true);
+    path.addArc({b.width() / 2, b.height() / 2}, (side - width) / 2, -std::numbers::pi / 2,
+                3 * std::numbers::pi / 2, true);
     layer.setPath(path);
     layer.setFillColor(gfx::Color::clear());
     layer.setLineWidth(width);
@@ -64,7 +62,7 @@ void SpinnerView::layoutSubviews() {
 void SpinnerView::addRotation() {
     auto rotation = std::make_shared<ui::CABasicAnimation>("transform.rotation.z");
     rotation->fromValue = 0.0;
-    rotation->toValue = 2 * kPi;
+    rotation->toValue = 2 * std::numbers::pi;
     rotation->duration = kTurnDuration;
     rotation->repeatCount = std::numeric_limits<double>::infinity();
     rotation->isAdditive = true;

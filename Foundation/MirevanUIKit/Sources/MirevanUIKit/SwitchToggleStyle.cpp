@@ -20,8 +20,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
 // The handle's glow: an inner rim and an outer shadow of white that grow while on.
 ui::Modifier switchGlow(bool isOn) {
     return ui::Modifier([isOn](ui::AnyView content) {
@@ -49,7 +47,8 @@ ui::AnyView SwitchToggleStyle::makeBody(const ui::ToggleStyleConfiguration& c) c
         fill = ui::Color(gfx::Color::white().opacity(0.2)) | ui::id(std::string("off"));
     }
     ui::AnyView track = fill | ui::transition(ui::Transition::opacity()) |
-                        ui::frame(ui::FlexibleFrame{.maxWidth = kInfinity, .maxHeight = kInfinity}) |
+                        ui::frame(ui::FlexibleFrame{.maxWidth = std::numeric_limits<double>::infinity(),
+                                                    .maxHeight = std::numeric_limits<double>::infinity()}) |
                         ui::clipShape([](const gfx::Rect& r) {
                             return gfx::Path::capsule(r, gfx::RoundedCornerStyle::continuous);
                         });

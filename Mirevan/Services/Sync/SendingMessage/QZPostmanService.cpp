@@ -6,6 +6,7 @@
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
+#include <Mirevan/Services/Sync/QZMessageStatus.h>
 
 #include <Core/Date.h>
 #include <Logger/Logger.h>
@@ -21,7 +22,7 @@ namespace mirevan {
 
 namespace {
 
-constexpr std::int64_t kPending = 0, kSending = 1, kDelivered = 3, kFailed = 4;
+using namespace message_status;
 // The server's error code for a message whose client id it already holds.
 constexpr std::int64_t kDuplicateMessageCode = 11000;
 constexpr std::int64_t kOwnMessage = 0;

@@ -4,6 +4,7 @@
 #include <Mirevan/Networking/QZHTTPClient.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseInstanceCategories.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
+#include <Mirevan/Services/Sync/QZMessageStatus.h>
 #include "Mirevan/Services/Sync/Uploading/QZPhotoAssetSource.h"
 
 #include <ObjectStore/DatabaseInstance.h>
@@ -25,7 +26,7 @@ enum ImageStage : std::int64_t {
     imageUploaded = 3,
     imageFailed = 4
 };
-constexpr std::int64_t kPending = 0, kAwaitingUpload = 2, kUploadFailed = 6;
+using namespace message_status;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <Mirevan/Networking/QZHTTPClient.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseInstanceCategories.h>
 #include <Mirevan/Services/DatabaseStorage/QZPrivateThreadScheduler.h>
+#include <Mirevan/Services/Sync/QZMessageStatus.h>
 #include <Mirevan/Utilities/Categories/VoiceMessageFiles.h>
 #include <Mirevan/Utilities/Reachability.h>
 
@@ -20,7 +21,7 @@ namespace db = platform::db;
 namespace {
 
 enum State : std::int64_t { waiting = 0, uploading = 1, uploaded = 2, failed = 3 };
-constexpr std::int64_t kPending = 0, kAwaitingUpload = 2, kUploadFailed = 6;
+using namespace message_status;
 
 // The recording, read from the "voice_messages" folder; nothing for a name that would leave it.
 std::optional<platform::Data> recording(const std::optional<std::string>& fileName) {

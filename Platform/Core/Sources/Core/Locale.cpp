@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-std::mutex& currentMutex() {
+std::mutex& localeMutex() {
     static std::mutex mutex;
     return mutex;
 }
@@ -21,7 +21,7 @@ std::optional<Locale>& overrideLocale() {
 
 Locale Locale::current() {
     {
-        std::lock_guard lock(currentMutex());
+        std::lock_guard lock(localeMutex());
         if (overrideLocale()) return *overrideLocale();
     }
     for (const char* name : {"LC_ALL", "LANG"}) {
@@ -36,7 +36,7 @@ Locale Locale::current() {
 }
 
 void Locale::setCurrent(std::optional<Locale> locale) {
-    std::lock_guard lock(currentMutex());
+    std::lock_guard lock(localeMutex());
     overrideLocale() = std::move(locale);
 }
 

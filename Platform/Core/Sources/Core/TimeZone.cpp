@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-std::mutex& currentMutex() {
+std::mutex& zoneMutex() {
     static std::mutex mutex;
     return mutex;
 }
@@ -32,7 +32,7 @@ std::string toUTF8(const icu::UnicodeString& text) {
 
 TimeZone TimeZone::current() {
     {
-        std::lock_guard lock(currentMutex());
+        std::lock_guard lock(zoneMutex());
         if (overrideZone()) return *overrideZone();
     }
     // Read once, as the platform caches the system time zone.
@@ -47,7 +47,7 @@ TimeZone TimeZone::current() {
 }
 
 void TimeZone::setCurrent(std::optional<TimeZone> timeZone) {
-    std::lock_guard lock(currentMutex());
+    std::lock_guard lock(zoneMutex());
     overrideZone() = std::move(timeZone);
 }
 

@@ -17,13 +17,13 @@ namespace platform {
 
 namespace {
 
-std::mutex& registryMutex() {
+std::mutex& suiteRegistryMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
 // Suites live for the process, as the platform's do.
-std::map<std::filesystem::path, std::shared_ptr<UserDefaults>>& registry() {
+std::map<std::filesystem::path, std::shared_ptr<UserDefaults>>& suiteRegistry() {
     static std::map<std::filesystem::path, std::shared_ptr<UserDefaults>> suites;
     return suites;
 }
@@ -111,15 +111,15 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
 
 std::shared_ptr<UserDefaults> UserDefaults::suite(std::string_view name) {
     std::filesystem::path path = fileFor(name);
-    std::lock_guard lock(registryMutex());
-    auto& slot = registry()[path];
+    std::lock_guard lock(suiteRegistryMutex());
+    auto& slot = suiteRegistry()[path];
     if (!slot) slot = std::make_shared<UserDefaults>(std::string(name), path);
     return slot;
 }
 
 void UserDefaults::resetRegistry() {
-    std::lock_guard lock(registryMutex());
-    registry().clear();
+    std::lock_guard lock(suiteRegistryMutex());
+    suiteRegistry().clear();
 }
 
 void UserDefaults::load() {

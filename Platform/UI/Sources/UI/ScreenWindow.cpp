@@ -44,6 +44,33 @@ ScreenWindow::ScreenWindow(gfx::Size size, std::string title) : impl_(std::make_
 
 ScreenWindow::~ScreenWindow() = default;
 
+std::optional<PointerEvent> ScreenWindow::pointerEvent(const SDL_Event& e, gfx::Size size, double time) {
+    auto step = [&](PointerEvent::Kind kind, int pointer, double x, double y) {
+        return PointerEvent{kind, pointer, {x, y}, time};
+    };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return std::nullopt;
+            return step(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::down : PointerEvent::Kind::up, 0,
+                        e.button.x, e.button.y);
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
+                return std::nullopt;
+            return step(PointerEvent::Kind::move, 0, e.motion.x, e.motion.y);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return step(e.type == SDL_FINGERDOWN     ? PointerEvent::Kind::down
+                        : e.type == SDL_FINGERMOTION ? PointerEvent::Kind::move
+                                                     : PointerEvent::Kind::up,
+                        int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width, e.tfinger.y * size.height);
+        default:
+            return std::nullopt;
+    }
+}
+
 std::uint32_t ScreenWindow::windowID() const {
     return SDL_GetWindowID(impl_->window);
 }

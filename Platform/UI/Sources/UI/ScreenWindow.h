@@ -1,11 +1,15 @@
 #pragma once
 
+#include <UI/Gesture.h>
 #include <UI/Window.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+union SDL_Event;
 
 namespace platform::ui {
 
@@ -40,6 +44,12 @@ public:
     // The display's pixels per point.
     double displayScale() const;
     std::size_t framesDrawn() const { return framesDrawn_; }
+
+    // The pointer step an SDL event makes in a window of `size` points, if it makes one. The left
+    // mouse button is pointer 0 and its motion counts only while it is held; mouse events SDL makes
+    // up from touches are left out, as the touches arrive themselves. Fingers are pointers 1, 2, …
+    // (after the mouse's 0) and come normalised to the window. `time` is clock uptime.
+    static std::optional<PointerEvent> pointerEvent(const SDL_Event& event, gfx::Size size, double time);
     // Pixels copied to the screen's texture so far.
     std::size_t uploadedPixels() const { return uploadedPixels_; }
 

@@ -44,41 +44,17 @@ std::size_t WindowHost::uploadedPixels() const {
 bool WindowHost::pumpEvents() {
     auto size = host_.window().size();
     double now = Clock::shared()->uptime();
-    auto pointer = [&](PointerEvent::Kind kind, int id, double x, double y) {
-        gestures_.handle({kind, id, {x, y}, now});
-        needsDisplay_ = true;
-    };
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (auto step = ScreenWindow::pointerEvent(e, size, now)) {
+            gestures_.handle(*step);
+            needsDisplay_ = true;
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    pointer(PointerEvent::Kind::down, 0, e.button.x, e.button.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    pointer(PointerEvent::Kind::up, 0, e.button.x, e.button.y);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                    pointer(PointerEvent::Kind::move, 0, e.motion.x, e.motion.y);
-                break;
-            // Touches come normalised to the window; finger ids start after the mouse's pointer 0.
-            case SDL_FINGERDOWN:
-                pointer(PointerEvent::Kind::down, int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width,
-                        e.tfinger.y * size.height);
-                break;
-            case SDL_FINGERMOTION:
-                pointer(PointerEvent::Kind::move, int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width,
-                        e.tfinger.y * size.height);
-                break;
-            case SDL_FINGERUP:
-                pointer(PointerEvent::Kind::up, int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width,
-                        e.tfinger.y * size.height);
                 break;
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;

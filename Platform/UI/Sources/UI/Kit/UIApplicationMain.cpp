@@ -275,10 +275,10 @@ void ApplicationLoop::handle(const void* event) {
     auto& app = UIApplication::shared();
     Window& surface = impl_->scene->surface();
     double now = Clock::shared()->uptime();
-    auto pointer = [&](PointerEvent::Kind kind, int id, double x, double y) {
-        UIWindow::sendPointer(surface, {kind, id, {x, y}, now});
-    };
-    auto size = surface.size();
+    if (auto step = ScreenWindow::pointerEvent(e, surface.size(), now)) {
+        UIWindow::sendPointer(surface, *step);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
             terminate();
@@ -306,27 +306,6 @@ void ApplicationLoop::handle(const void* event) {
                 default:
                     break;
             }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointer(PointerEvent::Kind::down, 0, e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointer(PointerEvent::Kind::up, 0, e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                pointer(PointerEvent::Kind::move, 0, e.motion.x, e.motion.y);
-            break;
-        // Touches come normalised to the window; finger ids start after the mouse's pointer 0.
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            pointer(e.type == SDL_FINGERDOWN     ? PointerEvent::Kind::down
-                    : e.type == SDL_FINGERMOTION ? PointerEvent::Kind::move
-                                                 : PointerEvent::Kind::up,
-                    int(e.tfinger.fingerId) + 1, e.tfinger.x * size.width, e.tfinger.y * size.height);
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
