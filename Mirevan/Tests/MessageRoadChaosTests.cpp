@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <random>
 #include <regex>
 
@@ -32,25 +33,12 @@ namespace {
 
 constexpr const char* kBackendProgram = MIREVAN_BACKEND_PROGRAM;
 
-// A free loopback port for a server that must come back on the same one after a restart.
-std::uint16_t freeLoopbackPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // The backend program in a process of its own, killed outright and started again on the same port
 // with the same state folder: its TLS identity and the chats it stored survive, as they must for a
 // running app. Started before the app's services, which read its address.
 class BackendProcess {
 public:
-    BackendProcess() : port_(freeLoopbackPort()) { start(); }
+    BackendProcess() { start(); }
     ~BackendProcess() { kill(); }
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
@@ -112,6 +100,8 @@ private:
             apiURL_ = found[1];
             webSocketURL_ = found[2];
         }
+        // The first start takes the port it is given by the system; a restart comes back on it.
+        if (port_ == 0) port_ = platform::URL::parse(webSocketURL_).value().port().value_or(0);
         if (std::regex_search(said, found, std::regex("demo user (\\S+) with auth token (\\S+)"))) {
             userId_ = found[1];
             authToken_ = found[2];
@@ -127,7 +117,7 @@ private:
     }
 
     platform::TemporaryHome home_;
-    const std::uint16_t port_;
+    std::uint16_t port_ = 0;
     pid_t pid_ = -1;
     int output_ = -1;  // kept open: the program must not die writing to it
     std::string apiURL_, webSocketURL_, userId_, authToken_;
@@ -194,6 +184,17 @@ protected:
         return missing;
     }
 
+    // The typed texts whose reply (the bot echoes the text) is not stored.
+    static std::string unanswered(const std::vector<std::string>& typed) {
+        std::set<std::string> replied;
+        for (const auto& reply : stored(QZMessageEntity::authorshipBot))
+            if (reply->content && reply->content->text) replied.insert(*reply->content->text);
+        std::string missing;
+        for (const auto& text : typed)
+            if (!replied.contains(text)) missing += "[" + text + "] ";
+        return missing;
+    }
+
     bool settled() const {
         const auto own = stored(QZMessageEntity::authorshipOwn);
         if (own.size() != static_cast<std::size_t>(kMessages)) return false;
@@ -250,7 +251,8 @@ TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughC
         180.0))
         << stored(QZMessageEntity::authorshipOwn).size() << " typed and "
         << stored(QZMessageEntity::authorshipBot).size()
-        << " replies stored; not delivered: " << undelivered(typed);
+        << " replies stored; not delivered: " << undelivered(typed) << "; no reply to: " << unanswered(typed)
+        << "; requests awaiting an answer: " << socketClient->pendingRequestCount();
 
     // The backend holds each message once, in the order typed.
     std::vector<std::string> atBackend;

@@ -11,14 +11,15 @@ class QZEntityStorageService;
 class QZSocketClient;
 class QZSyncService;
 
-// Each time the session is (again) connected, loads the newest page of the personal chat's
-// history: the bot's replies pushed on a connection that was then cut never arrived as pushes, and
-// a message the server confirmed only as already held gets its server id there. A gap longer than
-// one page rebuilds the stored chat from that page, as any page that does not join the stored
-// conversation does. Main thread.
+// Each time the session is (again) connected, loads the personal chat's history since the newest
+// stored message the server holds, page by page: the bot's replies pushed on a connection that was
+// then cut never arrived as pushes, and a message the server confirmed only as already held gets its
+// server id there. A gap longer than kMaxPages pages rebuilds the stored chat from the oldest page
+// loaded, as any page that does not join the stored conversation does. Main thread.
 class QZChatCatchUpService : public std::enable_shared_from_this<QZChatCatchUpService> {
 public:
     static constexpr unsigned kPageLimit = 50;
+    static constexpr unsigned kMaxPages = 20;
 
     QZChatCatchUpService(std::shared_ptr<QZSocketClient> socketClient,
                          std::shared_ptr<QZSyncService> syncService,
