@@ -75,8 +75,18 @@ private:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         const std::string port = std::to_string(port_), ca = caFile().string(),
                           state = (home_.path() / "state").string();
-        std::vector<std::string> args = {kBackendProgram, "--port", port, "--ca-file", ca,
-                                         "--state-dir",   state};
+        // It checks what the app signs with the test installation's keys.
+        std::vector<std::string> args = {kBackendProgram,
+                                         "--port",
+                                         port,
+                                         "--ca-file",
+                                         ca,
+                                         "--state-dir",
+                                         state,
+                                         "--security-token-prefix",
+                                         TestServiceKeys::securityTokenPrefix,
+                                         "--request-hash-prefix",
+                                         TestServiceKeys::requestHashPrefix};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -204,10 +214,8 @@ protected:
     }
 };
 
-// Off for now: about one run in thirty still ends with the last replies never fetched, the road
-// waiting on a request whose answer will not come while this test holds the clock still for it.
-// Run it with --gtest_also_run_disabled_tests (MIREVAN_CHAOS_SEED=101 showed it once).
-TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughCutsAndRestarts) {
+// Seeded: MIREVAN_CHAOS_SEED=<n> replays a run.
+TEST_F(MessageRoadChaosTests, everyMessageArrivesOnceAndInOrderThroughCutsAndRestarts) {
     const unsigned runSeed = seed();
     SCOPED_TRACE("seed " + std::to_string(runSeed) + " (MIREVAN_CHAOS_SEED=" + std::to_string(runSeed) +
                  " replays this run)");

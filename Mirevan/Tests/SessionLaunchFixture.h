@@ -106,7 +106,7 @@ protected:
                                        firstMeet->processSessionDidInitialize();
                                    };
                                }}),
-          chat(server, {kSecurityTokenPrefix, {}, {}}) {
+          chat(server, TestServiceKeys::backendOptions()) {
         mirevan::PersonalDefaultsStorage::reset();
         mirevan::Analytics::reset();
         mirevan::Analytics::addOutput(analytics);

@@ -52,14 +52,23 @@ void QZChatCatchUpService::catchUp() {
     platform::db::DatabaseInstance::defaultInstance()->refresh();
     const auto chat = QZChatEntity::myChat();
     if (!chat) return;
+    // Until a catch-up has completed, what the connections since its start brought may hide the
+    // gap before it: the next one starts from where the unfinished one did.
+    auto since = newestKnownDate(chat->id);
+    if (unfinishedSince_ && (!since || *unfinishedSince_ < *since)) since = unfinishedSince_;
+    unfinishedSince_ = since;
     QZChatHistorySyncHandler handler(chat->id, socketClient_, storage_);
     if (load_) load_->dispose();
-    load_ =
-        handler.loadSince(newestKnownDate(chat->id), kPageLimit, kMaxPages)
-            .startWithFailed([](const platform::ErrorObject& error) {
-                LogWarn("Could not load the newest history after connecting: " + error.localizedDescription(),
-                        LogCategoryFlag::chat);
-            });
+    load_ = handler.loadSince(since, kPageLimit, kMaxPages)
+                .subscribeErrorCompleted(
+                    [](const platform::ErrorObject& error) {
+                        LogWarn("Could not load the newest history after connecting: " +
+                                    error.localizedDescription(),
+                                LogCategoryFlag::chat);
+                    },
+                    platform::guard(weak_from_this(), [since](QZChatCatchUpService& self) {
+                        if (self.unfinishedSince_ == since) self.unfinishedSince_.reset();
+                    }));
 }
 
 }  // namespace mirevan

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <Core/Date.h>
 #include <Reactive/Disposable.h>
 
 #include <memory>
+#include <optional>
 
 namespace mirevan {
 
@@ -36,6 +38,8 @@ private:
     std::shared_ptr<QZEntityStorageService> storage_;
     platform::DisposablePtr connected_;
     platform::DisposablePtr load_;
+    // Where the catch-up under way (or the last one, which failed) started.
+    std::optional<platform::Date> unfinishedSince_;
 };
 
 }  // namespace mirevan
