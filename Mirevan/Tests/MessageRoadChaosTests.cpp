@@ -22,9 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <random>
 #include <regex>
+#include <set>
 
 using namespace mirevan;
 using nlohmann::json;

@@ -18,8 +18,8 @@
 #include "Mirevan/Services/Sync/SendingMessage/QZPostmanService.h"
 
 #include <Core/NotificationCenter.h>
-#include <Networking/AppInfo.h>
 #include <CoreTesting/TemporaryHome.h>
+#include <Networking/AppInfo.h>
 #include <Reactive/MutableProperty.h>
 #include <Runtime/Guard.h>
 #include <Security/KeychainStore.h>
@@ -63,7 +63,8 @@ public:
 
         mirevan::QZHTTPClient::Dependencies rest;
         // The request hash from the main bundle's key, as the program signs.
-        rest.session = {userId, authToken, deviceId, [this] { session->innerLogout(); }, nullptr, std::nullopt};
+        rest.session = {userId,  authToken,   deviceId, [this] { session->innerLogout(); },
+                        nullptr, std::nullopt};
         rest.baseURL = std::move(endpoints.apiURL);
         rest.unityContentVersion = [] { return std::string(kContentVersion); };
         httpClient = std::make_shared<mirevan::QZHTTPClient>(rest);

@@ -57,22 +57,23 @@ std::optional<std::string> oldestServerId(const QZChatHistoryResponse& page) {
     if (!page.messagesJSON || !page.messagesJSON->is_array()) return std::nullopt;
     for (const auto& message : *page.messagesJSON) {
         const auto id = message.is_object() ? message.find("id") : message.end();
-        if (message.is_object() && id != message.end() && id->is_string() && !id->get_ref<const std::string&>().empty())
+        if (message.is_object() && id != message.end() && id->is_string() &&
+            !id->get_ref<const std::string&>().empty())
             return id->get<std::string>();
     }
     return std::nullopt;
 }
 
 // Maps one page and stores it with its reactions in one write transaction.
-platform::SignalProducer<bool, platform::ErrorObject> store(const std::shared_ptr<QZEntityStorageService>& storage,
-                                                            const std::string& chatId,
-                                                            const std::shared_ptr<const ClientIds>& removable,
-                                                            const Page& page) {
+platform::SignalProducer<bool, platform::ErrorObject> store(
+    const std::shared_ptr<QZEntityStorageService>& storage, const std::string& chatId,
+    const std::shared_ptr<const ClientIds>& removable, const Page& page) {
     using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
     if (!page) return Stored::value(false);
     std::vector<std::shared_ptr<QZMessageEntity>> messages;
     try {
-        for (auto& entity : QZEntityMapperService::mapEntities(QZMessageEntity::schema(), *page->messagesJSON))
+        for (auto& entity :
+             QZEntityMapperService::mapEntities(QZMessageEntity::schema(), *page->messagesJSON))
             messages.push_back(std::static_pointer_cast<QZMessageEntity>(entity));
     } catch (const platform::ErrorObject& error) {
         return Stored::error(error);
@@ -87,8 +88,8 @@ platform::SignalProducer<bool, platform::ErrorObject> store(const std::shared_pt
             for (const auto& reaction : reactions) database.add(reaction, db::UpdatePolicy::update);
             dropConversationNotJoinedBy(database, chatId, from, *removable);
         })
-        .importHistoryChunkArrayFromMessagesSignal(QZMessagesSignal::value(std::move(messages)), from, page->to,
-                                                   removable)
+        .importHistoryChunkArrayFromMessagesSignal(QZMessagesSignal::value(std::move(messages)), from,
+                                                   page->to, removable)
         .commitWriteTransaction()
         .execute()
         .map([haveMore](platform::Void) { return haveMore; });
@@ -109,7 +110,9 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
     auto removable = removableByPage(chatId);
     return dispatcher_->loadWithLimit(limit, lastMessageId)
         .flatMap(platform::FlattenStrategy::concat,
-                 [storage, chatId, removable](const Page& page) { return store(storage, chatId, removable, page); })
+                 [storage, chatId, removable](const Page& page) {
+                     return store(storage, chatId, removable, page);
+                 })
         .replay();
 }
 
@@ -137,25 +140,25 @@ platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::
 }
 
 platform::SignalProducer<std::vector<QZChatHistorySyncHandler::Page>, platform::ErrorObject>
-QZChatHistorySyncHandler::collectPages(std::shared_ptr<QZChatHistoryEventDispatcher> dispatcher, unsigned limit,
-                                       std::optional<platform::Date> since,
+QZChatHistorySyncHandler::collectPages(std::shared_ptr<QZChatHistoryEventDispatcher> dispatcher,
+                                       unsigned limit, std::optional<platform::Date> since,
                                        std::optional<std::string> lastMessageId, std::vector<Page> pages,
                                        unsigned pagesLeft) {
     using Collected = platform::SignalProducer<std::vector<Page>, platform::ErrorObject>;
     auto load = dispatcher->loadWithLimit(limit, lastMessageId);
-    return load.flatMap(platform::FlattenStrategy::concat, [dispatcher, limit, since, lastMessageId,
-                                                            pages = std::move(pages),
-                                                            pagesLeft](const Page& page) {
-        if (!page) return Collected::value(pages);
-        auto collected = pages;
-        collected.push_back(page);
-        const bool reached = !page->haveMore || (since && page->from && !(*since < *page->from));
-        const auto oldest = oldestServerId(*page);
-        // A page that ends where it was asked to end brings nothing older.
-        if (reached || pagesLeft <= 1 || !oldest || oldest == lastMessageId)
-            return Collected::value(std::move(collected));
-        return collectPages(dispatcher, limit, since, oldest, std::move(collected), pagesLeft - 1);
-    });
+    return load.flatMap(
+        platform::FlattenStrategy::concat,
+        [dispatcher, limit, since, lastMessageId, pages = std::move(pages), pagesLeft](const Page& page) {
+            if (!page) return Collected::value(pages);
+            auto collected = pages;
+            collected.push_back(page);
+            const bool reached = !page->haveMore || (since && page->from && !(*since < *page->from));
+            const auto oldest = oldestServerId(*page);
+            // A page that ends where it was asked to end brings nothing older.
+            if (reached || pagesLeft <= 1 || !oldest || oldest == lastMessageId)
+                return Collected::value(std::move(collected));
+            return collectPages(dispatcher, limit, since, oldest, std::move(collected), pagesLeft - 1);
+        });
 }
 
 }  // namespace mirevan

@@ -43,8 +43,8 @@ private:
     // that reaches `since`, newest first.
     static platform::SignalProducer<std::vector<Page>, platform::ErrorObject> collectPages(
         std::shared_ptr<QZChatHistoryEventDispatcher> dispatcher, unsigned limit,
-        std::optional<platform::Date> since, std::optional<std::string> lastMessageId, std::vector<Page> pages,
-        unsigned pagesLeft);
+        std::optional<platform::Date> since, std::optional<std::string> lastMessageId,
+        std::vector<Page> pages, unsigned pagesLeft);
 
     std::shared_ptr<QZChatHistoryEventDispatcher> dispatcher_;
     std::shared_ptr<QZEntityStorageService> storage_;
