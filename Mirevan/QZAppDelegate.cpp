@@ -1,6 +1,7 @@
 #include <Mirevan/QZAppDelegate.h>
 
 #include <Mirevan/DependencyGraph/AppComponent.h>
+#include <Mirevan/DependencyGraph/AppCoordinatorComponent.h>
 #include <Mirevan/QZMainModule.h>
 
 #include <Mirevan/GeneralEntities/AppCoordinator/AppCoordinatorView.h>
@@ -9,12 +10,14 @@
 #include <Mirevan/Services/APNs/APNService.h>
 #include <Mirevan/Services/AppEvents/AppEventsService.h>
 #include <Mirevan/Services/Application/AppStateObserver.h>
+#include <Mirevan/Services/Application/FontOverride.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
 #include <Mirevan/Services/Sync/Uploading/QZImageUploadingService.h>
 #include <Mirevan/Services/Sync/Uploading/QZVoiceMessageUploadingService.h>
+#include <Mirevan/Utilities/Logging/LogFramework.h>
 
 #include <Analytics/AttributionService.h>
 #include <Analytics/QZAnalytics.h>
@@ -25,6 +28,7 @@
 #include <ObjectStore/Configuration.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <Services/ExternalSignInProvider.h>
 #include <Services/NotificationBannerWindow.h>
 #include <UI/Kit/Controllers/UIHostingController.h>
 #include <UI/Kit/UIApplication.h>
@@ -115,6 +119,7 @@ void QZAppDelegate::initialSetup(UIApplication& application,
                        {{"user platform", "ios"},
                         {"from notification", options.remoteNotification ? "true" : "false"},
                         {"from welcome email", options.url ? "true" : "false"}});
+    overrideInitialize();
 
     platform::DispatchQueue::main()->async(
         platform::guard(weak_from_this(), [&application](QZAppDelegate& self) {
@@ -199,6 +204,9 @@ void QZAppDelegate::applicationDidReceiveMemoryWarning(UIApplication&) {
 void QZAppDelegate::applicationWillTerminate(UIApplication&) {
     LogTrace("Application willTerminate");
     AppStateObserver::shared()->appWillTerminate();
+    // The process ends without unwinding after this (the application loop never returns): what the
+    // log writer holds goes to its outputs now.
+    LogFramework::shared().flush();
 }
 
 void QZAppDelegate::addSceneSnapshot() {
@@ -240,6 +248,8 @@ bool QZAppDelegate::applicationOpenURL(UIApplication&, const platform::URL& url,
                                        const platform::ui::UIApplicationOpenURLOptions& options) {
     // The link may carry a one-time sign-in token: the log keeps no query value.
     LogTrace("Application openURLWithOptions " + loggableURL(url.absoluteString()));
+    // The external sign-in's redirect belongs to it alone.
+    if (platform::services::ExternalSignInProvider::google().handle(url)) return true;
     AttributionService::shared()->open(withoutOnetimeToken(url),
                                        {{"sourceApplication", options.sourceApplication}});
     AppURLHandler::shared()->handle(url);

@@ -12,6 +12,7 @@
 #include <Mirevan/Services/Background/QZBackgroundService.h>
 #include <Mirevan/Services/Chat/QZBotOperationsService.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
+#include <Mirevan/Services/DatabaseStorage/DatabaseStorage.h>
 #include <Mirevan/Services/DatabaseStorage/QZEntityStorageService.h>
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
@@ -250,14 +251,17 @@ void bindServices(QZObjectInjector& injector) {
         return std::make_shared<AppEventsService>(get<QZSocketClient>(i));
     });
     bind<QZUserOperationsService>(injector, [](QZObjectInjector& i) {
-        return std::make_shared<QZUserOperationsService>(get<QZHTTPClient>(i), get<QZEntityStorageService>(i),
-                                                         get<QZPersistenceService>(i),
-                                                         get<QZSessionService>(i), get<QZIdentityService>(i));
+        return std::make_shared<QZUserOperationsService>(
+            get<QZHTTPClient>(i), get<QZEntityStorageService>(i), get<QZPersistenceService>(i),
+            get<QZSessionService>(i), get<QZIdentityService>(i), get<QZSettingsService>(i));
     });
     bind<FirstMeetMaintenanceService>(injector, [](QZObjectInjector& i) {
         return std::make_shared<FirstMeetMaintenanceService>(get<QZSocketClient>(i),
                                                              get<QZEntityStorageService>(i));
     });
+    // The router the object layer's screens open through; the session gives it its screen factory.
+    bind<QZRouter>(injector, [](QZObjectInjector&) { return QZRouter::shared(); });
+    bind<Database::Storage>(injector, [](QZObjectInjector&) { return Database::Storage::shared(); });
 }
 
 // The services made with the injector, in this order (the tracks library joins when it lands).

@@ -7,11 +7,15 @@
 #include <Mirevan/Services/Application/AppStateObserver.h>
 #include <Mirevan/Services/Chat/QZChatOperationsService.h>
 
+#include <CommonAssets/FontFactory.h>
 #include <CoreTesting/TemporaryHome.h>
+#include <Graphics/Font.h>
 #include <LoggerTesting/RecordingLogHandler.h>
 #include <Reactive/Sink.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
+#include <Services/AttributionSdk.h>
+#include <Services/ExternalSignInProvider.h>
 #include <UI/Kit/Controllers/UIViewController.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIWindow.h>
@@ -42,6 +46,8 @@ protected:
         settle();
         UIApplication::shared().reset();
         connection.disconnect();
+        // The launch gave the system font the app's face; the tests after this one draw as before.
+        platform::gfx::Font::registerFamily("System", systemFamily);
     }
 
     void launch(platform::ui::UIApplicationLaunchOptions options = {}) {
@@ -65,6 +71,7 @@ protected:
         settle();
     }
 
+    const std::string systemFamily = platform::gfx::Font::system(17).resolvedFamily();
     platform::TemporaryHome home;
     platform::ManualClockScope clock;
     platform::ui::SceneConnection connection;
@@ -90,6 +97,9 @@ TEST_F(AppDelegateTests, ALaunchCoversTheStartRunsWaitingWorkAfterTheSetupAndGua
     EXPECT_EQ(ran.back(), "at once");
 
     EXPECT_FALSE(coordinator->splashScreen.value());
+    EXPECT_EQ(platform::gfx::Font::system(17, platform::gfx::FontWeight::bold).resolvedFamily(),
+              FontFactory::font(FontFactory::FontType::moderat, 17).resolvedFamily())
+        << "system font requests get the app's face";
     const auto screen = coordinator->screen.value();
     ASSERT_TRUE(screen && std::holds_alternative<AppCoordinator::AuthScreen>(*screen));
 
@@ -123,4 +133,15 @@ TEST_F(AppDelegateTests, ALaunchCoversTheStartRunsWaitingWorkAfterTheSetupAndGua
     app.openURL(*platform::URL::parse("mirevan://login?single_use_token=secret-token"));
     for (const auto& line : log->lines()) EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
     EXPECT_FALSE(log->lines().empty());
+
+    // The external sign-in's redirect is its own: no attribution, no app event.
+    auto& signIn = platform::services::ExternalSignInProvider::google();
+    std::optional<std::string> code;
+    signIn.signIn([&](platform::services::ExternalSignInProvider::Outcome outcome) { code = outcome.code; });
+    const auto eventsBefore = events.size();
+    const auto attributedBefore = platform::services::AttributionSdk::shared().openedUrls().size();
+    app.openURL(*platform::URL::parse(signIn.redirectScheme() + ":/oauth?code=c-1&single_use_token=x"));
+    EXPECT_EQ(code, "c-1");
+    EXPECT_EQ(events.size(), eventsBefore);
+    EXPECT_EQ(platform::services::AttributionSdk::shared().openedUrls().size(), attributedBefore);
 }

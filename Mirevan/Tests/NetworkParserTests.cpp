@@ -44,15 +44,15 @@ constexpr double kSentAt = 1714571109.123;
 
 TEST(NetworkParserTest, ServerDatesAreUtcWhateverTheDeviceTimeZone) {
     platform::TimeZone::setCurrent(platform::TimeZone::named("Asia/Tokyo"));
-    const auto record =
-        parseJSON<MessageDTO>(parsedResponse(R"({"id":"m1","sent_at":"2024-05-01T13:45:09.123Z"})"));
+    const auto record = NetworkParser::parseJSON<MessageDTO>(
+        parsedResponse(R"({"id":"m1","sent_at":"2024-05-01T13:45:09.123Z"})"));
     EXPECT_NEAR(record.sentAt.timeIntervalSince1970(), kSentAt, 1e-6);
     EXPECT_EQ(serverDateFormatter()->string(platform::Date(kSentAt)), "2024-05-01T13:45:09.123Z");
     platform::TimeZone::setCurrent(std::nullopt);
 }
 
 TEST(NetworkParserTest, DecodesTheMemberUnderAKeyAndLetsTheCallerSetUpTheDecoder) {
-    const auto record = parseJSON<MessageDTO>(
+    const auto record = NetworkParser::parseJSON<MessageDTO>(
         parsedResponse(R"({"message":{"id":"m2","sent_at":1714571109}})"), "message",
         [](platform::JSONDecoder& decoder) {
             decoder.dateDecodingStrategy = platform::DateDecodingStrategy::secondsSince1970();
@@ -64,28 +64,43 @@ TEST(NetworkParserTest, DecodesTheMemberUnderAKeyAndLetsTheCallerSetUpTheDecoder
 TEST(NetworkParserTest, Failures) {
     mirevan::testing::ScopedLogRecording recording;
 
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(std::nullopt); }), Kind::emptyData);
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse(R"({"other":{}})"), "message"); }),
+    EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(std::nullopt); }), Kind::emptyData);
+    EXPECT_EQ(
+        failureOf([] { NetworkParser::parseJSON<MessageDTO>(parsedResponse(R"({"other":{}})"), "message"); }),
+        Kind::emptyData);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(parsedResponse("[1]"), "message"); }),
               Kind::emptyData);
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse("[1]"), "message"); }), Kind::emptyData);
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse(R"({"id":"m3"})")); }), Kind::parseError);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(parsedResponse(R"({"id":"m3"})")); }),
+              Kind::parseError);
     EXPECT_TRUE(recording->lines(LogLevelFlag::error).empty());
 
-    EXPECT_EQ(failureOf([] { parseJSON<MessageDTO>(parsedResponse(R"("plain text")")); }),
-              Kind::invalidResponse);
+    // A scalar is never a record: logged, and a parse error wrapping invalidResponse.
+    for (const char* scalar : {R"("plain text")", "12", "null"}) {
+        try {
+            NetworkParser::parseJSON<MessageDTO>(parsedResponse(R"({"message":)" + std::string(scalar) + "}"),
+                                                 "message");
+            ADD_FAILURE() << scalar << " parsed";
+        } catch (const NetworkParser::ParserError& error) {
+            EXPECT_EQ(error.kind(), Kind::parseError) << scalar;
+            EXPECT_THROW(std::rethrow_exception(error.underlying()), NetworkParser::ParserError);
+        }
+    }
     EXPECT_EQ(recording->lines(LogLevelFlag::error),
-              std::vector<std::string>{"Failed to parse object of type String to MessageDTO"});
+              (std::vector<std::string>{"Failed to parse object of type String as MessageDTO",
+                                        "Failed to parse object of type Number as MessageDTO",
+                                        "Failed to parse object of type NSNull as MessageDTO"}));
 }
 
 TEST(NetworkParserTest, AcknowledgementIsExactlyTheBytesOfOK) {
-    EXPECT_NO_THROW(NetworkParser::parseAcknowledgement(platform::Data(std::string_view("OK"))));
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(platform::Data(std::string_view("ok"))); }),
+    EXPECT_NO_THROW(NetworkParser::parseOK(platform::Data(std::string_view("OK"))));
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data(std::string_view("ok"))); }),
               Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(platform::Data()); }),
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data(std::string_view("OK\n"))); }),
               Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(parsedResponse(R"({"ok":true})")); }),
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data()); }), Kind::invalidResponse);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(parsedResponse(R"({"ok":true})")); }),
               Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseAcknowledgement(std::nullopt); }), Kind::emptyData);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(std::nullopt); }), Kind::emptyData);
 }
 
 }  // namespace

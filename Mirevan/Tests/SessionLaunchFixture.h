@@ -3,13 +3,19 @@
 #include <BackendTesting/BackendFixture.h>
 
 #include <Backend/ChatBackend.h>
-#include <Mirevan/GeneralEntities/Session/SessionCoordinatorComponent.h>
+#include <Mirevan/DependencyGraph/AppComponent.h>
+#include <Mirevan/DependencyGraph/AppCoordinatorComponent.h>
+#include <Mirevan/DependencyGraph/SessionComponent.h>
+#include <Mirevan/DependencyGraph/SessionCoordinatorComponent.h>
+#include <Mirevan/GeneralEntities/Routing/QZRouter.h>
+#include <Mirevan/GeneralEntities/Session/SessionCoordinator.h>
 #include <Mirevan/Services/APNs/APNService.h>
 #include <Mirevan/Services/AppEvents/AppEventsService.h>
 #include <Mirevan/Services/DatabaseStorage/DatabaseStorage.h>
 #include <Mirevan/Services/FirstMeet/FirstMeetMaintenanceService.h>
 #include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
+#include <Mirevan/Services/Session/ServerHostProvider.h>
 #include <Mirevan/Services/UserOperations/QZUserOperationsService.h>
 #include <Mirevan/Services/Users/UsersInteractor.h>
 #include <Mirevan/Tests/MessageRoadServices.h>
@@ -17,7 +23,9 @@
 
 #include <Analytics/Analytics.h>
 #include <Analytics/AnalyticsOutput.h>
+#include <Core/Bundle.h>
 #include <Core/UserDefaults.h>
+#include <KeyValueStorage/DevConfiguration.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
 #include <Services/UserNotificationCenter.h>
 #include <UI/TestDriver.h>
@@ -51,16 +59,6 @@ private:
     std::vector<std::function<void()>> waiting_;
 };
 
-// A session daemon that counts its starts.
-struct CountingDaemon final : mirevan::SessionDaemon {
-    explicit CountingDaemon(int* starts) : starts(starts) {}
-    platform::Task<void> start() override {
-        ++*starts;
-        co_return;
-    }
-    int* starts;
-};
-
 // Events may be tracked on any thread.
 struct AnalyticsRecorder final : mirevan::AnalyticsOutput {
     void track(const mirevan::AnalyticsEvent& event) override {
@@ -79,19 +77,20 @@ struct AnalyticsRecorder final : mirevan::AnalyticsOutput {
 };
 
 // The app's session side over the local backend, wired as the app wires it: the message road's
-// services, the session service telling user operations and first-meet, the push service, the app
-// events and one signed-up user. Sessions are opened as the root coordinator opens them: the
-// component builds the coordinator, its start step is awaited, and its view is hosted.
+// services bound in an object injector, the session service telling user operations and first-meet,
+// the push service, the app events, the root components over that injector, and one signed-up user.
+// Sessions are opened as the root coordinator opens them: the app coordinator's component builds the
+// session's coordinator, its start step is awaited, and its view is hosted.
 class SessionLaunchFixture : public BackendFixture, protected MessageRoadServices {
 protected:
     // One session as the root coordinator holds it.
     struct OpenSession {
-        std::shared_ptr<mirevan::SessionCoordinatorComponent> component;
         std::shared_ptr<mirevan::SessionCoordinator> coordinator;
+        std::shared_ptr<mirevan::SessionCoordinatorComponent> component;
+        std::shared_ptr<mirevan::SessionComponent> sessionComponent;
         std::unique_ptr<platform::ui::ViewHost> host;
         std::unique_ptr<platform::ui::TestDriver> driver;
         int finishes = 0;
-        int daemonStarts = 0;
     };
 
     SessionLaunchFixture()
@@ -120,9 +119,20 @@ protected:
         apnService = mirevan::APNService::buildSharedInstance(initialSetup);
         usersInteractor = std::make_shared<mirevan::UsersInteractor>(identity, session);
         databaseStorage = std::make_shared<mirevan::Database::Storage>();
+        // A test installation whose custom host is the local backend, as a developer points the app at it.
+        previousReceipt = platform::Bundle::main().infoValue(mirevan::ServerHostProvider::receiptNameInfoKey);
+        platform::Bundle::main().setInfoValue(mirevan::ServerHostProvider::receiptNameInfoKey,
+                                              std::optional<std::string>("sandboxReceipt"));
+        mirevan::ServerHostProvider::shared()->setCustomHost("127.0.0.1:" + std::to_string(server.port()));
+        bindServices();
+        appComponent = std::make_shared<mirevan::AppComponent>(injector);
+        appCoordinatorComponent = std::make_shared<mirevan::AppCoordinatorComponent>(appComponent);
     }
 
     ~SessionLaunchFixture() override {
+        mirevan::ServerHostProvider::shared()->setCustomHost(std::nullopt);
+        platform::Bundle::main().setInfoValue(mirevan::ServerHostProvider::receiptNameInfoKey,
+                                              previousReceipt);
         platform::services::UserNotificationCenter::current().reset();
         mirevan::Analytics::reset();
         socketClient->dropQueuedSends();
@@ -131,43 +141,17 @@ protected:
 
     void signIn(const mirevan::backend::ChatAccount& who) { signInAs(who.userId, who.authToken); }
 
-    // Every feature available, both settings on: each of the six daemons is built.
-    std::shared_ptr<mirevan::FeatureAvailabilityService> everyFeature() {
-        using mirevan::AppFeature;
-        std::map<AppFeature, mirevan::FeatureAvailabilityService::Rule> rules{
-            {AppFeature::advancedAI, {}},
-            {AppFeature::memory, {}},
-            {AppFeature::quests, {}},
-            {AppFeature::diaryRedesign, {}}};
-        return std::make_shared<mirevan::FeatureAvailabilityService>(
-            nullptr,
-            std::make_shared<mirevan::LanguageService>(platform::UserDefaults::suite("SessionLaunchTests")),
-            rules);
-    }
-
-    // Builds the session for `who` as the root coordinator does and shows it; `configure` changes
-    // what the component is given.
-    using Configure = std::function<void(mirevan::SessionCoordinatorComponent::Dependencies&)>;
+    // Builds the session for `who` as the root coordinator does, awaits its start and shows it.
     std::unique_ptr<OpenSession> openSession(
-        const mirevan::backend::ChatAccount& who, Configure configure = {},
+        const mirevan::backend::ChatAccount& who,
         mirevan::UserAuthInfo::Source source = mirevan::UserAuthInfo::Source::stored) {
         auto opened = std::make_unique<OpenSession>();
         auto* open = opened.get();
-        mirevan::SessionCoordinatorComponent::Dependencies deps;
-        deps.userInfo = {who.userId, source};
-        deps.sessionService = session;
-        deps.socketClient = socketClient;
-        deps.identityService = identity;
-        deps.usersInteractor = usersInteractor;
-        deps.databaseStorage = databaseStorage;
-        deps.apnService = apnService;
-        deps.featureAvailabilityService = everyFeature();
-        deps.settingsService = settings;
-        auto daemon = [open] { return std::make_shared<CountingDaemon>(&open->daemonStarts); };
-        deps.daemonFactories = {daemon, {}, {}, {}, {}, {}};
-        if (configure) configure(deps);
-        open->component = std::make_shared<mirevan::SessionCoordinatorComponent>(std::move(deps));
-        open->coordinator = open->component->makeSessionCoordinator();
+        open->coordinator = std::dynamic_pointer_cast<mirevan::SessionCoordinator>(
+            appCoordinatorComponent->makeSessionCoordinator({who.userId, source}));
+        open->component = std::dynamic_pointer_cast<mirevan::SessionCoordinatorComponent>(
+            open->coordinator->elementsFactory());
+        open->sessionComponent = open->component->sessionComponent();
         auto started = run(open->coordinator->onStart());
         EXPECT_TRUE(started.isDone());
         open->coordinator->setOutput({[open] { ++open->finishes; }});
@@ -175,6 +159,30 @@ protected:
         open->driver = std::make_unique<platform::ui::TestDriver>(*open->host);
         open->driver->settle();
         return opened;
+    }
+
+    // The fixture's services are the injector's singletons, as the object module makes them in the app.
+    template <class T>
+    void bind(std::shared_ptr<T> instance) {
+        injector->bindSingleton(std::type_index(typeid(T)),
+                                [instance] { return std::shared_ptr<void>(instance); });
+    }
+    void bindServices() {
+        bind(identity);
+        bind(session);
+        bind(settings);
+        bind(httpClient);
+        bind(socketClient);
+        bind(appEvents);
+        bind(persistence);
+        bind(storage);
+        bind(syncService);
+        bind(postman);
+        bind(botOperations);
+        bind(userOperations);
+        bind(firstMeet);
+        bind(mirevan::QZRouter::shared());
+        bind(databaseStorage);
     }
 
     bool waitForScreen(OpenSession& open, std::string_view accessibilityIdentifier) {
@@ -212,5 +220,9 @@ protected:
     std::shared_ptr<mirevan::APNService> apnService;
     std::shared_ptr<mirevan::UsersInteractor> usersInteractor;
     std::shared_ptr<mirevan::Database::Storage> databaseStorage;
+    std::shared_ptr<mirevan::QZObjectInjector> injector = std::make_shared<mirevan::QZObjectInjector>();
+    std::shared_ptr<mirevan::AppComponent> appComponent;
+    std::shared_ptr<mirevan::AppCoordinatorComponent> appCoordinatorComponent;
+    std::optional<std::string> previousReceipt;
     platform::ui::Window window{platform::ui::Window::Configuration{{390, 844}, 1, {}}};
 };

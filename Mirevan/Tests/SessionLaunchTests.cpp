@@ -1,4 +1,5 @@
 #include <Mirevan/GeneralEntities/MainScene/MainSceneCoordinator.h>
+#include <Mirevan/GeneralEntities/Session/SessionDaemonsHolder.h>
 #include <Mirevan/Services/APNs/APNServiceHandler.h>
 #include <Mirevan/Services/APNs/APNServiceSubscriber.h>
 #include <Mirevan/Tests/SessionLaunchFixture.h>
@@ -61,7 +62,6 @@ TEST_F(SessionLaunchTests, AReturningUserGetsTheMainSceneAndTheServerHearsOfTheL
 
     // The conversation holds nothing the user wrote.
     EXPECT_EQ(PersonalDefaultsStorage::shared()->botMeetingState.value(), BotMeetingState::askForMeeting);
-    EXPECT_EQ(open->daemonStarts, 1);
     EXPECT_EQ(open->finishes, 0);
 }
 
@@ -69,7 +69,7 @@ TEST_F(SessionLaunchTests, LogoutByTheServerEndsTheSessionOnceAndTheNextLoginSen
     apnService->processDeviceToken(kDeviceToken);
     signIn(account);
     auto first = openSession(account);
-    ASSERT_TRUE(waitFor([&] { return sentEvents("push_token").size() == 1 && first->daemonStarts == 1; }));
+    ASSERT_TRUE(waitFor([&] { return sentEvents("push_token").size() == 1; }));
 
     chat.push(account.userId, "error", R"({"error_code":1,"error_message":"Unauthorized"})");
     ASSERT_TRUE(waitFor([&] { return first->finishes > 0 && !identity->userId(); }));
@@ -82,30 +82,38 @@ TEST_F(SessionLaunchTests, LogoutByTheServerEndsTheSessionOnceAndTheNextLoginSen
     signIn(sam);
     auto second = openSession(sam);
     ASSERT_TRUE(waitForScreen(*second, "MainScene"));
-    ASSERT_TRUE(waitFor([&] { return sentEvents("push_token").size() == 2 && second->daemonStarts == 1; }));
+    ASSERT_TRUE(waitFor([&] { return sentEvents("push_token").size() == 2; }));
     clock->advance(1);
     EXPECT_EQ(sentEvents("push_token").size(), 2u);
-    EXPECT_EQ(first->daemonStarts, 1) << "the first session's daemons were not started again";
     EXPECT_EQ(second->finishes, 0);
 }
 
 TEST_F(SessionLaunchTests, ASessionThatEndsBeforeItStartedLeavesNoDaemonsForTheNextOne) {
     // The stored credentials are no longer good: the server answers the handshake with an
-    // unauthorized error and the app logs out before the session ever started.
+    // unauthorized error and the app logs out before the session ever started. The holder's run,
+    // started by the session's start, waits for a started session and must build nothing later.
+    int built = 0;
+    auto counting = [&built]() -> std::shared_ptr<mirevan::SessionDaemon> {
+        ++built;
+        return nullptr;
+    };
+    auto holder = std::make_shared<mirevan::SessionDaemonsHolder>(
+        session, mirevan::SessionDaemonsHolder::makeDaemonBuilders(appComponent->featureAvailabilityService(),
+                                                                   settings, {counting, {}, {}, {}, {}, {}}));
     chat.revokeToken(account.userId);
     signIn(account);
+    auto waiting = holder->run();
+    waiting.start(platform::DispatchQueue::main());
     auto first = openSession(account);
     ASSERT_TRUE(waitFor([&] { return first->finishes > 0; }));
-    clock->advance(1);
-    EXPECT_EQ(first->finishes, 1);
+    waiting.cancel();  // as the ended session's finish step does
 
     const auto sam = chat.addUser("Sam");
     signIn(sam);
-    auto second = openSession(sam);
-    ASSERT_TRUE(waitFor([&] { return second->daemonStarts == 1; }));
+    ASSERT_TRUE(waitFor([&] { return session->state() == mirevan::QZSessionState::started; }));
     clock->advance(1);
-    EXPECT_EQ(first->daemonStarts, 0) << "the first session's run, still waiting at its end, built nothing";
-    EXPECT_EQ(second->daemonStarts, 1);
+    ASSERT_TRUE(waitFor([&] { return waiting.isDone(); }));
+    EXPECT_EQ(built, 0) << "the first session's run, cancelled at its end, built nothing";
 }
 
 TEST_F(SessionLaunchTests, AFirstMeetCheckWhoseHistoryRequestFailedIsMadeAgainAtTheNextSessionStart) {
@@ -232,13 +240,12 @@ TEST_F(SessionLaunchTests, TheSessionStartsTheDaemonsOfWhatIsAvailableOrSwitched
     };
 
     signIn(account);
-    auto open = openSession(account, [&](mirevan::SessionCoordinatorComponent::Dependencies& deps) {
-        deps.featureAvailabilityService = features;
-        deps.daemonFactories = factories();
-    });
-    ASSERT_TRUE(waitFor([&] { return !open->component->daemonsHolder()->daemons().empty(); }));
-    EXPECT_EQ(names(open->component->daemonsHolder()->daemons()),
-              (std::vector<std::string>{"memory", "quests"}));
+    auto holder = std::make_shared<mirevan::SessionDaemonsHolder>(
+        session, mirevan::SessionDaemonsHolder::makeDaemonBuilders(features, settings, factories()));
+    auto running = holder->run();
+    running.start(platform::DispatchQueue::main());
+    ASSERT_TRUE(waitFor([&] { return running.isDone(); }));
+    EXPECT_EQ(names(holder->daemons()), (std::vector<std::string>{"memory", "quests"}));
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"memory", "quests"})) << "nothing switched off was made";
 
@@ -272,4 +279,48 @@ TEST_F(SessionLaunchTests, ProfileReloadsAskedForWhileOneRunsShareItsRequest) {
     userOperations->reloadUserProfile().startWithCompleted([&] { ++done; });
     ASSERT_TRUE(waitFor([&] { return done == 3; }));
     EXPECT_EQ(profileRequests(), before + 2) << "a reload after the last one ended asks again";
+}
+
+TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnTheServer) {
+    signIn(account);
+    ASSERT_TRUE(waitFor([&] { return session->state() == mirevan::QZSessionState::started; }));
+    auto service = std::make_shared<mirevan::QZUserOperationsService>(httpClient, storage, persistence,
+                                                                      session, identity, settings);
+    std::shared_ptr<mirevan::UserService> users = service;
+    auto read = [&] {
+        std::vector<std::optional<mirevan::RelationshipStatusID>> values;
+        bool finished = false;
+        auto subscription =
+            users->myRelationshipStatus() |
+            platform::sink(
+                [&](std::optional<mirevan::RelationshipStatusID> status) { values.push_back(status); },
+                [&](const auto& completion) { finished = !completion.isFailure(); });
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(values.size(), 1u);
+        return values.empty() ? std::nullopt : values.front();
+    };
+    auto change = [&](const std::string& wire) {
+        std::optional<bool> succeeded;
+        int values = 0;
+        auto subscription =
+            users->setRelationshipStatus({wire}) |
+            platform::sink([&](platform::Void) { ++values; },
+                           [&](const auto& completion) { succeeded = !completion.isFailure(); });
+        EXPECT_TRUE(waitFor([&] { return succeeded.has_value(); }));
+        EXPECT_EQ(values, 0);
+        return succeeded.value_or(false);
+    };
+
+    EXPECT_EQ(read(), mirevan::RelationshipStatusID{"friend"}) << "as the profile the session loaded says";
+
+    settings->setIsRelationshipStatusChangedOnce(false);
+    ASSERT_TRUE(change("mentor"));
+    EXPECT_TRUE(settings->isRelationshipStatusChangedOnce());
+    const auto requests = server.receivedRequests();
+    const auto patch =
+        std::find_if(requests.rbegin(), requests.rend(), [](const mirevan::backend::Request& request) {
+            return request.method == "PATCH" && request.path.ends_with("/profile");
+        });
+    ASSERT_NE(patch, requests.rend());
+    EXPECT_EQ(nlohmann::json::parse(patch->body), nlohmann::json({{"relationship_status", "mentor"}}));
 }

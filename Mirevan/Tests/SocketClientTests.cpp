@@ -188,6 +188,26 @@ TEST_F(SocketClientTests, heldSendsNeverGoOutWithTheNextUsersAuth) {
     EXPECT_EQ(client->queuedSendCount(), 0u);
 }
 
+TEST_F(SocketClientTests, aSendHeldWhileNobodyWasSignedInGoesOutWithTheFirstSession) {
+    neighbours.userId.clear();
+    neighbours.authToken.clear();
+    std::optional<QZSocketAnswer> answer;
+    client->sendEvent("application_started", json::object(), [&](const QZSocketAnswer& a) { answer = a; });
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_FALSE(answer);
+
+    neighbours.userId = account.userId;
+    neighbours.authToken = account.authToken;
+    connect();
+    startSession();
+    ASSERT_TRUE(waitFor([&] { return !server.receivedWebSocketMessages().empty(); }));
+    const json frame = framesReceived().at(0);
+    EXPECT_EQ(frame["event_name"], "application_started");
+    EXPECT_EQ(frame["auth"]["user_id"], account.userId);
+    EXPECT_FALSE(answer && answer->error);
+    EXPECT_EQ(client->queuedSendCount(), 0u);
+}
+
 TEST_F(SocketClientTests, anUnauthorizedErrorLogsOutOnlyTheLoginItAnswers) {
     connect();
     startSession();

@@ -2,6 +2,21 @@
 // path that misses the server's key, or a transformer that loses a value, shows as a difference. The
 // local backend answers with the same samples (<Backend/WireSamples.h>).
 
+#include <Mirevan/Model/DTO/AuthApi.h>
+#include <Mirevan/Model/DTO/Avatar3D.h>
+#include <Mirevan/Model/DTO/ChatSocketEvents.h>
+#include <Mirevan/Model/DTO/FeaturePopupData.h>
+#include <Mirevan/Model/DTO/GetHelpItemsDataSource.h>
+#include <Mirevan/Model/DTO/LoginRewardsDTO.h>
+#include <Mirevan/Model/DTO/MemoryAPI.h>
+#include <Mirevan/Model/DTO/MemoryDTO.h>
+#include <Mirevan/Model/DTO/PersonalBotAPI.h>
+#include <Mirevan/Model/DTO/RelationshipStatusDTO.h>
+#include <Mirevan/Model/DTO/RemoteSpeechProcessor.h>
+#include <Mirevan/Model/DTO/StoreFrontDataDTO.h>
+#include <Mirevan/Model/DTO/UnityBridge.h>
+#include <Mirevan/Model/DTO/UserInterestsDTO.h>
+#include <Mirevan/Model/DTO/WalletNetworkNegotiator.h>
 #include <Mirevan/Model/Entities/AvatarEntity.h>
 #include <Mirevan/Model/Entities/BriefMissionEntity.h>
 #include <Mirevan/Model/Entities/BundleInfoEntity.h>
@@ -19,6 +34,7 @@
 #include <Mirevan/Model/Entities/SavedMessagesContentEntryEntity.h>
 #include <Mirevan/Model/Entities/TrackEntity.h>
 #include <Mirevan/Model/Entities/UnityItemEntity.h>
+#include <Mirevan/Networking/NetworkLoader/ServerDateFormatter.h>
 #include <Mirevan/Services/BackgroundMusic/MediaApi.h>
 #include <Mirevan/Services/ChatElements/ChatElement.h>
 #include <Mirevan/Services/ChatSuggestion/SuggestionModel.h>
@@ -153,6 +169,18 @@ json writtenBack(const ApiError<ApiErrorPayload::ErrorCode<std::int64_t>>& error
             {"technical_message", error.technicalMessage.value_or("")}};
 }
 
+platform::JSONDecoder networkLoaderDecoder() {
+    platform::JSONDecoder decoder;
+    decoder.dateDecodingStrategy = platform::DateDecodingStrategy::formatted(serverDateFormatter());
+    return decoder;
+}
+
+platform::JSONEncoder networkLoaderEncoder() {
+    platform::JSONEncoder encoder;
+    encoder.dateEncodingStrategy = platform::DateEncodingStrategy::formatted(serverDateFormatter());
+    return encoder;
+}
+
 const std::vector<CodingRow>& codingRows() {
     static const std::vector<CodingRow> rows = {
         {"QZIdWithTimestamp", coded<QZIdWithTimestamp>(iso8601Decoder(), iso8601Encoder())},
@@ -181,6 +209,71 @@ const std::vector<CodingRow>& codingRows() {
              makeApiJsonEncoder().encodeValue(ChatElementsService::ChatElement::decode(sample), out);
              return out;
          }},
+        // Loaded through the network loader, with server dates.
+        {"UserInterestsDTO", coded<UserInterestsDTO>(networkLoaderDecoder(), networkLoaderEncoder())},
+        {"RelationshipStatusListDTO", coded<RelationshipStatusListDTO>(networkLoaderDecoder())},
+        {"StoreFrontDataDTO", coded<StoreFrontDataDTO>(networkLoaderDecoder())},
+        {"Avatar3D.ResourcesVersionSource.UnityVersionDTO",
+         coded<Avatar3D::ResourcesVersionSource::UnityVersionDTO>(networkLoaderDecoder())},
+        {"WalletNetworkNegotiator.GemConversionModel",
+         coded<WalletNetworkNegotiator::GemConversionModel>(networkLoaderDecoder())},
+        {"GetHelpItemsDataSource.HelpDataModel",
+         coded<GetHelpItemsDataSource::HelpDataModel>(networkLoaderDecoder())},
+        {"FeaturePopupEventPayload", coded<FeaturePopupEventPayload>(networkLoaderDecoder())},
+        {"Chat.AdvancedAISocketClient.AvailableMessagesDTO",
+         coded<Chat::AdvancedAISocketClient::AvailableMessagesDTO>(networkLoaderDecoder())},
+        {"DiaryUnreadStateRepository.UnreadState",
+         coded<DiaryUnreadStateRepository::UnreadState>(networkLoaderDecoder())},
+        {"RemoteSpeechProcessor.RecognizedMessage", coded<RemoteSpeechProcessor::RecognizedMessage>()},
+        {"RemoteSpeechProcessor.Payload", coded<RemoteSpeechProcessor::Payload>()},
+        // The 3D scene's bridge.
+        {"Unity.Bridge.CommandWithID",
+         [](const json& sample) {
+             // Written only: the command is made from the sample's parameters.
+             Unity::Bridge::CommandWithID<Unity::Bridge::SendFpsCommand> command{
+                 sample.at("id").get<std::string>(),
+                 platform::JSONDecoder().decodeValue<Unity::Bridge::SendFpsCommand>(sample.at("parameters"))};
+             json out;
+             platform::JSONEncoder().encodeValue(command, out);
+             return out;
+         }},
+        {"Unity.Bridge.ItemStatusInfo", coded<Unity::Bridge::ItemStatusInfo>()},
+        {"Unity.Bridge.CommandStatusPayload", coded<Unity::Bridge::CommandStatusPayload>()},
+        {"Unity.BodyCustomizationItem", coded<Unity::BodyCustomizationItem>()},
+        {"Avatar3D.AnimationEvent", coded<Avatar3D::AnimationEvent>()},
+        {"Avatar3D.ARAudioBundleMeta", coded<Avatar3D::ARAudioBundleMeta>()},
+        // The API client's records, with its dates.
+        {"PersonalBotAPI.Images.BotInfo", coded<PersonalBotAPI::Images::BotInfo>(makeApiJsonDecoder())},
+        {"PersonalBotAPI.Images.Response", coded<PersonalBotAPI::Images::Response>(makeApiJsonDecoder())},
+        {"LoginRewardsDTO", coded<LoginRewardsDTO>(makeApiJsonDecoder())},
+        {"MemoryDTO", coded<MemoryDTO>(makeApiJsonDecoder(), makeApiJsonEncoder())},
+        {"MemoryPersonRelationDTO", coded<MemoryPersonRelationDTO>(makeApiJsonDecoder())},
+        {"MemoryFactCategoryDTO", coded<MemoryFactCategoryDTO>(makeApiJsonDecoder())},
+        {"MemoryAPI.Person.RequestDTO", coded<MemoryAPI::Person::Create::RequestDTO>(makeApiJsonDecoder())},
+        {"MemoryAPI.StructuredFact.Create.RequestDTO",
+         coded<MemoryAPI::StructuredFact::Create::RequestDTO>(makeApiJsonDecoder())},
+        {"MemoryAPI.StructuredFact.Update.RequestDTO",
+         coded<MemoryAPI::StructuredFact::Update::RequestDTO>(makeApiJsonDecoder())},
+        {"MemoryAPI.UnstructuredFact.RequestDTO",
+         coded<MemoryAPI::UnstructuredFact::Create::RequestDTO>(makeApiJsonDecoder())},
+        {"MemoryAPI.Common.MarkRead.RequestDTO",
+         coded<MemoryAPI::Common::MarkRead::RequestDTO>(makeApiJsonDecoder())},
+        {"AuthApi.PasswordSignIn.RequestData",
+         coded<AuthApi::PasswordSignIn::RequestData>(makeApiJsonDecoder())},
+        {"AuthApi.FirebaseSignIn.RequestData",
+         coded<AuthApi::FirebaseSignIn::RequestData>(makeApiJsonDecoder())},
+        {"AuthApi.OnetimeTokenSignIn.RequestData",
+         coded<AuthApi::OnetimeTokenSignIn::RequestData>(makeApiJsonDecoder())},
+        {"AuthApi.AuthResponse.Credentials", coded<AuthApi::AuthResponse::Credentials>(makeApiJsonDecoder())},
+        {"AuthApi.GetAuthType.Response", coded<AuthApi::GetAuthType::Response>(makeApiJsonDecoder())},
+        {"AuthApi.RecoverPassword.RequestData",
+         coded<AuthApi::RecoverPassword::RequestData>(makeApiJsonDecoder())},
+        {"AuthApi.RecoverPassword.Response", coded<AuthApi::RecoverPassword::Response>(makeApiJsonDecoder())},
+        {"AuthApi.SignUpRequestData.AvatarInfo",
+         coded<AuthApi::SignUpRequestData::AvatarInfo>(makeApiJsonDecoder())},
+        {"AuthApi.SignUpRequestData.AdCampain",
+         coded<AuthApi::SignUpRequestData::AdCampain>(makeApiJsonDecoder())},
+        {"AuthApi.SignUpErrorPayload", coded<AuthApi::SignUpErrorPayload>(makeApiJsonDecoder())},
         {"ApiError",
          [](const json& sample) {
              return writtenBack(

@@ -1,11 +1,25 @@
 #include <Mirevan/Utilities/QZSingletonInjectorBase.h>
 
+#include <mutex>
+
 namespace mirevan {
+
+namespace {
+
+// Singletons are asked for from any thread, and a factory asks for the singletons it needs (and may
+// bind more): one recursive guard over binding and creation makes each singleton exactly once.
+std::recursive_mutex& creation() {
+    static auto* mutex = new std::recursive_mutex();
+    return *mutex;
+}
+
+}  // namespace
 
 QZObjectInjector::QZObjectInjector(DependencyBuilder buildDependencies)
     : buildDependencies_(std::move(buildDependencies)) {}
 
 void QZObjectInjector::bindSingleton(std::type_index type, Factory factory) {
+    const std::lock_guard lock(creation());
     factories_.insert_or_assign(type, std::move(factory));
     instances_.erase(type);
 }
@@ -17,6 +31,7 @@ std::optional<std::set<std::string>> QZObjectInjector::buildDependencies(
 }
 
 std::shared_ptr<void> QZObjectInjector::instance(std::type_index type) {
+    const std::lock_guard lock(creation());
     if (auto found = instances_.find(type); found != instances_.end()) return found->second;
     const auto factory = factories_.find(type);
     if (factory == factories_.end()) return nullptr;

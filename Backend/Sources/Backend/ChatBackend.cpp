@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/ChatBackendAppRecords.h"
 #include "Backend/ChatBackendBotSync.h"
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 namespace mirevan::backend {
 
@@ -146,6 +148,7 @@ struct ChatBackend::State {
     bool ignoresMessages = false;
     double lastMessageTime = 0;
     ChatBackendReactions reactions;
+    ChatBackendAppRecords appRecords;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
@@ -643,6 +646,10 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options, std::filesy
         return route(
             [body](State&, User& user, const Request& request) { return body(user.account, request); });
     });
+    state_->appRecords.installRoutes(routes, [route](ChatBackendAppRecords::Route body) {
+        return route(
+            [body](State&, User& user, const Request& request) { return body(user.account, request); });
+    });
     auto uploadedImages = installUploadRoutes(routes, [route](HandlerTable::Handler body) {
         return route([body](State&, User&, const Request& r) { return body(r); });
     });
@@ -659,6 +666,16 @@ ChatBackend::~ChatBackend() = default;
 
 ChatBackendReactions& ChatBackend::reactions() {
     return state_->reactions;
+}
+
+ChatBackendAppRecords& ChatBackend::appRecords() {
+    return state_->appRecords;
+}
+
+void ChatBackend::pushRecord(const std::string& userId, const std::string& eventName) {
+    const auto body = ChatBackendAppRecords::socketBody(eventName);
+    if (!body) throw std::invalid_argument("no record body for the event " + eventName);
+    push(userId, eventName, *body);
 }
 
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {

@@ -12,6 +12,7 @@
 
 namespace mirevan::backend {
 
+class ChatBackendAppRecords;
 class ChatBackendReactions;
 struct MediaRoutes;
 
@@ -112,6 +113,12 @@ public:
 
     // Reactions, rerolls, dialog versions, room music and chat suggestions, with their test controls.
     ChatBackendReactions& reactions();
+    // The app's own REST records (feature flags, interests, help, store front, ...), with their test
+    // controls.
+    ChatBackendAppRecords& appRecords();
+    // Pushes the sample body of a socket event the app parses into a record ("navigation_popup",
+    // "advanced_ai_messages", ...; see ChatBackendAppRecords::socketBody) to the user's connections.
+    void pushRecord(const std::string& userId, const std::string& eventName);
     // Media routes: the next `count` requests answer 500; how many requests a route received
     // ("images", "level", "public", "media_preview").
     void failNextMediaRequests(int count);

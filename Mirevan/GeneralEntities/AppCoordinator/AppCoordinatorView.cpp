@@ -1,5 +1,6 @@
 #include <Mirevan/GeneralEntities/AppCoordinator/AppCoordinatorView.h>
 
+#include <Mirevan/GeneralEntities/DevMenu/DevMenuController.h>
 #include <Mirevan/GeneralEntities/Launch/LaunchScreenViewController.h>
 
 #include <UI/Kit/Hosting.h>
@@ -98,6 +99,10 @@ AnyView AppCoordinatorView::body() const {
            onAppear([weak] {
                if (auto coordinator = weak.lock())
                    coordinator->start().detach(platform::DispatchQueue::main());
+           }) |
+           devMenu([weak]() -> std::shared_ptr<platform::ui::UIViewController> {
+               auto coordinator = weak.lock();
+               return coordinator ? coordinator->elementsFactory()->makeDevSettingsScreen() : nullptr;
            });
 }
 

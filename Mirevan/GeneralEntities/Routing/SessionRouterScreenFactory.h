@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,15 @@ namespace mirevan {
 struct TrackModel {
     std::string id;
     std::string title;
+};
+
+// The actions the router gives a missions screen it shows: closing it, and what its "go to chat"
+// does. A missions screen implements this beside being a view controller.
+class QZMissionsScreen {
+public:
+    virtual ~QZMissionsScreen() = default;
+    std::function<void()> closeAction;
+    std::function<void()> navigateToChat;
 };
 
 // The screens the object layer's router builds inside a session; the session's component implements

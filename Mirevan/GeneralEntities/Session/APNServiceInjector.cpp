@@ -22,15 +22,4 @@ void APNServiceInjector::finish() {
     apnService_->setSubscriber(nullptr);
 }
 
-APNServiceInjectorComponent::APNServiceInjectorComponent(std::shared_ptr<APNService> apnService,
-                                                         std::shared_ptr<QZSessionService> sessionService,
-                                                         std::shared_ptr<QZSocketClient> socketClient)
-    : apnService_(std::move(apnService)),
-      sessionService_(std::move(sessionService)),
-      socketClient_(std::move(socketClient)) {}
-
-std::shared_ptr<SessionDependencyInjector> APNServiceInjectorComponent::injector() {
-    return std::make_shared<APNServiceInjector>(apnService_, sessionService_, socketClient_);
-}
-
 }  // namespace mirevan

@@ -26,18 +26,4 @@ private:
     std::shared_ptr<QZSocketClient> socketClient_;
 };
 
-// Builds the push service's session injector.
-class APNServiceInjectorComponent final : public SessionInjectorFactory {
-public:
-    APNServiceInjectorComponent(std::shared_ptr<APNService> apnService,
-                                std::shared_ptr<QZSessionService> sessionService,
-                                std::shared_ptr<QZSocketClient> socketClient);
-    std::shared_ptr<SessionDependencyInjector> injector() override;
-
-private:
-    std::shared_ptr<APNService> apnService_;
-    std::shared_ptr<QZSessionService> sessionService_;
-    std::shared_ptr<QZSocketClient> socketClient_;
-};
-
 }  // namespace mirevan

@@ -1,3 +1,4 @@
+#include <Mirevan/GeneralEntities/DevMenu/DevMenuController.h>
 #include <Mirevan/GeneralEntities/Session/SessionCoordinator.h>
 
 #include <UI/Kit/Controllers/UIViewController.h>
@@ -54,7 +55,12 @@ struct SessionCoordinatorBody {
         return content() | frame(FlexibleFrame{.maxWidth = kFill, .maxHeight = kFill}) |
                overlay(overlayView) | onAppear([model] {
                    if (!model->isStarted()) model->start();
-               });
+               }) |
+               devMenu(
+                   [weak = std::weak_ptr<SessionCoordinator>(model)]() -> std::shared_ptr<UIViewController> {
+                       auto session = weak.lock();
+                       return session ? session->elementsFactory()->makeSessionDevSettingsScreen() : nullptr;
+                   });
     }
 };
 

@@ -18,13 +18,4 @@ void SessionRouterInjector::finish() {
     sessionRouter_->screenFactory = nullptr;
 }
 
-SessionRouterInjectorComponent::SessionRouterInjectorComponent(
-    std::shared_ptr<QZRouter> sessionRouter, std::shared_ptr<SessionRouterScreenFactory> screenFactory)
-    : sessionRouter_(std::move(sessionRouter)), screenFactory_(std::move(screenFactory)) {}
-
-std::shared_ptr<SessionDependencyInjector> SessionRouterInjectorComponent::injector() {
-    return std::make_shared<SessionRouterInjector>(
-        sessionRouter_, std::make_shared<SessionRouterScreenFactoryWrapper>(screenFactory_));
-}
-
 }  // namespace mirevan

@@ -7,7 +7,6 @@
 namespace mirevan {
 
 class QZRouter;
-class SessionRouterScreenFactory;
 class SessionRouterScreenFactoryWrapper;
 
 // Gives the object layer's router the session's screen factory for the session's length.
@@ -22,18 +21,6 @@ public:
 private:
     std::shared_ptr<QZRouter> sessionRouter_;
     std::shared_ptr<SessionRouterScreenFactoryWrapper> sessionRouterScreenFactory_;
-};
-
-// Builds the router injector over the session's screen factory.
-class SessionRouterInjectorComponent final : public SessionInjectorFactory {
-public:
-    SessionRouterInjectorComponent(std::shared_ptr<QZRouter> sessionRouter,
-                                   std::shared_ptr<SessionRouterScreenFactory> screenFactory);
-    std::shared_ptr<SessionDependencyInjector> injector() override;
-
-private:
-    std::shared_ptr<QZRouter> sessionRouter_;
-    std::shared_ptr<SessionRouterScreenFactory> screenFactory_;
 };
 
 }  // namespace mirevan

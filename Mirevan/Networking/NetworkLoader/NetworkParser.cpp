@@ -30,9 +30,10 @@ std::string kindName(const nlohmann::json& value) {
 
 [[noreturn]] void rejectValue(std::string_view typeName, std::string_view recordType) {
     LogError([&] {
-        return "Failed to parse object of type " + std::string(typeName) + " to " + std::string(recordType);
+        return "Failed to parse object of type " + std::string(typeName) + " as " + std::string(recordType);
     });
-    throw NetworkParser::ParserError::invalidResponse();
+    throw NetworkParser::ParserError::parseError(
+        std::make_exception_ptr(NetworkParser::ParserError::invalidResponse()));
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ const nlohmann::json& NetworkParser::jsonToParse(const std::optional<QZResponseO
     return root;
 }
 
-void NetworkParser::parseAcknowledgement(const std::optional<QZResponseObject>& response) {
+void NetworkParser::parseOK(const std::optional<QZResponseObject>& response) {
     if (!response) throw ParserError::emptyData();
     const auto* bytes = std::get_if<platform::Data>(&*response);
     if (!bytes || bytes->view() != "OK") throw ParserError::invalidResponse();

@@ -35,31 +35,34 @@ public:
         std::exception_ptr underlying_;
     };
 
-    // The JSON tree to decode: the answer's, or the member `key` of it. Throws emptyData when
-    // there is no answer or no such member, and invalidResponse (after logging the type names)
-    // when the value is not a JSON object or array.
+    // Decodes a T from the answer (or its member `key`) with server dates in the server date
+    // format; `decoderSetupCallback` may change the decoder first. No answer, or no object holding
+    // `key`, is emptyData; anything else that fails (a value that is not a JSON object or array,
+    // which is logged with the type names, or a decoding error) is parseError wrapping the failure.
+    template <class T>
+    static T parseJSON(const std::optional<QZResponseObject>& json,
+                       std::optional<std::string_view> key = std::nullopt,
+                       const std::function<void(platform::JSONDecoder&)>& decoderSetupCallback = nullptr) {
+        const nlohmann::json& value = jsonToParse(json, key, platform::codingTypeName<T>());
+        platform::JSONDecoder decoder;
+        decoder.dateDecodingStrategy = platform::DateDecodingStrategy::formatted(serverDateFormatter());
+        if (decoderSetupCallback) decoderSetupCallback(decoder);
+        try {
+            return decoder.decodeValue<T>(value);
+        } catch (...) {
+            throw ParserError::parseError(std::current_exception());
+        }
+    }
+
+    // The answer of an update: exactly the bytes "OK" passes; no answer is emptyData, anything else
+    // invalidResponse.
+    static void parseOK(const std::optional<QZResponseObject>& response);
+
+private:
+    // The JSON tree to decode: the answer's, or the member `key` of it.
     static const nlohmann::json& jsonToParse(const std::optional<QZResponseObject>& json,
                                              std::optional<std::string_view> key,
                                              std::string_view recordType);
-
-    // Accepts exactly the bytes of "OK"; anything else is invalidResponse, nothing is emptyData.
-    static void parseAcknowledgement(const std::optional<QZResponseObject>& response);
 };
-
-// Decodes a T from the answer (or its member `key`) with server dates in the server date format;
-// `decoderSetup` may change the decoder first. Decoding failures are ParserError::parseError.
-template <class T>
-T parseJSON(const std::optional<QZResponseObject>& json, std::optional<std::string_view> key = std::nullopt,
-            const std::function<void(platform::JSONDecoder&)>& decoderSetup = nullptr) {
-    const nlohmann::json& value = NetworkParser::jsonToParse(json, key, platform::codingTypeName<T>());
-    platform::JSONDecoder decoder;
-    decoder.dateDecodingStrategy = platform::DateDecodingStrategy::formatted(serverDateFormatter());
-    if (decoderSetup) decoderSetup(decoder);
-    try {
-        return decoder.decodeValue<T>(value);
-    } catch (...) {
-        throw NetworkParser::ParserError::parseError(std::current_exception());
-    }
-}
 
 }  // namespace mirevan

@@ -192,13 +192,14 @@ void QZSocketClient::sendEvent(const std::string& eventName, const JSONValue& pa
         return;
     }
     // A held send belongs to the user signed in when it was made; it never goes out with another
-    // user's auth.
+    // user's auth. One made while nobody was signed in (the launch's own events) belongs to nobody
+    // and goes out with whoever's session starts first.
     auto held = std::make_shared<const JSONValue>(payload);
     QZSocketQueue::Operation operation;
     operation.run =
         platform::guard(weak_from_this(), [eventName, held, onPayloadSave, completion,
                                            userId = valueOf(dependencies_.userId)](QZSocketClient& self) {
-            if (valueOf(self.dependencies_.userId) != userId) {
+            if (!userId.empty() && valueOf(self.dependencies_.userId) != userId) {
                 LogWarn("Dropping \"" + eventName + "\" queued for a user who has signed out",
                         LogCategoryFlag::network);
                 if (completion)

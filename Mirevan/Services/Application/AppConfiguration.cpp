@@ -3,6 +3,12 @@
 #include <CommonAssets/AppURLs.h>
 
 #include <Core/DateFormatter.h>
+#include <Core/Locale.h>
+#include <Core/NumberFormatter.h>
+
+#include <map>
+#include <memory>
+#include <string>
 
 namespace mirevan {
 
@@ -68,6 +74,15 @@ const platform::DateFormatter& serverZonedDateFormatter() {
     static const auto formatter =
         platform::DateFormatter::make("yyyy-MM-dd'T'HH:mm:ss.SSSZ", platform::Locale("en_US_POSIX"),
                                       platform::Calendar::Identifier::iso8601);
+    return *formatter;
+}
+
+const platform::NumberFormatter& decimalNumberFormatter(const std::optional<platform::Locale>& locale) {
+    // Read each time: the current locale follows the device's setting.
+    const platform::Locale resolved = locale.value_or(platform::Locale::current());
+    static auto* cache = new std::map<std::string, std::unique_ptr<platform::NumberFormatter>, std::less<>>();
+    auto& formatter = (*cache)[resolved.identifier()];
+    if (!formatter) formatter = std::make_unique<platform::NumberFormatter>(resolved);
     return *formatter;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/Locale.h>
 #include <Core/URL.h>
 
 #include <memory>
@@ -8,7 +9,8 @@
 
 namespace platform {
 class DateFormatter;
-}
+class NumberFormatter;
+}  // namespace platform
 
 namespace mirevan {
 
@@ -39,5 +41,8 @@ using QZAppConfiguration = AppConfiguration;
 const platform::DateFormatter& serverUTCDateFormatter();
 // The same with the zone in the text ("…SSSZ"), written in the device's zone.
 const platform::DateFormatter& serverZonedDateFormatter();
+// The decimal number formatter of a locale (the current one when none is given), made on first
+// request and kept for the run: every request for one locale gets the same formatter. Main thread.
+const platform::NumberFormatter& decimalNumberFormatter(const std::optional<platform::Locale>& locale = {});
 
 }  // namespace mirevan

@@ -60,8 +60,8 @@ void SuggestionService::parseSuggestions(const platform::JSONValue& json) {
     try {
         auto document = std::make_shared<platform::JSONDocument>();
         document->root() = json;
-        models =
-            parseJSON<std::vector<SuggestionModel>>(QZResponseObject(std::move(document)), "suggestions");
+        models = NetworkParser::parseJSON<std::vector<SuggestionModel>>(QZResponseObject(std::move(document)),
+                                                                        "suggestions");
     } catch (const std::exception& error) {
         LogError(std::string("Failed to parse chat suggestions: ") + error.what(), LogCategoryFlag::chat);
         return;

@@ -23,6 +23,7 @@
 #include <ObjectStore/DatabaseInstance.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <Runtime/LaunchMarks.h>
 #include <Utilities/RetryBackoffStrategy.h>
 #include <nlohmann/json.hpp>
 
@@ -270,6 +271,7 @@ void QZSessionService::runLoad(std::uint64_t handshake, int attempt, std::functi
         platform::guard(weakSelf, [handshake, remaining, mode](QZSessionService& self) {
             if (!self.isCurrent(handshake) || --*remaining > 0) return;
             self.setState(QZSessionState::started);
+            platform::markLaunch("session-started");
             self.conversationMode_.setValue(mode);
             if (self.deps_.sessionDidInitialize) self.deps_.sessionDidInitialize();
         }));

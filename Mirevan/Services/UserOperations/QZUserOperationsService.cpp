@@ -6,9 +6,13 @@
 #include <Mirevan/Services/Entities/QZEntityMapperService.h>
 #include <Mirevan/Services/Entities/QZJSONAdapter.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
+#include <Mirevan/Services/Session/QZSettingsService.h>
 
 #include <Analytics/Analytics.h>
 #include <ObjectStore/DatabaseInstance.h>
+#include <Reactive/Future.h>
+#include <Reactive/Just.h>
+#include <Reactive/MapOperators.h>
 #include <Reactive/Scheduler.h>
 #include <Runtime/Guard.h>
 #include <nlohmann/json.hpp>
@@ -36,12 +40,14 @@ QZUserOperationsService::QZUserOperationsService(std::shared_ptr<QZHTTPClient> h
                                                  std::shared_ptr<QZEntityStorageService> storage,
                                                  std::shared_ptr<QZPersistenceService> persistence,
                                                  std::shared_ptr<QZSessionService> session,
-                                                 std::shared_ptr<QZIdentityService> identity)
+                                                 std::shared_ptr<QZIdentityService> identity,
+                                                 std::shared_ptr<QZSettingsService> settings)
     : httpClient_(std::move(httpClient)),
       storage_(std::move(storage)),
       persistence_(std::move(persistence)),
       session_(std::move(session)),
-      identity_(std::move(identity)) {}
+      identity_(std::move(identity)),
+      settings_(std::move(settings)) {}
 
 QZUserOperationsService::ProfileSignal QZUserOperationsService::updateProfileWithDict(
     const platform::JSONValue& fields) {
@@ -157,6 +163,33 @@ QZUserOperationsService::AnswerSignal QZUserOperationsService::deleteAccountWith
 
 void QZUserOperationsService::logout() {
     session_->logout();
+}
+
+platform::AnyPublisher<std::optional<RelationshipStatusID>, platform::ErrorObject>
+QZUserOperationsService::myRelationshipStatus() {
+    std::optional<RelationshipStatusID> status;
+    if (auto profile = QZUserProfileEntity::myProfile(); profile && profile->relationshipStatus)
+        status = RelationshipStatusID::fromWire(*profile->relationshipStatus);
+    return platform::eraseToAnyPublisher(platform::Just(std::move(status)) |
+                                         platform::setFailureType<platform::ErrorObject>());
+}
+
+platform::AnyPublisher<platform::Void, platform::ErrorObject> QZUserOperationsService::setRelationshipStatus(
+    const RelationshipStatusID& status) {
+    if (settings_) settings_->setIsRelationshipStatusChangedOnce(true);
+    auto request = setRelationshipStatus(status.rawValue);
+    platform::Future<platform::Void, platform::ErrorObject> answer(
+        [request](platform::Future<platform::Void, platform::ErrorObject>::Promise promise) {
+            using Answer = platform::Result<platform::Void, platform::ErrorObject>;
+            request.start([promise](platform::Event<ProfileSignal::Value, platform::ErrorObject> event) {
+                using Kind = decltype(event)::Kind;
+                if (event.kind() == Kind::completed) promise(Answer::success(platform::Void{}));
+                if (event.kind() == Kind::failed) promise(Answer::failure(event.error()));
+            });
+        });
+    // Only how it ended matters: the stored profile is the entity store's business.
+    return platform::eraseToAnyPublisher(std::move(answer) |
+                                         platform::filter([](const platform::Void&) { return false; }));
 }
 
 }  // namespace mirevan

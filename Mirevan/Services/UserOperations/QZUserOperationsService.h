@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Mirevan/Services/Entities/QZPersistenceService.h>
+#include <Mirevan/Services/Users/UserService.h>
 
 #include <Core/ErrorObject.h>
 #include <Core/JSONValue.h>
@@ -17,12 +18,14 @@ class QZHTTPClient;
 class QZEntityMapperService;
 class QZIdentityService;
 class QZSessionService;
+class QZSettingsService;
 class QZUserProfileEntity;
 
 // The signed-in user's own account and profile: profile updates stored as the answer comes, one
-// profile reload at a time, the e-mail and password actions, account deletion and logout. Main
-// thread.
-class QZUserOperationsService : public std::enable_shared_from_this<QZUserOperationsService> {
+// profile reload at a time, the e-mail and password actions, account deletion and logout; and, as
+// the newer layer's `UserService`, the relationship status. Main thread.
+class QZUserOperationsService : public UserService,
+                                public std::enable_shared_from_this<QZUserOperationsService> {
 public:
     using ProfileSignal = QZPersistenceService::EntitiesSignal;
     using AnswerSignal = platform::SignalProducer<platform::JSONValue, platform::ErrorObject>;
@@ -34,7 +37,8 @@ public:
                             std::shared_ptr<QZEntityStorageService> storage,
                             std::shared_ptr<QZPersistenceService> persistence,
                             std::shared_ptr<QZSessionService> session,
-                            std::shared_ptr<QZIdentityService> identity);
+                            std::shared_ptr<QZIdentityService> identity,
+                            std::shared_ptr<QZSettingsService> settings = nullptr);
 
     ProfileSignal updateUserProfile(const QZUserProfileEntity& profile);
     ProfileSignal setProfileNotifications(bool enabled);
@@ -54,12 +58,20 @@ public:
     AnswerSignal deleteAccountWithPassword(const std::optional<std::string>& password);
     void logout();
 
+    // UserService
+    platform::AnyPublisher<std::optional<RelationshipStatusID>, platform::ErrorObject> myRelationshipStatus()
+        override;
+    // Marks the status as changed once in the settings first, whatever the answer.
+    platform::AnyPublisher<platform::Void, platform::ErrorObject> setRelationshipStatus(
+        const RelationshipStatusID& status) override;
+
 private:
     std::shared_ptr<QZHTTPClient> httpClient_;
     std::shared_ptr<QZEntityStorageService> storage_;
     std::shared_ptr<QZPersistenceService> persistence_;
     std::shared_ptr<QZSessionService> session_;
     std::shared_ptr<QZIdentityService> identity_;
+    std::shared_ptr<QZSettingsService> settings_;
     std::optional<ProfileSignal> userProfileReloadSignal_;
 };
 

@@ -347,6 +347,36 @@ TEST_F(AnimatedViewTests, ShapeIsDrawnAtItsAnimatedSizeAndFill) {
     }
 }
 
+// A view replaced by another of a new id, its transition inside the id and a tap state of its own
+// changed in the same turn: the old one fades out along the removal's own animation while the new
+// one comes in along the insertion's, and the removed view is not evaluated again.
+struct Swapped {
+    ObservedObject<Model> model;
+    AnyView body() const {
+        const bool second = model->shown.value();
+        auto fade = Transition::asymmetric(Transition::opacity().animation(Animation::linear(1).delay(1)),
+                                           Transition::opacity().animation(Animation::linear(1)));
+        return ZStack{Color(second ? gfx::Color::blue() : gfx::Color::red()) | frame(100, 100) |
+                      accessibilityIdentifier(second ? "second" : "first") | ui::transition(fade) |
+                      onAppear([] {}) | id(ViewId(second))};
+    }
+};
+
+TEST_F(AnimatedViewTests, ARemovalInsideAnIdFadesAlongItsOwnSide) {
+    host(Swapped{model});
+    settle();
+    model->shown = true;
+    settle();
+    clock->advance(0.5);
+    auto* first = driver().find("first");
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->parent()->opacity, 0.5, 0.05);
+    EXPECT_NEAR(driver().find("second")->parent()->opacity, 0, 0.01);
+    clock->advance(1);
+    EXPECT_FALSE(driver().find("first"));
+    EXPECT_NEAR(driver().find("second")->parent()->opacity, 0.5, 0.05);
+}
+
 // A strip that shows, and takes touches on, only the left half of its width.
 struct HalfStrip {
     ObservedObject<Model> model;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 using namespace platform;
@@ -107,7 +108,8 @@ TEST_F(ApplicationLoopTest, CloseTerminatesOnceAndEndsTheLoop) {
 }
 
 // The program as `main` runs it, in a process of its own (this test program started again to run
-// only the test below) on the system clock: a signal ends it cleanly.
+// only the test below) on the system clock: a signal ends it cleanly, the delegate hears the end
+// once, and no static destructor runs under the threads that may still be at work.
 TEST(ApplicationMainTest, SigintAndSigtermEndTheProgramWithStatusZero) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
@@ -128,33 +130,41 @@ TEST(ApplicationMainTest, SigintAndSigtermEndTheProgramWithStatusZero) {
         ::close(ready[1]);
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the program became active";
-        ::close(ready[0]);
+        EXPECT_EQ(byte, 'r');
         ::kill(child, signal);
+        // What the program said after that, until it ended: 't' per termination the delegate heard,
+        // 'd' when static destructors ran.
+        std::string told;
+        while (::read(ready[0], &byte, 1) == 1) told += byte;
+        ::close(ready[0]);
         int status = -1;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not by the loop";
         EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(told, "t");
     }
 }
 
-// Run only by the test above, in its own process.
+// Run only by the test above, in its own process; it ends as `main` does, by returning the status.
 TEST(ApplicationMainTest, DISABLED_RunsUntilTheLoopEnds) {
-    const char* fd = std::getenv("MIREVAN_TEST_READY_FD");
-    ASSERT_NE(fd, nullptr);
+    const char* named = std::getenv("MIREVAN_TEST_READY_FD");
+    ASSERT_NE(named, nullptr);
+    const int fd = std::atoi(named);
     struct Delegate : UIApplicationDelegate {
         int fd;
-        int terminations = 0;
         explicit Delegate(int fd) : fd(fd) {}
         void applicationDidBecomeActive(UIApplication&) override { (void)!::write(fd, "r", 1); }
-        void applicationWillTerminate(UIApplication&) override { ++terminations; }
+        void applicationWillTerminate(UIApplication&) override { (void)!::write(fd, "t", 1); }
     };
-    auto delegate = std::make_shared<Delegate>(std::atoi(fd));
+    struct StaticWitness {
+        int fd;
+        ~StaticWitness() { (void)!::write(fd, "d", 1); }
+    };
+    static StaticWitness witness{fd};
+    auto delegate = std::make_shared<Delegate>(fd);
     char name[] = "mirevan";
     char* argv[] = {name, nullptr};
-    int status = UIApplicationMain(1, argv, [&] { return delegate; });
-    std::fflush(nullptr);
-    // The status the program would end with, unless the delegate did not hear the end once.
-    ::_exit(delegate->terminations == 1 ? status : 10 + delegate->terminations);
+    std::exit(UIApplicationMain(1, argv, [&] { return delegate; }));
 }
 
 TEST_F(ApplicationLoopTest, AUrlGivenToASecondStartReachesTheRunningProgramOnce) {

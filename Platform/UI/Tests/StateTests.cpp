@@ -166,6 +166,33 @@ TEST_F(StateTests, ViewsBuiltDuringLayoutKeepTheirStateAndSettle) {
 
 namespace {
 
+// A child whose tap changes its own state and removes it from its parent in the same turn.
+struct Removable {
+    State<int> taps{0};
+    std::function<void()> onTap;
+    AnyView body() const {
+        return Text("child " + std::to_string(*taps)) | onTapGesture([taps = taps, onTap = onTap] {
+                   taps.set(*taps + 1);
+                   onTap();
+               });
+    }
+};
+
+struct HoldsRemovable {
+    State<bool> shown{true};
+    AnyView body() const {
+        return VStack{when(*shown, Removable{0, [shown = shown] { shown.set(false); }}), Text("parent")};
+    }
+};
+
+TEST_F(StateTests, AViewChangedAndRemovedInOneTurnIsNotEvaluatedAgain) {
+    host(HoldsRemovable{});
+    settle();
+    EXPECT_TRUE(driver().tapText("child 0"));
+    EXPECT_FALSE(driver().findText("child 1"));
+    EXPECT_TRUE(driver().findText("parent"));
+}
+
 struct Stepper {
     Binding<int> value;
     AnyView body() const {

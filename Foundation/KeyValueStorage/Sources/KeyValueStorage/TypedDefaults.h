@@ -48,6 +48,16 @@ struct TypedDefaults {
         return decoded;
     }
 
+    // The names the features call save and load by.
+    template <class T>
+    static void saveValue(platform::UserDefaults& defaults, const T& value, std::string_view key) {
+        save(defaults, value, key);
+    }
+    template <class T>
+    static std::optional<T> loadValue(platform::UserDefaults& defaults, std::string_view key) {
+        return load<T>(defaults, key);
+    }
+
     // The stored value, or `fallback` when nothing decodable is stored. For an optional T the
     // stored form is the wrapped value.
     template <class T>

@@ -92,17 +92,22 @@ Paint interpolate(const Paint& from, const Paint& to, double t) {
         if constexpr (std::is_same_v<G, LinearGradient>) {
             out.startPoint = mix(a.startPoint, b.startPoint, t);
             out.endPoint = mix(a.endPoint, b.endPoint, t);
-        } else {
+        } else if constexpr (std::is_same_v<G, RadialGradient>) {
             out.center = mix(a.center, b.center, t);
             out.startRadius = mix(a.startRadius, b.startRadius, t);
             out.endRadius = mix(a.endRadius, b.endRadius, t);
+        } else {
+            out.center = mix(a.center, b.center, t);
+            out.startAngle = mix(a.startAngle, b.startAngle, t);
+            out.endAngle = mix(a.endAngle, b.endAngle, t);
         }
         return out;
     };
     const Paint& gradient = toColor ? from : to;
     if (!fromColor && !toColor && from.index() != to.index()) return to;
     if (auto* g = std::get_if<LinearGradient>(&gradient)) return mixed(*g);
-    return mixed(std::get<RadialGradient>(gradient));
+    if (auto* g = std::get_if<RadialGradient>(&gradient)) return mixed(*g);
+    return mixed(std::get<AngularGradient>(gradient));
 }
 
 }  // namespace platform::gfx

@@ -44,8 +44,19 @@ struct RadialGradient {
     friend bool operator==(const RadialGradient&, const RadialGradient&) = default;
 };
 
+// Colours around a centre (a unit point of the filled rectangle): the gradient runs from `startAngle`
+// to `endAngle` (radians, 0 at three o'clock, growing clockwise on screen). Outside that sweep each
+// side keeps the colour of its nearer end.
+struct AngularGradient {
+    Gradient gradient;
+    Point center{0.5, 0.5};
+    double startAngle = 0;
+    double endAngle = 6.283185307179586;
+    friend bool operator==(const AngularGradient&, const AngularGradient&) = default;
+};
+
 // What a shape or a background is filled with.
-using Paint = std::variant<Color, LinearGradient, RadialGradient>;
+using Paint = std::variant<Color, LinearGradient, RadialGradient, AngularGradient>;
 
 // The paint `fraction` of the way from `from` to `to`: colours mix component by component, gradients
 // stop by stop (on the stops of both) with their geometry, and a colour meets a gradient as that

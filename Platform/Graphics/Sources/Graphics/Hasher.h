@@ -42,8 +42,10 @@ public:
         if (auto* c = std::get_if<Color>(&p)) return add(*c);
         if (auto* l = std::get_if<LinearGradient>(&p))
             return add(l->gradient).add(l->startPoint).add(l->endPoint);
-        const auto& r = std::get<RadialGradient>(p);
-        return add(r.gradient).add(r.center).add(r.startRadius).add(r.endRadius);
+        if (auto* r = std::get_if<RadialGradient>(&p))
+            return add(r->gradient).add(r->center).add(r->startRadius).add(r->endRadius);
+        const auto& a = std::get<AngularGradient>(p);
+        return add(a.gradient).add(a.center).add(a.startAngle).add(a.endAngle);
     }
     Hasher& add(const Path& path) {
         add(std::uint64_t(path.elements().size()));

@@ -47,6 +47,44 @@ void addStops(cairo_pattern_t* pattern, const Gradient& g) {
         cairo_pattern_add_color_stop_rgba(pattern, s.location, s.color.r, s.color.g, s.color.b, s.color.a);
 }
 
+// An angular gradient as a mesh of thin wedges around its centre, reaching past every corner of
+// `bounds`. Each wedge runs from one angle's colour to the next, so the colours turn smoothly.
+cairo_pattern_t* angularPattern(const AngularGradient& g, Point c, const Rect& bounds) {
+    double reach = 1;
+    for (Point corner : {bounds.origin, Point{bounds.maxX(), bounds.minY()},
+                         Point{bounds.minX(), bounds.maxY()}, Point{bounds.maxX(), bounds.maxY()}})
+        reach = std::max(reach, corner.distance(c) * 1.5);
+    constexpr double kFullTurn = 2 * 3.14159265358979323846;
+    double sweep = g.endAngle - g.startAngle;
+    // The colour at `from` radians past the start (0…one turn); outside the sweep the nearer end holds.
+    auto colorAt = [&](double from) {
+        if (sweep <= 0) return g.gradient.colorAt(0);
+        if (from <= sweep) return g.gradient.colorAt(from / sweep);
+        return g.gradient.colorAt(from - sweep < (kFullTurn - sweep) / 2 ? 1 : 0);
+    };
+    cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+    constexpr int kWedges = 128;
+    for (int i = 0; i < kWedges; ++i) {
+        double from0 = kFullTurn * i / kWedges, from1 = kFullTurn * (i + 1) / kWedges;
+        Color c0 = colorAt(from0), c1 = colorAt(from1);
+        // A sliver of overlap hides the seams between wedges.
+        double a0 = g.startAngle + from0 - 0.002, a1 = g.startAngle + from1 + 0.002;
+        Point p0{c.x + reach * std::cos(a0), c.y + reach * std::sin(a0)};
+        Point p1{c.x + reach * std::cos(a1), c.y + reach * std::sin(a1)};
+        cairo_mesh_pattern_begin_patch(mesh);
+        cairo_mesh_pattern_move_to(mesh, c.x, c.y);
+        cairo_mesh_pattern_line_to(mesh, p0.x, p0.y);
+        cairo_mesh_pattern_line_to(mesh, p1.x, p1.y);
+        cairo_mesh_pattern_line_to(mesh, c.x, c.y);
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, 0, c0.r, c0.g, c0.b, c0.a);
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, 1, c0.r, c0.g, c0.b, c0.a);
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, 2, c1.r, c1.g, c1.b, c1.a);
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, 3, c1.r, c1.g, c1.b, c1.a);
+        cairo_mesh_pattern_end_patch(mesh);
+    }
+    return mesh;
+}
+
 // Sets the source to `paint` laid over `bounds`; returns the pattern to release, if any.
 void setSource(cairo_t* cr, const Paint& paint, const Rect& bounds) {
     if (const auto* color = std::get_if<Color>(&paint)) {
@@ -65,6 +103,11 @@ void setSource(cairo_t* cr, const Paint& paint, const Rect& bounds) {
         Point c = unit(radial->center);
         pattern = cairo_pattern_create_radial(c.x, c.y, radial->startRadius, c.x, c.y, radial->endRadius);
         addStops(pattern, radial->gradient);
+    } else if (const auto* angular = std::get_if<AngularGradient>(&paint)) {
+        cairo_pattern_t* mesh = angularPattern(*angular, unit(angular->center), bounds);
+        cairo_set_source(cr, mesh);
+        cairo_pattern_destroy(mesh);
+        return;
     }
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_set_source(cr, pattern);
@@ -462,6 +505,10 @@ void Painter::drawShadow(const Path& path, const Shadow& shadow) {
 }
 
 void Painter::blurBehind(const Path& path, double radius, std::optional<Color> tint) {
+    if (radius <= 0) {
+        if (tint) fill(path, *tint);
+        return;
+    }
     cairo_t* cr = impl_->cr;
     // What lies behind is on the current group's surface (the target itself outside layers).
     cairo_surface_t* behind = cairo_get_group_target(cr);
@@ -520,9 +567,18 @@ void Painter::beginLayer() {
     cairo_push_group(impl_->cr);
 }
 
-void Painter::endLayer(double opacity) {
-    cairo_pop_group_to_source(impl_->cr);
-    cairo_paint_with_alpha(impl_->cr, opacity);
+void Painter::endLayer(double opacity, BlendMode mode) {
+    cairo_t* cr = impl_->cr;
+    cairo_pop_group_to_source(cr);
+    if (mode == BlendMode::normal) {
+        cairo_paint_with_alpha(cr, opacity);
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_operator(cr,
+                       mode == BlendMode::destinationOut ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_DEST_IN);
+    cairo_paint_with_alpha(cr, opacity);
+    cairo_restore(cr);
 }
 
 void Painter::beginMask() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Graphics/AffineTransform.h>
+#include <Graphics/BlendMode.h>
 #include <Graphics/Gradient.h>
 #include <Graphics/Image.h>
 #include <Graphics/Path.h>
@@ -45,10 +46,10 @@ public:
     // Blurs what is already drawn under `path` and tints it.
     void blurBehind(const Path& path, double radius, std::optional<Color> tint = std::nullopt);
 
-    // Layers: drawing between begin and end is composited at once with an opacity, or through the
-    // alpha of a mask drawn between beginMask and endMasked.
+    // Layers: drawing between begin and end is composited at once with an opacity and a blend mode,
+    // or through the alpha of a mask drawn between beginMask and endMasked.
     void beginLayer();
-    void endLayer(double opacity = 1);
+    void endLayer(double opacity = 1, BlendMode mode = BlendMode::normal);
     void beginMask();
     void endMasked();
 

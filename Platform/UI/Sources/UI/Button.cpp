@@ -109,8 +109,10 @@ AnyView DefaultButtonStyle::makeBody(const ButtonStyleConfiguration& c) const {
     struct Body {
         ButtonStyleConfiguration c;
         Environment<IsEnabledKey> isEnabled{};
+        Environment<TintColorKey> tintColor{};
         AnyView body() const {
-            gfx::Color tint = isEnabled.get() ? gfx::Color::blue() : gfx::Color::gray().opacity(0.6);
+            gfx::Color tint = isEnabled.get() ? tintColor.get().value_or(gfx::Color::blue())
+                                              : gfx::Color::gray().opacity(0.6);
             return c.label | foregroundColor(tint) | opacity(c.isPressed ? kPressedOpacity : 1);
         }
     };
@@ -130,11 +132,20 @@ Modifier buttonStyle(std::shared_ptr<const ButtonStyle> style) {
     return environment<ButtonStyleKey>(std::move(style));
 }
 
+Modifier primitiveButtonStyle(std::shared_ptr<const PrimitiveButtonStyle> style) {
+    return environment<PrimitiveButtonStyleKey>(std::move(style));
+}
+
 Button::Button(std::string title, std::function<void()> action)
     : Button(AnyView(Text(std::move(title))), std::move(action)) {}
 
 AnyView Button::body() const {
     bool enabled = isEnabled.get();
+    if (auto primitive = primitiveStyle.get()) {
+        std::function<void()> trigger = [] {};
+        if (enabled) trigger = action;
+        return primitive->makeBody({label, std::move(trigger)});
+    }
     AnyView styled = style.get()->makeBody({label, enabled && isPressed.get()});
     return ButtonArea(std::move(styled), action, isPressed.binding(), enabled);
 }

@@ -50,6 +50,31 @@ Modifier buttonStyle(S style) {
     return buttonStyle(std::make_shared<const S>(std::move(style)));
 }
 
+// What a primitive button style builds from: the label and the call that runs the button's action.
+struct PrimitiveButtonStyleConfiguration {
+    AnyView label;
+    std::function<void()> trigger;
+};
+
+// Takes a button over whole: `makeBody` decides how the label is shown and which touches run
+// `trigger` (a button style below is not consulted). A disabled button's trigger does nothing.
+class PrimitiveButtonStyle {
+public:
+    virtual ~PrimitiveButtonStyle() = default;
+    virtual AnyView makeBody(const PrimitiveButtonStyleConfiguration& configuration) const = 0;
+};
+
+struct PrimitiveButtonStyleKey {
+    using Value = std::shared_ptr<const PrimitiveButtonStyle>;
+    static Value defaultValue() { return nullptr; }
+};
+
+Modifier primitiveButtonStyle(std::shared_ptr<const PrimitiveButtonStyle> style);
+template <std::derived_from<PrimitiveButtonStyle> S>
+Modifier primitiveButtonStyle(S style) {
+    return primitiveButtonStyle(std::make_shared<const S>(std::move(style)));
+}
+
 // A control that runs its action when a touch that began on it is lifted on it. It is pressed while
 // the finger is on it (or near it: leaving by more than kPressMargin releases it, coming back presses
 // it again), and stops being pressed when a scroll view or another gesture takes the touch over.
@@ -68,6 +93,7 @@ struct Button {
 
     State<bool> isPressed{false};
     Environment<ButtonStyleKey> style{};
+    Environment<PrimitiveButtonStyleKey> primitiveStyle{};
     Environment<IsEnabledKey> isEnabled{};
 };
 

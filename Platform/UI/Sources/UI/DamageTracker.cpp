@@ -33,6 +33,14 @@ void collect(const Node& node, const gfx::AffineTransform& parentToRoot, std::ui
     }
 }
 
+// Whether `outer` holds `inner`, up to rounding: a union stored as origin and size gives its far
+// edges back a rounding step off, and an exact test would never see a merged area cover a blur's.
+bool contains(const gfx::Rect& outer, const gfx::Rect& inner) {
+    constexpr double kSlack = 1e-6;
+    return outer.minX() <= inner.minX() + kSlack && outer.minY() <= inner.minY() + kSlack &&
+           outer.maxX() >= inner.maxX() - kSlack && outer.maxY() >= inner.maxY() - kSlack;
+}
+
 // Overlapping areas merged into one, until none overlap.
 std::vector<gfx::Rect> merged(std::vector<gfx::Rect> areas) {
     for (bool changed = true; changed;) {
@@ -82,7 +90,7 @@ std::vector<gfx::Rect> DamageTracker::survey(const Node& root, const gfx::Rect& 
                 bool touched = false, covered = false;
                 for (const auto& d : damage) {
                     touched = touched || overlaps(d, read);
-                    covered = covered || d.intersection(read) == read;
+                    covered = covered || contains(d, read);
                 }
                 if (touched && !covered) damage.push_back(read), grew = true;
             }

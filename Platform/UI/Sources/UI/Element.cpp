@@ -124,6 +124,8 @@ void Element::rebuild() {
 void Element::unmount() {
     if (!mounted_) return;
     mounted_ = false;
+    // An element that changed and is removed in the same turn is not evaluated again.
+    dirty_ = false;
     node_.reset();
     emitted_.clear();
     if (const Primitive* p = primitive()) p->unmounted(*this);

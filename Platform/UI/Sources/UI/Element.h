@@ -52,6 +52,7 @@ public:
     void invalidate();
     bool isDirty() const { return dirty_; }
     void unmount();
+    bool isMounted() const { return mounted_; }
     // Replaces the children by elements for `views`, keeping those whose identity matches.
     void reconcile(const std::vector<AnyView>& views,
                    const std::optional<std::vector<ViewId>>& ids = std::nullopt);

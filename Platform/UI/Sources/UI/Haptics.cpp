@@ -37,4 +37,11 @@ void Haptics::playSound(std::string name) {
     events_.push_back(std::move(e));
 }
 
+void Haptics::playSystemSound(unsigned soundId) {
+    Event e;
+    e.kind = Event::Kind::systemSound;
+    e.systemSoundId = soundId;
+    events_.push_back(e);
+}
+
 }  // namespace platform::ui

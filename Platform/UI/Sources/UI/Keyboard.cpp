@@ -1,5 +1,9 @@
 #include <UI/Keyboard.h>
 
+#include <UI/KeyboardNotifications.h>
+
+#include <Core/NotificationCenter.h>
+
 namespace platform::ui {
 
 Keyboard::Keyboard(Window& window) : window_(window) {}
@@ -39,6 +43,17 @@ void Keyboard::post(KeyboardNotification::Kind kind, gfx::Rect begin, gfx::Rect 
     auto observers = observers_;  // an observer may remove itself
     for (auto& [token, observer] : observers)
         observer({kind, begin, end, kAnimationDuration, kAnimationCurve});
+    // Also on the default centre, for code that follows the keyboard by notification name.
+    static constexpr const char* names[] = {
+        kKeyboardWillShowNotification,        kKeyboardDidShowNotification,
+        kKeyboardWillHideNotification,        kKeyboardDidHideNotification,
+        kKeyboardWillChangeFrameNotification, kKeyboardDidChangeFrameNotification};
+    NotificationCenter::defaultCenter().post(names[int(kind)], &window_,
+                                             {{kKeyboardFrameBeginUserInfoKey, begin},
+                                              {kKeyboardFrameEndUserInfoKey, end},
+                                              {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration},
+                                              {kKeyboardAnimationCurveUserInfoKey, kAnimationCurve},
+                                              {kKeyboardIsLocalUserInfoKey, true}});
 }
 
 std::uint64_t Keyboard::addObserver(Observer observer) {

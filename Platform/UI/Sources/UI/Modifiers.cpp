@@ -514,6 +514,18 @@ Modifier scaleEffect(double sx, double sy, Point anchor) {
         n.anchor = anchor;
     });
 }
+Modifier tint(std::optional<gfx::Color> color) {
+    return environment<TintColorKey>(color);
+}
+Modifier accentColor(std::optional<gfx::Color> color) {
+    return environment<AccentColorKey>(color);
+}
+Modifier blendMode(gfx::BlendMode mode) {
+    return nodeModifier([mode](Node& n) { n.blendMode = mode; });
+}
+Modifier blur(double radius) {
+    return nodeModifier([radius](Node& n) { n.contentBlur = std::max(0.0, radius); });
+}
 Modifier backdropBlur(double radius, std::optional<gfx::Color> tint) {
     return nodeModifier([radius, tint](Node& n) { n.backdropBlur = Node::BackdropBlur{radius, tint}; });
 }

@@ -3,6 +3,7 @@
 #include <UI/Primitive.h>
 #include <UI/StandardEnvironment.h>
 
+#include <Graphics/BlendMode.h>
 #include <Graphics/Path.h>
 #include <Graphics/Shadow.h>
 
@@ -49,6 +50,10 @@ Modifier zIndex(double value);
 Modifier mask(AnyView view, Alignment alignment = {});
 Modifier rotationEffect(double radians, Point anchor = {0.5, 0.5});
 Modifier scaleEffect(double sx, double sy, Point anchor = {0.5, 0.5});
+// Composites the view (its subtree drawn as one layer) onto what lies under it with `mode`.
+Modifier blendMode(gfx::BlendMode mode);
+// Blurs what the view draws, children included, by `radius` points.
+Modifier blur(double radius);
 // Blurs what lies behind the view's bounds, then tints it (a material background).
 Modifier backdropBlur(double radius, std::optional<gfx::Color> tint = std::nullopt);
 
@@ -67,6 +72,8 @@ Modifier lineLimit(std::optional<int> lines);
 Modifier multilineTextAlignment(gfx::TextAlignment alignment);
 Modifier truncationMode(gfx::TruncationMode mode);
 Modifier lineSpacing(double spacing);
+Modifier tint(std::optional<gfx::Color> color);
+Modifier accentColor(std::optional<gfx::Color> color);
 Modifier transformEnvironment(std::function<void(EnvironmentValues&)> transform);
 template <EnvironmentKey K>
 Modifier environment(typename K::Value value) {

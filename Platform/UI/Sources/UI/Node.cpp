@@ -137,8 +137,28 @@ void Node::draw(gfx::Painter& painter) const {
     painter.save();
     painter.concat(transformToParent());
     if (shadow && !shadowIsClipped) drawShadow(painter);
-    drawContents(painter, shadowIsClipped);
+    if (contentBlur > 0)
+        drawBlurred(painter);
+    else
+        drawContents(painter, shadowIsClipped);
     painter.restore();
+}
+
+void Node::drawBlurred(gfx::Painter& painter) const {
+    double scale = painter.target().scale();
+    double pad = std::ceil(contentBlur * 3) + 1;
+    int w = int(std::ceil((frame.width() + 2 * pad) * scale)),
+        h = int(std::ceil((frame.height() + 2 * pad) * scale));
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+    gfx::Image drawn(w, h, scale);
+    {
+        gfx::Painter offscreen(drawn);
+        offscreen.translate(pad, pad);
+        drawContents(offscreen, shadowIsClipped);
+    }
+    painter.beginLayer();
+    painter.drawImage(drawn.blurred(contentBlur), {-pad, -pad, w / scale, h / scale});
+    painter.endLayer(1, blendMode);
 }
 
 gfx::Rect Node::shadowExtent() const {
@@ -175,8 +195,8 @@ void Node::drawShadow(gfx::Painter& painter) const {
 
 void Node::drawContents(gfx::Painter& painter, bool withShadow) const {
     gfx::Path outline = shape();
-    bool faded = opacity < 1;
-    if (faded) painter.beginLayer();
+    bool layered = opacity < 1 || blendMode != gfx::BlendMode::normal;
+    if (layered) painter.beginLayer();
     if (mask) painter.beginLayer();
     if (clipsToBounds || clipPath) painter.clip(clipPath ? *clipPath : outline);
     if (withShadow && shadow) drawShadow(painter);
@@ -213,12 +233,13 @@ void Node::drawContents(gfx::Painter& painter, bool withShadow) const {
         mask->draw(painter);
         painter.endMasked();
     }
-    if (faded) painter.endLayer(opacity);
+    if (layered) painter.endLayer(opacity, blendMode);
 }
 
 std::uint64_t Node::drawingFingerprint() const {
     gfx::Hasher h;
     h.add(frame.size).add(transform).add(anchor).add(opacity).add(zIndex).add(clipsToBounds);
+    h.add(int(blendMode)).add(contentBlur);
     h.add(cornerRadii.topLeading).add(cornerRadii.bottomLeading).add(cornerRadii.bottomTrailing);
     h.add(cornerRadii.topTrailing).add(int(cornerStyle)).add(clipPath).add(background);
     h.add(border.has_value());
@@ -271,6 +292,7 @@ gfx::Rect Node::drawingExtent() const {
         include(image->destination);
     }
     if (shadow) include(shadowExtent());
+    if (contentBlur > 0) r = r.inset(gfx::EdgeInsets::all(-(std::ceil(contentBlur * 3) + 1)));
     // Edges are antialiased into the pixels around them.
     return r.inset(gfx::EdgeInsets::all(-1));
 }

@@ -51,6 +51,10 @@ public:
     gfx::AffineTransform transform;
     gfx::Point anchor{0.5, 0.5};
     double opacity = 1;
+    // How the node's drawing (children included) meets what is drawn under it.
+    gfx::BlendMode blendMode = gfx::BlendMode::normal;
+    // Blurs the node's drawing, children included, by this radius in points.
+    double contentBlur = 0;
     bool isHidden = false;
     double zIndex = 0;
 
@@ -127,6 +131,7 @@ private:
     gfx::Rect shadowExtent() const;
     void drawShadow(gfx::Painter& painter) const;
     void drawContents(gfx::Painter& painter, bool withShadow) const;
+    void drawBlurred(gfx::Painter& painter) const;
     std::vector<std::shared_ptr<Node>> children_;
     Node* parent_ = nullptr;
 };

@@ -234,7 +234,8 @@ void NodeAnimator::viewInserted(Element& element, const Transition& transition) 
     s.transition = transition;
     // A view that is there from the start, or appears without animation, does not transition in.
     if (!transaction_ || update_ <= 1) return;
-    std::optional<Animation> a = transaction_->disablesAnimations ? std::nullopt : transition.ownAnimation();
+    std::optional<Animation> a =
+        transaction_->disablesAnimations ? std::nullopt : transition.ownInsertionAnimation();
     if (!a) a = animationFor(element);
     if (a) s.insertion = Track{*a, now(), {}, transaction_->completions};
 }
@@ -245,12 +246,21 @@ void NodeAnimator::updateTransition(Element& element, const Transition& transiti
 
 void NodeAnimator::viewRemoved(Element& element, const Transition& transition) {
     State& s = state(element);
-    if (!transaction_ || !s.lastNode || !element.parent()) return;
-    std::optional<Animation> a = transaction_->disablesAnimations ? std::nullopt : transition.ownAnimation();
+    // A view that leaves with its wrappers (an `id` or lifecycle modifier outside the transition) is
+    // drawn into the nearest ancestor that stays, as long as no node lies between them.
+    Element* parent = element.parent();
+    while (parent && !parent->isMounted()) {
+        const Primitive* p = parent->primitive();
+        if (p && p->makesNode()) return;
+        parent = parent->parent();
+    }
+    if (!transaction_ || !s.lastNode || !parent) return;
+    std::optional<Animation> a =
+        transaction_->disablesAnimations ? std::nullopt : transition.ownRemovalAnimation();
     if (!a) a = animationFor(element);
     if (!a) return;
-    auto r = std::make_shared<Removed>(Removed{element.parent()->weak_from_this(), s.lastNode, s.lastLook,
-                                               transition, Track{*a, now(), {}, transaction_->completions}});
+    auto r = std::make_shared<Removed>(Removed{parent->weak_from_this(), s.lastNode, s.lastLook, transition,
+                                               Track{*a, now(), {}, transaction_->completions}});
     removed_.push_back(std::move(r));
 }
 

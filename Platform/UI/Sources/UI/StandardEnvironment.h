@@ -39,6 +39,20 @@ struct DisplayScaleKey {
     using Value = double;
     static Value defaultValue() { return 3; }
 };
+// The colour of controls (absent: each control's own), and the accent colour of selections.
+struct TintColorKey {
+    using Value = std::optional<gfx::Color>;
+    static Value defaultValue() { return std::nullopt; }
+};
+struct AccentColorKey {
+    using Value = std::optional<gfx::Color>;
+    static Value defaultValue() { return std::nullopt; }
+};
+// The width of one device pixel, in points.
+struct PixelLengthKey {
+    using Value = double;
+    static Value defaultValue() { return 1.0 / 3; }
+};
 struct IsEnabledKey {
     using Value = bool;
     static Value defaultValue() { return true; }

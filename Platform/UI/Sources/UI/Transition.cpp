@@ -128,7 +128,10 @@ Transition Transition::slide() {
     return asymmetric(move(Edge::leading), move(Edge::trailing));
 }
 Transition Transition::asymmetric(Transition insertion, Transition removal) {
-    return Transition(std::move(insertion.insertion_), std::move(removal.removal_));
+    Transition t(std::move(insertion.insertion_), std::move(removal.removal_));
+    t.insertionAnimation_ = std::move(insertion.insertionAnimation_);
+    t.removalAnimation_ = std::move(removal.removalAnimation_);
+    return t;
 }
 Transition Transition::combined(const Transition& other) const {
     auto join = [](Effect a, Effect b) -> Effect {
@@ -137,12 +140,14 @@ Transition Transition::combined(const Transition& other) const {
         return [a, b](NodeLook& l, double amount) { a(l, amount), b(l, amount); };
     };
     Transition t(join(insertion_, other.insertion_), join(removal_, other.removal_));
-    t.animation_ = other.animation_ ? other.animation_ : animation_;
+    t.insertionAnimation_ = other.insertionAnimation_ ? other.insertionAnimation_ : insertionAnimation_;
+    t.removalAnimation_ = other.removalAnimation_ ? other.removalAnimation_ : removalAnimation_;
     return t;
 }
 Transition Transition::animation(std::optional<Animation> animation) const {
     Transition t = *this;
-    t.animation_ = std::move(animation);
+    t.insertionAnimation_ = animation;
+    t.removalAnimation_ = std::move(animation);
     return t;
 }
 

@@ -35,7 +35,8 @@ struct NodeLook {
 
 // How a view enters (insertion) or leaves (removal): each side changes the view's identity look by
 // an amount from 0 (the view as laid out) to 1 (fully off). Combine with `combined`, split with
-// `asymmetric`; `animation` makes the transition use its own animation instead of the transaction's.
+// `asymmetric` (each side keeps its own animation); `animation` makes the transition use its own
+// animation instead of the transaction's.
 class Transition {
 public:
     using Effect = std::function<void(NodeLook& look, double amount)>;
@@ -59,13 +60,14 @@ public:
     void applyRemoval(NodeLook& look, double amount) const {
         if (removal_) removal_(look, amount);
     }
-    const std::optional<Animation>& ownAnimation() const { return animation_; }
+    const std::optional<Animation>& ownInsertionAnimation() const { return insertionAnimation_; }
+    const std::optional<Animation>& ownRemovalAnimation() const { return removalAnimation_; }
 
 private:
     Transition(Effect insertion, Effect removal)
         : insertion_(std::move(insertion)), removal_(std::move(removal)) {}
     Effect insertion_, removal_;
-    std::optional<Animation> animation_;
+    std::optional<Animation> insertionAnimation_, removalAnimation_;
 };
 
 // Gives the view an insertion and removal transition. A removed view stays drawn, out of layout and

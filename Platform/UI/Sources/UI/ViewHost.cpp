@@ -13,6 +13,7 @@ namespace platform::ui {
 ViewHost::ViewHost(Window& window, AnyView root, EnvironmentValues environment)
     : window_(window), rootView_(std::move(root)), environment_(std::move(environment)), node_(Node::make()) {
     environment_.set<DisplayScaleKey>(window_.scale());
+    environment_.set<PixelLengthKey>(1 / window_.scale());
     window_.root()->addChild(node_);
     keyboardHeight_ = window_.keyboardHeight();
     geometryObserver_ = window_.addGeometryObserver([this] {

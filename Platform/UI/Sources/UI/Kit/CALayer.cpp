@@ -213,6 +213,14 @@ void CALayer::setShadowRadius(decltype(shadowRadius_) value) {
     changeProperty(shadowRadius_, std::move(value), "shadowRadius");
 }
 
+void CALayer::setBackdropBlurRadius(double radius) {
+    changeProperty(backdropBlurRadius_, std::max(0.0, radius), "backdropBlur.radius");
+}
+
+void CALayer::setBackdropTint(gfx::Color tint) {
+    changeProperty(backdropTint_, tint, "backdropBlur.tint");
+}
+
 void CALayer::setShadowOffset(decltype(shadowOffset_) value) {
     changeProperty(shadowOffset_, std::move(value), "shadowOffset");
 }
@@ -459,6 +467,8 @@ std::optional<LayerValue> CALayer::value(std::string_view key) const {
     if (key == "shadowColor") return shadowColor_;
     if (key == "shadowOpacity") return shadowOpacity_;
     if (key == "shadowRadius") return shadowRadius_;
+    if (key == "backdropBlur.radius") return backdropBlurRadius_;
+    if (key == "backdropBlur.tint") return backdropTint_;
     if (key == "shadowOffset") return shadowOffset_;
     return std::nullopt;
 }
@@ -485,6 +495,7 @@ bool CALayer::setValue(std::string_view key, const LayerValue& v) {
         if (key == "backgroundColor") return backgroundColor_ = *c, true;
         if (key == "borderColor") return borderColor_ = *c, true;
         if (key == "shadowColor") return shadowColor_ = *c, true;
+        if (key == "backdropBlur.tint") return backdropTint_ = *c, true;
     }
     const double* x = as<double>(v);
     if (!x) return false;
@@ -517,6 +528,7 @@ bool CALayer::setValue(std::string_view key, const LayerValue& v) {
     if (key == "borderWidth") return borderWidth_ = *x, true;
     if (key == "shadowOpacity") return shadowOpacity_ = *x, true;
     if (key == "shadowRadius") return shadowRadius_ = *x, true;
+    if (key == "backdropBlur.radius") return backdropBlurRadius_ = std::max(0.0, *x), true;
     return false;
 }
 
@@ -849,6 +861,10 @@ void CALayer::writeNode(Node& n, gfx::Point parentOrigin) const {
         n.shadow.reset();
     n.shadowPath = shadowOpacity_ > 0 ? shadowPath_ : std::nullopt;
     n.shadowIsClipped = true;
+    if (backdropBlurRadius_ > 0 || backdropTint_.a > 0)
+        n.backdropBlur = Node::BackdropBlur{backdropBlurRadius_, backdropTint_};
+    else
+        n.backdropBlur.reset();
     writeContent(n);
 }
 

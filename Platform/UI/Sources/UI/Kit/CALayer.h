@@ -124,6 +124,12 @@ public:
     void setShadowOpacity(double opacity);
     double shadowRadius() const { return shadowRadius_; }
     void setShadowRadius(double radius);
+    // Blurs what lies behind the layer's shape by a radius, then lays a tint over it (a material);
+    // both animate ("backdropBlur.radius", "backdropBlur.tint"). Radius 0 and a clear tint: none.
+    double backdropBlurRadius() const { return backdropBlurRadius_; }
+    void setBackdropBlurRadius(double radius);
+    gfx::Color backdropTint() const { return backdropTint_; }
+    void setBackdropTint(gfx::Color tint);
     gfx::Size shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(gfx::Size offset);
     // The shape that casts the shadow (layer coordinates) instead of what the layer draws. Like the
@@ -249,6 +255,8 @@ private:
     double shadowOpacity_ = 0;
     double shadowRadius_ = 3;
     gfx::Size shadowOffset_{0, -3};
+    double backdropBlurRadius_ = 0;
+    gfx::Color backdropTint_ = gfx::Color::clear();
     std::optional<gfx::Path> shadowPath_;
     std::optional<gfx::Image> contents_;
     ContentsGravity contentsGravity_ = ContentsGravity::resize;

@@ -11,6 +11,7 @@
 #include <Core/FileManager.h>
 #include <Runtime/Clock.h>
 #include <Runtime/Diagnostics.h>
+#include <Runtime/LaunchMarks.h>
 #include <Runtime/RunLoop.h>
 
 #include <SDL.h>
@@ -244,6 +245,7 @@ void ApplicationLoop::frame() {
     for (UIWindow* window : UIWindow::allWindows())
         if (&window->surface() == &surface) window->layoutAndDisplay();
     impl_->screen->present(surface);
+    markLaunch("first-frame");
     if (impl_->screensFolder) {
         gfx::Image image = surface.render();
         double now = Clock::shared()->uptime();
@@ -369,8 +371,17 @@ int UIApplicationMain(int argc, char** argv,
                       std::function<std::shared_ptr<UIApplicationDelegate>()> makeDelegate) {
     ApplicationLoop::Configuration configuration;
     configuration.arguments.assign(argv, argv + argc);
-    ApplicationLoop loop(makeDelegate(), std::move(configuration));
-    return loop.run();
+    int status = 0;
+    {
+        ApplicationLoop loop(makeDelegate(), std::move(configuration));
+        status = loop.run();
+    }
+    // Like the platform's own entry, this never returns. The program's threads (the global pool,
+    // the network, the database, the log writer) still run, and static destructors would tear down
+    // what they use under them. What must last was written when the delegate heard the end;
+    // at_quick_exit handlers still run.
+    std::fflush(nullptr);
+    std::quick_exit(status);
 }
 
 }  // namespace platform::ui

@@ -87,7 +87,9 @@ private:
 };
 
 // The program's entry into the application loop: makes the delegate, runs the loop with the command
-// line and returns its exit status (0 after a clean end, also when a running program took the URLs).
+// line and ends the process with the loop's exit status (0 after a clean end, also when a running
+// program took the URLs). It never returns: the process ends without running static destructors,
+// which the program's threads may still be using (at_quick_exit handlers run).
 int UIApplicationMain(int argc, char** argv,
                       std::function<std::shared_ptr<UIApplicationDelegate>()> makeDelegate);
 

@@ -328,11 +328,81 @@ void UIActivityIndicatorView::draw(gfx::Painter& painter, gfx::Rect rect) {
 
 // --- blur
 
+namespace {
+bool& reduceTransparency() {
+    static bool enabled = false;
+    return enabled;
+}
+}  // namespace
+
+bool UIAccessibility::isReduceTransparencyEnabled() {
+    return reduceTransparency();
+}
+
+void UIAccessibility::setReduceTransparencyEnabled(bool enabled) {
+    if (reduceTransparency() == enabled) return;
+    reduceTransparency() = enabled;
+    NotificationCenter::defaultCenter().post(kReduceTransparencyStatusDidChangeNotification);
+}
+
+UIVisualEffectView::Material UIVisualEffectView::material(Style style) {
+    auto white = gfx::Color::white();
+    auto black = gfx::Color::black();
+    switch (style) {
+        case Style::extraLight:
+            return {20, white.opacity(0.6)};
+        case Style::light:
+            return {20, white.opacity(0.3)};
+        case Style::dark:
+            return {20, black.opacity(0.45)};
+        case Style::regular:
+        case Style::systemMaterial:
+        case Style::systemMaterialLight:
+            return {20, white.opacity(0.45)};
+        case Style::prominent:
+            return {20, white.opacity(0.5)};
+        case Style::systemUltraThinMaterial:
+        case Style::systemUltraThinMaterialLight:
+            return {10, white.opacity(0.2)};
+        case Style::systemThinMaterial:
+        case Style::systemThinMaterialLight:
+            return {12, white.opacity(0.35)};
+        case Style::systemThickMaterial:
+        case Style::systemThickMaterialLight:
+            return {30, white.opacity(0.6)};
+        case Style::systemChromeMaterial:
+        case Style::systemChromeMaterialLight:
+            return {20, white.opacity(0.7)};
+        case Style::systemUltraThinMaterialDark:
+            return {10, black.opacity(0.3)};
+        case Style::systemThinMaterialDark:
+            return {12, black.opacity(0.45)};
+        case Style::systemMaterialDark:
+            return {20, black.opacity(0.55)};
+        case Style::systemThickMaterialDark:
+            return {30, black.opacity(0.7)};
+        case Style::systemChromeMaterialDark:
+            break;
+    }
+    return {20, black.opacity(0.75)};
+}
+
+gfx::Color UIVisualEffectView::reducedTransparencyColor(Style style) {
+    // The material's colour over a mid grey backdrop, nearly opaque.
+    gfx::Color tint = material(style).tint;
+    gfx::Color grey{0.5, 0.5, 0.5, 1};
+    return gfx::interpolate(grey, gfx::Color{tint.r, tint.g, tint.b, 1}, tint.a).opacity(0.97);
+}
+
 UIVisualEffectView::UIVisualEffectView(std::optional<Style> effect, gfx::Rect frame)
     : UIView(frame), effect_(effect), contentView_(std::make_shared<UIView>(gfx::Rect{{0, 0}, frame.size})) {
     contentView_->autoresizingMask = UIViewAutoresizing::flexibleWidth | UIViewAutoresizing::flexibleHeight;
     addSubview(contentView_);
     apply();
+    // The observation ends with the view, so the block never outlives it.
+    reduceTransparencyObservation_ = NotificationCenter::defaultCenter().addObserver(
+        UIAccessibility::kReduceTransparencyStatusDidChangeNotification, nullptr,
+        [this](const Notification&) { apply(); });
 }
 
 void UIVisualEffectView::setEffect(std::optional<Style> effect) {
@@ -341,39 +411,23 @@ void UIVisualEffectView::setEffect(std::optional<Style> effect) {
 }
 
 double UIVisualEffectView::blurRadius() const {
-    if (!effect_) return 0;
-    switch (*effect_) {
-        case Style::systemThinMaterial:
-            return 12;
-        case Style::systemThickMaterial:
-            return 30;
-        default:
-            return 20;
-    }
+    return layer().backdropBlurRadius();
 }
 
 void UIVisualEffectView::apply() {
-    // The backdrop blur is a property of the node the view draws through.
-    auto& node = *layer().node();
     if (!effect_) {
-        node.backdropBlur.reset();
+        layer().setBackdropBlurRadius(0);
+        layer().setBackdropTint(gfx::Color::clear());
         return;
     }
-    gfx::Color tint = gfx::Color::white().opacity(0.3);
-    switch (*effect_) {
-        case Style::dark:
-            tint = gfx::Color::black().opacity(0.45);
-            break;
-        case Style::extraLight:
-            tint = gfx::Color::white().opacity(0.6);
-            break;
-        case Style::prominent:
-            tint = gfx::Color::white().opacity(0.5);
-            break;
-        default:
-            break;
+    if (UIAccessibility::isReduceTransparencyEnabled()) {
+        layer().setBackdropBlurRadius(0);
+        layer().setBackdropTint(reducedTransparencyColor(*effect_));
+        return;
     }
-    node.backdropBlur = Node::BackdropBlur{blurRadius(), tint};
+    auto m = material(*effect_);
+    layer().setBackdropBlurRadius(m.blurRadius);
+    layer().setBackdropTint(m.tint);
 }
 
 }  // namespace platform::ui

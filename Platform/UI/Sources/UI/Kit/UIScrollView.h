@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/NotificationCenter.h>
 #include <UI/Kit/CALayer.h>
 #include <UI/Kit/UIGestureRecognizer.h>
 #include <UI/Kit/UIView.h>
@@ -147,29 +148,65 @@ private:
     bool animating_ = false;
 };
 
-// Blurs what lies behind it, tinted by its style; subviews go into `contentView`.
+// Blurs what lies behind it, tinted by its material; subviews go into `contentView`. While Reduce
+// Transparency is on, a material is drawn as a nearly opaque fill of its colour instead. Changing
+// the effect inside an animation block moves the blur along (so a paused animator holds it part-way).
 class UIVisualEffectView : public UIView {
 public:
+    // The blur materials, by their raw values.
     enum class Style {
-        light,
-        dark,
-        extraLight,
-        regular,
-        prominent,
-        systemThinMaterial,
-        systemMaterial,
-        systemThickMaterial
+        extraLight = 0,
+        light = 1,
+        dark = 2,
+        regular = 4,
+        prominent = 5,
+        systemUltraThinMaterial = 6,
+        systemThinMaterial = 7,
+        systemMaterial = 8,
+        systemThickMaterial = 9,
+        systemChromeMaterial = 10,
+        systemUltraThinMaterialLight = 11,
+        systemThinMaterialLight = 12,
+        systemMaterialLight = 13,
+        systemThickMaterialLight = 14,
+        systemChromeMaterialLight = 15,
+        systemUltraThinMaterialDark = 16,
+        systemThinMaterialDark = 17,
+        systemMaterialDark = 18,
+        systemThickMaterialDark = 19,
+        systemChromeMaterialDark = 20,
     };
+    // How a material draws: a blur radius and the colour laid over the blurred backdrop.
+    struct Material {
+        double blurRadius = 0;
+        gfx::Color tint;
+    };
+    static Material material(Style style);
+    // The fill that stands in for a material while transparency is reduced.
+    static gfx::Color reducedTransparencyColor(Style style);
+
     explicit UIVisualEffectView(std::optional<Style> effect, gfx::Rect frame = {});
     const std::optional<Style>& effect() const { return effect_; }
-    void setEffect(std::optional<Style> effect);
+    virtual void setEffect(std::optional<Style> effect);
     const std::shared_ptr<UIView>& contentView() const { return contentView_; }
+    // The blur drawn now (the model's, animations aside).
     double blurRadius() const;
 
 private:
     void apply();
     std::optional<Style> effect_;
     std::shared_ptr<UIView> contentView_;
+    NotificationObservation reduceTransparencyObservation_;
+};
+
+// Accessibility settings of the device that views follow.
+class UIAccessibility {
+public:
+    static constexpr const char* kReduceTransparencyStatusDidChangeNotification =
+        "UIAccessibilityReduceTransparencyStatusDidChangeNotification";
+    static bool isReduceTransparencyEnabled();
+    // Changes the setting and posts the notification on the default centre (main thread).
+    static void setReduceTransparencyEnabled(bool enabled);
 };
 
 }  // namespace platform::ui

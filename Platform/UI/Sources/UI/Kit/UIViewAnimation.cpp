@@ -74,9 +74,10 @@ bool& animationsEnabledFlag() {
 // The properties a view animation moves.
 bool isAnimatable(std::string_view key) {
     static constexpr std::string_view keys[] = {
-        "bounds",       "position",    "transform",   "opacity",       "backgroundColor",
-        "cornerRadius", "borderWidth", "borderColor", "shadowOpacity", "shadowRadius",
-        "shadowOffset", "shadowColor", "anchorPoint", "zPosition"};
+        "bounds",          "position",     "transform",           "opacity",
+        "backgroundColor", "cornerRadius", "borderWidth",         "borderColor",
+        "shadowOpacity",   "shadowRadius", "shadowOffset",        "shadowColor",
+        "anchorPoint",     "zPosition",    "backdropBlur.radius", "backdropBlur.tint"};
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 

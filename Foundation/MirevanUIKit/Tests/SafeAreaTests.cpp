@@ -1,0 +1,37 @@
+#include "KitFixture.h"
+
+#include <MirevanUIKit/SafeArea.h>
+
+namespace mirevan {
+namespace {
+
+using namespace testing;
+
+class SafeAreaTest : public KitFixture {};
+
+TEST_F(SafeAreaTest, SafeAreaPaddingWidensTheSafeArea) {
+    host(ui::Color::red() | ui::accessibilityIdentifier("content") | safeAreaPadding({10, 0, 20, 0}));
+    auto f = driver().frame("content");
+    EXPECT_NEAR(f.minY(), 47 + 10, 0.5);
+    EXPECT_NEAR(f.maxY(), 844 - 34 - 20, 0.5);
+}
+
+TEST_F(SafeAreaTest, TouchesAreReportedBesideTheViewsOwnButton) {
+    int began = 0, moved = 0, ended = 0, taps = 0;
+    host(ui::Button("Send", [&] { ++taps; }) | ui::frame(200, 60) | ui::accessibilityIdentifier("button") |
+         onTouchesBegan([&](const auto&) { ++began; }) | onTouchesMoved([&](const auto&) { ++moved; }) |
+         onTouchesEnded([&](const auto&) { ++ended; }));
+    auto c = driver().frame("button").center();
+    driver().pointer(ui::PointerEvent::Kind::down, c);
+    driver().pointer(ui::PointerEvent::Kind::move, c + ui::Point{2, 0});
+    driver().pointer(ui::PointerEvent::Kind::move, c + ui::Point{4, 0});
+    driver().pointer(ui::PointerEvent::Kind::up, c + ui::Point{4, 0});
+    driver().settle();
+    EXPECT_EQ(began, 1);
+    EXPECT_GE(moved, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(taps, 1) << "the button keeps its touch";
+}
+
+}  // namespace
+}  // namespace mirevan

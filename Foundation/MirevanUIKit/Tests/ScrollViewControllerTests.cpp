@@ -1,0 +1,50 @@
+#include <MirevanUIKit/ScrollViewController.h>
+
+#include "KitFixture.h"
+
+#include <Reactive/Sink.h>
+
+using namespace mirevan;
+using mirevan::testing::KitFixture;
+namespace ui = platform::ui;
+
+namespace {
+
+class ScrollViewControllerTests : public KitFixture {
+protected:
+    void hostList() {
+        std::vector<ui::AnyView> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.push_back(ui::Text("Row " + std::to_string(i)) | ui::frame(std::nullopt, 60));
+        host(ui::AnyView(ui::ScrollView(ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 0, rows)))) |
+             attachScrollViewController(controller) | ui::accessibilityIdentifier("list"));
+    }
+    double rowTop() { return driver().frameOfText("Row 5").minY(); }
+    std::shared_ptr<ScrollViewController> controller = std::make_shared<ScrollViewController>();
+};
+
+TEST_F(ScrollViewControllerTests, ReportsTheEndOfADragWithItsRestingOffset) {
+    hostList();
+    std::vector<ScrollViewController::EndDraggingParameters> ends;
+    auto subscription =
+        controller->draggingEnded | platform::sink([&](auto event) { ends.push_back(event.second); });
+    const double before = rowTop();
+    driver().drag({195, 600}, {195, 400}, 1.0);
+    driver().advance(2);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_GT(ends[0].targetContentOffset.y, 150);
+    EXPECT_NEAR(rowTop(), before - ends[0].targetContentOffset.y, 2);  // the rest lands on whole pixels
+    EXPECT_FALSE(controller->isDragging.value());
+}
+
+TEST_F(ScrollViewControllerTests, ModelEntriesReachTheScrollViewWhenItIsUpdated) {
+    controller->setProperty(ScrollViewProperties::isScrollEnabled(), std::optional<bool>(false));
+    hostList();
+    EXPECT_EQ(controller->scrollViewModel.value().get(ScrollViewProperties::isScrollEnabled()), false);
+    const double before = rowTop();
+    driver().drag({195, 600}, {195, 400}, 1.0);
+    driver().advance(2);
+    EXPECT_NEAR(rowTop(), before, 0.5);
+}
+
+}  // namespace
