@@ -26,12 +26,12 @@ struct Calls {
 
 class ImageDownloaderTests : public BackendFixture {
 protected:
-    ImageDownloaderTests() : chat(server) {
+    ImageDownloaderTests() : chat(server, TestServiceKeys::backendOptions()) {
         account = chat.addUser("Alex");
         QZHTTPClient::Dependencies dependencies;
         dependencies.session = {[this] { return account.userId; },       [this] { return account.authToken; },
                                 [] { return std::string("device-1"); },  [] {},
-                                std::make_shared<ServerAccessTracker>(), std::string()};
+                                std::make_shared<ServerAccessTracker>(), std::nullopt};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         dependencies.unityContentVersion = [] { return std::string("1"); };
         httpClient = std::make_shared<QZHTTPClient>(dependencies);

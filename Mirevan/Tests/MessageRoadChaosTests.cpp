@@ -24,6 +24,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 
 using namespace mirevan;
 using nlohmann::json;
@@ -32,25 +33,12 @@ namespace {
 
 constexpr const char* kBackendProgram = MIREVAN_BACKEND_PROGRAM;
 
-// A free loopback port for a server that must come back on the same one after a restart.
-std::uint16_t freeLoopbackPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // The backend program in a process of its own, killed outright and started again on the same port
 // with the same state folder: its TLS identity and the chats it stored survive, as they must for a
 // running app. Started before the app's services, which read its address.
 class BackendProcess {
 public:
-    BackendProcess() : port_(freeLoopbackPort()) { start(); }
+    BackendProcess() { start(); }
     ~BackendProcess() { kill(); }
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
@@ -87,8 +75,18 @@ private:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         const std::string port = std::to_string(port_), ca = caFile().string(),
                           state = (home_.path() / "state").string();
-        std::vector<std::string> args = {kBackendProgram, "--port", port, "--ca-file", ca,
-                                         "--state-dir",   state};
+        // It checks what the app signs with the test installation's keys.
+        std::vector<std::string> args = {kBackendProgram,
+                                         "--port",
+                                         port,
+                                         "--ca-file",
+                                         ca,
+                                         "--state-dir",
+                                         state,
+                                         "--security-token-prefix",
+                                         TestServiceKeys::securityTokenPrefix,
+                                         "--request-hash-prefix",
+                                         TestServiceKeys::requestHashPrefix};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -112,6 +110,8 @@ private:
             apiURL_ = found[1];
             webSocketURL_ = found[2];
         }
+        // The first start takes the port it is given by the system; a restart comes back on it.
+        if (port_ == 0) port_ = platform::URL::parse(webSocketURL_).value().port().value_or(0);
         if (std::regex_search(said, found, std::regex("demo user (\\S+) with auth token (\\S+)"))) {
             userId_ = found[1];
             authToken_ = found[2];
@@ -127,7 +127,7 @@ private:
     }
 
     platform::TemporaryHome home_;
-    const std::uint16_t port_;
+    std::uint16_t port_ = 0;
     pid_t pid_ = -1;
     int output_ = -1;  // kept open: the program must not die writing to it
     std::string apiURL_, webSocketURL_, userId_, authToken_;
@@ -194,6 +194,17 @@ protected:
         return missing;
     }
 
+    // The typed texts whose reply (the bot echoes the text) is not stored.
+    static std::string unanswered(const std::vector<std::string>& typed) {
+        std::set<std::string> replied;
+        for (const auto& reply : stored(QZMessageEntity::authorshipBot))
+            if (reply->content && reply->content->text) replied.insert(*reply->content->text);
+        std::string missing;
+        for (const auto& text : typed)
+            if (!replied.contains(text)) missing += "[" + text + "] ";
+        return missing;
+    }
+
     bool settled() const {
         const auto own = stored(QZMessageEntity::authorshipOwn);
         if (own.size() != static_cast<std::size_t>(kMessages)) return false;
@@ -203,10 +214,8 @@ protected:
     }
 };
 
-// Off for now: about one run in thirty still ends with the last replies never fetched, the road
-// waiting on a request whose answer will not come while this test holds the clock still for it.
-// Run it with --gtest_also_run_disabled_tests (MIREVAN_CHAOS_SEED=101 showed it once).
-TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughCutsAndRestarts) {
+// Seeded: MIREVAN_CHAOS_SEED=<n> replays a run.
+TEST_F(MessageRoadChaosTests, everyMessageArrivesOnceAndInOrderThroughCutsAndRestarts) {
     const unsigned runSeed = seed();
     SCOPED_TRACE("seed " + std::to_string(runSeed) + " (MIREVAN_CHAOS_SEED=" + std::to_string(runSeed) +
                  " replays this run)");
@@ -250,7 +259,8 @@ TEST_F(MessageRoadChaosTests, DISABLED_everyMessageArrivesOnceAndInOrderThroughC
         180.0))
         << stored(QZMessageEntity::authorshipOwn).size() << " typed and "
         << stored(QZMessageEntity::authorshipBot).size()
-        << " replies stored; not delivered: " << undelivered(typed);
+        << " replies stored; not delivered: " << undelivered(typed) << "; no reply to: " << unanswered(typed)
+        << "; requests awaiting an answer: " << socketClient->pendingRequestCount();
 
     // The backend holds each message once, in the order typed.
     std::vector<std::string> atBackend;

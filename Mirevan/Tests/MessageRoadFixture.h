@@ -27,7 +27,7 @@ protected:
         : MessageRoadServices(
               {[this] { return platform::URL::parse(backendDown ? kDeadSocketURL : server.webSocketURL()); },
                [this] { return *platform::URL::parse(server.apiURL()); }}),
-          chat(server, {kSecurityTokenPrefix, {}, {}}) {
+          chat(server, TestServiceKeys::backendOptions()) {
         account = chat.addUser("Alex");
         received = postman->messageProducer()->pipe().observeValues(
             [this](std::shared_ptr<mirevan::QZMessageEntity> message) { published.push_back(message); });

@@ -19,6 +19,7 @@
 
 #include <Core/NotificationCenter.h>
 #include <CoreTesting/TemporaryHome.h>
+#include <Networking/AppInfo.h>
 #include <Reactive/MutableProperty.h>
 #include <Runtime/Guard.h>
 #include <Security/KeychainStore.h>
@@ -33,10 +34,6 @@
 // sandbox. Nothing connects before signInAs(). Shared by the message-road tests and benchmark.
 class MessageRoadServices {
 public:
-    // Shared with the local backend, which checks the session handshake's token with it.
-    static constexpr const char* kSecurityTokenPrefix =
-        "3f9a0c52e7b14d68a0f1c2e3d4b5a6978c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f";
-
     struct Endpoints {
         std::function<std::optional<platform::URL>()> webSocketURL;
         std::function<platform::URL()> apiURL;
@@ -65,8 +62,9 @@ public:
             {userId, authToken, deviceId, std::move(endpoints.webSocketURL), {}});
 
         mirevan::QZHTTPClient::Dependencies rest;
-        rest.session = {userId,  authToken,    deviceId, [this] { session->innerLogout(); },
-                        nullptr, std::string()};
+        // The request hash from the main bundle's key, as the program signs.
+        rest.session = {userId,  authToken,   deviceId, [this] { session->innerLogout(); },
+                        nullptr, std::nullopt};
         rest.baseURL = std::move(endpoints.apiURL);
         rest.unityContentVersion = [] { return std::string(kContentVersion); };
         httpClient = std::make_shared<mirevan::QZHTTPClient>(rest);
@@ -85,7 +83,9 @@ public:
         dependencies.persistence = persistence;
         dependencies.chatOperations = chatOperations;
         dependencies.botOperations = botOperations;
-        dependencies.securityTokenPrefix = kSecurityTokenPrefix;
+        // From the main bundle, as the program reads it (the REST client reads its hash prefix there too).
+        dependencies.securityTokenPrefix =
+            mirevan::AppInfo::infoValue(mirevan::QZSessionService::securityTokenPrefixInfoKey).value_or("");
         dependencies.unityContentVersion = [] { return std::string(kContentVersion); };
         if (endpoints.sessionDependencies) endpoints.sessionDependencies(dependencies);
         session = std::make_shared<mirevan::QZSessionService>(dependencies);

@@ -3,6 +3,8 @@
 #include <Backend/Response.h>
 #include <Mirevan/GeneralEntities/Chat/MessagesEntitiesFetcher.h>
 
+#include <Core/ISO8601DateFormatter.h>
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -341,6 +343,35 @@ TEST_F(MessageRoadTests, repliesPushedWhileTheConnectionWasCutAreFetchedAfterThe
     EXPECT_EQ(reply->serverID, "m-missed");
     EXPECT_TRUE(reply->incoming);
     EXPECT_EQ(ownMessages().size(), 1u);
+}
+
+TEST_F(MessageRoadTests, repliesMissedOverSeveralPagesAreAllFetchedAfterTheReconnect) {
+    auto sender = startSession();
+    ASSERT_TRUE(waitForDelivery(type(*sender, "hello")));
+    ASSERT_TRUE(waitFor([&] { return published.size() == 1; }));
+    backendDown = true;
+    chat.dropConnections();
+    ASSERT_TRUE(waitFor([&] { return socketClient->connectionDelay() == 1; }));
+    // More replies than the newest page holds went down with the connection, one a second.
+    const auto newest = json::parse(chat.messages(account.userId).back());
+    const platform::ISO8601DateFormatter iso{.withFractionalSeconds = true};
+    const double start = platform::Date::now().timeIntervalSince1970();
+    constexpr int kMissed = 3 * QZChatCatchUpService::kPageLimit / 2;
+    for (int i = 0; i < kMissed; ++i) {
+        json missed = newest;
+        missed["id"] = "m-missed-" + std::to_string(i);
+        missed["meta"]["client_token"] = "MISSED-" + std::to_string(i);
+        missed["meta"]["timestamp"] = iso.string(platform::Date(start + 1 + i));
+        missed["content"]["text"] = "while you were away " + std::to_string(i);
+        chat.addMessage(account.userId, missed.dump());
+    }
+
+    backendDown = false;
+    clock->advance(socketClient->connectionDelay());
+    ASSERT_TRUE(waitFor([&] { return message("MISSED-" + std::to_string(kMissed - 1)) != nullptr; }));
+    settle();
+    for (int i = 0; i < kMissed; ++i) EXPECT_TRUE(message("MISSED-" + std::to_string(i))) << i;
+    ASSERT_EQ(ownMessages().size(), 1u);
 }
 
 TEST_F(MessageRoadTests, anUnauthorizedErrorLogsOutAndClearsTheStore) {

@@ -77,12 +77,12 @@ Error errorOf(const std::exception_ptr& failure) {
 
 class NetworkLoaderTests : public BackendFixture {
 protected:
-    NetworkLoaderTests() : chat(server) {
+    NetworkLoaderTests() : chat(server, TestServiceKeys::backendOptions()) {
         account = chat.addUser("Alex");
         QZHTTPClient::Dependencies dependencies;
         dependencies.session = {[this] { return account.userId; },       [this] { return account.authToken; },
                                 [] { return std::string("device-1"); },  {},
-                                std::make_shared<ServerAccessTracker>(), std::string()};
+                                std::make_shared<ServerAccessTracker>(), std::nullopt};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         loader = std::make_unique<NetworkLoader>(std::make_shared<QZHTTPClient>(dependencies));
     }

@@ -46,7 +46,7 @@ private:
 // A signed-in user of the local backend and an authorized API client of theirs.
 class RestApiFixture : public BackendFixture {
 protected:
-    RestApiFixture() : chat(server), account(chat.addUser("Alex")) {
+    RestApiFixture() : chat(server, TestServiceKeys::backendOptions()), account(chat.addUser("Alex")) {
         counter = std::make_shared<CountingApiClient>(factory.makeAuthorizedClient(
             {account.userId,
              [token = account.authToken]() -> platform::Task<std::optional<std::string>> {
@@ -88,7 +88,7 @@ protected:
     mirevan::backend::ChatBackend chat;
     mirevan::backend::ChatAccount account;
     mirevan::MirevanApiEnvironment env{"127.0.0.1:" + std::to_string(server.port())};
-    mirevan::ApiClientFactory factory{env, "device-1", {}, std::string("0123456789012345678901234")};
+    mirevan::ApiClientFactory factory{env, "device-1"};
     std::shared_ptr<CountingApiClient> counter;
     std::shared_ptr<mirevan::ApiClientProtocol> apiClient;
 };

@@ -107,7 +107,7 @@ protected:
                                        firstMeet->processSessionDidInitialize();
                                    };
                                }}),
-          chat(server, {kSecurityTokenPrefix, {}, {}}) {
+          chat(server, TestServiceKeys::backendOptions()) {
         mirevan::PersonalDefaultsStorage::reset();
         mirevan::Analytics::reset();
         mirevan::Analytics::addOutput(analytics);

@@ -58,7 +58,7 @@ private:
 // client speaking to it. Uploads to one path can be answered by script, per request body.
 class UploadingFixture : public BackendFixture {
 protected:
-    UploadingFixture() : chat(server) {
+    UploadingFixture() : chat(server, TestServiceKeys::backendOptions()) {
         platform::Clock::setShared(timers);
         account = chat.addUser("Alex");
         std::filesystem::create_directories(home.path() / "Documents");
@@ -72,7 +72,7 @@ protected:
                                 [] {},
                                 std::make_shared<mirevan::ServerAccessTracker>(
                                     [](const std::string&, const mirevan::AnalyticsProperties&) {}),
-                                std::string()};
+                                std::nullopt};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         client = std::make_shared<mirevan::QZHTTPClient>(dependencies);
     }

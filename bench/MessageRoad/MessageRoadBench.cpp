@@ -8,6 +8,8 @@
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
 #include <Mirevan/Tests/MessageRoadServices.h>
 
+#include <BackendTesting/TestServiceKeys.h>
+
 #include <Backend/ChatBackend.h>
 #include <Backend/Server.h>
 #include <Net/NetworkConnection.h>
@@ -44,7 +46,8 @@ void waitFor(const std::function<bool()>& done, const char* what) {
 // user signs in and the session starts (handshake, bot, profile and chat) before anything is measured.
 class Road {
 public:
-    Road() : chat_(server_, {MessageRoadServices::kSecurityTokenPrefix, {}, {}}) {
+    Road() : chat_(server_, TestServiceKeys::backendOptions()) {
+        TestServiceKeys::install();
         server_.start();
         setenv("MIREVAN_EXTRA_CA", server_.caFile().c_str(), 1);
         account_ = chat_.addUser("Alex");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <BackendTesting/TestServiceKeys.h>
+
 #include <Backend/Server.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/ManualClock.h>
@@ -11,10 +13,13 @@
 #include <cstdlib>
 #include <functional>
 
-// A local backend on an ephemeral loopback port whose CA this process trusts, and the manual clock.
+// A local backend on an ephemeral loopback port whose CA this process trusts, and the manual clock;
+// the main bundle carries the test installation's service keys, which a chat backend made with
+// TestServiceKeys::backendOptions() checks.
 class BackendFixture : public ::testing::Test {
 protected:
     BackendFixture() {
+        TestServiceKeys::install();
         server.start();
         setenv("MIREVAN_EXTRA_CA", server.caFile().c_str(), 1);
     }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace mirevan {
@@ -49,6 +50,51 @@ void dropConversationNotJoinedBy(db::DatabaseInstance& database, const std::stri
     }
 }
 
+using Page = QZChatHistorySyncHandler::Page;
+
+// The server id of the page's oldest message: where the page before it ends.
+std::optional<std::string> oldestServerId(const QZChatHistoryResponse& page) {
+    if (!page.messagesJSON || !page.messagesJSON->is_array()) return std::nullopt;
+    for (const auto& message : *page.messagesJSON) {
+        const auto id = message.is_object() ? message.find("id") : message.end();
+        if (message.is_object() && id != message.end() && id->is_string() &&
+            !id->get_ref<const std::string&>().empty())
+            return id->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+// Maps one page and stores it with its reactions in one write transaction.
+platform::SignalProducer<bool, platform::ErrorObject> store(
+    const std::shared_ptr<QZEntityStorageService>& storage, const std::string& chatId,
+    const std::shared_ptr<const ClientIds>& removable, const Page& page) {
+    using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
+    if (!page) return Stored::value(false);
+    std::vector<std::shared_ptr<QZMessageEntity>> messages;
+    try {
+        for (auto& entity :
+             QZEntityMapperService::mapEntities(QZMessageEntity::schema(), *page->messagesJSON))
+            messages.push_back(std::static_pointer_cast<QZMessageEntity>(entity));
+    } catch (const platform::ErrorObject& error) {
+        return Stored::error(error);
+    }
+    const auto reactions = page->reactions;
+    const auto from = page->from;
+    const bool haveMore = page->haveMore;
+    return storage->storageOperation()
+        .beginWriteTransaction()
+        .appendBlock([reactions, chatId, from, removable](db::DatabaseInstance& database) {
+            // First, so that the page's messages take up their reactions.
+            for (const auto& reaction : reactions) database.add(reaction, db::UpdatePolicy::update);
+            dropConversationNotJoinedBy(database, chatId, from, *removable);
+        })
+        .importHistoryChunkArrayFromMessagesSignal(QZMessagesSignal::value(std::move(messages)), from,
+                                                   page->to, removable)
+        .commitWriteTransaction()
+        .execute()
+        .map([haveMore](platform::Void) { return haveMore; });
+}
+
 }  // namespace
 
 QZChatHistorySyncHandler::QZChatHistorySyncHandler(std::string chatId,
@@ -59,40 +105,60 @@ QZChatHistorySyncHandler::QZChatHistorySyncHandler(std::string chatId,
 
 platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::loadWithLimit(
     unsigned limit, const std::optional<std::string>& lastMessageId) const {
-    using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
     auto storage = storage_;
     auto chatId = dispatcher_->chatId();
     auto removable = removableByPage(chatId);
     return dispatcher_->loadWithLimit(limit, lastMessageId)
         .flatMap(platform::FlattenStrategy::concat,
-                 [storage, chatId, removable](const QZChatHistoryEventDispatcher::ResponsePtr& page) {
-                     if (!page) return Stored::value(false);
-                     std::vector<std::shared_ptr<QZMessageEntity>> messages;
-                     try {
-                         for (auto& entity : QZEntityMapperService::mapEntities(QZMessageEntity::schema(),
-                                                                                *page->messagesJSON))
-                             messages.push_back(std::static_pointer_cast<QZMessageEntity>(entity));
-                     } catch (const platform::ErrorObject& error) {
-                         return Stored::error(error);
-                     }
-                     const auto reactions = page->reactions;
-                     const auto from = page->from;
-                     const bool haveMore = page->haveMore;
-                     return storage->storageOperation()
-                         .beginWriteTransaction()
-                         .appendBlock([reactions, chatId, from, removable](db::DatabaseInstance& database) {
-                             // First, so that the page's messages take up their reactions.
-                             for (const auto& reaction : reactions)
-                                 database.add(reaction, db::UpdatePolicy::update);
-                             dropConversationNotJoinedBy(database, chatId, from, *removable);
-                         })
-                         .importHistoryChunkArrayFromMessagesSignal(
-                             QZMessagesSignal::value(std::move(messages)), from, page->to, removable)
-                         .commitWriteTransaction()
-                         .execute()
-                         .map([haveMore](platform::Void) { return haveMore; });
+                 [storage, chatId, removable](const Page& page) {
+                     return store(storage, chatId, removable, page);
                  })
         .replay();
+}
+
+platform::SignalProducer<bool, platform::ErrorObject> QZChatHistorySyncHandler::loadSince(
+    std::optional<platform::Date> since, unsigned limit, unsigned maxPages) const {
+    using Stored = platform::SignalProducer<bool, platform::ErrorObject>;
+    auto storage = storage_;
+    auto chatId = dispatcher_->chatId();
+    auto removable = removableByPage(chatId);
+    return collectPages(dispatcher_, limit, since, std::nullopt, {}, std::max(maxPages, 1u))
+        .flatMap(platform::FlattenStrategy::concat,
+                 [storage, chatId, removable](std::vector<Page> pages) {
+                     if (pages.empty()) return Stored::value(false);
+                     const bool haveMore = pages.back()->haveMore;
+                     std::reverse(pages.begin(), pages.end());
+                     return platform::SignalProducer<Page, platform::ErrorObject>::values(std::move(pages))
+                         .flatMap(platform::FlattenStrategy::concat,
+                                  [storage, chatId, removable](const Page& page) {
+                                      return store(storage, chatId, removable, page);
+                                  })
+                         .filter([](bool) { return false; })
+                         .then(Stored::value(haveMore));
+                 })
+        .replay();
+}
+
+platform::SignalProducer<std::vector<QZChatHistorySyncHandler::Page>, platform::ErrorObject>
+QZChatHistorySyncHandler::collectPages(std::shared_ptr<QZChatHistoryEventDispatcher> dispatcher,
+                                       unsigned limit, std::optional<platform::Date> since,
+                                       std::optional<std::string> lastMessageId, std::vector<Page> pages,
+                                       unsigned pagesLeft) {
+    using Collected = platform::SignalProducer<std::vector<Page>, platform::ErrorObject>;
+    auto load = dispatcher->loadWithLimit(limit, lastMessageId);
+    return load.flatMap(
+        platform::FlattenStrategy::concat,
+        [dispatcher, limit, since, lastMessageId, pages = std::move(pages), pagesLeft](const Page& page) {
+            if (!page) return Collected::value(pages);
+            auto collected = pages;
+            collected.push_back(page);
+            const bool reached = !page->haveMore || (since && page->from && !(*since < *page->from));
+            const auto oldest = oldestServerId(*page);
+            // A page that ends where it was asked to end brings nothing older.
+            if (reached || pagesLeft <= 1 || !oldest || oldest == lastMessageId)
+                return Collected::value(std::move(collected));
+            return collectPages(dispatcher, limit, since, oldest, std::move(collected), pagesLeft - 1);
+        });
 }
 
 }  // namespace mirevan
