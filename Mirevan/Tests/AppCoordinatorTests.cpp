@@ -68,11 +68,11 @@ protected:
     }
 
     // Answers the question the coordinator shows before signing out for a link.
-    void answerSignOutQuestion(const AppCoordinator& coordinator, const std::string& actionId) {
+    void answerSignOutQuestion(const AppCoordinator& coordinator, AlertVM::ActionStyle answer) {
         const auto alert = coordinator.alert.value();
         ASSERT_TRUE(alert);
         for (const auto& action : alert->actions)
-            if (action.identifier == actionId) action.action();
+            if (action.style == answer) action.action();
         settle();
     }
 
@@ -131,13 +131,13 @@ TEST_F(AppCoordinatorTests, AOneTimeLinkWhileSignedInSignsOutOnlyWhenTheUserAgre
 
     openLink("mirevan://login?single_use_token=first");
     EXPECT_EQ(users->logouts, 0);
-    answerSignOutQuestion(*coordinator, "cancel");
+    answerSignOutQuestion(*coordinator, AlertVM::ActionStyle::cancel);
     EXPECT_EQ(users->logouts, 0);
     EXPECT_FALSE(coordinator->alert.value());
     EXPECT_TRUE(elements->auths.empty());
 
     openLink("mirevan://login?single_use_token=second");
-    answerSignOutQuestion(*coordinator, "sign_out");
+    answerSignOutQuestion(*coordinator, AlertVM::ActionStyle::primary);
     EXPECT_EQ(users->logouts, 1);
     ASSERT_EQ(elements->auths.size(), 1u);
     EXPECT_EQ(elements->auths[0]->tokens, (std::vector<std::string>{"second"}));

@@ -43,12 +43,12 @@ TEST_F(SensitiveContentTests, CommonAndPhotoFollowTheRelationship) {
     drain();
     record(BlurredMessageContentType::common);
     record(BlurredMessageContentType::photo);
-    provider.status.send(RelationshipStatusID{"friend"});
+    provider.status.send(RelationshipStatusID::friend_);
     drain();
-    provider.status.send(RelationshipStatusID{"romantic"});
-    provider.status.send(RelationshipStatusID{"romantic"});
+    provider.status.send(RelationshipStatusID::romantic);
+    provider.status.send(RelationshipStatusID::romantic);
     drain();
-    provider.status.send(RelationshipStatusID{"mentor"});
+    provider.status.send(RelationshipStatusID::mentor);
     drain();
     for (const auto& states : recorded)
         EXPECT_EQ(*states, (std::vector{blocked, blocked, allowed, blocked}))
@@ -56,7 +56,7 @@ TEST_F(SensitiveContentTests, CommonAndPhotoFollowTheRelationship) {
 }
 
 TEST_F(SensitiveContentTests, OtherCategoriesAreAlwaysAllowed) {
-    provider.status.send(RelationshipStatusID{"friend"});
+    provider.status.send(RelationshipStatusID::friend_);
     drain();
     for (auto type : {BlurredMessageContentType::advancedAI, BlurredMessageContentType::selfie,
                       BlurredMessageContentType::stableDiffusionImage})
@@ -64,12 +64,12 @@ TEST_F(SensitiveContentTests, OtherCategoriesAreAlwaysAllowed) {
 }
 
 TEST_F(SensitiveContentTests, StatusesTakeEffectOnTheMainQueue) {
-    provider.status.send(RelationshipStatusID{"spouse"});
+    provider.status.send(RelationshipStatusID::spouse);
     EXPECT_EQ(record(BlurredMessageContentType::common), std::vector{blocked});
     drain();
     EXPECT_EQ(*recorded.back(), (std::vector{blocked, blocked, allowed}));
     moderator.reset();
-    provider.status.send(RelationshipStatusID{"friend"});
+    provider.status.send(RelationshipStatusID::friend_);
     drain();  // a status after the moderator is gone does nothing
 }
 

@@ -299,11 +299,11 @@ TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnT
         EXPECT_EQ(values.size(), 1u);
         return values.empty() ? std::nullopt : values.front();
     };
-    auto change = [&](const std::string& wire) {
+    auto change = [&](mirevan::RelationshipStatusID status) {
         std::optional<bool> succeeded;
         int values = 0;
         auto subscription =
-            users->setRelationshipStatus({wire}) |
+            users->setRelationshipStatus(status) |
             platform::sink([&](platform::Void) { ++values; },
                            [&](const auto& completion) { succeeded = !completion.isFailure(); });
         EXPECT_TRUE(waitFor([&] { return succeeded.has_value(); }));
@@ -311,10 +311,10 @@ TEST_F(SessionLaunchTests, TheRelationshipStatusIsTheStoredProfilesAndChangesOnT
         return succeeded.value_or(false);
     };
 
-    EXPECT_EQ(read(), mirevan::RelationshipStatusID{"friend"}) << "as the profile the session loaded says";
+    EXPECT_EQ(read(), mirevan::RelationshipStatusID::friend_) << "as the profile the session loaded says";
 
     settings->setIsRelationshipStatusChangedOnce(false);
-    ASSERT_TRUE(change("mentor"));
+    ASSERT_TRUE(change(mirevan::RelationshipStatusID::mentor));
     EXPECT_TRUE(settings->isRelationshipStatusChangedOnce());
     const auto requests = server.receivedRequests();
     const auto patch =

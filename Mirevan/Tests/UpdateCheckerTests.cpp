@@ -69,8 +69,8 @@ protected:
     int hides = 0;
 };
 
-std::vector<AlertVM::Action::Style> stylesOf(const AlertVM& alert) {
-    std::vector<AlertVM::Action::Style> styles;
+std::vector<AlertVM::ActionStyle> stylesOf(const AlertVM& alert) {
+    std::vector<AlertVM::ActionStyle> styles;
     for (const auto& action : alert.actions) styles.push_back(action.style);
     return styles;
 }
@@ -86,8 +86,7 @@ TEST_F(UpdateCheckerTests, ANoticeThatIsNotForcedOffersCancelAndComesOnce) {
     EXPECT_EQ(alert.title, "Update required");
     EXPECT_EQ(alert.message, "A new version is out");
     EXPECT_EQ(alert.appearHaptic, HapticEvent::error());
-    EXPECT_EQ(stylesOf(alert),
-              (std::vector{AlertVM::Action::Style::cancel, AlertVM::Action::Style::primary}));
+    EXPECT_EQ(stylesOf(alert), (std::vector{AlertVM::ActionStyle::cancel, AlertVM::ActionStyle::primary}));
     EXPECT_EQ(alert.actions[0].title, "Cancel");
     alert.actions[0].action();
     EXPECT_EQ(hides, 1);
@@ -104,8 +103,8 @@ TEST_F(UpdateCheckerTests, AForcedNoticeHasOnlyTheUpdateButtonForbidsTheSocketAn
     checkUntilAlert();
 
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->message, "");
-    EXPECT_EQ(stylesOf(*alerts[0]), (std::vector{AlertVM::Action::Style::primary}));
+    EXPECT_FALSE(alerts[0]->message);
+    EXPECT_EQ(stylesOf(*alerts[0]), (std::vector{AlertVM::ActionStyle::primary}));
     EXPECT_TRUE(settings->connectionForbiddenDueToForceUpdate.value());
     alerts[0]->actions[0].action();
     ASSERT_EQ(opened.size(), 1u);

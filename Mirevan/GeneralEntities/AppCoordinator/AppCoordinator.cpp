@@ -166,9 +166,8 @@ platform::Task<bool> AppCoordinator::confirmSignOutForLink() {
             localized("onetime_login_sign_out_title"), localized("onetime_login_sign_out_message"),
             std::nullopt,
             std::vector<AlertVM::Action>{
-                {"cancel", AlertVM::Action::Style::cancel, localized("cancel"), choose(false)},
-                {"sign_out", AlertVM::Action::Style::primary, localized("onetime_login_sign_out_action"),
-                 choose(true)}}));
+                {AlertVM::ActionStyle::cancel, localized("cancel"), choose(false)},
+                {AlertVM::ActionStyle::primary, localized("onetime_login_sign_out_action"), choose(true)}}));
     };
     auto asked = platform::withContinuation<bool>(std::move(ask));
     const bool confirmed = co_await std::move(asked);

@@ -2,8 +2,8 @@
 
 #include <Mirevan/GeneralEntities/AppCoordinator/AppCoordinatorElementsFactory.h>
 #include <Mirevan/GeneralEntities/Flows/FlowCoordinators.h>
-#include <Mirevan/GeneralEntities/Popups/AlertVM.h>
 #include <Mirevan/GeneralEntities/Popups/MailModel.h>
+#include <MirevanUIKit/Alert.h>
 
 #include <Core/URL.h>
 #include <Reactive/CancellableSet.h>

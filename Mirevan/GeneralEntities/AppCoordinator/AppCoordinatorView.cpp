@@ -46,21 +46,6 @@ AnyView flowContent(const std::optional<AppCoordinator::Screen>& screen) {
 
 }  // namespace
 
-AnyView alertView(const AlertVM& alert) {
-    std::vector<AnyView> rows;
-    rows.push_back(Text(alert.title) | accessibilityIdentifier("alert.title"));
-    if (alert.message && !alert.message->empty())
-        rows.push_back(Text(*alert.message) | accessibilityIdentifier("alert.message"));
-    for (const auto& action : alert.actions) {
-        rows.push_back(Button(action.title, action.action) |
-                       accessibilityIdentifier("alert.action." + action.identifier));
-    }
-    return ZStack{Color(platform::gfx::Color::black().opacity(0.4)) | ignoresSafeArea(),
-                  VStack(HorizontalAlignment::center, 12, std::move(rows)) | padding(20) |
-                      background(Color(platform::gfx::Color::white())) | cornerRadius(14) | padding(32)} |
-           accessibilityIdentifier("alert." + alert.id);
-}
-
 AnyView AppCoordinatorView::body() const {
     auto model = coordinator.get();
     const auto& factory = model->elementsFactory();
@@ -84,7 +69,7 @@ AnyView AppCoordinatorView::body() const {
             factory->makeBrowserView(*browser, platform::guard(weak, &AppCoordinator::closeBrowser)) |
             ignoresSafeArea());
     }
-    if (const auto alert = model->alert.value()) layers.push_back(alertView(*alert));
+    if (auto alert = model->alert.value()) layers.push_back(AnyView(AlertView{std::move(alert)}));
     if (auto splash = model->splashScreen.value()) {
         std::shared_ptr<platform::ui::UIViewController> controller = splash;
         layers.push_back(ViewControllerRepresentable([controller] { return controller; }) |

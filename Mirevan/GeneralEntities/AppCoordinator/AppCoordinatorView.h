@@ -2,6 +2,8 @@
 
 #include <Mirevan/GeneralEntities/AppCoordinator/AppCoordinator.h>
 
+#include <MirevanUIKit/LayoutType.h>
+
 #include <UI/AnyView.h>
 #include <UI/StateObject.h>
 
@@ -9,16 +11,9 @@
 
 namespace mirevan {
 
-// How much room the screens have, from the window's full height (safe areas included).
-enum class LayoutType { regular, compact, small };
-
-// Regular from 812 points up, small up to 320, compact between.
+// How much room the screens have, from the window's full height (safe areas included): regular from
+// 812 points up, small up to 320, compact between.
 LayoutType layoutTypeForHeight(double heightWithSafeAreas);
-
-struct LayoutTypeKey {
-    using Value = LayoutType;
-    static LayoutType defaultValue() { return LayoutType::regular; }
-};
 
 // The root view of the application: the coordinator's flow over the app's background gradient, the
 // mail composer and the in-app browser over it, alerts, and the launch screen over everything. It
@@ -28,8 +23,5 @@ struct AppCoordinatorView {
 
     platform::ui::AnyView body() const;
 };
-
-// An alert as the root view shows it: title, message and one button per action.
-platform::ui::AnyView alertView(const AlertVM& alert);
 
 }  // namespace mirevan

@@ -8,9 +8,8 @@ namespace mirevan {
 namespace {
 
 bool allowsSensitiveContent(const std::optional<RelationshipStatusID>& status) {
-    if (!status) return false;
-    const auto& id = status->rawValue;
-    return id == "romantic" || id == "spouse" || id == "sibling";
+    return status == RelationshipStatusID::romantic || status == RelationshipStatusID::spouse ||
+           status == RelationshipStatusID::sibling;
 }
 
 }  // namespace

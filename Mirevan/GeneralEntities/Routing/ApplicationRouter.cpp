@@ -45,17 +45,17 @@ void ApplicationRouter::presentContactUs() {
 void ApplicationRouter::showUpdateAlert(const QZAppUpdateInfo& info) {
     std::vector<AlertVM::Action> actions;
     if (!info.forced) {
-        actions.push_back({"cancel", AlertVM::Action::Style::cancel, localized("cancel"),
+        actions.push_back({AlertVM::ActionStyle::cancel, localized("cancel"),
                            platform::guard(weak_from_this(), [](ApplicationRouter& router) {
                                if (router.output && router.output->onHideAlert) router.output->onHideAlert();
                            })});
     }
-    actions.push_back({"update", AlertVM::Action::Style::primary, localized("app_needs_update_alert_action"),
+    actions.push_back({AlertVM::ActionStyle::primary, localized("app_needs_update_alert_action"),
                        platform::guard(weak_from_this(), [](ApplicationRouter& router) {
                            const auto& page = AppConfiguration::appStorePageURL();
                            if (page && router.openExternalURL) router.openExternalURL(*page);
                        })});
-    auto alert = std::make_shared<AlertVM>(localized("app_needs_update_alert"), info.message.value_or(""),
+    auto alert = std::make_shared<AlertVM>(localized("app_needs_update_alert"), info.message,
                                            HapticEvent::error(), std::move(actions));
     if (output && output->onShowAlert) output->onShowAlert(std::move(alert));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Mirevan/GeneralEntities/Popups/AlertVM.h>
 #include <Mirevan/GeneralEntities/Popups/MailModel.h>
 #include <Mirevan/Services/Entities/QZAppUpdateInfo.h>
+#include <MirevanUIKit/Alert.h>
 
 #include <Core/URL.h>
 

@@ -169,7 +169,7 @@ platform::AnyPublisher<std::optional<RelationshipStatusID>, platform::ErrorObjec
 QZUserOperationsService::myRelationshipStatus() {
     std::optional<RelationshipStatusID> status;
     if (auto profile = QZUserProfileEntity::myProfile(); profile && profile->relationshipStatus)
-        status = RelationshipStatusID::fromWire(*profile->relationshipStatus);
+        status = relationshipStatusFromWire(*profile->relationshipStatus);
     return platform::eraseToAnyPublisher(platform::Just(std::move(status)) |
                                          platform::setFailureType<platform::ErrorObject>());
 }
@@ -177,7 +177,7 @@ QZUserOperationsService::myRelationshipStatus() {
 platform::AnyPublisher<platform::Void, platform::ErrorObject> QZUserOperationsService::setRelationshipStatus(
     const RelationshipStatusID& status) {
     if (settings_) settings_->setIsRelationshipStatusChangedOnce(true);
-    auto request = setRelationshipStatus(status.rawValue);
+    auto request = setRelationshipStatus(wireValue(status));
     platform::Future<platform::Void, platform::ErrorObject> answer(
         [request](platform::Future<platform::Void, platform::ErrorObject>::Promise promise) {
             using Answer = platform::Result<platform::Void, platform::ErrorObject>;

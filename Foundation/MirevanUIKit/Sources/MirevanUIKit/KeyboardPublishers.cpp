@@ -4,6 +4,8 @@
 #include <UI/KeyboardNotifications.h>
 
 #include <any>
+#include <memory>
+#include <vector>
 
 namespace mirevan::KeyboardPublishers {
 
@@ -27,7 +29,11 @@ platform::AnyPublisher<T, platform::Never> relay(std::initializer_list<const cha
         platform::PassthroughSubject<T, platform::Never> subject;
         std::vector<platform::NotificationObservation> observations;
     };
-    auto* r = new Relay;  // lives as long as the process, like the default centre it observes
+    // Lives as long as the process, like the default centre it observes; held from a static so it
+    // is never torn down at exit after the centre.
+    static auto* const relays = new std::vector<std::shared_ptr<void>>;
+    auto r = std::make_shared<Relay>();
+    relays->push_back(r);
     for (const char* name : names)
         r->observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
             name, nullptr,
