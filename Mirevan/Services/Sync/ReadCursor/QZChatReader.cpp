@@ -44,11 +44,12 @@ void QZChatReader::deactivate() {
 }
 
 void QZChatReader::advanceReadCursor() {
-    auto database = platform::db::DatabaseInstance::defaultInstance();
+    std::shared_ptr<platform::db::DatabaseInstance> database;
     std::shared_ptr<QZChatEntity> chat;
-    // Reading the chat can fail as writing it can (a full disk refuses the journal too): either is
-    // reported, and the cursor stays where it was.
+    // Opening the store and reading the chat can fail as writing it can (a full disk refuses the
+    // journal too): each is reported, and the cursor stays where it was.
     try {
+        database = platform::db::DatabaseInstance::defaultInstance();
         database->refresh();
         if (!isActive_) return;
         chat = database->object<QZChatEntity>(chatId_);
@@ -63,7 +64,7 @@ void QZChatReader::advanceReadCursor() {
         chat->updateUnreadCountFromDatabase();
         database->commitWrite();
     } catch (const std::exception& error) {
-        if (database->isInWriteTransaction()) database->cancelWrite();
+        if (database && database->isInWriteTransaction()) database->cancelWrite();
         LogError(std::string("Failed to move the read cursor: ") + error.what());
         return;
     }
