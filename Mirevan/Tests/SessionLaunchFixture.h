@@ -139,6 +139,10 @@ protected:
         mirevan::Analytics::reset();
         socketClient->dropQueuedSends();
         socketClient->disconnect();
+        // Let the close be heard, so requests still waiting for an answer end now (and with them
+        // the loads that share them) instead of outliving the test.
+        platform::RunLoop::main()->runUntil(
+            [this] { return socketClient->state() == mirevan::QZSocketClientState::disconnected; }, 5.0);
     }
 
     void signIn(const mirevan::backend::ChatAccount& who) { signInAs(who.userId, who.authToken); }
