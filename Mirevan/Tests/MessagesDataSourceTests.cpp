@@ -1,10 +1,9 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessagesDataSource.h>
-#include <Mirevan/Model/Entities/QZWidgetEntity.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
-#include <Mirevan/Tests/FakeMessageEntity.h>
+#include <Mirevan/Tests/ChatDataFakes.h>
 
 #include <Core/UserDefaults.h>
 #include <Runtime/RunLoop.h>
@@ -13,58 +12,9 @@
 
 using namespace mirevan;
 using namespace mirevan::Chat;
+using namespace mirevan::ChatListTesting;
 
 namespace {
-
-// A message whose widget the test names; no widget without an id.
-struct WidgetMessage : FakeMessage {
-    std::shared_ptr<QZWidgetEntity> widgetEntity;
-    std::shared_ptr<QZWidgetEntity> widget() const override { return widgetEntity; }
-};
-
-// The chat's stored messages, newest last, selected as the store's fetch does it.
-class StoredChatMessages final : public ChatMessageEnititesFetcher {
-public:
-    std::vector<std::shared_ptr<WidgetMessage>> stored;
-    std::size_t total = 0;
-    std::optional<std::string> earliest;
-
-    std::size_t totalEnititiesCount() const override { return total; }
-    std::optional<std::string> earliestMessageId() const override { return earliest; }
-    std::vector<std::shared_ptr<const MessageEntity>> fetch(std::size_t limit,
-                                                            std::optional<platform::Date> since) override {
-        total = stored.size();
-        earliest = stored.empty() ? std::nullopt : std::optional(stored.front()->server);
-        std::vector<std::shared_ptr<const MessageEntity>> taken;
-        for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
-            if (taken.size() >= limit && (!since || (*it)->when < *since)) break;
-            taken.push_back(*it);
-        }
-        return {taken.rbegin(), taken.rend()};
-    }
-    void add(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            auto message = std::make_shared<WidgetMessage>();
-            const auto n = stored.size() + 1;
-            message->client = "C" + std::to_string(n);
-            message->server = "S" + std::to_string(n);
-            message->when = platform::Date(1000.0 + static_cast<double>(n));
-            stored.push_back(message);
-        }
-    }
-};
-
-class RecordingHistoryLoader final : public ChatMessagesHistoryLoader {
-public:
-    bool more = true;
-    std::vector<std::pair<unsigned, std::optional<std::string>>> loads;
-    std::vector<unsigned> reloads;
-    bool hasMore() const override { return more; }
-    void load(unsigned limit, const std::optional<std::string>& before) override {
-        loads.emplace_back(limit, before);
-    }
-    void reloadNewest(unsigned limit) override { reloads.push_back(limit); }
-};
 
 class CountingDelegate final : public ChatMessageItemsDataSourceDelegate {
 public:
