@@ -2,6 +2,9 @@
 
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatItems.h>
 
+#include <Core/UserDefaults.h>
+#include <KeyValueStorage/PersonalDefaultsStorage.h>
+
 #include <string>
 
 namespace mirevan::ChatListTesting {
@@ -28,5 +31,13 @@ inline Chat::DialogMessage::Model user(std::string serverId, double date = 1'700
 inline Chat::ServiceMessage::Model service(std::string id, double date = 1'700'000'000) {
     return {std::move(id), "You are friends now", platform::Date(date)};
 }
+
+// A user who never switched the avatar: nothing stored in the personal settings. Construct it before
+// anything that reads them.
+struct FreshPersonalDefaults {
+    FreshPersonalDefaults() {
+        platform::UserDefaults::removePersistentDomain(PersonalDefaultsStorage::suiteName);
+    }
+};
 
 }  // namespace mirevan::ChatListTesting

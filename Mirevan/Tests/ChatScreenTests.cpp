@@ -1,3 +1,4 @@
+#include <Mirevan/GeneralEntities/Chat/ChatView/ChatAvatarToggleController.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatRowCells.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatVC.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
@@ -7,8 +8,11 @@
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
 #include <Mirevan/Tests/ChatDataFakes.h>
+#include <Mirevan/Tests/ChatListTestItems.h>
 
 #include <Core/UserDefaults.h>
+#include <KeyValueStorage/PersonalDefaultsStorage.h>
+#include <Reactive/CurrentValueSubject.h>
 #include <Runtime/ManualClock.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
 #include <UI/Kit/UIWindow.h>
@@ -51,7 +55,7 @@ protected:
 
     void makeChat() {
         dataSource = MessagesDataSource::make(loader, builder, fetcher, settings, syncState);
-        chat = ChatVC::make({dataSource, std::make_shared<DisplayManagerFactory>(), typing});
+        chat = ChatVC::make({dataSource, std::make_shared<DisplayManagerFactory>(), typing, avatarToggle});
         chat->loadViewIfNeeded();
     }
     // Puts the chat into the host the way the main scene attaches it.
@@ -93,6 +97,7 @@ protected:
         return {};
     }
 
+    FreshPersonalDefaults fresh;
     platform::ManualClockScope clock;
     ui::Window surface{ui::Window::Configuration{{390, 844}, 1, {}}};
     std::shared_ptr<ui::UIWindow> window = std::make_shared<ui::UIWindow>(surface);
@@ -110,6 +115,8 @@ protected:
     std::shared_ptr<QZSettingsService> settings = std::make_shared<QZSettingsService>();
     platform::MutableProperty<QZSyncState> syncState{QZSyncState::idle};
     std::shared_ptr<ScriptedTyping> typing = std::make_shared<ScriptedTyping>();
+    std::shared_ptr<ChatAvatarToggleController> avatarToggle =
+        std::make_shared<ChatAvatarToggleController>(std::make_shared<PersonalDefaultsStorage>());
     std::shared_ptr<MessagesDataSource> dataSource;
     std::shared_ptr<ChatVC> chat;
 };
@@ -187,6 +194,25 @@ TEST_F(ChatScreenTests, OlderHistoryOnTopKeepsTheReadRowInPlace) {
     settle();
     EXPECT_GT(rowIds().size(), 100u);
     EXPECT_NEAR(onScreen(anchored).maxY(), anchoredBefore.maxY(), 0.5);
+}
+
+TEST_F(ChatScreenTests, APopupMakesTheListCompactBesideTheAvatar) {
+    fetcher->append(true, "Look at this");
+    makeChat();
+    attach();
+    EXPECT_EQ(list().cellForItem({0, 1})->frame().minX(), 90);
+
+    platform::CurrentValueSubject<bool> avatarInScene{true};
+    chat->layoutConfig()->bind(platform::eraseToAnyPublisher(avatarInScene));
+    chat->layoutConfig()->preferredLayout = ChatLayoutKind::compact;
+    settle();
+    EXPECT_EQ(list().cellForItem({0, 1})->frame().minX(), 132);
+    EXPECT_EQ(list().transform(), platform::gfx::AffineTransform::scale(0.85, 0.85));
+
+    avatarInScene.send(false);
+    settle();
+    EXPECT_EQ(list().cellForItem({0, 1})->frame().minX(), 0);
+    EXPECT_EQ(list().transform(), platform::gfx::AffineTransform());
 }
 
 }  // namespace

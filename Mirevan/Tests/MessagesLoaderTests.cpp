@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         connectAndStartSession();
         for (int i = 1; i <= 5; ++i)
-            chat.addMessage(account.userId, serverMessage("s" + std::to_string(i), iso(kDay + 60 * i)).dump());
+            chat.addMessage(account.userId,
+                            serverMessage("s" + std::to_string(i), iso(kDay + 60 * i)).dump());
     }
     std::shared_ptr<Chat::MessagesLoader> loader = std::make_shared<Chat::MessagesLoader>(
         std::make_shared<QZChatHistorySyncHandler>(account.chatId, client, storage));

@@ -30,6 +30,7 @@ ChatVC::ChatVC(Dependencies dependencies)
     : dataSource_(std::move(dependencies.dataSource)),
       displayManagerFactory_(std::move(dependencies.displayManagerFactory)),
       typingController_(std::move(dependencies.typingController)),
+      avatarToggleController_(std::move(dependencies.avatarToggleController)),
       collectionUpdateQueue_(SerialOperationQueue::create()) {
     collectionUpdateQueue_->setPaused(true);
 }
@@ -78,6 +79,37 @@ void ChatVC::makeCollectionView() {
             return descriptor.displayManager->cell(view, path);
         });
     collectionView_->setDelegate(weak);
+}
+
+const std::shared_ptr<LayoutConfiguration>& ChatVC::layoutConfig() {
+    if (!layoutConfig_)
+        layoutConfig_ = std::make_shared<LayoutConfiguration>(
+            avatarToggleController_,
+            platform::guard(std::weak_ptr<ChatVC>(std::static_pointer_cast<ChatVC>(shared_from_this())),
+                            &ChatVC::relayoutForLayoutConfiguration));
+    return layoutConfig_;
+}
+
+void ChatVC::relayoutForLayoutConfiguration() {
+    std::weak_ptr<ChatVC> weak = std::static_pointer_cast<ChatVC>(shared_from_this());
+    collectionUpdateQueue_->add(false, [weak](std::shared_ptr<SerialOperationQueue::Token> token) {
+        auto self = weak.lock();
+        if (!self || !self->collectionView_) return token->complete();
+        const bool compact = self->layoutConfig_->layout() == ChatLayoutKind::compact;
+        self->layout_->invalidateLayout();
+        ui::UIView::animate(
+            0.3,
+            [weak, compact] {
+                auto chat = weak.lock();
+                if (!chat) return;
+                chat->collectionView_->setTransform(compact
+                                                        ? platform::gfx::AffineTransform::scale(0.85, 0.85)
+                                                        : platform::gfx::AffineTransform());
+                chat->collectionView_->layoutIfNeeded();
+            },
+            [token](bool) { token->complete(); });
+    });
+    collectionUpdateQueue_->processNext();
 }
 
 void ChatVC::viewDidLayoutSubviews() {
@@ -222,7 +254,7 @@ ChatItemLayoutMetrics ChatVC::itemLayoutMetrics(ui::IndexPath indexPath) {
     const auto row = descriptor(indexPath);
     if (!row) return {};
     const auto next = descriptor({indexPath.section, indexPath.item + 1});
-    return Chat::itemLayoutMetrics(*row->item, next ? next->item.get() : nullptr, layoutKind);
+    return Chat::itemLayoutMetrics(*row->item, next ? next->item.get() : nullptr, layoutConfig()->layout());
 }
 
 double ChatVC::itemHeight(ui::IndexPath indexPath, platform::gfx::Size fitting) {

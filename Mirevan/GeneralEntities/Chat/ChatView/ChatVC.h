@@ -3,6 +3,7 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatItemMetrics.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatLayout.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatListUpdate.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/LayoutConfiguration.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageItemsDecorator.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessagesDataSource.h>
 
@@ -23,6 +24,7 @@ class DispatchWorkItem;
 
 namespace mirevan {
 
+class ChatAvatarToggleController;
 class ChatTypingController;
 class SerialOperationQueue;
 
@@ -56,6 +58,7 @@ public:
         std::shared_ptr<ChatMessageItemsDataSource> dataSource;
         std::shared_ptr<DisplayManagerFactory> displayManagerFactory;
         std::shared_ptr<ChatTypingController> typingController;
+        std::shared_ptr<ChatAvatarToggleController> avatarToggleController;
     };
     static std::shared_ptr<ChatVC> make(Dependencies dependencies);
     ~ChatVC() override;
@@ -95,7 +98,8 @@ public:
     // The world behind the chat hears every applied update.
     std::function<void(const ChatListUpdate&)> onItemsApplied;
 
-    ChatLayoutKind layoutKind = ChatLayoutKind::regular;
+    // Made on first use; its changes queue an animated relayout of the list.
+    const std::shared_ptr<LayoutConfiguration>& layoutConfig();
     bool autoScrollDownEnabled = true;
     bool autoLoadMoreEnabled = true;
 
@@ -109,6 +113,7 @@ public:
 private:
     explicit ChatVC(Dependencies dependencies);
     void setupViews();
+    void relayoutForLayoutConfiguration();
     void makeCollectionView();
     void performItemsUpdate(std::shared_ptr<SerialOperationQueue::Token> token);
     void applyUpdate(ChatListUpdate update, bool animated, std::function<void()> done);
@@ -120,6 +125,8 @@ private:
     std::shared_ptr<ChatMessageItemsDataSource> dataSource_;
     std::shared_ptr<DisplayManagerFactory> displayManagerFactory_;
     std::shared_ptr<ChatTypingController> typingController_;
+    std::shared_ptr<ChatAvatarToggleController> avatarToggleController_;
+    std::shared_ptr<LayoutConfiguration> layoutConfig_;
     MessageItemsDecorator messagesDecorator_;
     std::shared_ptr<SerialOperationQueue> collectionUpdateQueue_;
     std::shared_ptr<platform::ui::UIView> collectionViewContainer_;
