@@ -1,4 +1,6 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatItemMetrics.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ChatListUpdate.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageItemsDecorator.h>
 #include <Mirevan/Tests/ChatListTestItems.h>
 
@@ -147,6 +149,24 @@ TEST(MessageItemsDecoratorTests, DecoratesRunsDaysControlsWidgetAndTyping) {
     const auto second = MessageItemsDecorator().decorate(again, decorations);
     EXPECT_EQ(describe(second), describe(rows));
     EXPECT_EQ(second[1], rows[1]);
+}
+
+TEST(MessageItemsDecoratorTests, EveryDayKeepsItsOwnSeparatorInTheList) {
+    // Three days, the last two a minute apart across midnight: each gets a separator named by its
+    // day, and none is dropped as a duplicate when the rows become the list's.
+    const std::vector<ChatItemPtr> items{
+        makeChatItem(bot("S1", localTime(4, 12, 0))),
+        makeChatItem(user("S2", localTime(5, 23, 59))),
+        makeChatItem(bot("S3", localTime(6, 0, 0))),
+    };
+    const auto rows = MessageItemsDecorator().decorate(items, MessageDecorations{});
+    DisplayManagerFactory factory;
+    const auto update = prepareChatListUpdate(rows, {}, factory);
+    std::vector<std::string> separators;
+    for (const auto& descriptor : update.descriptors)
+        if (chatItemModel<DateSeparator::Model>(descriptor.item)) separators.push_back(descriptor.item->id());
+    EXPECT_EQ(separators, (std::vector<std::string>{"2026-03-04", "2026-03-05", "2026-03-06"}));
+    EXPECT_EQ(update.descriptors.size(), 6u);
 }
 
 TEST(MessageItemsDecoratorTests, AnEmptyChatHoldsOnlyTheWidgetAndTyping) {

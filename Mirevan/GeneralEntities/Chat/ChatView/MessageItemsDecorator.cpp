@@ -1,8 +1,8 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageItemsDecorator.h>
 
-#include <Mirevan/Utilities/Categories/DateDisplayFormats.h>
-
 #include <Core/Calendar.h>
+
+#include <cstdio>
 
 namespace mirevan::Chat {
 
@@ -31,6 +31,17 @@ std::optional<MessageControl::Model> controlRow(const DialogMessage::Model& mess
     if (reaction) row.reactionControl = MessageControl::ReactionControl{message.availableReactions};
     if (reroll) row.rerollControl = decorations.rerollControl;
     return row;
+}
+
+// The separator's id: its day as "yyyy-MM-dd" in the calendar that split the days, so that two days
+// never share an id (the list drops a row whose id it has already seen).
+std::string dayId(const platform::Calendar& calendar, platform::Date date) {
+    using C = platform::Calendar::Component;
+    const auto parts = calendar.dateComponents({C::year, C::month, C::day}, date);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year.value_or(0), parts.month.value_or(0),
+                  parts.day.value_or(0));
+    return text;
 }
 
 void group(std::vector<ChatItemPtr>& rows) {
@@ -71,7 +82,8 @@ std::vector<ChatItemPtr> MessageItemsDecorator::decorate(const std::vector<ChatI
     for (const auto& item : items) {
         if (auto date = chatItemDate(*item)) {
             if (!previousDate || !calendar.isDate(*previousDate, *date))
-                rows.push_back(makeChatItem(DateSeparator::Model{iso8601String(*date).value_or(""), *date}));
+                rows.push_back(
+                    makeChatItem(DateSeparator::Model{DecoratorSteps::dayId(calendar, *date), *date}));
             previousDate = date;
         }
         rows.push_back(item);
