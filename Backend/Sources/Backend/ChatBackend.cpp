@@ -1,4 +1,5 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/Answers.h"
 #include "Backend/ChatBackendAppRecords.h"
 #include "Backend/ChatBackendBotSync.h"
 #include "Backend/ChatBackendHistory.h"
@@ -30,10 +31,6 @@ namespace mirevan::backend {
 using nlohmann::json;
 
 namespace {
-
-constexpr int kUnauthorized = 1;
-constexpr int kBadRequest = 3;
-constexpr int kDuplicate = 11000;
 
 // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
 std::string serverDate(double secondsSince1970) {
@@ -287,10 +284,6 @@ void sendFrame(WebSocketPeer& peer, const json& frame) {
     peer.send({false, frame.dump()});
 }
 
-Response apiError(int status, int code, const std::string& message) {
-    return Response::json(status, errorPayload(code, message).dump());
-}
-
 bool isAppEvent(const std::string& name) {
     return name == "application_started" || name == "chat_screen" || name == "main_screen" ||
            name == "app_background" || name == "app_foreground";
@@ -442,10 +435,6 @@ bool isEmail(const std::string& text) {
 
 bool isPassword(const std::string& text) {
     return text.size() >= 8 && text.size() <= 128;
-}
-
-Response badRequest(const std::string& message) {
-    return apiError(400, kBadRequest, message);
 }
 
 // The account actions of the signed-in user, and the checks before an account exists.

@@ -1,4 +1,5 @@
 #include "Backend/ChatBackendUploads.h"
+#include "Backend/Answers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kBadRequest = 3;
 constexpr const char* kMediaHost = "https://media.mirevan.local/";
-
-Response badRequest(const std::string& message) {
-    return Response::json(400, json{{"error_message", message}, {"error_code", kBadRequest}}.dump());
-}
 
 std::string lowercase(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -33,33 +29,6 @@ std::string mediaType(const Request& request) {
     type = type.substr(0, type.find(';'));
     while (!type.empty() && type.back() == ' ') type.pop_back();
     return lowercase(type);
-}
-
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> queryItem(const Request& request, const std::string& name) {
-    std::size_t start = 0;
-    while (start <= request.query.size()) {
-        const std::size_t end = std::min(request.query.find('&', start), request.query.size());
-        const std::string item = request.query.substr(start, end - start);
-        const std::size_t equals = item.find('=');
-        if (percentDecoded(item.substr(0, equals)) == name)
-            return equals == std::string::npos ? std::string() : percentDecoded(item.substr(equals + 1));
-        start = end + 1;
-    }
-    return std::nullopt;
 }
 
 struct FormPart {
