@@ -66,8 +66,9 @@ BENCHMARK(BM_ScreenAloneFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BlurredPopupDraggedOverScreenFrame(benchmark::State& state) {
     dragFrames(state, ui::ZStack(ui::Alignment::center(),
-                                 {busyScreen(), BlurredPopupContainer(true, {Detent::large(), Detent::relative(0.5)}, false,
-                                                                      std::nullopt, std::nullopt, popupContent)}));
+                                 {busyScreen(),
+                                  BlurredPopupContainer(true, {Detent::large(), Detent::relative(0.5)}, false,
+                                                        std::nullopt, std::nullopt, popupContent)}));
 }
 BENCHMARK(BM_BlurredPopupDraggedOverScreenFrame)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,9 @@
 #include <MirevanUIKit/LayoutType.h>
 
 #include <Reactive/Sink.h>
-#include <Security/LocalAuthenticationDevice.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
+#include <Security/LocalAuthenticationDevice.h>
 #include <UI/Keyboard.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Window.h>
@@ -80,9 +80,10 @@ TEST(DeviceQueriesTest, AnIPhoneOfGenerationTenOrLaterIsRecognisedByItsModelIden
         const char* model;
         bool modern;
     };
-    for (auto c : {Case{"iPhone10,3", true}, Case{"iPhone15,2", true}, Case{"iPhone10", true},
-                   Case{"iPhone9,1", false}, Case{"iPad13,4", false}, Case{"iPhone", false},
-                   Case{"iPhone 10,3", false}, Case{"iPhone10,3x", false}, Case{"x86_64", false}, Case{"", false}})
+    for (auto c :
+         {Case{"iPhone10,3", true}, Case{"iPhone15,2", true}, Case{"iPhone10", true},
+          Case{"iPhone9,1", false}, Case{"iPad13,4", false}, Case{"iPhone", false},
+          Case{"iPhone 10,3", false}, Case{"iPhone10,3x", false}, Case{"x86_64", false}, Case{"", false}})
         EXPECT_EQ(AppStateController::isIPhoneGeneration10OrLater(c.model), c.modern) << c.model;
     EXPECT_FALSE(AppStateController::isIPhoneGeneration10OrLater()) << "this machine is no phone";
 }
@@ -98,7 +99,8 @@ TEST(DeviceQueriesTest, TheBiometryIsOnlyWhatTheDeviceCanUseNow) {
     };
     for (auto c : {Case{BiometryType::faceID, true, BiometryType::faceID},
                    Case{BiometryType::touchID, true, BiometryType::touchID},
-                   Case{BiometryType::faceID, false, BiometryType::none}, Case{BiometryType::none, true, BiometryType::none}}) {
+                   Case{BiometryType::faceID, false, BiometryType::none},
+                   Case{BiometryType::none, true, BiometryType::none}}) {
         LocalAuthenticationDevice device;
         device.biometry = c.biometry;
         device.biometryEnrolled = c.enrolled;

@@ -19,15 +19,16 @@ struct PopupScreen {
     ui::ObservedObject<PopupModel> model;
     ui::AnyView body() const {
         auto m = model.get();
-        return ui::ZStack(ui::Alignment::center(),
-                          {ui::Color::white() | ui::ignoresSafeArea(),
-                           BlurredPopupContainer(m->isPresented.value(), m->detents, false, std::nullopt, std::nullopt,
-                                                 [m](const BlurredPopupContainerState& state) -> ui::AnyView {
-                                                     m->lastState = state;
-                                                     return ui::AnyView(ui::Color::red()) |
-                                                            ui::frame(std::nullopt, state.containerHeight) |
-                                                            ui::accessibilityIdentifier("content");
-                                                 })});
+        return ui::ZStack(
+            ui::Alignment::center(),
+            {ui::Color::white() | ui::ignoresSafeArea(),
+             BlurredPopupContainer(m->isPresented.value(), m->detents, false, std::nullopt, std::nullopt,
+                                   [m](const BlurredPopupContainerState& state) -> ui::AnyView {
+                                       m->lastState = state;
+                                       return ui::AnyView(ui::Color::red()) |
+                                              ui::frame(std::nullopt, state.containerHeight) |
+                                              ui::accessibilityIdentifier("content");
+                                   })});
     }
 };
 
@@ -95,7 +96,8 @@ struct PresentingScreen {
                    model->item.value(), [](const PopupItem& item) { return item.id; },
                    [](const PopupItem& item, const BlurredPopupContainerState&) -> ui::AnyView {
                        return ui::Text(item.title) | ui::frame(std::nullopt, 300) |
-                              blurredPopupPresentationDetents({BlurredPopupPresentationDetent::relative(0.5)});
+                              blurredPopupPresentationDetents(
+                                  {BlurredPopupPresentationDetent::relative(0.5)});
                    });
     }
 };

@@ -11,14 +11,15 @@ namespace {
 
 TEST(ResourceImagesTest, AFileNameNamesTheResourceByItsLastDot) {
     platform::TemporaryHome home;
-    for (const char* name : {"clip.mp4", "cover_image.jpg", "a.b.c"}) std::ofstream(home.path() / name) << "x";
+    for (const char* name : {"clip.mp4", "cover_image.jpg", "a.b.c"})
+        std::ofstream(home.path() / name) << "x";
     platform::Bundle bundle(home.path(), {});
     struct Case {
         const char* fileName;
         bool found;
     };
-    for (auto c : {Case{"clip.mp4", true}, Case{"cover_image.jpg", true}, Case{"a.b.c", true}, Case{"clip", false},
-                   Case{"", false}, Case{"missing.mp4", false}}) {
+    for (auto c : {Case{"clip.mp4", true}, Case{"cover_image.jpg", true}, Case{"a.b.c", true},
+                   Case{"clip", false}, Case{"", false}, Case{"missing.mp4", false}}) {
         auto url = urlForFileName(bundle, c.fileName);
         EXPECT_EQ(url.has_value(), c.found) << c.fileName;
         if (url) {

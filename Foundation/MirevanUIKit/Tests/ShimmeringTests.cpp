@@ -11,11 +11,12 @@ using namespace testing;
 class ShimmeringTest : public KitFixture {
 protected:
     void show(bool isShimmering, std::optional<double> intermediateOpacity = std::nullopt) {
-        host(ui::ZStack(ui::Alignment::center(),
-                        {ui::Color::black() | ui::ignoresSafeArea(),
-                         ui::AnyView(ui::Color::white()) | ui::frame(100, 40) |
-                             shimmering(isShimmering, {0.2, 1, 0.2}, intermediateOpacity, ui::Animation::linear(1.8)) |
-                             ui::accessibilityIdentifier("block")}));
+        host(ui::ZStack(
+            ui::Alignment::center(),
+            {ui::Color::black() | ui::ignoresSafeArea(),
+             ui::AnyView(ui::Color::white()) | ui::frame(100, 40) |
+                 shimmering(isShimmering, {0.2, 1, 0.2}, intermediateOpacity, ui::Animation::linear(1.8)) |
+                 ui::accessibilityIdentifier("block")}));
         block_ = driver().frame("block");
     }
     // Moves the clock on, drawing every frame as a window would.

@@ -21,8 +21,8 @@ protected:
     void show(int count, int current, std::shared_ptr<StoryProgressProviding> progress) {
         host(ui::ZStack(ui::Alignment::center(),
                         {ui::Color::black() | ui::ignoresSafeArea(),
-                         StoriesProgressView(count, current, std::move(progress)) | ui::frame(380, std::nullopt) |
-                             ui::accessibilityIdentifier("row")}));
+                         StoriesProgressView(count, current, std::move(progress)) |
+                             ui::frame(380, std::nullopt) | ui::accessibilityIdentifier("row")}));
         row_ = driver().frame("row");
         count_ = count;
     }
@@ -44,10 +44,8 @@ TEST_F(StoriesProgressTest, BarsBeforeTheCurrentAreFullItIsFilledByItsProgressLa
         std::vector<double> fills;  // of each bar
     };
     const Case cases[] = {
-        {4, 2, 0.5, {1, 1, 0.5, 0}},
-        {3, 3, 0.5, {1, 1, 1}},   // past the last story: all full
-        {3, 7, 0.0, {1, 1, 1}},
-        {2, 0, 1.7, {1, 0}},      // capped at one bar's width
+        {4, 2, 0.5, {1, 1, 0.5, 0}}, {3, 3, 0.5, {1, 1, 1}},  // past the last story: all full
+        {3, 7, 0.0, {1, 1, 1}},      {2, 0, 1.7, {1, 0}},     // capped at one bar's width
         {2, 1, 0.0, {1, 0}},
     };
     for (const auto& c : cases) {
@@ -103,8 +101,8 @@ protected:
 TEST_F(TermsAndPolicyLabelTest, EachLinkOpensInsideTheApplication) {
     std::vector<std::string> embedded;
     host(TermsAndPolicyLabel{} | ui::padding(20) |
-         ui::environment<OpenURLEmbeddedActionKey>(
-             OpenURLEmbeddedAction{[&](const platform::URL& url) { embedded.push_back(url.absoluteString()); }}));
+         ui::environment<OpenURLEmbeddedActionKey>(OpenURLEmbeddedAction{
+             [&](const platform::URL& url) { embedded.push_back(url.absoluteString()); }}));
     const auto& l10n = L10n::current();
     tapPhrase(l10n.onboardingSignUpTermsOfService());
     tapPhrase(l10n.onboardingSignUpPrivacyPolicy());
@@ -147,7 +145,8 @@ TEST_F(TextGradientTopBadgeTest, TheGradientRunsFromTheLeadingEdgeAndShadowsLigh
 
     show(false);
     auto lit = pixel({frame.midX(), frame.minY() - 0.5});
-    EXPECT_GT(lit.r + lit.g + lit.b, bare.r + bare.g + bare.b + 0.1) << "the white inner shadow lights the rim";
+    EXPECT_GT(lit.r + lit.g + lit.b, bare.r + bare.g + bare.b + 0.1)
+        << "the white inner shadow lights the rim";
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ platform::AnyPublisher<AppState, platform::Never> AppStateController::appStatePu
 
 platform::security::BiometryType AppStateController::currentBiometryType() {
     platform::security::LocalAuthenticationContext context;
-    if (!context.canEvaluatePolicy(platform::security::LocalAuthenticationPolicy::deviceOwnerAuthenticationWithBiometrics))
+    if (!context.canEvaluatePolicy(
+            platform::security::LocalAuthenticationPolicy::deviceOwnerAuthenticationWithBiometrics))
         return platform::security::BiometryType::none;
     return context.biometryType();
 }

@@ -47,8 +47,8 @@ void moveTo(const ui::ScrollViewProxy& proxy, std::optional<DetentID> id) {
 }
 
 // The first rise, a moment after the container comes on screen; an interrupted wait rises all the same.
-platform::Task<void> rise(ui::ScrollViewProxy proxy, ui::State<std::optional<DetentID>> current, DetentID lowest,
-                          bool presented) {
+platform::Task<void> rise(ui::ScrollViewProxy proxy, ui::State<std::optional<DetentID>> current,
+                          DetentID lowest, bool presented) {
     try {
         co_await platform::sleep(BlurredPopupContainer::kRiseDelay);
     } catch (const platform::CancellationError&) {
@@ -77,8 +77,7 @@ struct BlurredPopupLayout {
 
     BlurredPopupContainerState state() const {
         auto o = offset();
-        return {o ? std::min(C, C - *o) : 0.0, C,
-                popup.currentDetent.get().value_or(Detent::relative(0).id)};
+        return {o ? std::min(C, C - *o) : 0.0, C, popup.currentDetent.get().value_or(Detent::relative(0).id)};
     }
 
     bool isFullscreen() const {
@@ -108,7 +107,8 @@ struct BlurredPopupLayout {
     ui::AnyView decorated(ui::AnyView content) const {
         std::vector<ui::AnyView> shape;
         if (isFullscreen())
-            shape.push_back(ui::AnyView(ui::Color::black()) | ui::ignoresSafeArea() | ui::padding(-kBlurReach) |
+            shape.push_back(ui::AnyView(ui::Color::black()) | ui::ignoresSafeArea() |
+                            ui::padding(-kBlurReach) |
                             ui::transition(ui::Transition::opacity().animation(
                                 ui::Animation::timingCurve(0.3, 0.9, 0.5, 1.0, 0.3))));
         double r = isFullscreen() ? 0 : cornerRadius();
@@ -117,8 +117,10 @@ struct BlurredPopupLayout {
         auto fade = topFade();
         return std::move(content) |
                ui::environmentObject<ScrollViewController>(popup.nestedScrollController.get()) |
-               transitionAnimation(TransitionAnimationConfig::opacity(0, 1, ui::Animation::defaultAnimation())) |
-               ui::animation(ui::Animation::defaultAnimation(), fade.has_value()) | fadedEdgeMask(ui::Edge::top, fade) |
+               transitionAnimation(
+                   TransitionAnimationConfig::opacity(0, 1, ui::Animation::defaultAnimation())) |
+               ui::animation(ui::Animation::defaultAnimation(), fade.has_value()) |
+               fadedEdgeMask(ui::Edge::top, fade) |
                ui::background(Blur{} | ui::padding(-kBlurReach), ui::Alignment::center()) |
                ui::mask(ui::ZStack(ui::Alignment::center(), std::move(shape)), ui::Alignment::center());
     }
@@ -128,7 +130,8 @@ struct BlurredPopupLayout {
         bands.push_back(ui::AnyView(ui::Color::clear()) | ui::frame(std::nullopt, C + T + B) |
                         ui::id(ui::ViewId(BlurredPopupContainer::kHiddenBand)));
         for (const auto& d : detents)
-            bands.push_back(ui::AnyView(ui::Color::clear()) | ui::frame(std::nullopt, std::max(C - d.height, 0.0)) |
+            bands.push_back(ui::AnyView(ui::Color::clear()) |
+                            ui::frame(std::nullopt, std::max(C - d.height, 0.0)) |
                             ui::id(ui::ViewId(d.id.rawValue)));
         return ui::ZStack(ui::Alignment::bottom(), std::move(bands));
     }
@@ -138,7 +141,8 @@ struct BlurredPopupLayout {
         auto id = BlurredPopupContainer::nearest(detents, key).id;
         popup.currentDetent.set(id);
         auto inset = core.adjustedContentInset();
-        bool atEnd = core.contentOffset().y >= core.contentSize.height + inset.top + inset.bottom - core.boundsSize.height;
+        bool atEnd = core.contentOffset().y >=
+                     core.contentSize.height + inset.top + inset.bottom - core.boundsSize.height;
         if (C - key > pixelLength && !atEnd) moveTo(proxy, id);
     }
 
@@ -148,16 +152,16 @@ struct BlurredPopupLayout {
         auto self = *this;
         auto current = popup.currentDetent;
         auto offsetState = popup.contentOffset;
-        auto popupView = decorated(popup.content(state())) |
-                         safeAreaPadding(insets) |
-                         measureGeometry<double>(
-                             [](const ui::GeometryProxy& g) -> std::optional<double> {
-                                 return g.frame(ui::coordinate::named(BlurredPopupContainer::kCoordinateSpace)).minY();
-                             },
-                             std::nullopt,
-                             [offsetState](const std::optional<double>& minY) {
-                                 platform::DispatchQueue::main()->async([offsetState, minY] { offsetState.set(minY); });
-                             });
+        auto popupView =
+            decorated(popup.content(state())) | safeAreaPadding(insets) |
+            measureGeometry<double>(
+                [](const ui::GeometryProxy& g) -> std::optional<double> {
+                    return g.frame(ui::coordinate::named(BlurredPopupContainer::kCoordinateSpace)).minY();
+                },
+                std::nullopt,
+                [offsetState](const std::optional<double>& minY) {
+                    platform::DispatchQueue::main()->async([offsetState, minY] { offsetState.set(minY); });
+                });
         bool scrollable = !popup.isFullscreenOnly();
         auto nested = popup.nestedScrollController.get();
         auto updateNested = [nested, current] {
@@ -169,25 +173,31 @@ struct BlurredPopupLayout {
         auto proxyCopy = proxy;
         auto allDetents = popup.presentationDetents;
         double height = C;
-        auto start = [proxyCopy, current, lowestId, presented] { return rise(proxyCopy, current, lowestId, presented); };
-        return ui::AnyView(ui::ScrollView(ui::ScrollAxes::vertical,
-                                          ui::VStack(ui::HorizontalAlignment::center, 0, {anchors(), std::move(popupView)}),
-                                          false)) |
-               ui::ignoresSafeArea() |
-               underlyingScrollView([scrollable](ui::ScrollCore& core) {
+        auto start = [proxyCopy, current, lowestId, presented] {
+            return rise(proxyCopy, current, lowestId, presented);
+        };
+        return ui::AnyView(ui::ScrollView(
+                   ui::ScrollAxes::vertical,
+                   ui::VStack(ui::HorizontalAlignment::center, 0, {anchors(), std::move(popupView)}),
+                   false)) |
+               ui::ignoresSafeArea() | underlyingScrollView([scrollable](ui::ScrollCore& core) {
                    core.insetAdjustment = ui::ScrollCore::InsetAdjustment::never;
                    core.decelerationRate = ui::ScrollCore::kFastDecelerationRate;
                    core.scrollsToTop = false;
                    core.isScrollEnabled = scrollable;
                }) |
-               attachScrollViewController(popup.scrollController.get()) | ui::coordinateSpace(BlurredPopupContainer::kCoordinateSpace) |
+               attachScrollViewController(popup.scrollController.get()) |
+               ui::coordinateSpace(BlurredPopupContainer::kCoordinateSpace) |
                ui::task(std::function<platform::Task<void>()>(start)) |
                ui::onChange<std::vector<std::string>>(
                    detentIds(popup.presentationDetents),
-                   [proxyCopy, current, offsetState, allDetents, height, presented](const auto&, const auto&) {
+                   [proxyCopy, current, offsetState, allDetents, height, presented](const auto&,
+                                                                                    const auto&) {
                        if (!presented) return;
                        double v = offsetState.get() ? height - *offsetState.get() : 0;
-                       auto best = BlurredPopupContainer::nearest(BlurredPopupContainer::calculated(allDetents, height), v).id;
+                       auto best = BlurredPopupContainer::nearest(
+                                       BlurredPopupContainer::calculated(allDetents, height), v)
+                                       .id;
                        current.set(best);
                        moveTo(proxyCopy, best);
                    }) |
@@ -197,7 +207,8 @@ struct BlurredPopupLayout {
                                       moveTo(proxyCopy, now ? current.get() : std::nullopt);
                                   }) |
                ui::onAppear(updateNested) |
-               ui::onChange<std::optional<DetentID>>(current.get(), [updateNested](const auto&, const auto&) { updateNested(); }) |
+               ui::onChange<std::optional<DetentID>>(
+                   current.get(), [updateNested](const auto&, const auto&) { updateNested(); }) |
                ui::onReceive(popup.scrollController.get()->draggingEnded, [self](auto event) {
                    if (event.first) self.snap(*event.first, event.second);
                });
@@ -207,15 +218,15 @@ struct BlurredPopupLayout {
 }  // namespace
 
 std::string BlurredPopupContainerState::debugDescription() const {
-    return "PopupState(\n    visibleHeight: " + decimalText(visibleHeight) + ",\n    containerHeight: " +
-           decimalText(containerHeight) + ",\n    currentDetent: " + currentDetent.rawValue + ",\n)";
+    return "PopupState(\n    visibleHeight: " + decimalText(visibleHeight) +
+           ",\n    containerHeight: " + decimalText(containerHeight) +
+           ",\n    currentDetent: " + currentDetent.rawValue + ",\n)";
 }
 
-BlurredPopupContainer::BlurredPopupContainer(bool isPresented, std::vector<Detent> presentationDetents,
-                                             bool transitionToFullscreen,
-                                             std::optional<FadedEdgeMask::Configuration> topFade,
-                                             std::optional<double> scrollToTopRequiredOffset,
-                                             std::function<ui::AnyView(const BlurredPopupContainerState&)> content)
+BlurredPopupContainer::BlurredPopupContainer(
+    bool isPresented, std::vector<Detent> presentationDetents, bool transitionToFullscreen,
+    std::optional<FadedEdgeMask::Configuration> topFade, std::optional<double> scrollToTopRequiredOffset,
+    std::function<ui::AnyView(const BlurredPopupContainerState&)> content)
     : isPresented(isPresented),
       presentationDetents(presentationDetents.empty() ? std::vector<Detent>{Detent::relative(1.0)}
                                                       : std::move(presentationDetents)),
@@ -231,22 +242,24 @@ std::vector<BlurredPopupContainer::CalculatedDetent> BlurredPopupContainer::calc
     return out;
 }
 
-const BlurredPopupContainer::CalculatedDetent& BlurredPopupContainer::nearest(const std::vector<CalculatedDetent>& detents,
-                                                                              double height) {
+const BlurredPopupContainer::CalculatedDetent& BlurredPopupContainer::nearest(
+    const std::vector<CalculatedDetent>& detents, double height) {
     const CalculatedDetent* best = &detents.front();
     for (const auto& d : detents)
         if (std::abs(d.height - height) < std::abs(best->height - height)) best = &d;
     return *best;
 }
 
-const BlurredPopupContainer::CalculatedDetent& BlurredPopupContainer::lowest(const std::vector<CalculatedDetent>& detents) {
+const BlurredPopupContainer::CalculatedDetent& BlurredPopupContainer::lowest(
+    const std::vector<CalculatedDetent>& detents) {
     const CalculatedDetent* best = &detents.front();
     for (const auto& d : detents)
         if (d.height < best->height) best = &d;
     return *best;
 }
 
-const BlurredPopupContainer::CalculatedDetent& BlurredPopupContainer::tallest(const std::vector<CalculatedDetent>& detents) {
+const BlurredPopupContainer::CalculatedDetent& BlurredPopupContainer::tallest(
+    const std::vector<CalculatedDetent>& detents) {
     const CalculatedDetent* best = &detents.front();
     for (const auto& d : detents)
         if (d.height > best->height) best = &d;
@@ -262,16 +275,18 @@ bool BlurredPopupContainer::isFullscreenOnly() const {
 ui::AnyView BlurredPopupContainer::body() const {
     auto self = *this;
     return ui::GeometryReader([self](const ui::GeometryProxy& g) -> ui::AnyView {
-               double C = g.size.height;
-               auto detents = calculated(self.presentationDetents, C);
-               return ui::AnyView(ui::ScrollViewReader([self, g, C, detents](ui::ScrollViewProxy proxy) -> ui::AnyView {
-                   BlurredPopupLayout layout{self, C, g.safeAreaInsets.top, g.safeAreaInsets.bottom, g.safeAreaInsets,
-                                             detents, 1.0 / 3};
-                   layout.proxy = proxy;
-                   return layout.body();
-               })) |
-                      ui::ignoresSafeArea();
-           });
+        double C = g.size.height;
+        auto detents = calculated(self.presentationDetents, C);
+        return ui::AnyView(
+                   ui::ScrollViewReader([self, g, C, detents](ui::ScrollViewProxy proxy) -> ui::AnyView {
+                       BlurredPopupLayout layout{
+                           self,    C,      g.safeAreaInsets.top, g.safeAreaInsets.bottom, g.safeAreaInsets,
+                           detents, 1.0 / 3};
+                       layout.proxy = proxy;
+                       return layout.body();
+                   })) |
+               ui::ignoresSafeArea();
+    });
 }
 
 }  // namespace mirevan

@@ -50,7 +50,8 @@ struct BlurredPopupContainer {
 
     platform::ui::State<std::optional<DetentID>> currentDetent{std::nullopt};
     platform::ui::State<std::optional<double>> contentOffset{std::nullopt};
-    platform::ui::StateObject<ScrollViewController> scrollController{[] { return std::make_shared<ScrollViewController>(); }};
+    platform::ui::StateObject<ScrollViewController> scrollController{
+        [] { return std::make_shared<ScrollViewController>(); }};
     platform::ui::StateObject<ScrollViewController> nestedScrollController{
         [] { return std::make_shared<ScrollViewController>(); }};
 
@@ -58,8 +59,8 @@ struct BlurredPopupContainer {
         DetentID id;
         double height = 0;
     };
-    static std::vector<CalculatedDetent> calculated(const std::vector<BlurredPopupPresentationDetent>& detents,
-                                                    double containerHeight);
+    static std::vector<CalculatedDetent> calculated(
+        const std::vector<BlurredPopupPresentationDetent>& detents, double containerHeight);
     // Ties go to the first in the list.
     static const CalculatedDetent& nearest(const std::vector<CalculatedDetent>& detents, double height);
     static const CalculatedDetent& lowest(const std::vector<CalculatedDetent>& detents);

@@ -44,7 +44,8 @@ struct BlurredPopupPresenter {
     ui::AnyView base;
     std::optional<BlurredPopupEntry> item;
 
-    ui::State<std::vector<Detent>> presentationDetents{BlurredPopupPresentationDetentsPreference::defaultValue()};
+    ui::State<std::vector<Detent>> presentationDetents{
+        BlurredPopupPresentationDetentsPreference::defaultValue()};
     ui::State<bool> transitionToFullscreen{false};
     ui::State<std::optional<FadedEdgeMask::Configuration>> contentFade{std::nullopt};
     ui::State<std::optional<double>> scrollToTopRequiredOffset{std::nullopt};
@@ -67,8 +68,9 @@ struct BlurredPopupPresenter {
                 shown.set(false);
                 auto step = std::make_shared<PendingPopupStep>();
                 presentationTask.set(step);
-                afterSlideOut(step, [presented] { presented.set(std::nullopt); })
-                    .detach(platform::DispatchQueue::main());
+                afterSlideOut(step, [presented] {
+                    presented.set(std::nullopt);
+                }).detach(platform::DispatchQueue::main());
                 return;
             }
             case TransitionAction::replace: {
@@ -92,7 +94,8 @@ struct BlurredPopupPresenter {
         auto fade = contentFade;
         auto scrollToTop = scrollToTopRequiredOffset;
         auto build = entry->content;
-        auto content = [build, detents, fullscreen, fade, scrollToTop](const BlurredPopupContainerState& state) {
+        auto content = [build, detents, fullscreen, fade,
+                        scrollToTop](const BlurredPopupContainerState& state) {
             return build(state) |
                    ui::onPreferenceChange<BlurredPopupPresentationDetentsPreference>(
                        [detents](const std::vector<Detent>& v) { detents.set(v); }) |
@@ -103,10 +106,11 @@ struct BlurredPopupPresenter {
                    ui::onPreferenceChange<BlurredPopupScrollToTopRequiredOffsetPreference>(
                        [scrollToTop](const std::optional<double>& v) { scrollToTop.set(v); });
         };
-        return ui::AnyView(BlurredPopupContainer(isPresented.get(), presentationDetents.get(), transitionToFullscreen.get(),
-                                                 contentFade.get(), scrollToTopRequiredOffset.get(), content)) |
-               navigationBarConfig(!isPresented.get(), {}) | configurableNavigationBar() | resetNavigationBarPresence() |
-               ui::id(entry->id) |
+        return ui::AnyView(BlurredPopupContainer(isPresented.get(), presentationDetents.get(),
+                                                 transitionToFullscreen.get(), contentFade.get(),
+                                                 scrollToTopRequiredOffset.get(), content)) |
+               navigationBarConfig(!isPresented.get(), {}) | configurableNavigationBar() |
+               resetNavigationBarPresence() | ui::id(entry->id) |
                ui::transition(ui::Transition::opacity().animation(ui::Animation::easeInOut(kLayerFade)));
     }
 
@@ -133,11 +137,13 @@ struct BlurredPopupPresenter {
 }  // namespace
 
 ui::Modifier blurredPopup(std::optional<BlurredPopupEntry> item) {
-    return ui::Modifier(
-        [item](ui::AnyView content) { return ui::AnyView(BlurredPopupPresenter{std::move(content), item}); });
+    return ui::Modifier([item](ui::AnyView content) {
+        return ui::AnyView(BlurredPopupPresenter{std::move(content), item});
+    });
 }
 
-ui::Modifier blurredPopup(bool isPresented, std::function<ui::AnyView(const BlurredPopupContainerState&)> content) {
+ui::Modifier blurredPopup(bool isPresented,
+                          std::function<ui::AnyView(const BlurredPopupContainerState&)> content) {
     if (!isPresented) return blurredPopup(std::optional<BlurredPopupEntry>());
     return blurredPopup(BlurredPopupEntry{ui::ViewId("DefaultBlurredPopupItem"), std::move(content)});
 }

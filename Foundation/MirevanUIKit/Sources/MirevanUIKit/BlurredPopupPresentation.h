@@ -31,10 +31,9 @@ platform::ui::Modifier blurredPopup(
     const std::optional<Item>& item, std::function<ID(const Item&)> itemID,
     std::function<platform::ui::AnyView(const Item&, const BlurredPopupContainerState&)> content) {
     if (!item) return blurredPopup(std::optional<BlurredPopupEntry>());
-    return blurredPopup(BlurredPopupEntry{platform::ui::ViewId(itemID(*item)),
-                                          [item = *item, content](const BlurredPopupContainerState& state) {
-                                              return content(item, state);
-                                          }});
+    return blurredPopup(BlurredPopupEntry{
+        platform::ui::ViewId(itemID(*item)),
+        [item = *item, content](const BlurredPopupContainerState& state) { return content(item, state); }});
 }
 
 // The same, shown while `isPresented`: it only ever presents and dismisses.

@@ -78,7 +78,8 @@ struct PrimaryButtonBody {
         double radius = cornerRadius.get();
         ui::AnyView body =
             framed(ui::ZStack(ui::Alignment::center(), {surface, inside}), loading, height) |
-            ui::foregroundColor(Colors::primaryTitle()) | cornerRadiusStyle(UIRectCorner::allCorners(), false) |
+            ui::foregroundColor(Colors::primaryTitle()) |
+            cornerRadiusStyle(UIRectCorner::allCorners(), false) |
             ui::onPreferenceChange<CornerRadiusPreference>(
                 [state = cornerRadius](const std::optional<double>& r) { state.set(r.value_or(0)); }) |
             innerShadow(

@@ -13,10 +13,14 @@ namespace ui = platform::ui;
 
 gfx::Point RadialCornerHighlight::gradientCenter(RectCorner corner) {
     switch (corner) {
-        case RectCorner::topLeading: return {1, 1};
-        case RectCorner::topTrailing: return {0, 1};
-        case RectCorner::bottomLeading: return {1, 0};
-        case RectCorner::bottomTrailing: return {0, 0};
+        case RectCorner::topLeading:
+            return {1, 1};
+        case RectCorner::topTrailing:
+            return {0, 1};
+        case RectCorner::bottomLeading:
+            return {1, 0};
+        case RectCorner::bottomTrailing:
+            return {0, 0};
     }
     return {1, 1};
 }

@@ -18,7 +18,8 @@ std::optional<ui::UIImage> uiImage(const Resource& resource) {
         if (!decoded) return std::nullopt;
         return ui::UIImage(std::move(*decoded));
     }
-    if (const auto* file = std::get_if<Resource::BundleFile>(&source)) return ui::UIImage::named(file->name, file->bundle.get());
+    if (const auto* file = std::get_if<Resource::BundleFile>(&source))
+        return ui::UIImage::named(file->name, file->bundle.get());
     const auto& bytes = std::get<Resource::Bytes>(source).data.bytes();
     auto decoded = gfx::Image::decode(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
     if (!decoded) return std::nullopt;

@@ -33,10 +33,14 @@ namespace {
 
 double safeAreaComponent(const gfx::EdgeInsets& insets, ui::Edge edge) {
     switch (edge) {
-        case ui::Edge::top: return insets.top;
-        case ui::Edge::leading: return insets.leading;
-        case ui::Edge::bottom: return insets.bottom;
-        case ui::Edge::trailing: return insets.trailing;
+        case ui::Edge::top:
+            return insets.top;
+        case ui::Edge::leading:
+            return insets.leading;
+        case ui::Edge::bottom:
+            return insets.bottom;
+        case ui::Edge::trailing:
+            return insets.trailing;
     }
     return 0;
 }

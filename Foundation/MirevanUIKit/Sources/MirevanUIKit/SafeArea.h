@@ -26,8 +26,9 @@ struct SafeAreaReader {
 };
 
 // Reports the device's safe-area insets of `regions` at the view's place whenever they change.
-platform::ui::Modifier readSafeAreaInsets(platform::ui::SafeAreaRegions regions,
-                                          std::function<void(const std::optional<platform::gfx::EdgeInsets>&)> onChange);
+platform::ui::Modifier readSafeAreaInsets(
+    platform::ui::SafeAreaRegions regions,
+    std::function<void(const std::optional<platform::gfx::EdgeInsets>&)> onChange);
 
 // Keeps the view `spacing` clear of the device's inset at `edge`, and of the keyboard while it is up,
 // never nearer the screen's edge than `minimum`.

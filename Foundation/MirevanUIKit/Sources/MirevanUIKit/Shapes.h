@@ -17,7 +17,6 @@ namespace mirevan {
 
 using platform::ui::UIRectCorner;
 
-
 // A rectangle whose corners take radii of their own. A corner takes the radius stored for exactly
 // that corner, else the first entry (in key order) whose set holds it, else 0. Radii are not limited
 // to half a side. A change of radii is drawn at once, never animated.

@@ -8,8 +8,8 @@
 #include <UI/Modifiers.h>
 #include <UI/Shapes.h>
 #include <UI/Stacks.h>
-#include <UI/Transition.h>
 #include <UI/Transaction.h>
+#include <UI/Transition.h>
 
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Sleep.h>
@@ -109,7 +109,8 @@ struct ShimmeringMask {
         for (double a : opacity) stops.push_back(gfx::Color::black().opacity(a));
         std::vector<ui::AnyView> parts;
         if (!stops.empty()) parts.push_back(ui::Color(stops.front()));
-        parts.push_back(ui::LinearGradientView(gfx::LinearGradient{gfx::Gradient::evenly(stops), {0, 0.5}, {1, 0.5}}));
+        parts.push_back(
+            ui::LinearGradientView(gfx::LinearGradient{gfx::Gradient::evenly(stops), {0, 0.5}, {1, 0.5}}));
         if (!stops.empty()) parts.push_back(ui::Color(stops.back()));
         return ui::HStack(ui::VerticalAlignment::center, 0, std::move(parts)) | ui::frame(3 * width, height) |
                ui::offset(shimmeringBandOffset(animationProgress.get()) * width, 0);
@@ -138,7 +139,9 @@ struct ShimmeringMask {
         });
         auto progress = animationProgress;
         auto intermediate = isIntermediateState;
-        auto sweep = [progress, animation = animation] { ui::withAnimation(animation, [&] { progress.set(1); }); };
+        auto sweep = [progress, animation = animation] {
+            ui::withAnimation(animation, [&] { progress.set(1); });
+        };
         bool shimmeringNow = isShimmering;
         return content | ui::mask(std::move(mask), ui::Alignment::center()) |
                ui::onAppear([sweep, shimmeringNow] {
@@ -148,18 +151,22 @@ struct ShimmeringMask {
                                   [sweep](const bool&, const bool& now) {
                                       if (now) sweep();
                                   }) |
-               onAnimationProgress<double>(progress.get(),
-                                           [intermediate](const double& v) { intermediate.set(v > 0.75 || v <= 0); }) |
-               onAnimationCompleted<double>(progress.get(), [progress, sweep, shimmeringNow, target = progress.get()] {
-                   // Only a finished sweep starts the next; arriving back at the start is no sweep.
-                   if (target != 1) return;
-                   ui::Transaction still;
-                   still.disablesAnimations = true;
-                   ui::withTransaction(still, [&] { progress.set(0); });
-                   // The next turn, once the band has been drawn back at the start: set at once, the
-                   // two changes would cancel out.
-                   if (shimmeringNow) platform::DispatchQueue::main()->async(sweep);
-               });
+               onAnimationProgress<double>(
+                   progress.get(),
+                   [intermediate](const double& v) { intermediate.set(v > 0.75 || v <= 0); }) |
+               onAnimationCompleted<double>(progress.get(),
+                                            [progress, sweep, shimmeringNow, target = progress.get()] {
+                                                // Only a finished sweep starts the next; arriving back at the
+                                                // start is no sweep.
+                                                if (target != 1) return;
+                                                ui::Transaction still;
+                                                still.disablesAnimations = true;
+                                                ui::withTransaction(still, [&] { progress.set(0); });
+                                                // The next turn, once the band has been drawn back at the
+                                                // start: set at once, the two changes would cancel out.
+                                                if (shimmeringNow)
+                                                    platform::DispatchQueue::main()->async(sweep);
+                                            });
     }
 };
 
@@ -169,10 +176,11 @@ double shimmeringBandOffset(double animationProgress) {
     return std::clamp(animationProgress - 1, -1.0, 0.0) * 2;
 }
 
-ui::Modifier shimmering(bool isShimmering, std::vector<double> opacity, std::optional<double> intermediateOpacity,
-                        ui::Animation animation) {
+ui::Modifier shimmering(bool isShimmering, std::vector<double> opacity,
+                        std::optional<double> intermediateOpacity, ui::Animation animation) {
     return ui::Modifier([=](ui::AnyView content) {
-        return ui::AnyView(ShimmeringMask{std::move(content), isShimmering, opacity, intermediateOpacity, animation});
+        return ui::AnyView(
+            ShimmeringMask{std::move(content), isShimmering, opacity, intermediateOpacity, animation});
     });
 }
 

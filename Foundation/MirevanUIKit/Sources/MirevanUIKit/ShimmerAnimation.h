@@ -57,7 +57,8 @@ struct ShimmerAnimation {
 // (fading in over 0.9 s, out over 0.6 s). Not shimmering, the content shows fully; a running sweep
 // still ends.
 platform::ui::Modifier shimmering(bool isShimmering, std::vector<double> opacity,
-                                  std::optional<double> intermediateOpacity, platform::ui::Animation animation);
+                                  std::optional<double> intermediateOpacity,
+                                  platform::ui::Animation animation);
 
 // The band's horizontal offset for a sweep's progress, in widths of the masked view: −2 at the start,
 // 0 at the end.

@@ -29,7 +29,8 @@ ui::AnyView StoriesProgressView::body() const {
         return ui::ZStack(ui::Alignment::leading(),
                           {shape.fill(gfx::Color::white().opacity(0.2)),
                            ui::GeometryReader([shape, width](const ui::GeometryProxy& proxy) -> ui::AnyView {
-                               return shape.fill(gfx::Color::white()) | ui::frame(width * proxy.size.width, std::nullopt);
+                               return shape.fill(gfx::Color::white()) |
+                                      ui::frame(width * proxy.size.width, std::nullopt);
                            })}) |
                ui::frame(std::nullopt, kBarHeight);
     };

@@ -46,7 +46,8 @@ struct StoriesProgressView {
     platform::ui::ObservedObject<StoryProgressProviding> currentProgress;
     platform::ui::State<double> currentItemProgress{0};
 
-    StoriesProgressView(int itemsCount, int currentItem, std::shared_ptr<StoryProgressProviding> currentProgress)
+    StoriesProgressView(int itemsCount, int currentItem,
+                        std::shared_ptr<StoryProgressProviding> currentProgress)
         : itemsCount(itemsCount), currentItem(currentItem), currentProgress(std::move(currentProgress)) {}
 
     // The fill of bar `index`, before the cap at 1.

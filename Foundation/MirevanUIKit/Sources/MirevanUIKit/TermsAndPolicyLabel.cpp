@@ -21,8 +21,9 @@ std::string markdownLink(const std::string& title, const platform::URL& url) {
 
 std::string TermsAndPolicyLabel::markdown() {
     const auto& l10n = L10n::current();
-    return l10n.onboardingSignUpOauthTerms(markdownLink(l10n.onboardingSignUpTermsOfService(), AppURLs::terms()),
-                                           markdownLink(l10n.onboardingSignUpPrivacyPolicy(), AppURLs::detailedPrivacy()));
+    return l10n.onboardingSignUpOauthTerms(
+        markdownLink(l10n.onboardingSignUpTermsOfService(), AppURLs::terms()),
+        markdownLink(l10n.onboardingSignUpPrivacyPolicy(), AppURLs::detailedPrivacy()));
 }
 
 gfx::AttributedString TermsAndPolicyLabel::attributedText() {
@@ -36,7 +37,8 @@ gfx::AttributedString TermsAndPolicyLabel::attributedText() {
 
 ui::AnyView TermsAndPolicyLabel::body() const {
     return ui::Text(attributedText()) | ui::multilineTextAlignment(gfx::TextAlignment::center) |
-           fontStyle(FontFactory::FontType::moderat, 16, 18) | foregroundColorStyle(gfx::Color::white().opacity(0.5)) |
+           fontStyle(FontFactory::FontType::moderat, 16, 18) |
+           foregroundColorStyle(gfx::Color::white().opacity(0.5)) |
            tintColorStyle(gfx::Color::white().opacity(0.8)) | openURLsEmbedded();
 }
 

@@ -23,16 +23,20 @@ TextGradientTopBadge::ShapeOutline TextGradientTopBadge::standardShape() {
 }
 
 std::vector<gfx::Color> TextGradientTopBadge::defaultColors() {
-    return {gfx::Color{214 / 255.0, 165 / 255.0, 253 / 255.0, 1}, gfx::Color{137 / 255.0, 99 / 255.0, 245 / 255.0, 1}};
+    return {gfx::Color{214 / 255.0, 165 / 255.0, 253 / 255.0, 1},
+            gfx::Color{137 / 255.0, 99 / 255.0, 245 / 255.0, 1}};
 }
 
 gfx::RadialGradient TextGradientTopBadge::background(const std::vector<gfx::Color>& colors) {
     // A negative start radius only moves the stops: the colour at radius 0 is the one a tenth of the
     // way along, and each stop sits at its radius over the end radius.
     auto spread = gfx::Gradient::evenly(colors);
-    auto atRadius = [](double location) { return (kStartRadius + location * (kEndRadius - kStartRadius)) / kEndRadius; };
+    auto atRadius = [](double location) {
+        return (kStartRadius + location * (kEndRadius - kStartRadius)) / kEndRadius;
+    };
     std::vector<gfx::GradientStop> stops;
-    if (!spread.stops.empty()) stops.push_back({spread.colorAt(-kStartRadius / (kEndRadius - kStartRadius)), 0});
+    if (!spread.stops.empty())
+        stops.push_back({spread.colorAt(-kStartRadius / (kEndRadius - kStartRadius)), 0});
     for (const auto& stop : spread.stops)
         if (atRadius(stop.location) > 0) stops.push_back({stop.color, atRadius(stop.location)});
     return gfx::RadialGradient{gfx::Gradient(std::move(stops)), {0, 0.5}, 0, kEndRadius};

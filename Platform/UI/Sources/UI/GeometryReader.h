@@ -36,7 +36,11 @@ public:
     };
     GeometryProxy(Size size, EdgeInsets safeAreaInsets, Rect global,
                   std::vector<std::pair<std::string, Rect>> named, DeviceInsets device = {})
-        : size(size), safeAreaInsets(safeAreaInsets), global_(global), named_(std::move(named)), device_(device) {}
+        : size(size),
+          safeAreaInsets(safeAreaInsets),
+          global_(global),
+          named_(std::move(named)),
+          device_(device) {}
     Size size;
     // The insets layout gives the reader (none under a view that ignores the safe area).
     EdgeInsets safeAreaInsets;

@@ -24,7 +24,8 @@ class MarkdownRunBuilder {
 public:
     gfx::AttributedString build(cmark_node* document) {
         std::unique_ptr<cmark_iter, MarkdownIteratorDeleter> iter(cmark_iter_new(document));
-        for (auto event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE; event = cmark_iter_next(iter.get()))
+        for (auto event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE;
+             event = cmark_iter_next(iter.get()))
             visit(cmark_iter_get_node(iter.get()), event);
         return std::move(result_);
     }
@@ -33,7 +34,9 @@ private:
     void visit(cmark_node* node, cmark_event_type event) {
         bool entering = event == CMARK_EVENT_ENTER;
         switch (cmark_node_get_type(node)) {
-            case CMARK_NODE_TEXT: append(cmark_node_get_literal(node)); break;
+            case CMARK_NODE_TEXT:
+                append(cmark_node_get_literal(node));
+                break;
             case CMARK_NODE_CODE: {
                 auto saved = attributes_;
                 attributes_[kCodeAttribute] = "1";
@@ -41,10 +44,18 @@ private:
                 attributes_ = std::move(saved);
                 break;
             }
-            case CMARK_NODE_SOFTBREAK: append(" "); break;
-            case CMARK_NODE_LINEBREAK: append("\n"); break;
-            case CMARK_NODE_EMPH: toggle(kEmphasisAttribute, entering, "1"); break;
-            case CMARK_NODE_STRONG: toggle(kStrongAttribute, entering, "1"); break;
+            case CMARK_NODE_SOFTBREAK:
+                append(" ");
+                break;
+            case CMARK_NODE_LINEBREAK:
+                append("\n");
+                break;
+            case CMARK_NODE_EMPH:
+                toggle(kEmphasisAttribute, entering, "1");
+                break;
+            case CMARK_NODE_STRONG:
+                toggle(kStrongAttribute, entering, "1");
+                break;
             case CMARK_NODE_LINK: {
                 std::string destination = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
                 if (entering) {
@@ -63,7 +74,8 @@ private:
             case CMARK_NODE_HEADING:
                 if (entering) blockBreak();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     void toggle(const char* name, bool entering, std::string value) {

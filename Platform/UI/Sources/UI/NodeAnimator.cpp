@@ -295,7 +295,8 @@ namespace {
 class AnimatableEffect final : public ContentModifier {
 public:
     AnimatableEffect(AnyView c, std::shared_ptr<const void> v, NodeAnimator::DataOps ops,
-                     std::function<void(Node&, const void*)> apply, std::function<void(const void*)> presented)
+                     std::function<void(Node&, const void*)> apply,
+                     std::function<void(const void*)> presented)
         : ContentModifier(std::move(c)),
           value_(std::move(v)),
           ops_(std::move(ops)),

@@ -43,7 +43,8 @@ gfx::AttributedString resolvedAttributes(const gfx::AttributedString& text, cons
         if (hasAttribute(run, kCodeAttribute)) font = gfx::Font::monospaced(font.size);
         if (font != env.get<FontKey>()) run.font = font;
         if (hasAttribute(run, kLinkAttribute) && !run.color)
-            run.color = env.get<TintColorKey>().value_or(env.get<AccentColorKey>().value_or(gfx::Color::hex(0x007AFF)));
+            run.color = env.get<TintColorKey>().value_or(
+                env.get<AccentColorKey>().value_or(gfx::Color::hex(0x007AFF)));
     }
     return resolved;
 }
@@ -81,7 +82,9 @@ public:
                 if (url) action(*url);
                 break;
             }
-            case PointerEvent::Kind::cancel: cancel(); break;
+            case PointerEvent::Kind::cancel:
+                cancel();
+                break;
         }
     }
     void reset() override {

@@ -17,7 +17,9 @@ struct UIRectCorner {
     static constexpr UIRectCorner left() { return {kTopLeft | kBottomLeft}; }
     static constexpr UIRectCorner right() { return {kTopRight | kBottomRight}; }
     static constexpr UIRectCorner allCorners() { return {15}; }
-    constexpr bool contains(UIRectCorner other) const { return (rawValue & other.rawValue) == other.rawValue; }
+    constexpr bool contains(UIRectCorner other) const {
+        return (rawValue & other.rawValue) == other.rawValue;
+    }
     friend constexpr UIRectCorner operator|(UIRectCorner a, UIRectCorner b) {
         return {std::uint8_t(a.rawValue | b.rawValue)};
     }
