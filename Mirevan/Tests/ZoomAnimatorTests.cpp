@@ -1,5 +1,6 @@
 #include <Mirevan/GeneralEntities/Chat/MediaPicker/DetailsTransition/DetailContentProviders.h>
 #include <Mirevan/GeneralEntities/Chat/MediaPicker/DetailsTransition/ZoomAnimator.h>
+#include <Mirevan/GeneralEntities/Chat/MediaPicker/DetailsTransition/ZoomTransitionController.h>
 
 #include <LoggerTesting/RecordingLogHandler.h>
 #include <Runtime/ManualClock.h>
@@ -27,14 +28,16 @@ public:
     std::optional<Rect> frame;
     double radius = 0;
 
-    void zoomAnimatorDidAbort(bool isDestination) override { write("aborted", isDestination); }
-    void zoomAnimatorWillStart(ZoomAnimator&, bool isDestination) override {
+    void transitionDidAbort(bool isDestination) override { write("aborted", isDestination); }
+    void transitionWillStart(ZoomAnimator&, bool isDestination) override {
         write("willStart", isDestination);
     }
-    void zoomAnimatorDidEnd(ZoomAnimator&, bool isDestination) override { write("didEnd", isDestination); }
-    std::optional<platform::ui::UIImage> zoomAnimatorImage(ZoomAnimator&) override { return image; }
-    std::optional<Rect> zoomAnimatorImageFrame(ZoomAnimator&) override { return frame; }
-    double zoomAnimatorCornerRadius(ZoomAnimator&) override { return radius; }
+    void transitionDidEnd(ZoomAnimator&, bool isShown) override {
+        log_.push_back(name_ + (isShown ? " shown" : " hidden"));
+    }
+    std::optional<platform::ui::UIImage> referenceImage(ZoomAnimator&) override { return image; }
+    std::optional<Rect> referenceImageFrame(ZoomAnimator&) override { return frame; }
+    double referenceCornerRadius(ZoomAnimator&) override { return radius; }
 
 private:
     void write(const char* event, bool isDestination) {
@@ -137,7 +140,7 @@ TEST(ZoomAnimatorTests, PresentingGrowsThePictureIntoTheDetailsAndDismissingShri
         << "the details view lies above the flying picture";
 
     s.clock->advance(0.6);
-    EXPECT_EQ(s.take(), (ZoomLog{"details didEnd destination", "gallery didEnd source"}));
+    EXPECT_EQ(s.take(), (ZoomLog{"details shown", "gallery hidden"}));
     EXPECT_EQ(s.animator->transitionView(), nullptr);
     EXPECT_TRUE(transitionView.expired()) << "the transition view is gone";
     EXPECT_EQ(flying->frame(), (Rect{20, 268.75, 350, 262.5}));
@@ -154,7 +157,7 @@ TEST(ZoomAnimatorTests, PresentingGrowsThePictureIntoTheDetailsAndDismissingShri
     s.clock->advance(0.3);
     EXPECT_EQ(shrinking->frame(), (Rect{10, 10, 80, 60}));
     EXPECT_DOUBLE_EQ(shrinking->layer().cornerRadius(), 8);
-    EXPECT_EQ(s.take(), (ZoomLog{"gallery didEnd destination", "details didEnd source"}));
+    EXPECT_EQ(s.take(), (ZoomLog{"gallery shown", "details hidden"}));
     EXPECT_EQ(s.root->presentedViewController(), nullptr);
 }
 
@@ -220,4 +223,103 @@ TEST(DetailContentProvidersTests, EveryProviderDeliversOnMainAndAGoneProviderSta
         [&](platform::ui::UIImage) { imageOnMain = platform::DispatchQueue::main()->isCurrent(); });
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_TRUE(imageOnMain);
+}
+
+namespace {
+
+// The details screen shown through the zoom's own transitioning delegate in a 375 × 800 window.
+struct DragScene {
+    platform::ManualClockScope clock;
+    platform::ui::Window surface;
+    std::shared_ptr<platform::ui::UIWindow> window = [this] {
+        surface.setSize({375, 800});
+        return std::make_shared<platform::ui::UIWindow>(surface);
+    }();
+    ZoomLog log;
+    std::shared_ptr<ZoomEnd> gallery = std::make_shared<ZoomEnd>("gallery", log);
+    std::shared_ptr<ZoomEnd> details = std::make_shared<ZoomEnd>("details", log);
+    std::shared_ptr<mirevan::MediaPicker::ZoomTransitionController> zoom =
+        std::make_shared<mirevan::MediaPicker::ZoomTransitionController>(gallery, details);
+    std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+    std::shared_ptr<UIViewController> detailsScreen = std::make_shared<UIViewController>();
+
+    DragScene() {
+        platform::ui::setRootViewController(*window, root);
+        gallery->image = platform::ui::UIImage(platform::gfx::Image(400, 300));
+        gallery->frame = Rect{10, 10, 80, 60};
+        gallery->radius = 5;
+        details->image = gallery->image;
+        details->frame = Rect{0, 259.375, 375, 281.25};
+        detailsScreen->modalPresentationStyle = platform::ui::UIModalPresentationStyle::custom;
+        detailsScreen->transitioningDelegate = zoom;
+        root->present(detailsScreen, true);
+        clock->advance(0.6);
+        log.clear();
+    }
+    // The user starts dragging the picture down.
+    void startDrag() {
+        zoom->isInteractive = true;
+        detailsScreen->dismiss(true);
+    }
+    ZoomLog take() { return std::exchange(log, {}); }
+};
+
+}  // namespace
+
+TEST(ZoomDismissalTests, TheDraggedPictureShrinksAndFadesWithTheDistance) {
+    DragScene s;
+    s.startDrag();
+    EXPECT_EQ(s.take(), (ZoomLog{"details willStart source", "gallery willStart destination"}));
+    auto transition = s.zoom->animator()->transitionView();
+    ASSERT_TRUE(transition);
+    const auto changed = platform::ui::UIGestureRecognizer::State::changed;
+    s.zoom->interactionController()->didPan({0, 100}, {0, 0}, changed);
+    EXPECT_DOUBLE_EQ(transition->fillView()->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(s.detailsScreen->view()->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(transition->imageView()->transform().a, 0.75);
+    s.zoom->interactionController()->didPan({0, 200}, {0, 0}, changed);
+    EXPECT_DOUBLE_EQ(transition->fillView()->alpha(), 0) << "gone at a quarter of the height";
+    EXPECT_DOUBLE_EQ(transition->imageView()->transform().a, 0.5);
+}
+
+TEST(ZoomDismissalTests, LettingGoPastATenthClosesAndShortOfItSpringsBack) {
+    const auto ended = platform::ui::UIGestureRecognizer::State::ended;
+    const auto cancelled = platform::ui::UIGestureRecognizer::State::cancelled;
+    struct Case {
+        const char* name;
+        double drag, velocity;
+        platform::ui::UIGestureRecognizer::State state;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"9 % springs back", 72, 0, cancelled, false},
+        {"exactly 10 % springs back", 80, 0, cancelled, false},
+        {"11 % closes", 88, 0, cancelled, true},
+        {"a cancelled drag ignores its fling", 70, 400, cancelled, false},
+        {"a fling down closes", 70, 400, ended, true},
+        {"a fling back up springs back", 70, -400, ended, false},
+        {"half the height or more: scale 0, still lands in the thumbnail", 420, 0, ended, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragScene s;
+        s.startDrag();
+        s.take();
+        const auto flying = s.zoom->animator()->transitionView()->imageView();
+        s.zoom->interactionController()->didPan({0, c.drag}, {0, c.velocity}, c.state);
+        s.clock->advance(0.6);
+        if (c.closes) {
+            EXPECT_EQ(s.take(), (ZoomLog{"gallery shown", "details hidden"}));
+            EXPECT_EQ(s.root->presentedViewController(), nullptr);
+            EXPECT_EQ(flying->frame(), (Rect{10, 10, 80, 60}));
+            EXPECT_TRUE(flying->transform().isIdentity());
+            EXPECT_DOUBLE_EQ(flying->layer().cornerRadius(), 5);
+        } else {
+            EXPECT_EQ(s.take(), (ZoomLog{"gallery hidden", "details shown"}));
+            EXPECT_EQ(s.root->presentedViewController(), s.detailsScreen);
+            EXPECT_DOUBLE_EQ(s.detailsScreen->view()->alpha(), 1);
+        }
+        EXPECT_EQ(s.zoom->animator()->transitionView(), nullptr);
+        EXPECT_FALSE(s.zoom->interactionController()->isRunning());
+    }
 }

@@ -73,15 +73,15 @@ void ZoomAnimator::zoomIn(UIViewControllerContextTransitioning& context) {
     auto toView = context.view(platform::ui::UITransitionContextKey::to);
     auto from = source(), to = destination();
     if (!toView || !from) return abortTransition(context);
-    auto image = from->zoomAnimatorImage(*this);
+    auto image = from->referenceImage(*this);
     if (!image) return abortTransition(context);
-    auto frame = from->zoomAnimatorImageFrame(*this);
+    auto frame = from->referenceImageFrame(*this);
     if (!frame) return abortTransition(context);
     setUpTransitionView(*image, container, 0, true, *frame);
-    const double sourceRadius = from->zoomAnimatorCornerRadius(*this);
-    const double destinationRadius = to ? to->zoomAnimatorCornerRadius(*this) : 0;
-    from->zoomAnimatorWillStart(*this, false);
-    if (to) to->zoomAnimatorWillStart(*this, true);
+    const double sourceRadius = from->referenceCornerRadius(*this);
+    const double destinationRadius = to ? to->referenceCornerRadius(*this) : 0;
+    from->transitionWillStart(*this, false);
+    if (to) to->transitionWillStart(*this, true);
     if (!transitionView_) return abortTransition(context);
     auto transition = transitionView_;
     transition->imageView()->layer().setCornerRadius(sourceRadius);
@@ -110,17 +110,17 @@ void ZoomAnimator::zoomOut(UIViewControllerContextTransitioning& context) {
     auto fromView = context.view(platform::ui::UITransitionContextKey::from);
     auto from = source(), to = destination();
     if (!fromView || !from || !to) return abortTransition(context);
-    auto image = from->zoomAnimatorImage(*this);
+    auto image = from->referenceImage(*this);
     if (!image) return abortTransition(context);
-    auto sourceFrame = from->zoomAnimatorImageFrame(*this);
+    auto sourceFrame = from->referenceImageFrame(*this);
     if (!sourceFrame) return abortTransition(context);
-    auto destinationFrame = to->zoomAnimatorImageFrame(*this);
+    auto destinationFrame = to->referenceImageFrame(*this);
     if (!destinationFrame) return abortTransition(context);
     setUpTransitionView(*image, container, 1, false, *sourceFrame);
-    const double sourceRadius = from->zoomAnimatorCornerRadius(*this);
-    const double destinationRadius = to->zoomAnimatorCornerRadius(*this);
-    from->zoomAnimatorWillStart(*this, false);
-    to->zoomAnimatorWillStart(*this, true);
+    const double sourceRadius = from->referenceCornerRadius(*this);
+    const double destinationRadius = to->referenceCornerRadius(*this);
+    from->transitionWillStart(*this, false);
+    to->transitionWillStart(*this, true);
     if (!transitionView_) return abortTransition(context);
     auto transition = transitionView_;
     transition->imageView()->layer().setCornerRadius(sourceRadius);
@@ -140,15 +140,15 @@ void ZoomAnimator::complete(UIViewControllerContextTransitioning& context) {
     if (transitionView_) transitionView_->removeFromSuperview();
     transitionView_.reset();
     context.completeTransition(!context.transitionWasCancelled());
-    if (auto to = destination()) to->zoomAnimatorDidEnd(*this, true);
-    if (auto from = source()) from->zoomAnimatorDidEnd(*this, false);
+    if (auto to = destination()) to->transitionDidEnd(*this, true);
+    if (auto from = source()) from->transitionDidEnd(*this, false);
 }
 
 void ZoomAnimator::abortTransition(UIViewControllerContextTransitioning& context) {
     context.completeTransition(false);
     LogError("Media picker zoom transition failed");
-    if (auto from = source()) from->zoomAnimatorDidAbort(false);
-    if (auto to = destination()) to->zoomAnimatorDidAbort(true);
+    if (auto from = source()) from->transitionDidAbort(false);
+    if (auto to = destination()) to->transitionDidAbort(true);
 }
 
 }  // namespace mirevan::MediaPicker

@@ -12,18 +12,18 @@ namespace MediaPicker {
 class ZoomAnimator;
 }
 
-// One end of the zoom: the thumbnail side or the details side. "Destination" is the end shown when
-// the transition finishes. Frames are in the transition's container coordinates.
+// One end of the zoom: the thumbnail side or the details side. "Destination" is the end a transition
+// goes to; `isShown` says which end is on screen when one ends (a cancelled drag leaves the details).
+// Frames are in window coordinates: the transition's container fills the window.
 class MediaPickerZoomAnimatorDelegate {
 public:
     virtual ~MediaPickerZoomAnimatorDelegate() = default;
-    virtual void zoomAnimatorDidAbort(bool isDestination) = 0;
-    virtual void zoomAnimatorWillStart(MediaPicker::ZoomAnimator& animator, bool isDestination) = 0;
-    virtual void zoomAnimatorDidEnd(MediaPicker::ZoomAnimator& animator, bool isDestination) = 0;
-    virtual std::optional<platform::ui::UIImage> zoomAnimatorImage(MediaPicker::ZoomAnimator& animator) = 0;
-    virtual std::optional<platform::gfx::Rect> zoomAnimatorImageFrame(
-        MediaPicker::ZoomAnimator& animator) = 0;
-    virtual double zoomAnimatorCornerRadius(MediaPicker::ZoomAnimator& animator) = 0;
+    virtual void transitionDidAbort(bool isDestination) = 0;
+    virtual void transitionWillStart(MediaPicker::ZoomAnimator& animator, bool isDestination) = 0;
+    virtual void transitionDidEnd(MediaPicker::ZoomAnimator& animator, bool isShown) = 0;
+    virtual std::optional<platform::ui::UIImage> referenceImage(MediaPicker::ZoomAnimator& animator) = 0;
+    virtual std::optional<platform::gfx::Rect> referenceImageFrame(MediaPicker::ZoomAnimator& animator) = 0;
+    virtual double referenceCornerRadius(MediaPicker::ZoomAnimator& animator) = 0;
 };
 
 namespace MediaPicker {
@@ -61,6 +61,11 @@ public:
     void setUpTransitionView(const platform::ui::UIImage& image, platform::ui::UIView& container,
                              std::size_t index, bool onTop, platform::gfx::Rect frame);
     void abortTransition(platform::ui::UIViewControllerContextTransitioning& context);
+    // After an interactive end, which removes the view itself.
+    void clearTransitionView() { transitionView_.reset(); }
+    // The end the current transition leaves and the one it goes to.
+    std::shared_ptr<MediaPickerZoomAnimatorDelegate> source() const;
+    std::shared_ptr<MediaPickerZoomAnimatorDelegate> destination() const;
 
     // Where the picture lands in `frame`: the image aspect-fitted into it.
     static platform::gfx::Rect aspectFitFrame(platform::gfx::Size image, platform::gfx::Rect frame);
@@ -69,8 +74,6 @@ private:
     void zoomIn(platform::ui::UIViewControllerContextTransitioning& context);
     void zoomOut(platform::ui::UIViewControllerContextTransitioning& context);
     void complete(platform::ui::UIViewControllerContextTransitioning& context);
-    std::shared_ptr<MediaPickerZoomAnimatorDelegate> source() const;
-    std::shared_ptr<MediaPickerZoomAnimatorDelegate> destination() const;
 
     std::shared_ptr<ZoomTransitionView> transitionView_;
     std::weak_ptr<MediaPickerZoomAnimatorDelegate> previewDelegate_;
