@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <mutex>
 
 using mirevan::MediaPicker::AssetsEvent;
@@ -46,12 +47,16 @@ TEST(GalleryDataSourceTests, TheFirstFetchThenEachSaveAndRemovalAsAnItemByItemEv
     const auto older = library->saveImage(galleryPhoto());
     library->queue()->sync([] {});
 
+    // The grid subscribes while the first fetch is still under way (the library is busy).
+    std::promise<void> busy;
+    library->queue()->async([wait = busy.get_future().share()] { wait.wait(); });
     auto events = std::make_shared<GalleryEvents>();
     auto source = GalleryDataSource::make(library);
     auto subscription = source->output().observeValues([events](AssetsEvent event) {
         std::lock_guard lock(events->mutex);
         events->events.push_back(std::move(event));
     });
+    busy.set_value();
     ASSERT_TRUE(waitForGallery([&] { return events->count() == 1; }));
     const auto first = events->at(0);
     const auto* initial = std::get_if<AssetsEvent::Initial>(&first.value);
