@@ -1,10 +1,15 @@
 #include "Backend/ChatBackendUploads.h"
 #include "Backend/Answers.h"
 
+#include <Runtime/Clock.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,6 +118,70 @@ struct MediaStore {
     }
 };
 
+// The pictures of the bot rendered by the app, listed by "personal_bot/images", oldest first.
+struct BotImagesList {
+    std::mutex mutex;
+    json records = json::array();
+
+    void add(const std::string& link, const json& info) {
+        std::lock_guard lock(mutex);
+        const auto id = std::to_string(records.size() + 1);
+        records.push_back(
+            {{"id", id},
+             {"date", botImageDate(platform::Clock::shared()->now())},
+             {"image_url", link},
+             {"image_urls", json::array({link})},
+             {"avatar_hash",
+              static_cast<std::int64_t>(
+                  std::hash<std::string>{}(info.value("avatar_id", "") + info.value("pose", "")) >> 1)},
+             {"avatar_id", info.value("avatar_id", "")},
+             {"bot_id", "personal_bot"},
+             {"pose", info.value("pose", "")},
+             {"kind", info.value("kind", "")}});
+    }
+    std::string dump() {
+        std::lock_guard lock(mutex);
+        return records.dump();
+    }
+
+    // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
+    static std::string botImageDate(double secondsSince1970) {
+        const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
+        const int millis =
+            static_cast<int>(std::lround((secondsSince1970 - static_cast<double>(whole)) * 1000)) % 1000;
+        std::tm utc{};
+        gmtime_r(&whole, &utc);
+        char text[96];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+        return text;
+    }
+};
+
+// The app's uploads of a rendered picture: the JPEG under "image", the look under "image_info"
+// (all five keys); answered with the picture's link.
+HandlerTable::Handler botImageUpload(std::shared_ptr<MediaStore> store, std::shared_ptr<BotImagesList> list,
+                                     std::string kind) {
+    return [=](const Request& request) {
+        const auto parts = formParts(request);
+        if (!parts) return badRequest("Expected a multipart form");
+        const auto info = parts->find("image_info");
+        const auto image = parts->find("image");
+        if (info == parts->end() || image == parts->end() || image->second.body.empty())
+            return badRequest("Missing image or image_info");
+        if (image->second.contentType.value_or("") != "image/jpeg")
+            return badRequest("The image is not a JPEG");
+        json imageInfo = json::parse(info->second.body, nullptr, false);
+        for (const char* key : {"active_variations", "avatar_id", "age", "pose", "body_type"})
+            if (!imageInfo.is_object() || !imageInfo.contains(key))
+                return badRequest(std::string("image_info lacks ") + key);
+        const std::string link = store->keep("bot_images", ".jpg", {"image/jpeg", image->second.body});
+        imageInfo["kind"] = kind;
+        list->add(link, imageInfo);
+        return Response::json(200, json{{"image_url", link}}.dump());
+    };
+}
+
 // Uploads with the bytes as the raw body of the given type, answered with `linkKey`.
 HandlerTable::Handler rawUpload(std::shared_ptr<MediaStore> store, std::string type, std::string folder,
                                 std::string extension, std::string linkKey) {
@@ -162,6 +231,14 @@ HandlerTable::Handler installUploadRoutes(HandlerTable& routes, const Authorized
                                   {image->second.contentType.value_or("image/jpeg"), image->second.body});
                   return Response::json(200, json{{"image_url", link}, {"image_info", imageInfo}}.dump());
               }));
+
+    auto botImages = std::make_shared<BotImagesList>();
+    routes.on("GET", "personal_bot/images",
+              authorized([botImages](const Request&) { return Response::json(200, botImages->dump()); }));
+    routes.on("POST", "personal_bot/images/actions/upload_with_pose",
+              authorized(botImageUpload(store, botImages, "selfie")));
+    routes.on("POST", "personal_bot/images/actions/upload_romantic_photo",
+              authorized(botImageUpload(store, botImages, "hot")));
 
     routes.on("POST", "bugreport", authorized([store](const Request& request) {
                   const auto parts = formParts(request);
