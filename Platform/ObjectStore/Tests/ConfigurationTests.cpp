@@ -246,6 +246,26 @@ TEST_F(ConfigurationTests, TheDefaultInstanceReadsTheNewestVersionOfTheCurrentFi
     db::Configuration::setDefaultConfiguration(previous);
 }
 
+// An instance still open on a deleted file does not stand for the file made again at its path.
+TEST_F(ConfigurationTests, AFileMadeAgainWhileTheOldOneIsOpenIsCheckedAndGivenItsTables) {
+    auto old = open();
+    old->write([&] { old->add(makeMessage("old")); });
+    platform::RunLoop::main()->runUntilIdle();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::size_t stored = 99;
+    {
+        platform::Thread thread("other");
+        thread.post([&] {
+            auto database = open();
+            database->write([&] { database->add(makeMessage("new")); });
+            stored = database->objects<Message>().count();
+        });
+    }
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(old->objects<Message>().count(), 1u);  // the old one still reads its own file
+}
+
 }  // namespace
 }  // namespace objectstore_test
 
