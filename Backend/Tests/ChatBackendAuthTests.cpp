@@ -50,14 +50,20 @@ HttpAnswer sendForm(const Server& server, const std::string& path, const FormFie
     const std::string boundary = "B0UNDARY-7F3A";
     std::string body;
     for (const auto& [name, value] : fields)
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
+                value + "\r\n";
     body += "--" + boundary + "--\r\n";
     return send(server, path, body, "multipart/form-data; boundary=" + boundary);
 }
 
-FormFields emailSignUp(const std::string& email, const std::string& password, const std::string& name = "Sam") {
-    return {{"email", email},           {"password", password},     {"user_first_name", name},
-            {"mirevan_name", "Mirevan"}, {"mirevan_gender", "non-binary"}, {"pronoun", "they"}};
+FormFields emailSignUp(const std::string& email, const std::string& password,
+                       const std::string& name = "Sam") {
+    return {{"email", email},
+            {"password", password},
+            {"user_first_name", name},
+            {"mirevan_name", "Mirevan"},
+            {"mirevan_gender", "non-binary"},
+            {"pronoun", "they"}};
 }
 
 json body(const HttpAnswer& answer) {
@@ -87,10 +93,9 @@ protected:
         const std::string nonce = "n0nce-of-thirty-two-characters--";
         const json credential = body(post("/identity/v1/apple/authorize",
                                           {{"email", email}, {"nonce", IdentityProvider::sha256Hex(nonce)}}));
-        const HttpAnswer traded =
-            post("/identity/v1/sign_in_with_idp", {{"provider_id", "apple.com"},
-                                                   {"id_token", credential["identity_token"]},
-                                                   {"raw_nonce", nonce}});
+        const HttpAnswer traded = post(
+            "/identity/v1/sign_in_with_idp",
+            {{"provider_id", "apple.com"}, {"id_token", credential["identity_token"]}, {"raw_nonce", nonce}});
         EXPECT_EQ(traded.status, 200) << traded.body;
         return body(traded).value("id_token", "");
     }
@@ -101,7 +106,8 @@ protected:
 };
 
 TEST_F(ChatBackendAuthTests, AnEmailSignUpMakesAnAccountThatSignsInWithItsPasswordOnly) {
-    const HttpAnswer made = sendForm(server, "auth/actions/sign_up", emailSignUp("sam@example.org", " pass word "));
+    const HttpAnswer made =
+        sendForm(server, "auth/actions/sign_up", emailSignUp("sam@example.org", " pass word "));
     ASSERT_EQ(made.status, 200) << made.body;
     const json credentials = body(made);
     EXPECT_TRUE(credentials.contains("features") && credentials.contains("backend_cohort_ids"));
@@ -112,8 +118,9 @@ TEST_F(ChatBackendAuthTests, AnEmailSignUpMakesAnAccountThatSignsInWithItsPasswo
 
     EXPECT_EQ(body(post("auth/sign_in/actions/get_auth_type", {{"id_string", "sam@example.org"}})),
               (json{{"auth_type", "password"}, {"id_type", "email"}}));
-    EXPECT_EQ(body(post("auth/sign_in/actions/get_auth_type", {{"id_string", "nobody@example.org"}}))["auth_type"],
-              "unknown");
+    EXPECT_EQ(
+        body(post("auth/sign_in/actions/get_auth_type", {{"id_string", "nobody@example.org"}}))["auth_type"],
+        "unknown");
 
     // The password counts as typed, edge spaces included.
     EXPECT_EQ(passwordSignIn("sam@example.org", "pass word").status, 401);
@@ -151,7 +158,8 @@ TEST_F(ChatBackendAuthTests, ASignUpNamesEachRefusedFieldWithOneMessage) {
 TEST_F(ChatBackendAuthTests, FiveWrongPasswordsLockTheAccountForFifteenMinutes) {
     const auto alex = chat.addUser("Alex", "alex@example.org");
     chat.setPassword(alex.userId, "right password");
-    for (int attempt = 1; attempt <= 4; ++attempt) EXPECT_EQ(passwordSignIn("alex@example.org", "wrong").status, 401);
+    for (int attempt = 1; attempt <= 4; ++attempt)
+        EXPECT_EQ(passwordSignIn("alex@example.org", "wrong").status, 401);
     const HttpAnswer locked = passwordSignIn("alex@example.org", "wrong");
     EXPECT_EQ(locked.status, 429);
     EXPECT_FALSE(body(locked).value("error_message", "").empty());
@@ -192,22 +200,25 @@ TEST_F(ChatBackendAuthTests, ARecoveryMailsALinkThatSignsInOnceWithinTenMinutes)
 
     const std::string late = chat.auth().issueSingleUseToken(alex.userId);
     clock->advance(10 * 60);
-    EXPECT_EQ(post("auth/sign_in/actions/auth_by_single_use_token", {{"single_use_token", late}}).status, 401);
+    EXPECT_EQ(post("auth/sign_in/actions/auth_by_single_use_token", {{"single_use_token", late}}).status,
+              401);
 
     // An address without an account gets the same answer and no mail.
-    const HttpAnswer unknown =
-        post("auth/sign_in/actions/recover_password", {{"id_type", "email"}, {"id_string", "nobody@example.org"}});
+    const HttpAnswer unknown = post("auth/sign_in/actions/recover_password",
+                                    {{"id_type", "email"}, {"id_string", "nobody@example.org"}});
     EXPECT_EQ(unknown.status, 200);
     EXPECT_EQ(chat.auth().mails().size(), 1u);
 }
 
 TEST_F(ChatBackendAuthTests, AnAppleCredentialIsTradedOnlyWithTheRawNonceItsHashNames) {
     const std::string nonce = "n0nce-of-thirty-two-characters--";
-    const json credential = body(post("/identity/v1/apple/authorize",
-                                      {{"email", "kim@example.org"}, {"nonce", IdentityProvider::sha256Hex(nonce)}}));
+    const json credential =
+        body(post("/identity/v1/apple/authorize",
+                  {{"email", "kim@example.org"}, {"nonce", IdentityProvider::sha256Hex(nonce)}}));
     const auto trade = [&](const std::string& rawNonce) {
-        return post("/identity/v1/sign_in_with_idp",
-                    {{"provider_id", "apple.com"}, {"id_token", credential["identity_token"]}, {"raw_nonce", rawNonce}});
+        return post("/identity/v1/sign_in_with_idp", {{"provider_id", "apple.com"},
+                                                      {"id_token", credential["identity_token"]},
+                                                      {"raw_nonce", rawNonce}});
     };
     EXPECT_EQ(trade("another-nonce").status, 400);
     EXPECT_EQ(trade("").status, 400);
@@ -219,8 +230,9 @@ TEST_F(ChatBackendAuthTests, AnAppleCredentialIsTradedOnlyWithTheRawNonceItsHash
     EXPECT_EQ(identity->localId, body(traded)["local_id"]);
 
     // Google: only the project's own client id gets a credential.
-    EXPECT_EQ(post("/identity/v1/google/authorize", {{"email", "kim@example.org"}, {"client_id", "other"}}).status,
-              400);
+    EXPECT_EQ(
+        post("/identity/v1/google/authorize", {{"email", "kim@example.org"}, {"client_id", "other"}}).status,
+        400);
 }
 
 TEST_F(ChatBackendAuthTests, AnUnknownExternalIdentitySignsInAsNothingUntilItSignsUp) {
@@ -231,7 +243,8 @@ TEST_F(ChatBackendAuthTests, AnUnknownExternalIdentitySignsInAsNothingUntilItSig
     EXPECT_EQ(body(unknown), json::object());
 
     FormFields form = {{"firebase_token", idToken}, {"firebase_project_id", "mirevan-auth"}};
-    for (auto& field : emailSignUp("", "")) if (field.first != "email" && field.first != "password") form.push_back(field);
+    for (auto& field : emailSignUp("", ""))
+        if (field.first != "email" && field.first != "password") form.push_back(field);
     const HttpAnswer made = sendForm(server, "auth/actions/sign_up/firebase_sign_up", form);
     ASSERT_EQ(made.status, 200) << made.body;
     EXPECT_EQ(sendForm(server, "auth/actions/sign_up/firebase_sign_up", form).status, 409);
@@ -249,7 +262,8 @@ TEST_F(ChatBackendAuthTests, AnIdTokenWithABadSignatureAudienceProjectOrAgeIs401
     const IdentityProvider stranger;  // signs with a key of its own
     const auto claims = [&](const char* audience) {
         const double now = clock->now();
-        return json{{"iss", "mirevan-identity"}, {"aud", audience}, {"sub", "s1"}, {"iat", now}, {"exp", now + 3600}};
+        return json{
+            {"iss", "mirevan-identity"}, {"aud", audience}, {"sub", "s1"}, {"iat", now}, {"exp", now + 3600}};
     };
     struct Case {
         std::string token;
@@ -315,10 +329,15 @@ TEST(ChatBackendAuthStateTests, PasswordsAndIdentitiesAreKeptAcrossRunsAsHashesO
         Server server;
         ChatBackend chat(server, quickOptions(), folder);
         server.start();
-        ASSERT_EQ(sendForm(server, "auth/actions/sign_up", emailSignUp("sam@example.org", "secret-word-1")).status, 200);
+        ASSERT_EQ(
+            sendForm(server, "auth/actions/sign_up", emailSignUp("sam@example.org", "secret-word-1")).status,
+            200);
         idToken = chat.identityProvider().idToken("apple.com", "kim@example.org");
-        FormFields form = {{"firebase_token", idToken}, {"firebase_project_id", "mirevan-auth"},
-                           {"user_first_name", "Kim"}, {"mirevan_name", "Mirevan"}, {"mirevan_gender", "non-binary"}};
+        FormFields form = {{"firebase_token", idToken},
+                           {"firebase_project_id", "mirevan-auth"},
+                           {"user_first_name", "Kim"},
+                           {"mirevan_name", "Mirevan"},
+                           {"mirevan_gender", "non-binary"}};
         ASSERT_EQ(sendForm(server, "auth/actions/sign_up/firebase_sign_up", form).status, 200);
     }
     const auto kept = mirevan::backend::readWhole(folder / "chat.json");
@@ -330,7 +349,8 @@ TEST(ChatBackendAuthStateTests, PasswordsAndIdentitiesAreKeptAcrossRunsAsHashesO
     ChatBackend chat(server, quickOptions(), folder);
     server.start();
     EXPECT_EQ(send(server, "auth/sign_in/actions/auth_by_password",
-                   json{{"id_type", "email"}, {"id_string", "sam@example.org"}, {"password", "secret-word-1"}}.dump())
+                   json{{"id_type", "email"}, {"id_string", "sam@example.org"}, {"password", "secret-word-1"}}
+                       .dump())
                   .status,
               200);
     // The signing key is kept too: an ID token of the last run still signs in.

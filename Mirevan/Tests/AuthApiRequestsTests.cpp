@@ -42,8 +42,8 @@ TEST(AuthApiRequestsTests, AnExternalSignInIsUserNotFoundOnlyWithoutBothCredenti
     EXPECT_FALSE(found.success->experiments.isSuccess());
 
     // An answer that names an account but does not decode is an error, never "sign up".
-    for (const char* broken : {R"({"user_id": "u1"})", R"({"auth_token": "t"})", R"({"user_id": 5, "auth_token": "t"})",
-                               R"([])"})
+    for (const char* broken :
+         {R"({"user_id": "u1"})", R"({"auth_token": "t"})", R"({"user_id": 5, "auth_token": "t"})", R"([])"})
         EXPECT_THROW(decoder->decode(bytes(broken)), std::exception) << broken;
 }
 
@@ -53,8 +53,10 @@ TEST(AuthApiRequestsTests, TheAuthAnswerReadsCredentialsAndExperimentsFromOneFla
         R"({"user_id": "u1", "auth_token": "t", "features": [{"feature_name": "a", "feature_value": true}], "backend_cohort_ids": ["c"]})"));
     ASSERT_TRUE(full.experiments.isSuccess());
     EXPECT_EQ(full.experiments.value()->backendCohortIDs, std::vector<std::string>{"c"});
-    EXPECT_FALSE(decoder->decode(bytes(R"({"user_id": "u1", "auth_token": "t", "features": 1})")).experiments.isSuccess());
-    EXPECT_THROW(decoder->decode(bytes(R"({"credentials": {"user_id": "u1", "auth_token": "t"}})")), std::exception);
+    EXPECT_FALSE(decoder->decode(bytes(R"({"user_id": "u1", "auth_token": "t", "features": 1})"))
+                     .experiments.isSuccess());
+    EXPECT_THROW(decoder->decode(bytes(R"({"credentials": {"user_id": "u1", "auth_token": "t"}})")),
+                 std::exception);
 }
 
 TEST(AuthApiRequestsTests, SignUpFormsCarryTheirOwnPartsFirstThenTheRecordInTheBackendsOrder) {
@@ -67,9 +69,10 @@ TEST(AuthApiRequestsTests, SignUpFormsCarryTheirOwnPartsFirstThenTheRecordInTheB
     data.capabilities = std::vector<std::string>{"a", "b"};
     data.unityBundleVersion = 12;
     data.advertisingIDs = {{"idfv", "X"}};
-    EXPECT_EQ(partNames(data.multipartParts()),
-              (std::vector<std::string>{"user_first_name", "mirevan_name", "mirevan_gender", "pronoun", "avatar_v2",
-                                        "capabilities", "unity_bundle_version", "advertising_ids"}));
+    EXPECT_EQ(
+        partNames(data.multipartParts()),
+        (std::vector<std::string>{"user_first_name", "mirevan_name", "mirevan_gender", "pronoun", "avatar_v2",
+                                  "capabilities", "unity_bundle_version", "advertising_ids"}));
 
     AuthApi::SignUpRequestData bare;
     bare.capabilities = std::vector<std::string>{};
@@ -82,7 +85,8 @@ TEST(AuthApiRequestsTests, SignUpFormsCarryTheirOwnPartsFirstThenTheRecordInTheB
     const std::string externalForm = bodyText(*external.body());
     EXPECT_LT(passwordForm.find("name=\"email\""), passwordForm.find("name=\"password\""));
     EXPECT_LT(passwordForm.find("name=\"password\""), passwordForm.find("name=\"user_first_name\""));
-    EXPECT_LT(externalForm.find("name=\"firebase_project_id\"\r\n\r\nmirevan-auth"), externalForm.find("name=\"user_first_name\""));
+    EXPECT_LT(externalForm.find("name=\"firebase_project_id\"\r\n\r\nmirevan-auth"),
+              externalForm.find("name=\"user_first_name\""));
     EXPECT_NE(passwordForm.find("\r\n\r\na,b\r\n"), std::string::npos);
     EXPECT_NE(passwordForm.find(R"({"id":"5f4a5e85fa15980007ed7000","type":"3d"})"), std::string::npos);
     // Every build has a boundary of its own.
@@ -95,7 +99,12 @@ TEST(AuthApiRequestsTests, SignUpFormsCarryTheirOwnPartsFirstThenTheRecordInTheB
 
 TEST(AuthApiRequestsTests, ContentVersionsAndPronounsReadAsTheBackendExpects) {
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> versions = {
-        {"7", 7}, {"+12", 12}, {"-3", -3}, {"1.2", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt},
+        {"7", 7},
+        {"+12", 12},
+        {"-3", -3},
+        {"1.2", std::nullopt},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
         {"99999999999999999999", std::nullopt}};
     for (const auto& [text, number] : versions) EXPECT_EQ(unityBundleVersionNumber(text), number) << text;
 

@@ -49,8 +49,10 @@ protected:
         identityApp = platform::services::IdentityApp::configure(
             "auth", {"mirevan-auth", "local", IdentityProvider::googleClientId,
                      *platform::URL::parse(server.baseURL() + "/identity/v1/")});
-        userOperations = std::make_shared<QZUserOperationsService>(httpClient, storage, persistence, session, identity);
-        experiments = std::make_shared<ExperimentsConfigStorageFactory>(home.path() / "Library" / "Caches" / "experiments");
+        userOperations =
+            std::make_shared<QZUserOperationsService>(httpClient, storage, persistence, session, identity);
+        experiments = std::make_shared<ExperimentsConfigStorageFactory>(home.path() / "Library" / "Caches" /
+                                                                        "experiments");
         AuthOperationsService::Dependencies dependencies;
         dependencies.apiClient = factory.makeUnauthorizedClient();
         dependencies.userOperations = userOperations;
@@ -60,7 +62,8 @@ protected:
         dependencies.facts = {std::vector<std::string>{"voice_messages"}, 7};
         dependencies.preferredLanguage = [] { return std::optional<std::string>("en-US"); };
         operations = std::make_shared<AuthOperationsService>(dependencies);
-        platform::NotificationCenter::defaultCenter().post(std::string(kQZApplicationDidBecomeActiveNotification));
+        platform::NotificationCenter::defaultCenter().post(
+            std::string(kQZApplicationDidBecomeActiveNotification));
     }
     ~AuthOperationsServiceTests() override {
         platform::services::SignInSheet::clearPresets();
@@ -71,7 +74,7 @@ protected:
         socketClient->disconnect();
         if (socketReachable)
             platform::RunLoop::main()->runUntil(
-            [this] { return socketClient->state() == QZSocketClientState::disconnected; }, 5.0);
+                [this] { return socketClient->state() == QZSocketClientState::disconnected; }, 5.0);
     }
 
     // The task's value, or its error rethrown.
@@ -100,7 +103,8 @@ protected:
 
     std::size_t requestsTo(const std::string& path) const {
         std::size_t count = 0;
-        for (const auto& request : server.receivedRequests()) count += request.path == "/api/mobile/1.5/" + path;
+        for (const auto& request : server.receivedRequests())
+            count += request.path == "/api/mobile/1.5/" + path;
         return count;
     }
 
@@ -116,7 +120,8 @@ protected:
 };
 
 TEST_F(AuthOperationsServiceTests, AnEmailSignUpStoresTheNewUserRestartsTheSessionAndKeepsItsExperiments) {
-    const auto made = await(operations->signUp(email("sam@example.org", " edge spaced "), "Sam", QZPronoun::he));
+    const auto made =
+        await(operations->signUp(email("sam@example.org", " edge spaced "), "Sam", QZPronoun::he));
     const auto account = chat.account("sam@example.org");
     ASSERT_TRUE(account);
     EXPECT_EQ(made.userID.rawValue, account->userId);
@@ -144,9 +149,11 @@ TEST_F(AuthOperationsServiceTests, SignInFailuresLandUnderTheFieldTheyBelongTo) 
     const auto alex = chat.addUser("Alex", "alex@example.org");
     chat.setPassword(alex.userId, "right password");
 
-    const auto unknown = failure<UserCredsError>(operations->signIn(email("nobody@example.org", "whatever1")));
+    const auto unknown =
+        failure<UserCredsError>(operations->signIn(email("nobody@example.org", "whatever1")));
     ASSERT_TRUE(unknown);
-    EXPECT_EQ(unknown->reasonByType, (std::map<UserCredsType, std::string>{{UserCredsType::email, "Please enter correct email"}}));
+    EXPECT_EQ(unknown->reasonByType,
+              (std::map<UserCredsType, std::string>{{UserCredsType::email, "Please enter correct email"}}));
     EXPECT_EQ(requestsTo("auth/sign_in/actions/auth_by_password"), 0u);
 
     for (int attempt = 1; attempt <= 4; ++attempt) {
@@ -156,7 +163,8 @@ TEST_F(AuthOperationsServiceTests, SignInFailuresLandUnderTheFieldTheyBelongTo) 
     }
     const auto locked = failure<UserCredsError>(operations->signIn(email("alex@example.org", "wrong")));
     ASSERT_TRUE(locked);
-    EXPECT_EQ(locked->reasonByType.at(UserCredsType::password), "Too many wrong passwords. Try again in 15 minutes.");
+    EXPECT_EQ(locked->reasonByType.at(UserCredsType::password),
+              "Too many wrong passwords. Try again in 15 minutes.");
     EXPECT_FALSE(identity->userId());
 
     clock->advance(15 * 60);
@@ -172,11 +180,12 @@ TEST_F(AuthOperationsServiceTests, ARecoverySendsTheLinkWhoseTokenSignsInOnce) {
     const std::string link = chat.auth().mails()[0].link;
     const std::string token = link.substr(link.find('=') + 1);
 
-    const auto signedIn = await(operations->signIn(std::make_shared<OnetimeTokenAuthProvider>(OnetimeTokenCreds{token}, AuthClientFacts{})));
+    const auto signedIn = await(operations->signIn(
+        std::make_shared<OnetimeTokenAuthProvider>(OnetimeTokenCreds{token}, AuthClientFacts{})));
     EXPECT_EQ(signedIn.userID.rawValue, alex.userId);
     EXPECT_EQ(signedIn.authType, UserAuthenticationData::AuthType(UserAuthenticationData::Token{}));
-    EXPECT_TRUE(failure<ApiError<>>(
-        operations->signIn(std::make_shared<OnetimeTokenAuthProvider>(OnetimeTokenCreds{token}, AuthClientFacts{}))));
+    EXPECT_TRUE(failure<ApiError<>>(operations->signIn(
+        std::make_shared<OnetimeTokenAuthProvider>(OnetimeTokenCreds{token}, AuthClientFacts{}))));
 
     // An address without a password account fails under the e-mail field and asks for no recovery.
     const auto unknown = failure<UserCredsError>(operations->recoverPassword("nobody@example.org"));
@@ -196,8 +205,10 @@ TEST_F(AuthOperationsServiceTests, AnAppleIdentityWithoutAnAccountSignsUpWithIts
     EXPECT_FALSE(identity->userId());
 
     const auto made = await(operations->signUp(
-        std::make_shared<ExternalSignUpProvider>(ExternalAuthType::apple, required->firebaseToken), "Kim", QZPronoun::she));
-    EXPECT_EQ(made.authType, UserAuthenticationData::AuthType(UserAuthenticationData::Firebase{ExternalAuthType::apple}));
+        std::make_shared<ExternalSignUpProvider>(ExternalAuthType::apple, required->firebaseToken), "Kim",
+        QZPronoun::she));
+    EXPECT_EQ(made.authType,
+              UserAuthenticationData::AuthType(UserAuthenticationData::Firebase{ExternalAuthType::apple}));
     EXPECT_EQ(chat.account("kim@example.org")->userId, made.userID.rawValue);
 
     platform::services::SignInSheet::preset("kim@example.org");
@@ -215,7 +226,8 @@ TEST_F(AuthOperationsServiceTests, CancelledOrUnconfiguredExternalSignInsEndWith
 
     platform::services::SignInSheet::preset(std::nullopt);
     auto windows = AppWindowsManager::make();
-    setRootViewController(*windows->getWindow(AppWindowType::root), std::make_shared<platform::ui::UIViewController>());
+    setRootViewController(*windows->getWindow(AppWindowType::root),
+                          std::make_shared<platform::ui::UIViewController>());
     auto google = std::make_shared<GoogleAuthProvider>(identityApp, windows, AuthClientFacts{});
     const auto googleCancelled = failure<ExternalAuthError>(operations->signIn(google));
     ASSERT_TRUE(googleCancelled);
@@ -224,11 +236,12 @@ TEST_F(AuthOperationsServiceTests, CancelledOrUnconfiguredExternalSignInsEndWith
     mirevan::testing::ScopedLogRecording log;
     auto withoutClient = platform::services::IdentityApp::configure(
         "no-client", {"mirevan-auth", "local", std::nullopt, identityApp->options().serviceURL});
-    const auto unknown = failure<ExternalAuthError>(operations->signIn(
-        std::make_shared<GoogleAuthProvider>(withoutClient, windows, AuthClientFacts{})));
+    const auto unknown = failure<ExternalAuthError>(
+        operations->signIn(std::make_shared<GoogleAuthProvider>(withoutClient, windows, AuthClientFacts{})));
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->kind, ExternalAuthError::Kind::unknown);
-    EXPECT_EQ(log->lines(LogCategoryFlag::authentication), std::vector<std::string>{"Firebase clientID is missing"});
+    EXPECT_EQ(log->lines(LogCategoryFlag::authentication),
+              std::vector<std::string>{"Firebase clientID is missing"});
     EXPECT_EQ(requestsTo("auth/sign_in/actions/auth_by_firebase_token"), 0u);
 }
 
@@ -277,7 +290,8 @@ TEST_F(AuthOperationsServiceTests, ARestartThatNeverComesTakesTheNewCredentialsA
 
 TEST_F(AuthOperationsServiceTests, TheLogHoldsNoPasswordTokenOrIdToken) {
     mirevan::testing::ScopedLogRecording log;
-    const auto made = await(operations->signUp(email("sam@example.org", "s3cret-pass-word"), "Sam", QZPronoun::they));
+    const auto made =
+        await(operations->signUp(email("sam@example.org", "s3cret-pass-word"), "Sam", QZPronoun::they));
     await(operations->signIn(email("sam@example.org", "s3cret-pass-word")));
     platform::services::SignInSheet::preset("kim@example.org");
     auto apple = std::make_shared<AppleAuthProvider>(identityApp, AuthClientFacts{});

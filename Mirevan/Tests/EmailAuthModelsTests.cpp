@@ -29,7 +29,8 @@ public:
         co_return UserAuthenticationData{Identifier<User>("u1"), UserAuthenticationData::Basic{}, "t"};
     }
     platform::Task<std::string> recoverPassword(std::string) override { co_return ""; }
-    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding>, std::string, QZPronoun) override {
+    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding>, std::string,
+                                                  QZPronoun) override {
         co_return UserAuthenticationData{};
     }
     platform::Task<void> checkAccount(std::map<UserCredsType, std::string> fields) override {
@@ -91,23 +92,26 @@ TEST_F(EmailAuthModelsTests, TheEmailIsTrimmedAndThePasswordSentAsTyped) {
     signUp.output = SignUpEmailViewModel::Output{[&](EmailAuthCreds creds) { handedOn = creds; }, {}};
     signUp.credsVM = fields;
     finish(signUp.submit());
-    EXPECT_EQ(auth->checked, (std::map<UserCredsType, std::string>{{UserCredsType::email, "sam@example.org"},
-                                                                  {UserCredsType::password, " pass word "}}));
+    EXPECT_EQ(auth->checked,
+              (std::map<UserCredsType, std::string>{{UserCredsType::email, "sam@example.org"},
+                                                    {UserCredsType::password, " pass word "}}));
     EXPECT_EQ(handedOn, (EmailAuthCreds{"sam@example.org", " pass word "}));
 }
 
 TEST_F(EmailAuthModelsTests, FieldReasonsGoUnderTheirFieldsAndOtherErrorsBecomeATopToast) {
     SignInEmailViewModel signIn(auth);
     auth->failure = std::make_exception_ptr(UserCredsError(
-        std::nullopt, {{UserCredsType::email, "Please enter correct email"}, {UserCredsType::name, "ignored"}}));
+        std::nullopt,
+        {{UserCredsType::email, "Please enter correct email"}, {UserCredsType::name, "ignored"}}));
     finish(signIn.submit());
-    EXPECT_EQ(signIn.credsVM.value().email.errorText, std::optional<std::string>("Please enter correct email"));
+    EXPECT_EQ(signIn.credsVM.value().email.errorText,
+              std::optional<std::string>("Please enter correct email"));
     EXPECT_FALSE(signIn.credsVM.value().password.errorText);
     EXPECT_FALSE(signIn.errorToast.value());
 
     SignUpEmailViewModel signUp(auth);
-    auth->failure = std::make_exception_ptr(
-        platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet));
+    auth->failure =
+        std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet));
     finish(signUp.submit());
     const auto toast = signUp.errorToast.value();
     ASSERT_TRUE(toast);
@@ -121,7 +125,8 @@ TEST_F(EmailAuthModelsTests, NavigationPassesTheFieldsAndScreensReportOnce) {
     SignInEmailViewModel signIn(auth);
     signIn.showSignUp();  // no output: nothing
     std::vector<EmailAuthCreds> signUps;
-    signIn.output = SignInEmailViewModel::Output{{}, {}, [&](EmailAuthCreds creds) { signUps.push_back(creds); }};
+    signIn.output =
+        SignInEmailViewModel::Output{{}, {}, [&](EmailAuthCreds creds) { signUps.push_back(creds); }};
     signIn.showSignUp();
     EXPECT_EQ(signUps, (std::vector<EmailAuthCreds>{{"", ""}}));
 

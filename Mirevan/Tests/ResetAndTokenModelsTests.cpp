@@ -34,7 +34,8 @@ public:
         if (outcome) std::rethrow_exception(outcome);
         co_return "We sent a sign-in link to " + email + ".";
     }
-    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding>, std::string, QZPronoun) override {
+    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding>, std::string,
+                                                  QZPronoun) override {
         co_return UserAuthenticationData{};
     }
 
@@ -59,13 +60,16 @@ protected:
         platform::RunLoop::main()->runUntil([] { return false; }, 0.02);
         return task;
     }
-    void settle() { platform::RunLoop::main()->runUntil([] { return false; }, 0.02); }
+    void settle() {
+        platform::RunLoop::main()->runUntil([] { return false; }, 0.02);
+    }
 
     platform::ManualClockScope clock;
     std::shared_ptr<ScriptedRecovery> auth = std::make_shared<ScriptedRecovery>();
 };
 
-TEST_F(ResetAndTokenModelsTests, AResetShowsTheTextAtTheBottomThenHandsTheCredentialsBackAFifthOfASecondLater) {
+TEST_F(ResetAndTokenModelsTests,
+       AResetShowsTheTextAtTheBottomThenHandsTheCredentialsBackAFifthOfASecondLater) {
     ResetPasswordViewModel reset(auth);
     std::optional<EmailAuthCreds> handedBack;
     reset.output = ResetPasswordViewModel::Output{[&](EmailAuthCreds creds) { handedBack = creds; }};
@@ -99,11 +103,12 @@ TEST_F(ResetAndTokenModelsTests, AUsedTokenAlertsAndOffersTryAgainThenEmail) {
         auth, std::make_shared<OnetimeTokenAuthProvider>(OnetimeTokenCreds{"used"}, AuthClientFacts{}));
     std::optional<std::exception_ptr> cancelledWith;
     int finishes = 0;
-    model->output = OnetimeTokenAuthViewModel::Output{[&](UserAuthenticationData) -> platform::Task<void> {
-                                                          ++finishes;
-                                                          co_return;
-                                                      },
-                                                      [&](std::exception_ptr error) { cancelledWith = error; }};
+    model->output =
+        OnetimeTokenAuthViewModel::Output{[&](UserAuthenticationData) -> platform::Task<void> {
+                                              ++finishes;
+                                              co_return;
+                                          },
+                                          [&](std::exception_ptr error) { cancelledWith = error; }};
     const auto refused = std::make_exception_ptr(platform::ErrorObject::urlError(-1011));
     auth->outcomes = {refused, refused};
     auto firstAttempt = started(model->signIn());

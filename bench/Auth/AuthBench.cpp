@@ -59,12 +59,14 @@ public:
         AuthOperationsService::Dependencies dependencies;
         dependencies.apiClient = factory_->makeUnauthorizedClient();
         dependencies.userOperations = std::make_shared<QZUserOperationsService>(
-            services_->httpClient, services_->storage, services_->persistence, services_->session, services_->identity);
+            services_->httpClient, services_->storage, services_->persistence, services_->session,
+            services_->identity);
         dependencies.sessionService = services_->session;
         dependencies.identityService = services_->identity;
         dependencies.facts = {};
         operations_ = std::make_shared<AuthOperationsService>(dependencies);
-        platform::NotificationCenter::defaultCenter().post(std::string(kQZApplicationDidBecomeActiveNotification));
+        platform::NotificationCenter::defaultCenter().post(
+            std::string(kQZApplicationDidBecomeActiveNotification));
     }
     ~SignInRoad() {
         services_->identity->deleteUser();
@@ -76,8 +78,8 @@ public:
     }
 
     void signIn() {
-        auto task = operations_->signIn(std::make_shared<EmailAuthProvider>(EmailAuthCreds{"alex@example.org", kPassword},
-                                                                            AuthClientFacts{}));
+        auto task = operations_->signIn(std::make_shared<EmailAuthProvider>(
+            EmailAuthCreds{"alex@example.org", kPassword}, AuthClientFacts{}));
         task.start(platform::DispatchQueue::main());
         if (!platform::RunLoop::main()->runUntil([&] { return task.isDone(); }, kTimeLimit))
             throw std::runtime_error("timed out: the sign-in");
@@ -140,11 +142,13 @@ void BM_SignUpFormBuild(benchmark::State& state) {
     data.pronoun = "they";
     data.mirevanName = "Mirevan";
     data.mirevanGender = "non-binary";
-    data.avatar = AuthApi::SignUpRequestData::AvatarInfo{AuthOperationsService::kDefaultAvatarId, "3d", std::nullopt};
+    data.avatar =
+        AuthApi::SignUpRequestData::AvatarInfo{AuthOperationsService::kDefaultAvatarId, "3d", std::nullopt};
     data.capabilities = std::vector<std::string>{"chat_suggestions", "voice_messages", "memory", "quests"};
     data.unityBundleVersion = 42;
     data.clientLocale = "en-US";
-    data.advertisingIDs = {{"idfv", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"idfa", "00000000-0000-0000-0000-000000000000"}};
+    data.advertisingIDs = {{"idfv", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                           {"idfa", "00000000-0000-0000-0000-000000000000"}};
     for (auto _ : state) {
         const AuthApi::PasswordSignUp request("sam@example.org", kPassword, data);
         const auto body = request.body();

@@ -89,7 +89,7 @@ struct User {
     std::string botLastUpdated;
     std::string botName = "Mira";
     std::string gender = "female";
-    std::string passwordHash;  // argon2id; empty: no password
+    std::string passwordHash;             // argon2id; empty: no password
     std::vector<std::string> identities;  // external identities that sign in here
     std::string pronoun;
     json experiments;  // what its sign-ins answer beside the credentials
@@ -593,8 +593,7 @@ void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_pt
                   if (body.is_discarded() || !optionalString(body, "old_password", oldPassword) ||
                       !optionalString(body, "new_password", newPassword) || !oldPassword || !newPassword)
                       return badRequest("Expected {\"old_password\", \"new_password\"}");
-                  if (!rightPassword(user, oldPassword))
-                      return apiError(403, kBadRequest, "Wrong password");
+                  if (!rightPassword(user, oldPassword)) return apiError(403, kBadRequest, "Wrong password");
                   if (!isPassword(*newPassword)) return badRequest("Use 8 to 128 characters");
                   user.passwordHash = hashPassword(*newPassword, state.options.passwordCost);
                   state.persist();
@@ -631,7 +630,8 @@ public:
 
     std::optional<Found> byIdentity(const std::string& localId) const override {
         return find([&](const User& user) {
-            return std::find(user.identities.begin(), user.identities.end(), localId) != user.identities.end();
+            return std::find(user.identities.begin(), user.identities.end(), localId) !=
+                   user.identities.end();
         });
     }
 
@@ -652,7 +652,8 @@ public:
     std::optional<json> signUp(const NewAccount& account) override {
         const auto state = state_.lock();
         if (!state) return std::nullopt;
-        const std::string hash = account.password.empty() ? "" : hashPassword(account.password, state->options.passwordCost);
+        const std::string hash =
+            account.password.empty() ? "" : hashPassword(account.password, state->options.passwordCost);
         std::lock_guard lock(state->mutex);
         for (const auto& [id, user] : state->users) {
             const bool emailTaken = !account.email.empty() && user.account.email == account.email;
@@ -877,7 +878,8 @@ std::optional<ChatAccount> ChatBackend::account(const std::string& email) const 
 void ChatBackend::setPassword(const std::string& userId, const std::string& password) {
     std::lock_guard lock(state_->mutex);
     if (auto found = state_->users.find(userId); found != state_->users.end())
-        found->second.passwordHash = password.empty() ? "" : hashPassword(password, state_->options.passwordCost);
+        found->second.passwordHash =
+            password.empty() ? "" : hashPassword(password, state_->options.passwordCost);
     state_->persist();
 }
 

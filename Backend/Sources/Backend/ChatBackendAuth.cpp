@@ -7,8 +7,8 @@
 #include <Runtime/Clock.h>
 #include <Runtime/Guard.h>
 
-#include <nlohmann/json.hpp>
 #include <sodium.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -41,8 +41,9 @@ std::optional<json> textsBody(const Request& request, std::initializer_list<cons
 
 bool looksLikeEmail(const std::string& text) {
     const auto at = text.find('@');
-    return text.size() <= 254 && at != std::string::npos && at > 0 && text.find('@', at + 1) == std::string::npos &&
-           text.find('.', at) != std::string::npos && text.back() != '.' &&
+    return text.size() <= 254 && at != std::string::npos && at > 0 &&
+           text.find('@', at + 1) == std::string::npos && text.find('.', at) != std::string::npos &&
+           text.back() != '.' &&
            std::none_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
 }
 
@@ -64,9 +65,11 @@ Response fieldsRefused(const json& fields) {
 json recordFieldErrors(const std::map<std::string, FormPart>& parts) {
     json fields = json::object();
     const std::string firstName = partText(parts, "user_first_name");
-    if (firstName.empty() || firstName.size() > 100) fields["user_first_name"] = "Enter a name of 1 to 100 characters";
+    if (firstName.empty() || firstName.size() > 100)
+        fields["user_first_name"] = "Enter a name of 1 to 100 characters";
     const std::string botName = partText(parts, "mirevan_name");
-    if (botName.empty() || botName.size() > 100) fields["mirevan_name"] = "Enter a name of 1 to 100 characters";
+    if (botName.empty() || botName.size() > 100)
+        fields["mirevan_name"] = "Enter a name of 1 to 100 characters";
     return fields;
 }
 
@@ -126,7 +129,8 @@ Response ChatBackendAuth::authType(const Request& request) {
     if (!looksLikeEmail(email)) return authError(400, "Please enter correct email", "not an e-mail address");
     const auto found = accounts_->byEmail(email);
     const bool password = found && !found->passwordHash.empty();
-    return Response::json(200, json{{"auth_type", password ? "password" : "unknown"}, {"id_type", "email"}}.dump());
+    return Response::json(
+        200, json{{"auth_type", password ? "password" : "unknown"}, {"id_type", "email"}}.dump());
 }
 
 Response ChatBackendAuth::passwordSignIn(const Request& request) {
@@ -246,7 +250,8 @@ Response ChatBackendAuth::externalSignUp(const Request& request) {
     AuthAccounts::NewAccount account = recordAccount(*parts);
     account.identity = identity->localId;
     // The provider's address joins the account unless another account uses it already.
-    if (looksLikeEmail(identity->email) && !accounts_->byEmail(identity->email)) account.email = identity->email;
+    if (looksLikeEmail(identity->email) && !accounts_->byEmail(identity->email))
+        account.email = identity->email;
     const auto answer = accounts_->signUp(account);
     if (!answer) return authError(409, "This account already exists. Log in instead.", "identity taken");
     return Response::json(200, answer->dump());
@@ -260,8 +265,10 @@ std::vector<Mail> ChatBackendAuth::mails() const {
 std::string ChatBackendAuth::issueSingleUseToken(const std::string& userId) {
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
-    std::string token(sodium_base64_encoded_len(sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-    sodium_bin2base64(token.data(), token.size(), bytes, sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+    std::string token(sodium_base64_encoded_len(sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING),
+                      '\0');
+    sodium_bin2base64(token.data(), token.size(), bytes, sizeof bytes,
+                      sodium_base64_VARIANT_URLSAFE_NO_PADDING);
     token.pop_back();
     const double now = authNow();
     std::lock_guard lock(mutex_);

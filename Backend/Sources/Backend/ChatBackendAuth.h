@@ -120,9 +120,9 @@ private:
     std::function<void(const Mail&)> onMail_;
 
     mutable std::mutex mutex_;
-    std::map<std::string, Lock> locks_;                                      // by user id
+    std::map<std::string, Lock> locks_;                                     // by user id
     std::map<std::pair<Limit, std::string>, std::deque<double>> requests_;  // by kind and device
-    std::map<std::string, SingleUse> singleUse_;                             // by the token's hash
+    std::map<std::string, SingleUse> singleUse_;                            // by the token's hash
     std::vector<Mail> mails_;
 };
 

@@ -5,8 +5,8 @@
 #include <Runtime/Clock.h>
 #include <Runtime/Guard.h>
 
-#include <nlohmann/json.hpp>
 #include <sodium.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <stdexcept>
@@ -83,7 +83,8 @@ IdentityProvider::IdentityProvider(const std::filesystem::path& keyFile) {
     const auto kept = keyFile.empty() ? std::nullopt : readWhole(keyFile);
     if (kept) {
         std::size_t length = 0;
-        if (sodium_hex2bin(seed.data(), seed.size(), kept->data(), kept->size(), "\n", &length, nullptr) != 0 ||
+        if (sodium_hex2bin(seed.data(), seed.size(), kept->data(), kept->size(), "\n", &length, nullptr) !=
+                0 ||
             length != seed.size())
             throw std::runtime_error("the identity key in " + keyFile.string() + " cannot be read");
     } else {
@@ -142,7 +143,8 @@ std::string IdentityProvider::idToken(const std::string& provider, const std::st
     return idTokenFor(provider, subjectFor(provider.c_str(), email), email);
 }
 
-std::string IdentityProvider::appleIdentityToken(const std::string& email, const std::string& nonceHash) const {
+std::string IdentityProvider::appleIdentityToken(const std::string& email,
+                                                 const std::string& nonceHash) const {
     const double now = std::floor(nowSeconds());
     return sign({{"iss", kAppleIssuer},
                  {"aud", appleServiceId},
@@ -179,26 +181,29 @@ void IdentityProvider::installRoutes(HandlerTable& routes) const {
         return body.is_object() ? body : json::object();
     };
 
-    routes.on("POST", "/identity/v1/apple/authorize",
-              platform::guardOr(weak, Response::drop(), [objectOf](const IdentityProvider& self, const Request& r) {
-                  const json body = objectOf(r);
-                  const std::string email = textAt(body, "email");
-                  const std::string nonce = textAt(body, "nonce");
-                  if (email.empty() || nonce.size() != 64) return identityError("INVALID_REQUEST");
-                  return Response::json(200, json{{"identity_token", self.appleIdentityToken(email, nonce)}}.dump());
-              }));
-    routes.on("POST", "/identity/v1/google/authorize",
-              platform::guardOr(weak, Response::drop(), [objectOf](const IdentityProvider& self, const Request& r) {
-                  const json body = objectOf(r);
-                  const std::string email = textAt(body, "email");
-                  if (email.empty()) return identityError("INVALID_REQUEST");
-                  if (textAt(body, "client_id") != googleClientId) return identityError("INVALID_CLIENT");
-                  unsigned char access[24];
-                  randombytes_buf(access, sizeof access);
-                  return Response::json(200, json{{"id_token", self.googleIdToken(email)},
-                                                  {"access_token", "ya." + base64url(access, sizeof access)}}
-                                                 .dump());
-              }));
+    routes.on(
+        "POST", "/identity/v1/apple/authorize",
+        platform::guardOr(weak, Response::drop(), [objectOf](const IdentityProvider& self, const Request& r) {
+            const json body = objectOf(r);
+            const std::string email = textAt(body, "email");
+            const std::string nonce = textAt(body, "nonce");
+            if (email.empty() || nonce.size() != 64) return identityError("INVALID_REQUEST");
+            return Response::json(200,
+                                  json{{"identity_token", self.appleIdentityToken(email, nonce)}}.dump());
+        }));
+    routes.on(
+        "POST", "/identity/v1/google/authorize",
+        platform::guardOr(weak, Response::drop(), [objectOf](const IdentityProvider& self, const Request& r) {
+            const json body = objectOf(r);
+            const std::string email = textAt(body, "email");
+            if (email.empty()) return identityError("INVALID_REQUEST");
+            if (textAt(body, "client_id") != googleClientId) return identityError("INVALID_CLIENT");
+            unsigned char access[24];
+            randombytes_buf(access, sizeof access);
+            return Response::json(200, json{{"id_token", self.googleIdToken(email)},
+                                            {"access_token", "ya." + base64url(access, sizeof access)}}
+                                           .dump());
+        }));
     routes.on(
         "POST", "/identity/v1/sign_in_with_idp",
         platform::guardOr(weak, Response::drop(), [objectOf](const IdentityProvider& self, const Request& r) {

@@ -7,13 +7,13 @@
 #include <Mirevan/Services/UserOperations/QZUserOperationsService.h>
 
 #include <Analytics/AttributionService.h>
-#include <nlohmann/json.hpp>
 #include <Core/Locale.h>
 #include <Experiments/FileExperimentsConfigStorage.h>
 #include <Logger/Logger.h>
 #include <Runtime/Actor.h>
 #include <Runtime/Continuation.h>
 #include <Runtime/Timeout.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -24,14 +24,16 @@ namespace {
 // A reason of the account check's "fields": a text, or a list of texts (the first is shown).
 std::optional<std::string> accountCheckReason(const platform::JSONValue& value) {
     if (value.is_string()) return value.get<std::string>();
-    if (value.is_array() && !value.empty() && value.front().is_string()) return value.front().get<std::string>();
+    if (value.is_array() && !value.empty() && value.front().is_string())
+        return value.front().get<std::string>();
     return std::nullopt;
 }
 
 UserCredsError accountCheckError(const std::optional<platform::JSONValue>& fields,
                                  const std::optional<platform::JSONValue>& technicalMessage) {
-    static const std::map<std::string, UserCredsType> kFieldTypes = {
-        {"email", UserCredsType::email}, {"user_first_name", UserCredsType::name}, {"password", UserCredsType::password}};
+    static const std::map<std::string, UserCredsType> kFieldTypes = {{"email", UserCredsType::email},
+                                                                     {"user_first_name", UserCredsType::name},
+                                                                     {"password", UserCredsType::password}};
     std::map<UserCredsType, std::string> reasons;
     if (fields && fields->is_object())
         for (const auto& [name, type] : kFieldTypes)
@@ -52,7 +54,8 @@ std::optional<std::string> localePreferredLanguage() {
     return identifier;
 }
 
-std::optional<std::string> optionalText(const std::map<UserCredsType, std::string>& fields, UserCredsType type) {
+std::optional<std::string> optionalText(const std::map<UserCredsType, std::string>& fields,
+                                        UserCredsType type) {
     const auto found = fields.find(type);
     return found == fields.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
@@ -66,7 +69,8 @@ AuthOperationsService::AuthOperationsService(Dependencies dependencies) : deps_(
 platform::Task<void> AuthOperationsService::checkAccount(std::map<UserCredsType, std::string> fields) {
     co_await platform::MainActor::isolated();
     const auto operations = deps_.userOperations;
-    std::function<void(platform::Continuation<void>)> check = [operations, fields](platform::Continuation<void> done) {
+    std::function<void(platform::Continuation<void>)> check = [operations,
+                                                               fields](platform::Continuation<void> done) {
         operations->checkAccount(
             optionalText(fields, UserCredsType::name), optionalText(fields, UserCredsType::email),
             optionalText(fields, UserCredsType::password), [done] { done.resume(); },
@@ -89,7 +93,8 @@ platform::Task<std::string> AuthOperationsService::recoverPassword(std::string e
     co_return answer.recoveryText;
 }
 
-platform::Task<UserAuthenticationData> AuthOperationsService::signIn(std::shared_ptr<SignInProviding> provider) {
+platform::Task<UserAuthenticationData> AuthOperationsService::signIn(
+    std::shared_ptr<SignInProviding> provider) {
     auto signingIn = provider->signIn(deps_.apiClient);
     AuthApi::AuthResponse response = co_await std::move(signingIn);
     auto completing = completeAuthentication(std::move(response), provider->authType());
@@ -97,7 +102,8 @@ platform::Task<UserAuthenticationData> AuthOperationsService::signIn(std::shared
     co_return authData;
 }
 
-AuthApi::SignUpRequestData AuthOperationsService::signUpData(const std::string& userName, QZPronoun pronoun) const {
+AuthApi::SignUpRequestData AuthOperationsService::signUpData(const std::string& userName,
+                                                             QZPronoun pronoun) const {
     AuthApi::SignUpRequestData data;
     data.userFirstName = userName;
     data.pronoun = std::string(technicalString(pronoun));
@@ -111,8 +117,8 @@ AuthApi::SignUpRequestData AuthOperationsService::signUpData(const std::string& 
     return data;
 }
 
-platform::Task<UserAuthenticationData> AuthOperationsService::signUp(std::shared_ptr<SignUpProviding> provider,
-                                                                     std::string userName, QZPronoun pronoun) {
+platform::Task<UserAuthenticationData> AuthOperationsService::signUp(
+    std::shared_ptr<SignUpProviding> provider, std::string userName, QZPronoun pronoun) {
     auto signingUp = provider->signUp(deps_.apiClient, signUpData(userName, pronoun));
     AuthApi::AuthResponse response = co_await std::move(signingUp);
     if (deps_.attributionService) deps_.attributionService->track(AttributionEvent::signUp);
@@ -130,10 +136,11 @@ platform::Task<void> AuthOperationsService::restartSession() {
             for (const auto& observation : *observations)
                 if (observation) observation->dispose();
         };
-        observations->push_back(session->startFailures().observeValues([done, finish](platform::ErrorObject error) {
-            finish();
-            done.resumeThrowing(std::move(error));
-        }));
+        observations->push_back(
+            session->startFailures().observeValues([done, finish](platform::ErrorObject error) {
+                finish();
+                done.resumeThrowing(std::move(error));
+            }));
         observations->push_back(session->restartSession().startWithValues([done, finish](platform::Void) {
             finish();
             done.resume();
@@ -172,11 +179,13 @@ platform::Task<UserAuthenticationData> AuthOperationsService::completeAuthentica
     co_return authData;
 }
 
-void AuthOperationsService::saveExperiments(const std::string& userId, const AuthApi::AuthResponse& response) {
+void AuthOperationsService::saveExperiments(const std::string& userId,
+                                            const AuthApi::AuthResponse& response) {
     const auto experiments = response.experiments.value();
     if (!experiments || !deps_.experimentsStorageFactory) return;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(deps_.experimentsStorageFactory->diskCache, ignored))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(deps_.experimentsStorageFactory->diskCache, ignored))
         std::filesystem::remove_all(entry.path(), ignored);
     try {
         FileExperimentsConfigStorage storage(userId, deps_.experimentsStorageFactory->diskCache);

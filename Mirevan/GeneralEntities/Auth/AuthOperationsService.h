@@ -66,8 +66,8 @@ public:
     platform::Task<void> checkAccount(std::map<UserCredsType, std::string> fields) override;
     platform::Task<std::string> recoverPassword(std::string email) override;
     platform::Task<UserAuthenticationData> signIn(std::shared_ptr<SignInProviding> provider) override;
-    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding> provider, std::string userName,
-                                                  QZPronoun pronoun) override;
+    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding> provider,
+                                                  std::string userName, QZPronoun pronoun) override;
 
     // The sign-up body every sign-up sends.
     AuthApi::SignUpRequestData signUpData(const std::string& userName, QZPronoun pronoun) const;

@@ -17,7 +17,8 @@ public:
     virtual ~SignInProviding() = default;
     // The kind of credentials it yields.
     virtual UserAuthenticationData::AuthType authType() const = 0;
-    virtual platform::Task<AuthApi::AuthResponse> signIn(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) = 0;
+    virtual platform::Task<AuthApi::AuthResponse> signIn(
+        std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) = 0;
 };
 
 // One way of signing up.
@@ -25,8 +26,8 @@ class SignUpProviding {
 public:
     virtual ~SignUpProviding() = default;
     virtual UserAuthenticationData::AuthType authType() const = 0;
-    virtual platform::Task<AuthApi::AuthResponse> signUp(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient,
-                                                          AuthApi::SignUpRequestData data) = 0;
+    virtual platform::Task<AuthApi::AuthResponse> signUp(
+        std::shared_ptr<UnauthorizedApiClientProtocol> apiClient, AuthApi::SignUpRequestData data) = 0;
 };
 
 }  // namespace mirevan

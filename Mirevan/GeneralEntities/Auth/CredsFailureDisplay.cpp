@@ -14,7 +14,8 @@ std::string userFacingMessage(std::exception_ptr error) {
     } catch (const ApiError<>& apiError) {
         if (apiError.message && !apiError.message->empty()) return *apiError.message;
     } catch (const platform::ErrorObject& object) {
-        if (object.domain() == platform::kURLErrorDomain) return localized("subscription_screen_alert_connection_error_note");
+        if (object.domain() == platform::kURLErrorDomain)
+            return localized("subscription_screen_alert_connection_error_note");
     } catch (...) {
     }
     return localized("something_went_wrong");
@@ -32,8 +33,8 @@ void showCredsFailure(std::exception_ptr error, platform::Published<EmailAuthCre
         credsVM = fields;
     } catch (...) {
         errorToast = std::make_shared<ToastViewModel>(userFacingMessage(error), ToastPosition::top,
-                                                      ToastDuration::temporary(3), true, HapticEvent::warning(),
-                                                      [] {});
+                                                      ToastDuration::temporary(3), true,
+                                                      HapticEvent::warning(), [] {});
     }
 }
 

@@ -22,9 +22,10 @@ public:
     explicit EmailAuthProvider(EmailAuthCreds creds, AuthClientFacts facts = AuthClientFacts::current());
 
     UserAuthenticationData::AuthType authType() const override { return UserAuthenticationData::Basic{}; }
-    platform::Task<AuthApi::AuthResponse> signIn(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) override;
+    platform::Task<AuthApi::AuthResponse> signIn(
+        std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) override;
     platform::Task<AuthApi::AuthResponse> signUp(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient,
-                                                  AuthApi::SignUpRequestData data) override;
+                                                 AuthApi::SignUpRequestData data) override;
 
     // The backend's id type for an e-mail of a password account.
     static platform::Task<std::string> fetchIdType(std::string email,

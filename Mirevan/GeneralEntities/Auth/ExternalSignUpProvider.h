@@ -13,9 +13,11 @@ public:
     ExternalSignUpProvider(ExternalAuthType type, std::string firebaseToken)
         : type(type), firebaseToken(std::move(firebaseToken)) {}
 
-    UserAuthenticationData::AuthType authType() const override { return UserAuthenticationData::Firebase{type}; }
+    UserAuthenticationData::AuthType authType() const override {
+        return UserAuthenticationData::Firebase{type};
+    }
     platform::Task<AuthApi::AuthResponse> signUp(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient,
-                                                  AuthApi::SignUpRequestData data) override;
+                                                 AuthApi::SignUpRequestData data) override;
 
     const ExternalAuthType type;
     const std::string firebaseToken;

@@ -7,8 +7,8 @@ OnetimeTokenAuthProvider::OnetimeTokenAuthProvider(OnetimeTokenCreds creds, Auth
 
 platform::Task<AuthApi::AuthResponse> OnetimeTokenAuthProvider::signIn(
     std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) {
-    auto sending =
-        apiClient->send(AuthApi::OnetimeTokenSignIn({creds.token, facts_.capabilities, facts_.unityBundleVersion}));
+    auto sending = apiClient->send(
+        AuthApi::OnetimeTokenSignIn({creds.token, facts_.capabilities, facts_.unityBundleVersion}));
     auto response = co_await std::move(sending);
     co_return response;
 }

@@ -14,10 +14,12 @@ struct OnetimeTokenCreds {
 // Signs in with the single-use token of a sign-in link.
 class OnetimeTokenAuthProvider final : public SignInProviding {
 public:
-    explicit OnetimeTokenAuthProvider(OnetimeTokenCreds creds, AuthClientFacts facts = AuthClientFacts::current());
+    explicit OnetimeTokenAuthProvider(OnetimeTokenCreds creds,
+                                      AuthClientFacts facts = AuthClientFacts::current());
 
     UserAuthenticationData::AuthType authType() const override { return UserAuthenticationData::Token{}; }
-    platform::Task<AuthApi::AuthResponse> signIn(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) override;
+    platform::Task<AuthApi::AuthResponse> signIn(
+        std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) override;
 
     const OnetimeTokenCreds creds;
 

@@ -38,9 +38,11 @@ void OnetimeTokenAuthViewModel::showFailure(std::exception_ptr error) {
         localized("something_went_wrong"), localized("onboarding_sign_up_single_use_token_error_description"),
         HapticEvent::error(),
         std::vector<AlertVM::Action>{
-            {AlertVM::ActionStyle::primary, localized("onboarding_sign_up_single_use_token_error_try_again_action"),
+            {AlertVM::ActionStyle::primary,
+             localized("onboarding_sign_up_single_use_token_error_try_again_action"),
              platform::guard(weak, &OnetimeTokenAuthViewModel::retry)},
-            {AlertVM::ActionStyle::cancel, localized("onboarding_sign_up_single_use_token_error_use_email_action"),
+            {AlertVM::ActionStyle::cancel,
+             localized("onboarding_sign_up_single_use_token_error_use_email_action"),
              platform::guard(weak, [error](OnetimeTokenAuthViewModel& self) { self.cancel(error); })}});
 }
 
@@ -48,7 +50,8 @@ void OnetimeTokenAuthViewModel::retry() {
     signInAgain(shared_from_this()).detach(platform::DispatchQueue::main());
 }
 
-platform::Task<void> OnetimeTokenAuthViewModel::signInAgain(std::shared_ptr<OnetimeTokenAuthViewModel> model) {
+platform::Task<void> OnetimeTokenAuthViewModel::signInAgain(
+    std::shared_ptr<OnetimeTokenAuthViewModel> model) {
     co_await platform::MainActor::isolated();
     model->alertVM = nullptr;
     auto again = model->signIn();

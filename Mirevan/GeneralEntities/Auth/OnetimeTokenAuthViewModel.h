@@ -23,7 +23,8 @@ public:
         std::function<void(std::exception_ptr)> onCancel;
     };
 
-    OnetimeTokenAuthViewModel(std::shared_ptr<AuthInteracting> interactor, std::shared_ptr<SignInProviding> authProvider);
+    OnetimeTokenAuthViewModel(std::shared_ptr<AuthInteracting> interactor,
+                              std::shared_ptr<SignInProviding> authProvider);
 
     std::optional<Output> output;
     platform::Published<AlertPtr> alertVM{this, nullptr};

@@ -26,9 +26,9 @@ platform::Task<void> ResetPasswordViewModel::submit() {
     try {
         auto recovering = interactor_->recoverPassword(email);
         const std::string recoveryText = co_await std::move(recovering);
-        messageToast = std::make_shared<ToastViewModel>(recoveryText, ToastPosition::bottom,
-                                                        ToastDuration::temporary(3), true, HapticEvent::warning(),
-                                                        [] {});
+        messageToast =
+            std::make_shared<ToastViewModel>(recoveryText, ToastPosition::bottom, ToastDuration::temporary(3),
+                                             true, HapticEvent::warning(), [] {});
         auto waiting = platform::sleep(kFinishDelay);
         co_await std::move(waiting);
     } catch (...) {

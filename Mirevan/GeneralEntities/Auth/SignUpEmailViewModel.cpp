@@ -25,8 +25,8 @@ platform::Task<void> SignUpEmailViewModel::submit() {
     const EmailAuthCreds creds = credsVM.value().creds();
     std::exception_ptr failure;
     try {
-        auto checking = credsValidator_->checkAccount({{UserCredsType::email, creds.email},
-                                                       {UserCredsType::password, creds.password}});
+        auto checking = credsValidator_->checkAccount(
+            {{UserCredsType::email, creds.email}, {UserCredsType::password, creds.password}});
         co_await std::move(checking);
     } catch (...) {
         failure = std::current_exception();

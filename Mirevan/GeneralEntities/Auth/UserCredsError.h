@@ -14,7 +14,8 @@ enum class UserCredsType { password, name, email };
 // A failure that belongs under form fields: the text to show under each.
 class UserCredsError : public platform::Error {
 public:
-    UserCredsError(std::optional<std::string> technicalMessage, std::map<UserCredsType, std::string> reasonByType)
+    UserCredsError(std::optional<std::string> technicalMessage,
+                   std::map<UserCredsType, std::string> reasonByType)
         : platform::Error(technicalMessage.value_or("The credentials were refused")),
           technicalMessage(std::move(technicalMessage)),
           reasonByType(std::move(reasonByType)) {}

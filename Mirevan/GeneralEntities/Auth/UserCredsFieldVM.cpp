@@ -19,7 +19,8 @@ void EmailAuthCredsVM::fill(const EmailAuthCreds& creds) {
 }
 
 void EmailAuthCredsVM::applyReasons(const std::map<UserCredsType, std::string>& reasons) {
-    if (const auto found = reasons.find(UserCredsType::email); found != reasons.end()) email.errorText = found->second;
+    if (const auto found = reasons.find(UserCredsType::email); found != reasons.end())
+        email.errorText = found->second;
     if (const auto found = reasons.find(UserCredsType::password); found != reasons.end())
         password.errorText = found->second;
 }

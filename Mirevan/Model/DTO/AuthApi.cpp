@@ -32,7 +32,8 @@ AuthApi::FirebaseSignInResponse AuthApi::FirebaseSignInResponse::decode(const pl
 
 std::vector<MultipartForm::Part> AuthApi::SignUpRequestData::multipartParts() const {
     using Part = MultipartForm::Part;
-    std::vector<Part> parts = {Part::text("user_first_name", userFirstName), Part::text("mirevan_name", mirevanName),
+    std::vector<Part> parts = {Part::text("user_first_name", userFirstName),
+                               Part::text("mirevan_name", mirevanName),
                                Part::text("mirevan_gender", mirevanGender)};
     if (pronoun) parts.push_back(Part::text("pronoun", *pronoun));
     if (adCampain) parts.push_back(apiJsonPart("ad_campaign", *adCampain));
@@ -40,7 +41,8 @@ std::vector<MultipartForm::Part> AuthApi::SignUpRequestData::multipartParts() co
     if (capabilities && !capabilities->empty())
         parts.push_back(Part::text("capabilities", joinedCapabilities(*capabilities)));
     if (firebaseCohort) parts.push_back(Part::text("firebase_cohort", *firebaseCohort));
-    if (unityBundleVersion) parts.push_back(Part::text("unity_bundle_version", std::to_string(*unityBundleVersion)));
+    if (unityBundleVersion)
+        parts.push_back(Part::text("unity_bundle_version", std::to_string(*unityBundleVersion)));
     if (clientLocale) parts.push_back(Part::text("client_locale", *clientLocale));
     if (!advertisingIDs.empty()) parts.push_back(apiJsonPart("advertising_ids", advertisingIDs));
     if (birthdayISO) parts.push_back(Part::text("birthday_iso", *birthdayISO));
@@ -55,8 +57,9 @@ HttpBodyPtr AuthApi::PasswordSignUp::body() const {
 }
 
 HttpBodyPtr AuthApi::FirebaseSignUp::body() const {
-    std::vector<MultipartForm::Part> parts = {MultipartForm::Part::text("firebase_token", firebaseToken),
-                                              MultipartForm::Part::text("firebase_project_id", firebaseProjectId())};
+    std::vector<MultipartForm::Part> parts = {
+        MultipartForm::Part::text("firebase_token", firebaseToken),
+        MultipartForm::Part::text("firebase_project_id", firebaseProjectId())};
     for (auto& part : signUpData.multipartParts()) parts.push_back(std::move(part));
     return std::make_shared<MultipartForm>(std::move(parts), MultipartForm::ContentUploadType::forceData);
 }

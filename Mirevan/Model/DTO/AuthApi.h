@@ -315,7 +315,8 @@ struct AuthApi {
     };
 
     // Both sign-ups are multipart forms whose refusals carry SignUpErrorPayload.
-    struct PasswordSignUp final : MirevanApiRequest<AuthResponse, ApiError<SignUpErrorPayload>>, UnauthorizedApi {
+    struct PasswordSignUp final : MirevanApiRequest<AuthResponse, ApiError<SignUpErrorPayload>>,
+                                  UnauthorizedApi {
         std::string email;
         std::string password;
         SignUpRequestData data;
@@ -327,7 +328,8 @@ struct AuthApi {
         HttpBodyPtr body() const override;
     };
 
-    struct FirebaseSignUp final : MirevanApiRequest<AuthResponse, ApiError<SignUpErrorPayload>>, UnauthorizedApi {
+    struct FirebaseSignUp final : MirevanApiRequest<AuthResponse, ApiError<SignUpErrorPayload>>,
+                                  UnauthorizedApi {
         std::string firebaseToken;
         SignUpRequestData signUpData;
 

@@ -68,9 +68,10 @@ protected:
 
     UserOutcome signIn(const IdentityCredential& credential) {
         UserOutcome outcome;
-        app->auth().signIn(credential, [&](std::optional<IdentityUser> user, std::optional<ErrorObject> error) {
-            outcome = {true, std::move(user), std::move(error)};
-        });
+        app->auth().signIn(credential,
+                           [&](std::optional<IdentityUser> user, std::optional<ErrorObject> error) {
+                               outcome = {true, std::move(user), std::move(error)};
+                           });
         EXPECT_TRUE(waitFor([&] { return outcome.done; }));
         return outcome;
     }
@@ -139,8 +140,9 @@ TEST_F(IdentityServiceTests, CancellingTheSheetEndsEitherProviderWithItsCancelEr
     SignInSheet::preset(std::nullopt);
     ui::UIViewController presenter;
     std::optional<ErrorObject> googleError;
-    GoogleSignIn::shared().signIn({IdentityProvider::googleClientId}, presenter,
-                                  [&](std::optional<GoogleSignInUser>, std::optional<ErrorObject> e) { googleError = e; });
+    GoogleSignIn::shared().signIn(
+        {IdentityProvider::googleClientId}, presenter,
+        [&](std::optional<GoogleSignInUser>, std::optional<ErrorObject> e) { googleError = e; });
     ASSERT_TRUE(waitFor([&] { return googleError.has_value(); }));
     EXPECT_EQ(googleError->domain(), GoogleSignIn::errorDomain);
     EXPECT_EQ(googleError->code(), GoogleSignIn::canceled);
@@ -152,9 +154,9 @@ TEST_F(IdentityServiceTests, AGoogleUserOfTheProjectsClientIdSignsInWithBothToke
         SignInSheet::preset("lee@example.org");
         std::optional<GoogleSignInUser> user;
         std::optional<ErrorObject> error;
-        GoogleSignIn::shared().signIn({clientID}, presenter, [&](std::optional<GoogleSignInUser> u, std::optional<ErrorObject> e) {
-            user = u, error = e;
-        });
+        GoogleSignIn::shared().signIn(
+            {clientID}, presenter,
+            [&](std::optional<GoogleSignInUser> u, std::optional<ErrorObject> e) { user = u, error = e; });
         EXPECT_TRUE(waitFor([&] { return user || error; }));
         return std::make_pair(user, error);
     };
@@ -175,7 +177,8 @@ TEST_F(IdentityServiceTests, WithoutAPresetTheSheetShowsOverTheWindowAndAnswersI
     auto window = std::make_shared<ui::UIWindow>(scene.surface());
     window->makeKeyAndVisible();
     std::optional<std::optional<std::string>> answer;
-    SignInSheet::ask("Sign in with Apple", nullptr, [&](std::optional<std::string> email) { answer = email; });
+    SignInSheet::ask("Sign in with Apple", nullptr,
+                     [&](std::optional<std::string> email) { answer = email; });
     auto sheet = SignInSheet::shown();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->superview(), window.get());
@@ -187,7 +190,8 @@ TEST_F(IdentityServiceTests, WithoutAPresetTheSheetShowsOverTheWindowAndAnswersI
     EXPECT_FALSE(SignInSheet::shown());
 
     answer.reset();
-    SignInSheet::ask("Sign in with Google", nullptr, [&](std::optional<std::string> email) { answer = email; });
+    SignInSheet::ask("Sign in with Google", nullptr,
+                     [&](std::optional<std::string> email) { answer = email; });
     ASSERT_TRUE(SignInSheet::shown());
     SignInSheet::shown()->cancelButton().sendActions(ui::UIControlEvents::touchUpInside);
     ASSERT_TRUE(answer);
@@ -207,9 +211,10 @@ TEST(IdentityOptionsTests, TheOptionsFileNamesEachAppWithItsProjectAndService) {
     EXPECT_EQ(apps.at("auth").projectId, "mirevan-auth");
     EXPECT_EQ(apps.at("auth").clientId, std::optional<std::string>("c"));
     EXPECT_EQ(apps.at("auth").serviceURL.absoluteString(), "https://127.0.0.1:1/identity/v1/");
-    EXPECT_FALSE(IdentityApp::readOptions(write(R"({"auth": {"project_id": "p", "service_url": "https://h/"}})"))
-                     .at("auth")
-                     .clientId);
+    EXPECT_FALSE(
+        IdentityApp::readOptions(write(R"({"auth": {"project_id": "p", "service_url": "https://h/"}})"))
+            .at("auth")
+            .clientId);
 
     for (const char* bad : {R"([])", R"({"auth": 1})", R"({"auth": {"service_url": "https://h/"}})",
                             R"({"auth": {"project_id": "p", "service_url": "ftp://h/"}})", "not json"})
@@ -217,7 +222,8 @@ TEST(IdentityOptionsTests, TheOptionsFileNamesEachAppWithItsProjectAndService) {
     EXPECT_THROW(IdentityApp::readOptions(home.path() / "missing.json"), Error);
 
     IdentityApp::removeAll();
-    ::setenv("MIREVAN_IDENTITY_OPTIONS", write(R"({"auth": {"project_id": "p", "service_url": "https://h/"}})").c_str(), 1);
+    ::setenv("MIREVAN_IDENTITY_OPTIONS",
+             write(R"({"auth": {"project_id": "p", "service_url": "https://h/"}})").c_str(), 1);
     EXPECT_TRUE(IdentityApp::configureFromEnvironment());
     ::unsetenv("MIREVAN_IDENTITY_OPTIONS");
     ASSERT_TRUE(IdentityApp::app("auth"));

@@ -11,7 +11,8 @@ namespace platform::services {
 namespace {
 
 ErrorObject googleSignInError(std::int64_t code, std::string description) {
-    return ErrorObject(GoogleSignIn::errorDomain, code, {{std::string(kLocalizedDescriptionKey), std::move(description)}});
+    return ErrorObject(GoogleSignIn::errorDomain, code,
+                       {{std::string(kLocalizedDescriptionKey), std::move(description)}});
 }
 
 std::optional<std::string> googleText(const nlohmann::json& object, const char* key) {
@@ -31,15 +32,19 @@ void GoogleSignIn::signIn(const GoogleSignInConfiguration& configuration, ui::UI
                           Completion completion) {
     SignInSheet::ask(
         "Sign in with Google", presenting.view().get(),
-        [clientID = configuration.clientID, completion = std::move(completion)](std::optional<std::string> email) {
-            if (!email) return completion(std::nullopt, googleSignInError(canceled, "The user canceled the sign-in flow."));
+        [clientID = configuration.clientID,
+         completion = std::move(completion)](std::optional<std::string> email) {
+            if (!email)
+                return completion(std::nullopt,
+                                  googleSignInError(canceled, "The user canceled the sign-in flow."));
             const nlohmann::json body = {{"email", *email}, {"client_id", clientID}};
             fetchProviderCredential("google/authorize", body.dump(),
                                     [email = *email, completion](std::optional<std::string> answer,
                                                                  std::optional<ErrorObject> error) {
                                         if (error)
-                                            return completion(std::nullopt,
-                                                              googleSignInError(unknown, error->localizedDescription()));
+                                            return completion(
+                                                std::nullopt,
+                                                googleSignInError(unknown, error->localizedDescription()));
                                         const auto parsed = nlohmann::json::parse(*answer, nullptr, false);
                                         completion(GoogleSignInUser{email, googleText(parsed, "id_token"),
                                                                     googleText(parsed, "access_token")},

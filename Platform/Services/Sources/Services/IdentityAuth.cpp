@@ -43,30 +43,34 @@ json userJSON(const IdentityUser& user) {
 std::optional<IdentityUser> userFrom(const json& kept) {
     if (!kept.is_object() || identityText(kept, "uid").empty()) return std::nullopt;
     const auto expiry = kept.find("expires_at");
-    return IdentityUser{identityText(kept, "uid"), identityText(kept, "email"), identityText(kept, "provider_id"),
-                        identityText(kept, "id_token"),
+    return IdentityUser{identityText(kept, "uid"), identityText(kept, "email"),
+                        identityText(kept, "provider_id"), identityText(kept, "id_token"),
                         expiry != kept.end() && expiry->is_number() ? expiry->get<double>() : 0};
 }
 
 // The service's answer to a credential: the user it signs in, or why not.
 std::pair<std::optional<IdentityUser>, std::optional<ErrorObject>> userFromAnswer(
     const net::URLSessionTaskResult& result) {
-    if (result.error) return {std::nullopt, identityError(IdentityAuth::networkError, result.error->localizedDescription())};
+    if (result.error)
+        return {std::nullopt,
+                identityError(IdentityAuth::networkError, result.error->localizedDescription())};
     const int status = result.response ? result.response->statusCode : 0;
     const std::string body(result.data.bytes().begin(), result.data.bytes().end());
     const json answer = json::parse(body, nullptr, false);
     if (status != 200) {
         const json error = answer.is_object() ? answer.value("error", json::object()) : json::object();
         const std::string message = identityText(error, "message");
-        return {std::nullopt, identityError(status >= 400 && status < 500 ? IdentityAuth::invalidCredential
-                                                                          : IdentityAuth::internalError,
-                                            message.empty() ? "The identity service refused the credential" : message)};
+        return {std::nullopt,
+                identityError(status >= 400 && status < 500 ? IdentityAuth::invalidCredential
+                                                            : IdentityAuth::internalError,
+                              message.empty() ? "The identity service refused the credential" : message)};
     }
     IdentityUser user{identityText(answer, "local_id"), identityText(answer, "email"),
                       identityText(answer, "provider_id"), identityText(answer, "id_token"), 0};
     const auto lifetime = answer.is_object() ? answer.find("expires_in") : answer.end();
     if (user.uid.empty() || user.idToken.empty() || lifetime == answer.end() || !lifetime->is_number())
-        return {std::nullopt, identityError(IdentityAuth::internalError, "The identity service answered without a user")};
+        return {std::nullopt,
+                identityError(IdentityAuth::internalError, "The identity service answered without a user")};
     user.expiresAt = Clock::shared()->now() + lifetime->get<double>();
     return {user, std::nullopt};
 }
@@ -132,7 +136,8 @@ void IdentityAuth::idToken(TokenCompletion completion) const {
         error = identityError(userTokenExpired, "The user's ID token has expired; sign in again");
     else
         token = user->idToken;
-    DispatchQueue::main()->async([completion = std::move(completion), token, error] { completion(token, error); });
+    DispatchQueue::main()->async(
+        [completion = std::move(completion), token, error] { completion(token, error); });
 }
 
 void IdentityAuth::signOut() {

@@ -6,14 +6,16 @@
 
 namespace platform::services {
 
-void fetchProviderCredential(const std::string& path, const std::string& body,
-                             std::function<void(std::optional<std::string>, std::optional<ErrorObject>)> completion) {
+void fetchProviderCredential(
+    const std::string& path, const std::string& body,
+    std::function<void(std::optional<std::string>, std::optional<ErrorObject>)> completion) {
     const auto service = IdentityApp::providerServiceURL();
     if (!service) {
         DispatchQueue::main()->async([completion = std::move(completion)] {
-            completion(std::nullopt, ErrorObject("IdentityProviderErrorDomain", 1,
-                                                 {{std::string(kLocalizedDescriptionKey),
-                                                   "No identity service is configured"}}));
+            completion(
+                std::nullopt,
+                ErrorObject("IdentityProviderErrorDomain", 1,
+                            {{std::string(kLocalizedDescriptionKey), "No identity service is configured"}}));
         });
         return;
     }
@@ -27,9 +29,10 @@ void fetchProviderCredential(const std::string& path, const std::string& body,
             std::optional<ErrorObject> error = result.error;
             const auto status = result.response ? result.response->statusCode : 0;
             if (!error && status != 200)
-                error = ErrorObject("IdentityProviderErrorDomain", status,
-                                    {{std::string(kLocalizedDescriptionKey),
-                                      "The identity service refused the sign-in (" + std::to_string(status) + ")"}});
+                error = ErrorObject(
+                    "IdentityProviderErrorDomain", status,
+                    {{std::string(kLocalizedDescriptionKey),
+                      "The identity service refused the sign-in (" + std::to_string(status) + ")"}});
             if (!error) answer = std::string(result.data.bytes().begin(), result.data.bytes().end());
             DispatchQueue::main()->async([completion, answer, error] { completion(answer, error); });
         });

@@ -58,8 +58,8 @@ void SignInSheet::layoutSubviews() {
     ui::UIView::layoutSubviews();
     const gfx::Rect b = bounds();
     const double width = b.width() - 2 * kCardMargin;
-    card_->setFrame({kCardMargin, b.height() - kCardHeight - kCardMargin - safeAreaInsets().bottom, width,
-                     kCardHeight});
+    card_->setFrame(
+        {kCardMargin, b.height() - kCardHeight - kCardMargin - safeAreaInsets().bottom, width, kCardHeight});
     title_->setFrame({16, 16, width - 32, 24});
     email_->setFrame({16, 56, width - 32, 44});
     continue_->setFrame({16, 112, width - 32, 44});
@@ -93,8 +93,9 @@ void SignInSheet::ask(std::string title, ui::UIView* host, Answer answer) {
                                 guard(weak, [](SignInSheet& self, ui::UIControl&) {
                                     if (!self.email_->text().empty()) self.finish(self.email_->text());
                                 }));
-    sheet->cancel_->addTarget(ui::UIControlEvents::touchUpInside,
-                              guard(weak, [](SignInSheet& self, ui::UIControl&) { self.finish(std::nullopt); }));
+    sheet->cancel_->addTarget(
+        ui::UIControlEvents::touchUpInside,
+        guard(weak, [](SignInSheet& self, ui::UIControl&) { self.finish(std::nullopt); }));
     sheet->setFrame(host->bounds());
     sheet->autoresizingMask = ui::UIViewAutoresizing::flexibleWidth | ui::UIViewAutoresizing::flexibleHeight;
     host->addSubview(sheet);

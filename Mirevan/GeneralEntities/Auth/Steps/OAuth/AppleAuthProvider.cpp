@@ -16,12 +16,14 @@ namespace mirevan {
 namespace {
 
 // Digits, letters and three URL-safe marks; 64 in all, so one letter (W) is left out.
-constexpr std::string_view kNonceAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
+constexpr std::string_view kNonceAlphabet =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
 
 std::uint8_t secureRandomByte() {
     std::uint8_t byte = 0;
     if (getrandom(&byte, 1, 0) != 1) {
-        std::fprintf(stderr, "Unable to generate nonce. The secure random source failed with status %d\n", errno);
+        std::fprintf(stderr, "Unable to generate nonce. The secure random source failed with status %d\n",
+                     errno);
         std::abort();
     }
     return byte;
@@ -31,7 +33,11 @@ bool isValidUTF8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
@@ -44,7 +50,8 @@ bool isValidUTF8(std::string_view text) {
 
 static_assert(kNonceAlphabet.size() == 64);
 
-AppleAuthProvider::AppleAuthProvider(std::shared_ptr<platform::services::IdentityApp> firebaseApp, AuthClientFacts facts)
+AppleAuthProvider::AppleAuthProvider(std::shared_ptr<platform::services::IdentityApp> firebaseApp,
+                                     AuthClientFacts facts)
     : ExternalAuthProviding(std::move(facts)), firebaseApp_(std::move(firebaseApp)) {}
 
 std::string AppleAuthProvider::randomNonce(int length) {
@@ -53,7 +60,8 @@ std::string AppleAuthProvider::randomNonce(int length) {
         std::uint8_t bytes[16];
         for (auto& byte : bytes) byte = secureRandomByte();
         for (const auto byte : bytes)
-            if (static_cast<int>(nonce.size()) < length && byte < kNonceAlphabet.size()) nonce += kNonceAlphabet[byte];
+            if (static_cast<int>(nonce.size()) < length && byte < kNonceAlphabet.size())
+                nonce += kNonceAlphabet[byte];
     }
     return nonce;
 }
@@ -64,14 +72,17 @@ platform::Task<platform::services::IdentityCredential> AppleAuthProvider::getFir
     finish([](const auto& waiting) { waiting.resumeThrowing(ExternalAuthError::cancelled()); });
     const std::string nonce = randomNonce(32);
     currentNonce_ = nonce;
-    platform::services::AppleIdRequest request{
-        {platform::services::AppleIdRequest::Scope::fullName, platform::services::AppleIdRequest::Scope::email},
-        platform::sha256Hex(nonce)};
+    platform::services::AppleIdRequest request{{platform::services::AppleIdRequest::Scope::fullName,
+                                                platform::services::AppleIdRequest::Scope::email},
+                                               platform::sha256Hex(nonce)};
     // Held here until the answer comes, so the controller lives while it runs.
-    auto controller = std::make_shared<platform::services::AppleIdAuthorizationController>(std::move(request));
-    controller->delegate = std::static_pointer_cast<platform::services::AppleIdAuthorizationDelegate>(shared_from_this());
+    auto controller =
+        std::make_shared<platform::services::AppleIdAuthorizationController>(std::move(request));
+    controller->delegate =
+        std::static_pointer_cast<platform::services::AppleIdAuthorizationDelegate>(shared_from_this());
     std::function<void(platform::Continuation<platform::services::IdentityCredential>)> start =
-        [self = shared_from_this(), controller](platform::Continuation<platform::services::IdentityCredential> continuation) {
+        [self = shared_from_this(),
+         controller](platform::Continuation<platform::services::IdentityCredential> continuation) {
             self->authorizationContinuation_ = continuation;
             controller->performRequests();
         };
@@ -101,8 +112,12 @@ void AppleAuthProvider::authorizationDidComplete(const platform::services::Apple
             } else {
                 // The token is a secret: its size tells what went wrong, its bytes stay out of the log.
                 const std::size_t size = bytes.size();
-                LogError([size] { return "Unable to serialize token string from data: " + std::to_string(size) + " bytes"; },
-                         LogCategoryFlag::authentication);
+                LogError(
+                    [size] {
+                        return "Unable to serialize token string from data: " + std::to_string(size) +
+                               " bytes";
+                    },
+                    LogCategoryFlag::authentication);
             }
         }
     }
@@ -117,8 +132,9 @@ void AppleAuthProvider::authorizationDidComplete(const platform::services::Apple
 void AppleAuthProvider::authorizationDidFail(const platform::ErrorObject& error) {
     const std::string description = error.localizedDescription();
     LogError([description] { return description; }, LogCategoryFlag::authentication);
-    const bool cancelled = error.domain() == platform::services::AppleIdAuthorizationController::errorDomain &&
-                           error.code() == platform::services::AppleIdAuthorizationController::canceled;
+    const bool cancelled =
+        error.domain() == platform::services::AppleIdAuthorizationController::errorDomain &&
+        error.code() == platform::services::AppleIdAuthorizationController::canceled;
     finish([&](const auto& waiting) {
         if (cancelled)
             waiting.resumeThrowing(ExternalAuthError::cancelled());

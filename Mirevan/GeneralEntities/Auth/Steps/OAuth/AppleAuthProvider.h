@@ -36,7 +36,8 @@ public:
     static std::string randomNonce(int length);
 
 private:
-    void finish(std::function<void(const platform::Continuation<platform::services::IdentityCredential>&)> resume);
+    void finish(
+        std::function<void(const platform::Continuation<platform::services::IdentityCredential>&)> resume);
 
     std::shared_ptr<platform::services::IdentityApp> firebaseApp_;
     std::optional<std::string> currentNonce_;

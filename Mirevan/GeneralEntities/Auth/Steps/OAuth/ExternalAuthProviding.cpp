@@ -7,7 +7,8 @@
 
 namespace mirevan {
 
-platform::Task<std::string> ExternalAuthProviding::getFirebaseToken(platform::services::IdentityCredential credential) {
+platform::Task<std::string> ExternalAuthProviding::getFirebaseToken(
+    platform::services::IdentityCredential credential) {
     const auto app = firebaseApp();
     if (!app) throw ExternalAuthError::unknown();
     std::function<void(platform::Continuation<platform::services::IdentityUser>)> exchange =
@@ -16,8 +17,9 @@ platform::Task<std::string> ExternalAuthProviding::getFirebaseToken(platform::se
                                                   std::optional<platform::ErrorObject> error) {
                 if (error) {
                     const std::string description = error->localizedDescription();
-                    LogError([description] { return "Failed to sign in with Firebase. Error: " + description; },
-                             LogCategoryFlag::authentication);
+                    LogError(
+                        [description] { return "Failed to sign in with Firebase. Error: " + description; },
+                        LogCategoryFlag::authentication);
                     return done.resumeThrowing(*error);
                 }
                 if (!user) return done.resumeThrowing(ExternalAuthError::unknown());
@@ -27,24 +29,27 @@ platform::Task<std::string> ExternalAuthProviding::getFirebaseToken(platform::se
     auto signingIn = platform::withContinuation<platform::services::IdentityUser>(std::move(exchange));
     const platform::services::IdentityUser user = co_await std::move(signingIn);
 
-    std::function<void(platform::Continuation<std::string>)> fetchToken = [app](platform::Continuation<std::string> done) {
-        app->auth().idToken([done](std::optional<std::string> token, std::optional<platform::ErrorObject> error) {
-            if (error) {
-                const std::string description = error->localizedDescription();
-                LogError([description] { return description; }, LogCategoryFlag::authentication);
-                return done.resumeThrowing(*error);
-            }
-            if (!token) return done.resumeThrowing(ExternalAuthError::unknown());
-            done.resume(*token);
-        });
-    };
+    std::function<void(platform::Continuation<std::string>)> fetchToken =
+        [app](platform::Continuation<std::string> done) {
+            app->auth().idToken(
+                [done](std::optional<std::string> token, std::optional<platform::ErrorObject> error) {
+                    if (error) {
+                        const std::string description = error->localizedDescription();
+                        LogError([description] { return description; }, LogCategoryFlag::authentication);
+                        return done.resumeThrowing(*error);
+                    }
+                    if (!token) return done.resumeThrowing(ExternalAuthError::unknown());
+                    done.resume(*token);
+                });
+        };
     auto fetching = platform::withContinuation<std::string>(std::move(fetchToken));
     std::string token = co_await std::move(fetching);
     (void)user;
     co_return token;
 }
 
-platform::Task<AuthApi::AuthResponse> ExternalAuthProviding::signIn(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) {
+platform::Task<AuthApi::AuthResponse> ExternalAuthProviding::signIn(
+    std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) {
     auto credentialFetch = getFirebaseCredential();
     platform::services::IdentityCredential credential = co_await std::move(credentialFetch);
     auto tokenFetch = getFirebaseToken(std::move(credential));

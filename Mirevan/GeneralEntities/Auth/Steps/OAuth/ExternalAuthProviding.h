@@ -24,8 +24,11 @@ public:
     virtual ExternalAuthType type() const = 0;
     virtual platform::Task<platform::services::IdentityCredential> getFirebaseCredential() = 0;
 
-    UserAuthenticationData::AuthType authType() const final { return UserAuthenticationData::Firebase{type()}; }
-    platform::Task<AuthApi::AuthResponse> signIn(std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) final;
+    UserAuthenticationData::AuthType authType() const final {
+        return UserAuthenticationData::Firebase{type()};
+    }
+    platform::Task<AuthApi::AuthResponse> signIn(
+        std::shared_ptr<UnauthorizedApiClientProtocol> apiClient) final;
     // The identity service's ID token for the credential.
     platform::Task<std::string> getFirebaseToken(platform::services::IdentityCredential credential);
 

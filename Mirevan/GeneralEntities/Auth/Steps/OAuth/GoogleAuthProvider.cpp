@@ -12,7 +12,8 @@
 namespace mirevan {
 
 GoogleAuthProvider::GoogleAuthProvider(std::shared_ptr<platform::services::IdentityApp> firebaseApp,
-                                       std::shared_ptr<AppWindowsManager> windowsManager, AuthClientFacts facts)
+                                       std::shared_ptr<AppWindowsManager> windowsManager,
+                                       AuthClientFacts facts)
     : ExternalAuthProviding(std::move(facts)),
       firebaseApp_(std::move(firebaseApp)),
       windowsManager_(std::move(windowsManager)) {}
@@ -29,24 +30,29 @@ platform::Task<platform::services::IdentityCredential> GoogleAuthProvider::getFi
     if (!presenter) throw ExternalAuthError::unknown();
 
     std::function<void(platform::Continuation<platform::services::IdentityCredential>)> start =
-        [clientID = *clientID, presenter](platform::Continuation<platform::services::IdentityCredential> done) {
+        [clientID = *clientID,
+         presenter](platform::Continuation<platform::services::IdentityCredential> done) {
             platform::services::GoogleSignIn::shared().signIn(
                 {clientID}, *presenter,
-                [done](std::optional<platform::services::GoogleSignInUser> user, std::optional<platform::ErrorObject> error) {
+                [done](std::optional<platform::services::GoogleSignInUser> user,
+                       std::optional<platform::ErrorObject> error) {
                     if (error) {
                         const std::string description = error->localizedDescription();
-                        LogError([description] { return "Unable to sign in with Google. Error: " + description; },
-                                 LogCategoryFlag::authentication);
+                        LogError(
+                            [description] { return "Unable to sign in with Google. Error: " + description; },
+                            LogCategoryFlag::authentication);
                         if (error->domain() == platform::services::GoogleSignIn::errorDomain &&
                             error->code() == platform::services::GoogleSignIn::canceled)
                             return done.resumeThrowing(ExternalAuthError::cancelled());
                         return done.resumeThrowing(*error);
                     }
                     if (!user || !user->idToken) {
-                        LogError("Failed to sign in with Google. Could not fetch idToken", LogCategoryFlag::authentication);
+                        LogError("Failed to sign in with Google. Could not fetch idToken",
+                                 LogCategoryFlag::authentication);
                         return done.resumeThrowing(ExternalAuthError::unknown());
                     }
-                    done.resume(platform::services::IdentityCredential::google(*user->idToken, user->accessToken.value_or("")));
+                    done.resume(platform::services::IdentityCredential::google(
+                        *user->idToken, user->accessToken.value_or("")));
                 });
         };
     auto waiting = platform::withContinuation<platform::services::IdentityCredential>(std::move(start));
