@@ -54,8 +54,8 @@ std::optional<std::string> localePreferredLanguage() {
     return identifier;
 }
 
-std::optional<std::string> optionalText(const std::map<UserCredsType, std::string>& fields,
-                                        UserCredsType type) {
+std::optional<std::string> credsFieldText(const std::map<UserCredsType, std::string>& fields,
+                                          UserCredsType type) {
     const auto found = fields.find(type);
     return found == fields.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
@@ -72,8 +72,8 @@ platform::Task<void> AuthOperationsService::checkAccount(std::map<UserCredsType,
     std::function<void(platform::Continuation<void>)> check = [operations,
                                                                fields](platform::Continuation<void> done) {
         operations->checkAccount(
-            optionalText(fields, UserCredsType::name), optionalText(fields, UserCredsType::email),
-            optionalText(fields, UserCredsType::password), [done] { done.resume(); },
+            credsFieldText(fields, UserCredsType::name), credsFieldText(fields, UserCredsType::email),
+            credsFieldText(fields, UserCredsType::password), [done] { done.resume(); },
             [done](const platform::ErrorObject& error, const std::optional<platform::JSONValue>& fieldObject,
                    const std::optional<platform::JSONValue>& technicalMessage) {
                 // An error that brought no field object is the transport's or the server's own: as it is.

@@ -32,7 +32,7 @@ std::string identityText(const json& object, const char* key) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-json userJSON(const IdentityUser& user) {
+json keptIdentityUserJSON(const IdentityUser& user) {
     return {{"uid", user.uid},
             {"email", user.email},
             {"provider_id", user.providerId},
@@ -40,7 +40,7 @@ json userJSON(const IdentityUser& user) {
             {"expires_at", user.expiresAt}};
 }
 
-std::optional<IdentityUser> userFrom(const json& kept) {
+std::optional<IdentityUser> keptIdentityUser(const json& kept) {
     if (!kept.is_object() || identityText(kept, "uid").empty()) return std::nullopt;
     const auto expiry = kept.find("expires_at");
     return IdentityUser{identityText(kept, "uid"), identityText(kept, "email"),
@@ -106,7 +106,8 @@ void IdentityAuth::signIn(const IdentityCredential& credential, UserCompletion c
             DispatchQueue::main()->async(weak, [outcome = std::move(outcome), completion](IdentityApp& app) {
                 if (outcome.first) {
                     try {
-                        userKeychain(app.name()).set(userJSON(*outcome.first).dump(), kCurrentUserAccount);
+                        userKeychain(app.name())
+                            .set(keptIdentityUserJSON(*outcome.first).dump(), kCurrentUserAccount);
                     } catch (const std::exception& error) {
                         reportDiagnostic(DiagnosticLevel::error,
                                          std::string("The identity user cannot be kept: ") + error.what());
@@ -123,7 +124,7 @@ std::optional<IdentityUser> IdentityAuth::currentUser() const {
     const auto app = app_.lock();
     if (!app) return std::nullopt;
     const auto kept = userKeychain(app->name()).string(kCurrentUserAccount);
-    return kept ? userFrom(json::parse(*kept, nullptr, false)) : std::nullopt;
+    return kept ? keptIdentityUser(json::parse(*kept, nullptr, false)) : std::nullopt;
 }
 
 void IdentityAuth::idToken(TokenCompletion completion) const {

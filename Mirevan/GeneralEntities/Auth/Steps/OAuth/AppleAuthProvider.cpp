@@ -29,7 +29,7 @@ std::uint8_t secureRandomByte() {
     return byte;
 }
 
-bool isValidUTF8(std::string_view text) {
+bool isUTF8Token(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -107,7 +107,7 @@ void AppleAuthProvider::authorizationDidComplete(const platform::services::Apple
         } else {
             const auto& bytes = credential.identityToken->bytes();
             const std::string token(bytes.begin(), bytes.end());
-            if (isValidUTF8(token)) {
+            if (isUTF8Token(token)) {
                 outcome = platform::services::IdentityCredential::apple(token, *currentNonce_);
             } else {
                 // The token is a secret: its size tells what went wrong, its bytes stay out of the log.
