@@ -57,7 +57,7 @@ protected:
     gfx::Rect frameOf(const ui::UIView& view) { return view.convert(view.bounds(), screen.get()); }
 };
 
-bool near(gfx::Color a, gfx::Color b) {
+bool alertColourNear(gfx::Color a, gfx::Color b) {
     return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
 }
 
@@ -78,10 +78,11 @@ TEST_F(QZAlertViewTests, AWhiteCardIsCentredOnTheDimmedScreenWithItsButtonsInACo
     EXPECT_NEAR(cardFrame.maxY() - plain.maxY(), 20, 0.01);
 
     // Drawn: black at 30 % over the screen, the white card, the black pill with white text around it.
-    EXPECT_TRUE(near(pixel({10, 10}), gfx::Color::rgb(0.7, 0.7, 0.7)));
-    EXPECT_TRUE(near(pixel({cardFrame.minX() + 8, cardFrame.midY()}), gfx::Color::white()));
-    EXPECT_TRUE(near(pixel({filled.minX() + 26, filled.midY()}), gfx::Color::black()));
-    EXPECT_TRUE(near(pixel({plain.minX() + 4, plain.midY()}), gfx::Color::white())) << "no pill behind it";
+    EXPECT_TRUE(alertColourNear(pixel({10, 10}), gfx::Color::rgb(0.7, 0.7, 0.7)));
+    EXPECT_TRUE(alertColourNear(pixel({cardFrame.minX() + 8, cardFrame.midY()}), gfx::Color::white()));
+    EXPECT_TRUE(alertColourNear(pixel({filled.minX() + 26, filled.midY()}), gfx::Color::black()));
+    EXPECT_TRUE(alertColourNear(pixel({plain.minX() + 4, plain.midY()}), gfx::Color::white()))
+        << "no pill behind it";
     EXPECT_EQ(alert.buttons()[1]->titleColor(ui::UIControlState::normal), gfx::Color::black());
 }
 
