@@ -15,7 +15,7 @@ LaunchScreenViewController::LaunchScreenViewController()
                                                                        platform::Bundle::main())),
       backgroundView_(std::make_shared<GradientView>()) {
     logoView_->loopMode = platform::media::LottieLoopMode::playOnce;
-    backgroundView_->setDirection(GradientDirection::bottomToTop);
+    backgroundView_->direction = GradientDirection::bottomToTop;
     backgroundView_->setColors(platform::gfx::Color::hex(0x203378), platform::gfx::Color::hex(0x5C75CC));
 }
 
