@@ -146,6 +146,9 @@ struct ChatBackend::State {
     int rejectMessages = 0;
     std::optional<int> rejectionCode;
     bool ignoresMessages = false;
+    bool typesBeforeReplies = false;
+    bool holdsReplies = false;
+    std::vector<std::pair<std::string, json>> heldReplies;  // user id, reply
     double lastMessageTime = 0;
     ChatBackendReactions reactions;
     ChatBackendAppRecords appRecords;
@@ -362,11 +365,18 @@ void handleFrame(ChatBackend::State& state, WebSocketPeer& peer, const WebSocket
                     stored["status"] = 3;
                     user->messages.push_back(stored);
                     json answer = state.reply(*user, payload);
-                    user->messages.push_back(answer);
-                    state.persist();
-                    state.notifyInBackground(*user, answer);
                     out.push_back(event("message", stored, token));
-                    out.push_back(event("message", answer));
+                    if (state.typesBeforeReplies)
+                        out.push_back(event("start_typing", {{"chat_id", user->account.chatId}}));
+                    if (state.holdsReplies) {
+                        state.persist();
+                        state.heldReplies.emplace_back(user->account.userId, std::move(answer));
+                    } else {
+                        user->messages.push_back(answer);
+                        state.persist();
+                        state.notifyInBackground(*user, answer);
+                        out.push_back(event("message", answer));
+                    }
                 }
             } else if (eventName == "push_token") {
                 std::string pushToken = stringAt(payload, "push_token");
@@ -731,6 +741,33 @@ void ChatBackend::rejectNextMessages(int count, std::optional<int> errorCode) {
 void ChatBackend::setIgnoresMessages(bool ignores) {
     std::lock_guard lock(state_->mutex);
     state_->ignoresMessages = ignores;
+}
+
+void ChatBackend::setTypesBeforeReplies(bool types) {
+    std::lock_guard lock(state_->mutex);
+    state_->typesBeforeReplies = types;
+}
+
+void ChatBackend::setHoldsReplies(bool holds) {
+    std::lock_guard lock(state_->mutex);
+    state_->holdsReplies = holds;
+}
+
+std::size_t ChatBackend::releaseHeldReplies() {
+    std::vector<std::pair<std::string, json>> released;
+    {
+        std::lock_guard lock(state_->mutex);
+        released.swap(state_->heldReplies);
+        for (const auto& [userId, answer] : released) {
+            auto user = state_->users.find(userId);
+            if (user == state_->users.end()) continue;
+            user->second.messages.push_back(answer);
+            state_->notifyInBackground(user->second, answer);
+        }
+        state_->persist();
+    }
+    for (const auto& [userId, answer] : released) push(userId, "message", answer.dump());
+    return released.size();
 }
 
 void ChatBackend::dropConnections() {

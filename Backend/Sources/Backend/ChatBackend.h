@@ -85,6 +85,14 @@ public:
     void rejectNextMessages(int count, std::optional<int> errorCode = 2);
     // While on, "message" events are taken in but neither answered nor stored.
     void setIgnoresMessages(bool ignores);
+    // While on, the bot announces each reply with a "start_typing" event ({"chat_id"}) pushed just
+    // before it.
+    void setTypesBeforeReplies(bool types);
+    // While on, the bot's replies wait (stored nowhere, sent nowhere) until released; the user's own
+    // messages are stored and confirmed as usual.
+    void setHoldsReplies(bool holds);
+    // Stores and pushes the replies held so far, oldest first; answers how many there were.
+    std::size_t releaseHeldReplies();
     // Closes every socket connection at once, without a closing handshake.
     void dropConnections();
     // Stores a message (JSON text) at the end of the user's chat, as history to page through.

@@ -21,6 +21,7 @@ struct Model {
     std::string id;
     std::string text;
     platform::Date date;
+    friend bool operator==(const Model&, const Model&) = default;
 };
 }  // namespace ServiceMessage
 
@@ -100,7 +101,13 @@ struct Model {
     enum class RerollState { initial, reroll, lastReroll };
     // Where the message sits in a run of messages of one author; a bit set.
     struct GroupingPosition {
+        // Joined to the dialog message above.
+        static constexpr std::int64_t joinedAbove = 1;
+        // Joined to what follows: a dialog message of the same author or the message's control row.
+        static constexpr std::int64_t joinedBelow = 2;
         std::int64_t rawValue = 0;
+        bool contains(std::int64_t bit) const { return (rawValue & bit) != 0; }
+        friend bool operator==(GroupingPosition, GroupingPosition) = default;
     };
 
     std::string id;
@@ -120,6 +127,7 @@ struct Model {
     std::optional<RerollState> rerollState;
     bool isInputHidden = false;
     GroupingPosition groupingPosition;
+    friend bool operator==(const Model&, const Model&) = default;
 };
 
 }  // namespace DialogMessage

@@ -139,8 +139,7 @@ std::optional<DialogMessage::MediaPreviewModel> MessageModelBuilder::previewMode
                                             preview.siteName().value_or("")};
 }
 
-bool MessageModelBuilder::isBlurred(const MessageEntity& entity,
-                                    const MessagesDataSource::SensitiveContentParams& params) {
+bool MessageModelBuilder::isBlurred(const MessageEntity& entity, const SensitiveContentParams& params) {
     if (!entity.blurred()) return false;
     const auto& states = params.blurStates;
     if (states.empty()) return true;

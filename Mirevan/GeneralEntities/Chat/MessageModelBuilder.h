@@ -14,12 +14,11 @@ class FeatureAvailabilityService;
 
 namespace mirevan::Chat {
 
-namespace MessagesDataSource {
-// The latest moderation state of each category of blurred content.
+// The latest moderation state of each category of blurred content, as the messages data source hands
+// it to the builder.
 struct SensitiveContentParams {
     std::map<BlurredMessageContentType, SensitiveContentState> blurStates;
 };
-}  // namespace MessagesDataSource
 
 // The custom text attribute that marks a link; its value is the link's URL.
 inline constexpr const char* linkAttributeName = "qz_link";
@@ -28,7 +27,7 @@ inline constexpr const char* linkAttributeName = "qz_link";
 class ChatMessageViewModelBuilder {
 public:
     struct BuildContext {
-        MessagesDataSource::SensitiveContentParams sensitiveContentParams;
+        SensitiveContentParams sensitiveContentParams;
         std::shared_ptr<const MessageEntity> prevEntity;
         std::shared_ptr<const MessageEntity> nextEntity;
     };
@@ -51,8 +50,7 @@ public:
     static DialogMessage::AttributedText attributedText(const std::string& text);
     static std::optional<DialogMessage::MediaPreviewModel> previewModel(
         const MessageMediaPreviewEntity& preview);
-    static bool isBlurred(const MessageEntity& entity,
-                          const MessagesDataSource::SensitiveContentParams& params);
+    static bool isBlurred(const MessageEntity& entity, const SensitiveContentParams& params);
 
 private:
     std::shared_ptr<const FeatureAvailabilityService> featureAvailabilityService_;

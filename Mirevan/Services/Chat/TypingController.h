@@ -23,6 +23,8 @@ public:
     virtual void userDidType() = 0;
     virtual bool showTyping() const = 0;
     virtual void setOnBotTypingChanged(std::function<void()> callback) = 0;
+    // The bot's answer arrived: the indicator goes without waiting for its timer.
+    virtual void botDidAnswer() = 0;
 };
 
 namespace Chat {
@@ -46,6 +48,11 @@ public:
 
     bool showTyping() const override { return showTyping_; }
     void setShowTyping(bool show) { showTyping_ = show; }
+    void botDidAnswer() override {
+        showTyping_ = false;
+        if (typingTimer) typingTimer->cancel();
+        typingTimer.reset();
+    }
     // Called whenever the indicator changes through this controller.
     void setOnBotTypingChanged(std::function<void()> callback) override {
         onBotTypingChanged = std::move(callback);
