@@ -21,7 +21,7 @@ gfx::Image drawnGradient(ui::UIView& view) {
     return image;
 }
 
-bool sameRgb(gfx::Color a, gfx::Color b) {
+bool gradientSameRgb(gfx::Color a, gfx::Color b) {
     return std::abs(a.r - b.r) < 0.03 && std::abs(a.g - b.g) < 0.03 && std::abs(a.b - b.b) < 0.03;
 }
 
@@ -30,8 +30,8 @@ bool sameRgb(gfx::Color a, gfx::Color b) {
 TEST(GradientViewsTests, ANewGradientRunsFromClearAtTheTopToTheDarkDefault) {
     GradientView view({0, 0, 20, 100});
     const auto image = drawnGradient(view);
-    EXPECT_TRUE(sameRgb(image.pixel(10, 0), gfx::Color::white())) << "transparent at the top";
-    EXPECT_TRUE(sameRgb(image.pixel(10, 99), gfx::Color::hex(0x18202B)));
+    EXPECT_TRUE(gradientSameRgb(image.pixel(10, 0), gfx::Color::white())) << "transparent at the top";
+    EXPECT_TRUE(gradientSameRgb(image.pixel(10, 99), gfx::Color::hex(0x18202B)));
 
     // The fields have no observers: a direction alone changes nothing until the layer is updated.
     view.direction = GradientDirection::leftToRight;
@@ -99,9 +99,9 @@ TEST(GradientViewsTests, APassingGradientLetsTouchesThroughEvenOnItsButtons) {
 
 TEST(GradientViewsTests, TheOlderGradientIsTransparentUntilAColourIsSet) {
     QZGradientView view({0, 0, 20, 100});
-    EXPECT_TRUE(sameRgb(drawnGradient(view).pixel(10, 99), gfx::Color::white()));
+    EXPECT_TRUE(gradientSameRgb(drawnGradient(view).pixel(10, 99), gfx::Color::white()));
     view.setSecondColor(gfx::Color::black());
     const auto image = drawnGradient(view);
-    EXPECT_TRUE(sameRgb(image.pixel(10, 0), gfx::Color::white()));
-    EXPECT_TRUE(sameRgb(image.pixel(10, 99), gfx::Color::black()));
+    EXPECT_TRUE(gradientSameRgb(image.pixel(10, 0), gfx::Color::white()));
+    EXPECT_TRUE(gradientSameRgb(image.pixel(10, 99), gfx::Color::black()));
 }

@@ -46,7 +46,7 @@ protected:
     gfx::Color pixel(gfx::Point p) { return surface.render().pixel(int(p.x), int(p.y)); }
 };
 
-bool sameRgb(gfx::Color a, gfx::Color b) {
+bool primarySameRgb(gfx::Color a, gfx::Color b) {
     return std::abs(a.r - b.r) < 0.03 && std::abs(a.g - b.g) < 0.03 && std::abs(a.b - b.b) < 0.03;
 }
 
@@ -57,17 +57,18 @@ TEST_F(PrimaryButtonTests, TheDefaultButtonDrawsItsGradientPerStateInsideRounded
     EXPECT_EQ(f.height(), 54);
     EXPECT_EQ(button->layer().cornerRadius(), 24) << "not fully round";
     const gfx::Point top{f.minX() + 40, f.minY() + 1}, bottom{f.minX() + 40, f.maxY() - 1};
-    EXPECT_TRUE(sameRgb(pixel(top), gfx::Color::white()));
-    EXPECT_TRUE(sameRgb(pixel(bottom), gfx::Color::hex(0xD9D9D9)));
-    EXPECT_TRUE(sameRgb(pixel({f.minX() + 1, f.minY() + 1}), gfx::Color::black())) << "the corner is cut";
+    EXPECT_TRUE(primarySameRgb(pixel(top), gfx::Color::white()));
+    EXPECT_TRUE(primarySameRgb(pixel(bottom), gfx::Color::hex(0xD9D9D9)));
+    EXPECT_TRUE(primarySameRgb(pixel({f.minX() + 1, f.minY() + 1}), gfx::Color::black()))
+        << "the corner is cut";
 
     window->sendPointer({Kind::down, 0, f.center(), clock->uptime()});
     advance(0);
-    EXPECT_TRUE(sameRgb(pixel(top), gfx::Color::hex(0xF2F2F2)));
-    EXPECT_TRUE(sameRgb(pixel(bottom), gfx::Color::hex(0xCCCCCC)));
+    EXPECT_TRUE(primarySameRgb(pixel(top), gfx::Color::hex(0xF2F2F2)));
+    EXPECT_TRUE(primarySameRgb(pixel(bottom), gfx::Color::hex(0xCCCCCC)));
     window->sendPointer({Kind::up, 0, f.center(), clock->uptime()});
     advance(0);
-    EXPECT_TRUE(sameRgb(pixel(top), gfx::Color::white()));
+    EXPECT_TRUE(primarySameRgb(pixel(top), gfx::Color::white()));
 
     // Disabled: faded, the gradient as it was.
     button->setEnabled(false);
