@@ -9,7 +9,7 @@
 using namespace mirevan;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using Kind = platform::ui::PointerEvent::Kind;
+using PointerKind = platform::ui::PointerEvent::Kind;
 using Mode = BottomExpandVC::Mode;
 
 namespace {
@@ -57,25 +57,25 @@ protected:
     }
     // A drag in steps of 20 ms, then a pause before lifting unless it is a flick.
     void drag(gfx::Point from, gfx::Point to, int steps, bool flick = false) {
-        window->sendPointer({Kind::down, 0, from, clock->uptime()});
+        window->sendPointer({PointerKind::down, 0, from, clock->uptime()});
         for (int i = 1; i <= steps; ++i) {
             advance(0.02);
             const double k = double(i) / steps;
-            window->sendPointer({Kind::move,
+            window->sendPointer({PointerKind::move,
                                  0,
                                  {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k},
                                  clock->uptime()});
         }
         if (!flick) {
             advance(0.3);
-            window->sendPointer({Kind::move, 0, to, clock->uptime()});
+            window->sendPointer({PointerKind::move, 0, to, clock->uptime()});
         }
-        window->sendPointer({Kind::up, 0, to, clock->uptime()});
+        window->sendPointer({PointerKind::up, 0, to, clock->uptime()});
         advance(0.6);
     }
     void tap(gfx::Point p) {
-        window->sendPointer({Kind::down, 0, p, clock->uptime()});
-        window->sendPointer({Kind::up, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::down, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::up, 0, p, clock->uptime()});
         advance(0.6);
     }
     double panelTop() { return sheet->contentView()->frame().minY(); }

@@ -13,7 +13,7 @@ using DesignSystem::Components::TextField;
 using DesignSystem::Typography::TextStyle;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using Kind = platform::ui::PointerEvent::Kind;
+using PointerKind = platform::ui::PointerEvent::Kind;
 
 namespace {
 
@@ -59,8 +59,8 @@ protected:
         window->layoutAndDisplay();
     }
     void tap(gfx::Point p) {
-        window->sendPointer({Kind::down, 0, p, clock->uptime()});
-        window->sendPointer({Kind::up, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::down, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::up, 0, p, clock->uptime()});
         advance(0.4);
     }
     gfx::Rect boxFrame() { return box->convert(box->bounds(), screen.get()); }
@@ -100,8 +100,8 @@ TEST_F(DesignSystemTextFieldTests, ThePlaceholderRisesWhileEditingAndTheBorderFa
     EXPECT_NEAR(borderPixel().r, idle.r, 0.02);
 
     // A touch that ends outside the box starts nothing.
-    window->sendPointer({Kind::down, 0, {frame.minX() + 30, frame.midY()}, clock->uptime()});
-    window->sendPointer({Kind::up, 0, {frame.minX() + 30, frame.maxY() + 40}, clock->uptime()});
+    window->sendPointer({PointerKind::down, 0, {frame.minX() + 30, frame.midY()}, clock->uptime()});
+    window->sendPointer({PointerKind::up, 0, {frame.minX() + 30, frame.maxY() + 40}, clock->uptime()});
     advance(0.4);
     EXPECT_FALSE(box->textField()->isFirstResponder());
 }

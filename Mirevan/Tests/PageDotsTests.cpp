@@ -10,7 +10,7 @@
 using namespace mirevan;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using Kind = platform::ui::PointerEvent::Kind;
+using PointerKind = platform::ui::PointerEvent::Kind;
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST(PageDotsTests, TapsStepThePageWithinItsEnds) {
     window->addSubview(dots);
     window->layoutAndDisplay();
     const auto tap = [&](gfx::Point p) {
-        window->sendPointer({Kind::down, 0, p, clock->uptime()});
-        window->sendPointer({Kind::up, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::down, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::up, 0, p, clock->uptime()});
         clock->advance(0.5);
         platform::RunLoop::main()->runUntilIdle();
     };

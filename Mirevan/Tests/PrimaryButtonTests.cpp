@@ -13,7 +13,7 @@ using namespace mirevan;
 using DesignSystem::Components::PrimaryButton;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using Kind = platform::ui::PointerEvent::Kind;
+using PointerKind = platform::ui::PointerEvent::Kind;
 
 namespace {
 
@@ -62,11 +62,11 @@ TEST_F(PrimaryButtonTests, TheDefaultButtonDrawsItsGradientPerStateInsideRounded
     EXPECT_TRUE(primarySameRgb(pixel({f.minX() + 1, f.minY() + 1}), gfx::Color::black()))
         << "the corner is cut";
 
-    window->sendPointer({Kind::down, 0, f.center(), clock->uptime()});
+    window->sendPointer({PointerKind::down, 0, f.center(), clock->uptime()});
     advance(0);
     EXPECT_TRUE(primarySameRgb(pixel(top), gfx::Color::hex(0xF2F2F2)));
     EXPECT_TRUE(primarySameRgb(pixel(bottom), gfx::Color::hex(0xCCCCCC)));
-    window->sendPointer({Kind::up, 0, f.center(), clock->uptime()});
+    window->sendPointer({PointerKind::up, 0, f.center(), clock->uptime()});
     advance(0);
     EXPECT_TRUE(primarySameRgb(pixel(top), gfx::Color::white()));
 

@@ -9,7 +9,7 @@
 using namespace mirevan;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using Kind = platform::ui::PointerEvent::Kind;
+using PointerKind = platform::ui::PointerEvent::Kind;
 
 namespace {
 
@@ -46,8 +46,8 @@ protected:
         window->layoutAndDisplay();
     }
     void tap(gfx::Point p) {
-        window->sendPointer({Kind::down, 0, p, clock->uptime()});
-        window->sendPointer({Kind::up, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::down, 0, p, clock->uptime()});
+        window->sendPointer({PointerKind::up, 0, p, clock->uptime()});
         advance(0.4);  // past the wait for a second tap
     }
     gfx::Color pixel(gfx::Point p) { return surface.render().pixel(int(p.x), int(p.y)); }
