@@ -15,7 +15,7 @@ LaunchScreenViewController::LaunchScreenViewController()
     : logoView_(std::make_shared<platform::media::LottieAnimationView>("mirevan_logo_anim", commonAssets())),
       backgroundView_(std::make_shared<GradientView>()) {
     logoView_->loopMode = platform::media::LottieLoopMode::playOnce;
-    backgroundView_->setDirection(GradientDirection::bottomToTop);
+    backgroundView_->direction = GradientDirection::bottomToTop;
     backgroundView_->setColors(platform::gfx::Color::hex(0x203378), platform::gfx::Color::hex(0x5C75CC));
 }
 
