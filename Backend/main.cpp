@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     std::filesystem::path portFile;
     ChatBackendOptions chatOptions;
     options.recordsTraffic = false;
+    // No mail leaves the machine: the one-time links are printed for whoever runs the backend.
+    chatOptions.onMail = [](const Mail& mail) {
+        std::cout << "mirevan-backend: mail to " << mail.to << ": " << mail.link << std::endl;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {

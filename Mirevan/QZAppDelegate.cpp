@@ -5,6 +5,7 @@
 #include <Mirevan/QZMainModule.h>
 
 #include <Mirevan/GeneralEntities/AppCoordinator/AppCoordinatorView.h>
+#include <Mirevan/GeneralEntities/GeneralViews/BaseViewController/HostingContainerVC.h>
 #include <Mirevan/GeneralEntities/URLHandling/AppURLHandler.h>
 #include <Mirevan/GeneralEntities/Windows/AppWindowsManager.h>
 #include <Mirevan/Services/APNs/APNService.h>
@@ -39,23 +40,6 @@
 namespace mirevan {
 
 using platform::ui::UIApplication;
-
-namespace {
-
-// The root view's host: a clear background under the app's gradient, light status-bar content.
-class HostingContainerVC final : public platform::ui::UIHostingController {
-public:
-    using UIHostingController::UIHostingController;
-    void viewDidLoad() override {
-        UIHostingController::viewDidLoad();
-        view()->setBackgroundColor(platform::gfx::Color::clear());
-    }
-    platform::ui::UIStatusBarStyle preferredStatusBarStyle() const override {
-        return platform::ui::UIStatusBarStyle::lightContent;
-    }
-};
-
-}  // namespace
 
 QZAppDelegate::QZAppDelegate(std::shared_ptr<QZObjectInjector> injector) : injector_(std::move(injector)) {}
 QZAppDelegate::~QZAppDelegate() = default;
@@ -94,8 +78,10 @@ void QZAppDelegate::configureAppCoordinator(std::function<void()> completion) {
         AppCoordinator::Setup{[component = appComponent_, completion = std::move(completion)] {
             return appStart(component, completion);
         }});
+    // The root view's host: a clear background under the app's gradient, light status-bar content.
     auto root =
         std::make_shared<HostingContainerVC>(platform::ui::AnyView(AppCoordinatorView{appCoordinator_}));
+    root->statusBarStyle = platform::ui::UIStatusBarStyle::lightContent;
     platform::ui::setRootViewController(*window_, root);
 }
 

@@ -31,6 +31,7 @@
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
 #include <MirevanApi/ApiClientFactory.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/Guard.h>
 
 namespace mirevan {
 
@@ -72,10 +73,15 @@ std::shared_ptr<ApiClientProtocol> SessionComponent::apiClient() const {
                                   [identityService = app->identityService(), userId = userInfo_.userId] {
                                       return tokenWhileSignedIn(identityService, userId);
                                   }};
-        auto logout = [identityService = app->identityService(), sessionService = app->sessionService(),
-                       userId = userInfo_.userId] {
-            if (identityService->userId() == userId) sessionService->innerLogout();
-        };
+        // The client outlives the session (feature availability keeps the last session's flags, and
+        // with them this client, until the next login): it must not keep the session's services
+        // alive with it.
+        auto logout =
+            platform::guard(std::weak_ptr(app->identityService()), std::weak_ptr(app->sessionService()),
+                            [userId = userInfo_.userId](QZIdentityService& identityService,
+                                                        QZSessionService& sessionService) {
+                                if (identityService.userId() == userId) sessionService.innerLogout();
+                            });
         return app->apiClientFactory()->makeAuthorizedClient(std::move(identity), std::move(logout));
     });
 }

@@ -1,6 +1,8 @@
 #include <Mirevan/GeneralEntities/Chat/ChatListBuilders.h>
+#include <Mirevan/GeneralEntities/GeneralViews/BlurredButton.h>
 #include <Mirevan/Utilities/CollectionViewRegistration.h>
 
+#include <CommonAssets/Images.h>
 #include <UI/Collection/UICollectionViewCell.h>
 #include <UI/Collection/UICollectionViewFlowLayout.h>
 
@@ -29,4 +31,19 @@ TEST(CollectionViewRegistrationTests, ACellIsKnownByItsOwnNameAndComesBackAsItsC
     ASSERT_TRUE(cell);
     const auto& dequeued = *cell;  // named first: clang warns on typeid of an expression that calls
     EXPECT_EQ(typeid(dequeued), typeid(mirevan::Chat::MessageCell));
+}
+
+TEST(CollectionViewRegistrationTests, TheScrollToBottomButtonRunsItsActionOnEveryTapOverItsRoundBlur) {
+    int taps = 0;
+    auto button = mirevan::makeScrollToBottomButton([&] { ++taps; });
+    button->sendActions(platform::ui::UIControlEvents::touchUpInside);
+    button->sendActions(platform::ui::UIControlEvents::touchDown);
+    button->sendActions(platform::ui::UIControlEvents::touchUpInside);
+    EXPECT_EQ(taps, 2);
+
+    EXPECT_EQ(button->image(platform::ui::UIControlState::normal), mirevan::Images::scrollBottomIcon());
+    EXPECT_FALSE(button->adjustsImageWhenHighlighted);
+    EXPECT_TRUE(button->layer().masksToBounds());
+    EXPECT_EQ(button->layer().cornerRadius(), 19);
+    EXPECT_NE(button->blurView(), nullptr);
 }

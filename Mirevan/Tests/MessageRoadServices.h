@@ -89,7 +89,6 @@ public:
         dependencies.unityContentVersion = [] { return std::string(kContentVersion); };
         if (endpoints.sessionDependencies) endpoints.sessionDependencies(dependencies);
         session = std::make_shared<mirevan::QZSessionService>(dependencies);
-        session->start();
 
         postman = std::make_shared<mirevan::QZPostmanService>(socketClient, persistence, storage);
         persistence->setQueryMessageSend(
@@ -106,6 +105,9 @@ public:
         syncService = mirevan::QZSyncService::make(socketClient, inputs);
         catchUp = std::make_shared<mirevan::QZChatCatchUpService>(socketClient, syncService, storage);
         catchUp->wakeUp();
+        // Last, as the application delegate starts it once the eager services exist: the session
+        // hears the socket's state after the connection state machine does.
+        session->start();
     }
     // The services call back into this object.
     MessageRoadServices(const MessageRoadServices&) = delete;

@@ -65,13 +65,14 @@ TEST_F(ReadCursorTests, anActiveReaderMovesTheCursorPastEachNewLastMessageAndTel
     EXPECT_EQ(received("move_read_cursor").size(), 2u);
 }
 
-// Off until the full-disk stand-in refuses only the reader's writes: today the test's own store and
-// reads meet the full disk too, now and then, and the test fails on them rather than on the reader.
-TEST_F(ReadCursorTests, DISABLED_aCursorMoveTheDiskRefusesIsRolledBackAndNotSent) {
+TEST_F(ReadCursorTests, aCursorMoveTheDiskRefusesIsRolledBackAndNotSent) {
     mirevan::testing::ScopedLogRecording recording;
     const auto errors = [&] { return recording->lines(LogLevelFlag::error); };
     const auto reader = QZChatReader::make(account.chatId, client);
     store({storedMessage("m1", kDay, QZMessageEntity::authorshipBot, 5, "s1")});
+    // The full disk holds the whole process: the test's own store is opened before it, as opening
+    // one may have to write (when no other connection holds it open, say).
+    EXPECT_EQ(cursor(), 0);
     {
         platform::FullDisk full;
         reader->activate();

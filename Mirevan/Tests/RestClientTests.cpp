@@ -41,7 +41,13 @@ struct Outcome {
 
 class RestClientTests : public BackendFixture {
 protected:
-    RestClientTests() : chat(server, {{}, kHashConstant, {}}) {
+    static mirevan::backend::ChatBackendOptions hashCheckingOptions() {
+        mirevan::backend::ChatBackendOptions options;
+        options.requestHashConstant = kHashConstant;
+        return options;
+    }
+
+    RestClientTests() : chat(server, hashCheckingOptions()) {
         account = chat.addUser("Alex");
         userId = account.userId;
         authToken = account.authToken;

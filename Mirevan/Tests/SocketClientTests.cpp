@@ -299,6 +299,24 @@ TEST_F(SocketClientTests, connectionDelayGrowsBySecondPerFailedAttemptAndResetsO
     EXPECT_EQ(client->connectionDelay(), 0);
 }
 
+TEST_F(SocketClientTests, aDisconnectDuringTheConnectionDelayCallsTheAttemptOff) {
+    client->setConnectionDelay(2);
+    client->connect();
+    ASSERT_EQ(client->state(), QZSocketClientState::connecting);
+    client->disconnect();
+    EXPECT_EQ(client->state(), QZSocketClientState::disconnected);
+
+    clock->advance(5);
+    platform::RunLoop::main()->runUntilIdle();
+    EXPECT_EQ(client->state(), QZSocketClientState::disconnected);
+    EXPECT_EQ(server.acceptedConnections(), 0u);
+
+    client->connect();  // a later connect still goes out, after its own delay
+    clock->advance(2);
+    ASSERT_TRUE(waitFor([&] { return client->state() == QZSocketClientState::connected; }));
+    EXPECT_EQ(server.acceptedConnections(), 1u);
+}
+
 TEST_F(SocketClientTests, aDroppedConnectionIsAFailureThatEndsItsRequestsAndHeldSendsOnce) {
     connect();
     chat.push(account.userId, "noop", "{}");  // nobody has spoken yet: nothing to push to

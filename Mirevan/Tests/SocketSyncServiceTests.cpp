@@ -102,15 +102,16 @@ TEST_F(SocketSyncServiceTests, aUserOrABanDecidesWhetherTheSocketMayStayOpen) {
     EXPECT_EQ(client->state(), QZSocketClientState::disconnected);
 }
 
-// Off until it stops failing now and then under the sanitizers: the reconnect is sometimes
-// not seen within the wait.
-TEST_F(SocketSyncServiceTests, DISABLED_aDroppedSocketReconnectsAfterTheGrowingDelay) {
+TEST_F(SocketSyncServiceTests, aDroppedSocketReconnectsAfterTheGrowingDelay) {
     userId.setValue(account.userId);
     reachable.setValue(true);
     becomeActive();
     ASSERT_TRUE(waitForSocket(QZSocketClientState::connected));
-    client->sendEvent("init", nlohmann::json::object());
-    ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
+    // The backend knows the connection as the user's, and can drop it, once it has answered a frame
+    // (it records the frame before it handles it).
+    bool answered = false;
+    client->sendEvent("init", nlohmann::json::object(), [&](const QZSocketAnswer&) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
 
     sessionStarted.setValue(true);
     chat.dropConnections();

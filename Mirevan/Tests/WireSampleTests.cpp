@@ -245,6 +245,7 @@ const std::vector<CodingRow>& codingRows() {
         // The API client's records, with its dates.
         {"PersonalBotAPI.Images.BotInfo", coded<PersonalBotAPI::Images::BotInfo>(makeApiJsonDecoder())},
         {"PersonalBotAPI.Images.Response", coded<PersonalBotAPI::Images::Response>(makeApiJsonDecoder())},
+        {"BotImagesDTO", coded<BotImagesDTO>(makeApiJsonDecoder(), makeApiJsonEncoder())},
         {"LoginRewardsDTO", coded<LoginRewardsDTO>(makeApiJsonDecoder())},
         {"MemoryDTO", coded<MemoryDTO>(makeApiJsonDecoder(), makeApiJsonEncoder())},
         {"MemoryPersonRelationDTO", coded<MemoryPersonRelationDTO>(makeApiJsonDecoder())},

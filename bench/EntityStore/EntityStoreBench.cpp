@@ -282,6 +282,15 @@ void BM_ParseMessagePage(benchmark::State& state) {
 
 void BM_MapMessagePage(benchmark::State& state) {
     const auto page = nlohmann::json::parse(messagePageText());
+    // A mapping that drops messages or their fields would be fast for nothing: check one first.
+    const auto mapped = QZEntityMapperService::mapEntities(QZMessageEntity::schema(), page);
+    const auto* last =
+        mapped.size() == 100 ? dynamic_cast<const QZMessageEntity*>(mapped.back().get()) : nullptr;
+    if (!last || last->serverID != page.back()["id"].get<std::string>() || !last->content ||
+        last->content->text != page.back()["content"]["text"].get<std::string>()) {
+        state.SkipWithError("the page did not map to its 100 messages");
+        return;
+    }
     for (auto _ : state) {
         auto entities = QZEntityMapperService::mapEntities(QZMessageEntity::schema(), page);
         benchmark::DoNotOptimize(entities);

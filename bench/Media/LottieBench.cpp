@@ -18,7 +18,7 @@ using namespace platform::media;
 namespace {
 
 std::string logoText() {
-    auto file = LottieAnimation::searchFolders().front() / "mirevan_logo_anim.json";
+    const auto file = std::filesystem::path(MIREVAN_MEDIA_FIXTURES) / "mirevan_logo_anim.json";
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

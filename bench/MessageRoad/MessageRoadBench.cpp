@@ -42,11 +42,18 @@ void waitFor(const std::function<bool()>& done, const char* what) {
         throw std::runtime_error(std::string("timed out: ") + what);
 }
 
+// A backend that keeps no copy of what it receives: the road sends thousands of frames here.
+backend::ServerOptions quietServer() {
+    backend::ServerOptions options;
+    options.recordsTraffic = false;
+    return options;
+}
+
 // The local backend with one signed-up user and the app's services wired as the app wires them; the
 // user signs in and the session starts (handshake, bot, profile and chat) before anything is measured.
 class Road {
 public:
-    Road() : chat_(server_, TestServiceKeys::backendOptions()) {
+    Road() : server_({}, quietServer()), chat_(server_, TestServiceKeys::backendOptions()) {
         TestServiceKeys::install();
         server_.start();
         setenv("MIREVAN_EXTRA_CA", server_.caFile().c_str(), 1);
@@ -135,7 +142,7 @@ void BM_MessageRoadRoundTrip(benchmark::State& state) {
 // A 256-byte frame sent and echoed on a WebSocket of its own: the floor under the road's round trip.
 void BM_BareWebSocketEcho(benchmark::State& state) {
     namespace net = platform::net;
-    backend::Server server;  // echoes every frame
+    backend::Server server({}, quietServer());  // echoes every frame
     server.start();
     setenv("MIREVAN_EXTRA_CA", server.caFile().c_str(), 1);
     auto queue = std::make_shared<platform::DispatchQueue>("bench.road.echo");

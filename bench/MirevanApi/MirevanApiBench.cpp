@@ -23,7 +23,9 @@ namespace {
 
 mirevan::backend::Server& backend() {
     static mirevan::backend::Server* server = [] {
-        auto* created = new mirevan::backend::Server();
+        mirevan::backend::ServerOptions options;
+        options.recordsTraffic = false;  // thousands of requests, none looked at
+        auto* created = new mirevan::backend::Server({}, options);
         created->handlers().on("GET", "status", [](const mirevan::backend::Request&) {
             return mirevan::backend::Response::json(200, R"({"status":"ok"})");
         });

@@ -1,11 +1,15 @@
 #include "Backend/ChatBackend.h"
+#include "Backend/Answers.h"
 #include "Backend/ChatBackendAppRecords.h"
+#include "Backend/ChatBackendAuth.h"
 #include "Backend/ChatBackendBotSync.h"
 #include "Backend/ChatBackendHistory.h"
 #include "Backend/ChatBackendReactions.h"
 #include "Backend/ChatBackendUploads.h"
 #include "Backend/DurableFile.h"
+#include "Backend/IdentityProvider.h"
 #include "Backend/JsonInput.h"
+#include "Backend/PasswordHash.h"
 #include "Backend/WireSamples.h"
 
 #include <Runtime/Clock.h>
@@ -30,10 +34,6 @@ namespace mirevan::backend {
 using nlohmann::json;
 
 namespace {
-
-constexpr int kUnauthorized = 1;
-constexpr int kBadRequest = 3;
-constexpr int kDuplicate = 11000;
 
 // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
 std::string serverDate(double secondsSince1970) {
@@ -86,7 +86,10 @@ struct User {
     std::string botLastUpdated;
     std::string botName = "Mira";
     std::string gender = "female";
-    std::string password;
+    std::string passwordHash;             // argon2id; empty: no password
+    std::vector<std::string> identities;  // external identities that sign in here
+    std::string pronoun;
+    json experiments;  // what its sign-ins answer beside the credentials
     std::vector<json> messages;
     std::set<std::string> pushTokens;
     bool background = false;
@@ -108,13 +111,20 @@ json userJSON(const User& user) {
             {"bot_last_updated", user.botLastUpdated},
             {"bot_name", user.botName},
             {"gender", user.gender},
-            {"password", user.password},
+            {"password_hash", user.passwordHash},
+            {"identities", user.identities},
+            {"pronoun", user.pronoun},
+            {"experiments", user.experiments},
             {"messages", user.messages},
             {"push_tokens", user.pushTokens},
             {"background", user.background}};
 }
 
-User userFrom(const json& kept) {
+json defaultExperiments() {
+    return wireSample("FeatureFlagsApi.FeatureFlagsResponse");
+}
+
+User userFrom(const json& kept, PasswordCost cost) {
     User user;
     const json& account = kept.at("account");
     user.account = {account.at("user_id").get<std::string>(), account.at("auth_token").get<std::string>(),
@@ -124,7 +134,17 @@ User userFrom(const json& kept) {
     user.botLastUpdated = kept.at("bot_last_updated").get<std::string>();
     user.botName = kept.at("bot_name").get<std::string>();
     user.gender = kept.at("gender").get<std::string>();
-    user.password = kept.at("password").get<std::string>();
+    if (kept.contains("password_hash")) {
+        user.passwordHash = kept.at("password_hash").get<std::string>();
+        user.identities = kept.at("identities").get<std::vector<std::string>>();
+        user.pronoun = kept.at("pronoun").get<std::string>();
+        user.experiments = kept.at("experiments");
+    } else {
+        // A state kept before passwords were hashed: its plain password is hashed once, here.
+        const std::string plain = kept.value("password", "");
+        if (!plain.empty()) user.passwordHash = hashPassword(plain, cost);
+        user.experiments = defaultExperiments();
+    }
     user.messages = kept.at("messages").get<std::vector<json>>();
     user.pushTokens = kept.at("push_tokens").get<std::set<std::string>>();
     user.background = kept.at("background").get<bool>();
@@ -152,6 +172,7 @@ struct ChatBackend::State {
     double lastMessageTime = 0;
     ChatBackendReactions reactions;
     ChatBackendAppRecords appRecords;
+    std::shared_ptr<ChatBackendAuth> auth;
 
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId++); }
 
@@ -185,7 +206,7 @@ struct ChatBackend::State {
             nextId = kept.at("next_id").get<int>();
             lastMessageTime = kept.at("last_message_time").get<double>();
             for (const auto& entry : kept.at("users")) {
-                User user = userFrom(entry);
+                User user = userFrom(entry, options.passwordCost);
                 const std::string id = user.account.userId;
                 users[id] = std::move(user);
             }
@@ -221,6 +242,30 @@ struct ChatBackend::State {
     double messageTime() {
         lastMessageTime = std::max(platform::Clock::shared()->now(), lastMessageTime + 0.001);
         return lastMessageTime;
+    }
+
+    // A new user with its bot and chat, stored (not yet persisted).
+    User& makeUser(const std::string& firstName, const std::string& email) {
+        User user;
+        user.account.userId = newId("u");
+        user.account.authToken = "token-" + uuid();
+        user.account.firstName = firstName;
+        user.account.email = email.empty() ? user.account.userId + "@example.org" : email;
+        user.account.botId = newId("b");
+        user.account.chatId = newId("c");
+        user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
+        user.botLastUpdated = user.profileLastUpdated;
+        user.experiments = defaultExperiments();
+        const std::string id = user.account.userId;
+        return users[id] = std::move(user);
+    }
+
+    // A sign-in's answer: the credentials beside the account's experiments.
+    static json authAnswer(const User& user) {
+        json answer = user.experiments.is_object() ? user.experiments : json::object();
+        answer["user_id"] = user.account.userId;
+        answer["auth_token"] = user.account.authToken;
+        return answer;
     }
 
     User* authorized(const std::string& userId, const std::string& authToken) {
@@ -288,10 +333,6 @@ json errorPayload(int code, const std::string& message) {
 
 void sendFrame(WebSocketPeer& peer, const json& frame) {
     peer.send({false, frame.dump()});
-}
-
-Response apiError(int status, int code, const std::string& message) {
-    return Response::json(status, errorPayload(code, message).dump());
 }
 
 bool isAppEvent(const std::string& name) {
@@ -454,24 +495,20 @@ bool isPassword(const std::string& text) {
     return text.size() >= 8 && text.size() <= 128;
 }
 
-Response badRequest(const std::string& message) {
-    return apiError(400, kBadRequest, message);
-}
-
 // The account actions of the signed-in user, and the checks before an account exists.
 template <class Route>
 void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_ptr<ChatBackend::State> weak) {
     using State = ChatBackend::State;
-    const auto passwordMatches = [](const User& user, const std::optional<std::string>& password) {
-        return !user.password.empty() && password && *password == user.password;
+    const auto rightPassword = [](const User& user, const std::optional<std::string>& password) {
+        return password && passwordMatches(user.passwordHash, *password);
     };
 
-    routes.on("DELETE", "profile", route([passwordMatches](State& state, User& user, const Request& request) {
+    routes.on("DELETE", "profile", route([rightPassword](State& state, User& user, const Request& request) {
                   const json body = objectBody(request);
                   std::optional<std::string> password;
                   if (body.is_discarded() || !optionalString(body, "password", password))
                       return badRequest("Expected {\"password\"} or {}");
-                  if (!user.password.empty() && !passwordMatches(user, password))
+                  if (!user.passwordHash.empty() && !rightPassword(user, password))
                       return apiError(403, kBadRequest, "Wrong password");
                   const std::string userId = user.account.userId;
                   state.users.erase(userId);
@@ -487,6 +524,7 @@ void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_pt
             if (body.is_discarded() || !optionalString(body, "user_first_name", firstName) ||
                 !optionalString(body, "email", email) || !optionalString(body, "password", password))
                 return badRequest("Expected an object of texts");
+            if (auto refused = state.auth->limited(ChatBackendAuth::Limit::check, request)) return *refused;
             std::lock_guard lock(state.mutex);
             json fields = json::object();
             if (firstName && (firstName->empty() || firstName->size() > 100))
@@ -515,7 +553,7 @@ void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_pt
                   if (!isEmail(*email) || !isPassword(*password))
                       return badRequest("Invalid e-mail or password");
                   user.account.email = *email;
-                  user.password = *password;
+                  user.passwordHash = hashPassword(*password, state.options.passwordCost);
                   user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
                   state.persist();
                   return Response::json(200, state.profileJSON(user).dump());
@@ -525,39 +563,38 @@ void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_pt
                   return Response::json(200, "{}");
               }));
     routes.on("POST", "profile/actions/verify_password",
-              route([passwordMatches](State&, User& user, const Request& request) {
+              route([rightPassword](State&, User& user, const Request& request) {
                   const json body = objectBody(request);
                   std::optional<std::string> password;
                   if (body.is_discarded() || !optionalString(body, "password", password) || !password)
                       return badRequest("Expected {\"password\"}");
-                  if (!passwordMatches(user, password)) return apiError(403, kBadRequest, "Wrong password");
+                  if (!rightPassword(user, password)) return apiError(403, kBadRequest, "Wrong password");
                   return Response::json(200, "{}");
               }));
     routes.on("POST", "profile/actions/update_email_with_verification",
-              route([passwordMatches](State& state, User& user, const Request& request) {
+              route([rightPassword](State& state, User& user, const Request& request) {
                   const json body = objectBody(request);
                   std::optional<std::string> email, password;
                   if (body.is_discarded() || !optionalString(body, "email", email) ||
                       !optionalString(body, "password", password) || !email || !password)
                       return badRequest("Expected {\"email\", \"password\"}");
                   if (!isEmail(*email)) return badRequest("Invalid e-mail address");
-                  if (!passwordMatches(user, password)) return apiError(403, kBadRequest, "Wrong password");
+                  if (!rightPassword(user, password)) return apiError(403, kBadRequest, "Wrong password");
                   user.account.email = *email;
                   user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
                   state.persist();
                   return Response::json(200, state.profileJSON(user).dump());
               }));
     routes.on("POST", "profile/actions/update_password",
-              route([passwordMatches](State& state, User& user, const Request& request) {
+              route([rightPassword](State& state, User& user, const Request& request) {
                   const json body = objectBody(request);
                   std::optional<std::string> oldPassword, newPassword;
                   if (body.is_discarded() || !optionalString(body, "old_password", oldPassword) ||
                       !optionalString(body, "new_password", newPassword) || !oldPassword || !newPassword)
                       return badRequest("Expected {\"old_password\", \"new_password\"}");
-                  if (!passwordMatches(user, oldPassword))
-                      return apiError(403, kBadRequest, "Wrong password");
+                  if (!rightPassword(user, oldPassword)) return apiError(403, kBadRequest, "Wrong password");
                   if (!isPassword(*newPassword)) return badRequest("Use 8 to 128 characters");
-                  user.password = *newPassword;
+                  user.passwordHash = hashPassword(*newPassword, state.options.passwordCost);
                   state.persist();
                   return Response::json(200, "{}");
               }));
@@ -579,6 +616,77 @@ void installAccountRoutes(HandlerTable& routes, const Route& route, std::weak_pt
 
 }  // namespace
 
+namespace {
+
+// The accounts as the auth routes see them: the users of the state, under its lock.
+class StateAccounts final : public AuthAccounts {
+public:
+    explicit StateAccounts(std::weak_ptr<ChatBackend::State> state) : state_(std::move(state)) {}
+
+    std::optional<Found> byEmail(const std::string& email) const override {
+        return find([&](const User& user) { return !email.empty() && user.account.email == email; });
+    }
+
+    std::optional<Found> byIdentity(const std::string& localId) const override {
+        return find([&](const User& user) {
+            return std::find(user.identities.begin(), user.identities.end(), localId) !=
+                   user.identities.end();
+        });
+    }
+
+    std::optional<json> signIn(const std::string& userId) override {
+        const auto state = state_.lock();
+        if (!state) return std::nullopt;
+        std::lock_guard lock(state->mutex);
+        const auto found = state->users.find(userId);
+        if (found == state->users.end()) return std::nullopt;
+        User& user = found->second;
+        if (user.account.authToken.empty()) {  // signed out: a new token
+            user.account.authToken = "token-" + state->uuid();
+            state->persist();
+        }
+        return ChatBackend::State::authAnswer(user);
+    }
+
+    std::optional<json> signUp(const NewAccount& account) override {
+        const auto state = state_.lock();
+        if (!state) return std::nullopt;
+        const std::string hash =
+            account.password.empty() ? "" : hashPassword(account.password, state->options.passwordCost);
+        std::lock_guard lock(state->mutex);
+        for (const auto& [id, user] : state->users) {
+            const bool emailTaken = !account.email.empty() && user.account.email == account.email;
+            const bool identityTaken =
+                !account.identity.empty() && std::find(user.identities.begin(), user.identities.end(),
+                                                       account.identity) != user.identities.end();
+            if (emailTaken || identityTaken) return std::nullopt;
+        }
+        User& user = state->makeUser(account.firstName, account.email);
+        user.passwordHash = hash;
+        if (!account.identity.empty()) user.identities.push_back(account.identity);
+        if (!account.botName.empty()) user.botName = account.botName;
+        if (!account.botGender.empty()) user.gender = account.botGender;
+        user.pronoun = account.pronoun;
+        state->persist();
+        return ChatBackend::State::authAnswer(user);
+    }
+
+private:
+    template <class Match>
+    std::optional<Found> find(const Match& match) const {
+        const auto state = state_.lock();
+        if (!state) return std::nullopt;
+        std::lock_guard lock(state->mutex);
+        for (const auto& [id, user] : state->users)
+            if (match(user)) return Found{id, user.passwordHash};
+        return std::nullopt;
+    }
+
+    std::weak_ptr<ChatBackend::State> state_;
+};
+
+}  // namespace
+
 ChatBackend::ChatBackend(Server& server, ChatBackendOptions options)
     : ChatBackend(server, std::move(options), std::filesystem::path()) {}
 
@@ -590,6 +698,13 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options, std::filesy
     gateway_ = std::make_unique<PushGateway>(server);
     state_->gateway = gateway_.get();
     std::weak_ptr<State> weak = state_;
+    identity_ = std::make_shared<IdentityProvider>(
+        state_->stateFolder.empty() ? std::filesystem::path() : state_->stateFolder / "identity-key");
+    identity_->installRoutes(server.handlers());
+    auth_ = std::make_shared<ChatBackendAuth>(std::make_shared<StateAccounts>(weak), identity_,
+                                              state_->options.authLimits, state_->options.onMail);
+    auth_->installRoutes(server.handlers());
+    state_->auth = auth_;
     server.setWebSocketHandler(
         platform::guard(weak, [](State& state, WebSocketPeer& peer, const WebSocketMessage& message) {
             handleFrame(state, peer, message);
@@ -690,17 +805,7 @@ void ChatBackend::pushRecord(const std::string& userId, const std::string& event
 
 ChatAccount ChatBackend::addUser(const std::string& firstName, const std::string& email) {
     std::lock_guard lock(state_->mutex);
-    User user;
-    user.account.userId = state_->newId("u");
-    user.account.authToken = "token-" + state_->uuid();
-    user.account.firstName = firstName;
-    user.account.email = email.empty() ? user.account.userId + "@example.org" : email;
-    user.account.botId = state_->newId("b");
-    user.account.chatId = state_->newId("c");
-    user.profileLastUpdated = serverDate(platform::Clock::shared()->now());
-    user.botLastUpdated = user.profileLastUpdated;
-    const ChatAccount account = user.account;
-    state_->users[account.userId] = std::move(user);
+    const ChatAccount account = state_->makeUser(firstName, email).account;
     state_->persist();
     return account;
 }
@@ -799,7 +904,8 @@ std::optional<ChatAccount> ChatBackend::account(const std::string& email) const 
 void ChatBackend::setPassword(const std::string& userId, const std::string& password) {
     std::lock_guard lock(state_->mutex);
     if (auto found = state_->users.find(userId); found != state_->users.end())
-        found->second.password = password;
+        found->second.passwordHash =
+            password.empty() ? "" : hashPassword(password, state_->options.passwordCost);
     state_->persist();
 }
 
@@ -825,6 +931,26 @@ bool ChatBackend::isInBackground(const std::string& userId) const {
 void ChatBackend::setUpdateNotice(std::optional<UpdateNotice> notice) {
     std::lock_guard lock(state_->mutex);
     state_->updateNotice = std::move(notice);
+}
+
+ChatBackendAuth& ChatBackend::auth() {
+    return *auth_;
+}
+
+const IdentityProvider& ChatBackend::identityProvider() const {
+    return *identity_;
+}
+
+std::vector<std::string> ChatBackend::identities(const std::string& userId) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->users.find(userId);
+    return found == state_->users.end() ? std::vector<std::string>() : found->second.identities;
+}
+
+std::string ChatBackend::pronoun(const std::string& userId) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->users.find(userId);
+    return found == state_->users.end() ? std::string() : found->second.pronoun;
 }
 
 PushGateway& ChatBackend::pushGateway() {

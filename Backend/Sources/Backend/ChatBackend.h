@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Backend/ChatBackendAuth.h"
+#include "Backend/PasswordHash.h"
 #include "Backend/PushGateway.h"
 #include "Backend/Server.h"
 
@@ -14,6 +16,7 @@ namespace mirevan::backend {
 
 class ChatBackendAppRecords;
 class ChatBackendReactions;
+class IdentityProvider;
 struct MediaRoutes;
 
 // One signed-up user with the personal bot and chat the backend made for them.
@@ -35,6 +38,11 @@ struct ChatBackendOptions {
     std::string requestHashConstant;
     // What the bot answers to a text; default: the text itself.
     std::function<std::string(const std::string&)> botReply;
+    // The cost of the argon2id hashes passwords are kept as.
+    PasswordCost passwordCost = PasswordCost::interactive();
+    AuthLimits authLimits;
+    // Told of every mail the backend sends (the program prints the one-time links).
+    std::function<void(const Mail&)> onMail;
 };
 
 // The answer of "client_version_check/" while a notice is set: the app asks the person to update.
@@ -55,7 +63,8 @@ struct UpdateNotice {
 // background. While it is, every bot answer also goes to the user's devices through the push
 // gateway as a "robot_message" notification. The account actions ("profile/actions/...",
 // "auth/verification/actions/check_account_info", DELETE "profile") check what they are given;
-// "client_version_check/" answers 204, or the update notice a test set.
+// "client_version_check/" answers 204, or the update notice a test set. The sign-in and sign-up
+// routes are ChatBackendAuth's; passwords are kept only as argon2id hashes.
 //
 // Every socket event must carry "auth" with a "device_id", and the user's "user_id" and
 // "auth_token"; every REST request the "X-Device-Id", "X-User-Id" and "X-Auth-Token" headers.
@@ -108,7 +117,7 @@ public:
 
     // A user made before (this run or, with a state folder, an earlier one), by e-mail.
     std::optional<ChatAccount> account(const std::string& email) const;
-    // Sets the password the account actions check.
+    // Sets the password the account actions and the password sign-in check (kept as its hash).
     void setPassword(const std::string& userId, const std::string& password);
     // The device tokens the user's app sent with "push_token".
     std::vector<std::string> pushTokens(const std::string& userId) const;
@@ -118,6 +127,14 @@ public:
     // None: "client_version_check/" answers 204.
     void setUpdateNotice(std::optional<UpdateNotice> notice);
     PushGateway& pushGateway();
+    // The sign-in and sign-up routes, with their test controls (mails, single-use tokens).
+    ChatBackendAuth& auth();
+    // The external identity service the external sign-ins trust ("/identity/v1/...").
+    const IdentityProvider& identityProvider() const;
+    // The external identities ("local ids") that sign in to the user's account.
+    std::vector<std::string> identities(const std::string& userId) const;
+    // The pronoun the user signed up with; empty when none.
+    std::string pronoun(const std::string& userId) const;
 
     // Reactions, rerolls, dialog versions, room music and chat suggestions, with their test controls.
     ChatBackendReactions& reactions();
@@ -138,6 +155,8 @@ private:
     std::shared_ptr<State> state_;
     std::shared_ptr<MediaRoutes> media_;
     std::unique_ptr<PushGateway> gateway_;
+    std::shared_ptr<IdentityProvider> identity_;
+    std::shared_ptr<ChatBackendAuth> auth_;
 };
 
 }  // namespace mirevan::backend

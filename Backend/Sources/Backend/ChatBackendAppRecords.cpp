@@ -1,4 +1,5 @@
 #include "Backend/ChatBackendAppRecords.h"
+#include "Backend/Answers.h"
 
 #include "Backend/ChatBackend.h"
 #include "Backend/WireSamples.h"
@@ -10,12 +11,6 @@ namespace mirevan::backend {
 using nlohmann::json;
 
 namespace {
-
-constexpr int kBadRequest = 3;
-
-Response apiError(int status, const std::string& message) {
-    return Response::json(status, json({{"error_code", kBadRequest}, {"error_message", message}}).dump());
-}
 
 // The chosen ids of a {"interests": [ids]} body; none when the body is not of that shape.
 std::optional<std::vector<std::string>> chosenIds(const std::string& body) {
@@ -67,7 +62,7 @@ void ChatBackendAppRecords::installRoutes(HandlerTable& routes, const Authorize&
               authorized([this](const ChatAccount& account, const Request& request) {
                   if (auto failed = begin("POST", "user_interests")) return *failed;
                   const auto ids = chosenIds(request.body);
-                  if (!ids) return apiError(400, "Expected {\"interests\": [ids]}");
+                  if (!ids) return badRequest("Expected {\"interests\": [ids]}");
                   json listed = interests(account.userId);
                   for (auto& item : listed["interests"])
                       item["chosen"] =
@@ -79,7 +74,7 @@ void ChatBackendAppRecords::installRoutes(HandlerTable& routes, const Authorize&
     routes.on("PUT", "feature_state", authorized([this](const ChatAccount& account, const Request& request) {
                   if (auto failed = begin("PUT", "feature_state")) return *failed;
                   json state = json::parse(request.body, nullptr, false);
-                  if (!state.is_object()) return apiError(400, "Expected a JSON object");
+                  if (!state.is_object()) return badRequest("Expected a JSON object");
                   std::lock_guard lock(mutex_);
                   featureStates_[account.userId] = state;
                   return Response::json(200, state.dump());
@@ -137,7 +132,7 @@ std::optional<Response> ChatBackendAppRecords::begin(const std::string& method, 
     const int status = found->second.first;
     if (status == 0) return Response::drop();
     if (status < 0) return Response::stall();
-    return apiError(status, "Injected failure");
+    return apiError(status, kBadRequest, "Injected failure");
 }
 
 }  // namespace mirevan::backend

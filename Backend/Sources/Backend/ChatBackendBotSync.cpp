@@ -1,4 +1,5 @@
 #include "Backend/ChatBackendBotSync.h"
+#include "Backend/Answers.h"
 #include "Backend/WireSamples.h"
 
 #include <nlohmann/json.hpp>
@@ -30,40 +31,6 @@ Response png() {
     return response;
 }
 
-std::optional<std::string> percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] != '%') {
-            out += text[i];
-        } else {
-            if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
-                !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-                return std::nullopt;
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-    }
-    return out;
-}
-
-// The decoded value of the query item `name`.
-std::optional<std::string> queryItem(const Request& request, const std::string& name) {
-    std::size_t at = 0;
-    while (at <= request.query.size()) {
-        const auto end = std::min(request.query.find('&', at), request.query.size());
-        const std::string item = request.query.substr(at, end - at);
-        if (item.rfind(name + "=", 0) == 0) return percentDecoded(item.substr(name.size() + 1));
-        at = end + 1;
-    }
-    return std::nullopt;
-}
-
-std::string apiError(int code, const std::string& message) {
-    return json({{"error_code", code}, {"error_message", message}}).dump();
-}
-
 }  // namespace
 
 void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>& media,
@@ -71,18 +38,18 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
     std::weak_ptr<MediaRoutes> weak = media;
     // Counts the request, refuses it while failures are due, else answers it.
     auto counted = [weak](std::string name, HandlerTable::Handler body) {
-        return platform::guardOr(
-            weak, Response::drop(), [name, body](MediaRoutes& state, const Request& request) -> Response {
-                {
-                    std::lock_guard lock(state.mutex);
-                    ++state.requests[name];
-                    if (state.failNext > 0) {
-                        --state.failNext;
-                        return Response::json(500, apiError(500, "Internal server error"));
-                    }
-                }
-                return body(request);
-            });
+        return platform::guardOr(weak, Response::drop(),
+                                 [name, body](MediaRoutes& state, const Request& request) -> Response {
+                                     {
+                                         std::lock_guard lock(state.mutex);
+                                         ++state.requests[name];
+                                         if (state.failNext > 0) {
+                                             --state.failNext;
+                                             return apiError(500, 500, "Internal server error");
+                                         }
+                                     }
+                                     return body(request);
+                                 });
     };
 
     routes.on("GET", "images", authorized(counted("images", [uploaded](const Request& request) {
@@ -91,9 +58,8 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
                       if (response.status != 404) return response;
                   }
                   const auto url = queryItem(request, "image_url");
-                  if (!url || url->empty()) return Response::json(400, apiError(3, "Missing image_url"));
-                  if (url->find("missing") != std::string::npos)
-                      return Response::json(404, apiError(4, "No such image"));
+                  if (!url || url->empty()) return badRequest("Missing image_url");
+                  if (url->find("missing") != std::string::npos) return apiError(404, 4, "No such image");
                   return png();
               })));
     for (int level = 0; level < 100; ++level)
@@ -107,7 +73,7 @@ void installMediaRoutes(HandlerTable& routes, const std::shared_ptr<MediaRoutes>
     }
     routes.on("GET", "media_preview/", authorized(counted("media_preview", [](const Request& request) {
                   const auto url = queryItem(request, "url");
-                  if (!url || url->empty()) return Response::json(400, apiError(3, "Missing url"));
+                  if (!url || url->empty()) return badRequest("Missing url");
                   if (url->find("no-preview") != std::string::npos) return Response::json(200, "[]");
                   json preview = wireSample("QZMediaPreviewEntity");
                   preview["content"].update({{"url", *url + "?canonical=1"}, {"title", "Title of " + *url}});

@@ -1,4 +1,5 @@
 #include "Backend/ChatBackendReactions.h"
+#include "Backend/Answers.h"
 #include "Backend/WireSamples.h"
 
 #include "Backend/ChatBackend.h"
@@ -11,9 +12,6 @@ namespace mirevan::backend {
 using nlohmann::json;
 
 namespace {
-
-constexpr int kRejected = 2;
-constexpr int kBadRequest = 3;
 
 const char* const kReactionNames[] = {"Like",  "Downvote",    "Upvote",   "Love",
                                       "Funny", "Meaningless", "Offensive"};
@@ -32,10 +30,6 @@ std::string text(const json& object, const char* key) {
     if (!object.is_object()) return {};
     const auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-Response apiError(int status, const std::string& message) {
-    return Response::json(status, json({{"error_code", kBadRequest}, {"error_message", message}}).dump());
 }
 
 }  // namespace
@@ -62,7 +56,7 @@ void ChatBackendReactions::installRoutes(HandlerTable& routes, const Authorize& 
             const std::string id = text(json::parse(request.body, nullptr, false), "dialog_version_id");
             const bool known = std::any_of(dialogVersions_.begin(), dialogVersions_.end(),
                                            [&](const DialogVersion& version) { return version.id == id; });
-            if (!known) return apiError(400, "Unknown dialog version");
+            if (!known) return badRequest("Unknown dialog version");
             chosenVersions_[account.userId] = id;
             return Response::empty(200);
         }));
@@ -157,7 +151,7 @@ std::optional<Response> ChatBackendReactions::failure(const std::string& method,
     if (found == failures_.end() || found->second.second <= 0) return std::nullopt;
     const int status = found->second.first;
     --found->second.second;
-    return status == 0 ? Response::drop() : apiError(status, "Injected failure");
+    return status == 0 ? Response::drop() : apiError(status, kBadRequest, "Injected failure");
 }
 
 std::map<std::string, std::string> ChatBackendReactions::reactions(const std::string& userId) const {

@@ -1,9 +1,16 @@
 #include "Backend/ChatBackendUploads.h"
+#include "Backend/Answers.h"
+#include "Backend/FormParts.h"
+
+#include <Runtime/Clock.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,12 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kBadRequest = 3;
 constexpr const char* kMediaHost = "https://media.mirevan.local/";
-
-Response badRequest(const std::string& message) {
-    return Response::json(400, json{{"error_message", message}, {"error_code", kBadRequest}}.dump());
-}
 
 std::string lowercase(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -33,89 +35,6 @@ std::string mediaType(const Request& request) {
     type = type.substr(0, type.find(';'));
     while (!type.empty() && type.back() == ' ') type.pop_back();
     return lowercase(type);
-}
-
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> queryItem(const Request& request, const std::string& name) {
-    std::size_t start = 0;
-    while (start <= request.query.size()) {
-        const std::size_t end = std::min(request.query.find('&', start), request.query.size());
-        const std::string item = request.query.substr(start, end - start);
-        const std::size_t equals = item.find('=');
-        if (percentDecoded(item.substr(0, equals)) == name)
-            return equals == std::string::npos ? std::string() : percentDecoded(item.substr(equals + 1));
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-struct FormPart {
-    std::optional<std::string> filename;
-    std::optional<std::string> contentType;
-    std::string body;
-};
-
-std::optional<std::string> headerParameter(const std::string& header, const std::string& name) {
-    const std::string key = name + "=\"";
-    const std::size_t start = header.find(key);
-    if (start == std::string::npos) return std::nullopt;
-    const std::size_t end = header.find('"', start + key.size());
-    if (end == std::string::npos) return std::nullopt;
-    return header.substr(start + key.size(), end - start - key.size());
-}
-
-// The parts of a "multipart/form-data" body by name; nothing when the body is not well formed.
-std::optional<std::map<std::string, FormPart>> formParts(const Request& request) {
-    if (mediaType(request) != "multipart/form-data") return std::nullopt;
-    const std::string type = request.header("Content-Type").value_or("");
-    const std::size_t at = type.find("boundary=");
-    if (at == std::string::npos) return std::nullopt;
-    const std::string delimiter = "--" + type.substr(at + 9);
-    std::map<std::string, FormPart> parts;
-    std::size_t position = request.body.find(delimiter);
-    while (position != std::string::npos) {
-        position += delimiter.size();
-        if (request.body.compare(position, 2, "--") == 0) return parts;
-        if (request.body.compare(position, 2, "\r\n") != 0) return std::nullopt;
-        const std::size_t headersEnd = request.body.find("\r\n\r\n", position);
-        const std::size_t next = request.body.find("\r\n" + delimiter, position);
-        if (headersEnd == std::string::npos || next == std::string::npos || headersEnd > next)
-            return std::nullopt;
-        FormPart part;
-        std::optional<std::string> name;
-        std::size_t line = position + 2;
-        while (line < headersEnd) {
-            const std::size_t lineEnd = request.body.find("\r\n", line);
-            const std::string header = request.body.substr(line, lineEnd - line);
-            const std::string field = lowercase(header.substr(0, header.find(':')));
-            const std::string value = header.substr(std::min(header.find(':') + 2, header.size()));
-            if (field == "content-disposition") {
-                name = headerParameter(value, "name");
-                part.filename = headerParameter(value, "filename");
-            } else if (field == "content-type") {
-                part.contentType = value;
-            }
-            line = lineEnd + 2;
-        }
-        if (!name) return std::nullopt;
-        part.body = request.body.substr(headersEnd + 4, next - headersEnd - 4);
-        parts[*name] = std::move(part);
-        position = next + 2;
-    }
-    return std::nullopt;
 }
 
 struct Media {
@@ -143,6 +62,70 @@ struct MediaStore {
         return found->second;
     }
 };
+
+// The pictures of the bot rendered by the app, listed by "personal_bot/images", oldest first.
+struct BotImagesList {
+    std::mutex mutex;
+    json records = json::array();
+
+    void add(const std::string& link, const json& info) {
+        std::lock_guard lock(mutex);
+        const auto id = std::to_string(records.size() + 1);
+        records.push_back(
+            {{"id", id},
+             {"date", botImageDate(platform::Clock::shared()->now())},
+             {"image_url", link},
+             {"image_urls", json::array({link})},
+             {"avatar_hash",
+              static_cast<std::int64_t>(
+                  std::hash<std::string>{}(info.value("avatar_id", "") + info.value("pose", "")) >> 1)},
+             {"avatar_id", info.value("avatar_id", "")},
+             {"bot_id", "personal_bot"},
+             {"pose", info.value("pose", "")},
+             {"kind", info.value("kind", "")}});
+    }
+    std::string dump() {
+        std::lock_guard lock(mutex);
+        return records.dump();
+    }
+
+    // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
+    static std::string botImageDate(double secondsSince1970) {
+        const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
+        const int millis =
+            static_cast<int>(std::lround((secondsSince1970 - static_cast<double>(whole)) * 1000)) % 1000;
+        std::tm utc{};
+        gmtime_r(&whole, &utc);
+        char text[96];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+        return text;
+    }
+};
+
+// The app's uploads of a rendered picture: the JPEG under "image", the look under "image_info"
+// (all five keys); answered with the picture's link.
+HandlerTable::Handler botImageUpload(std::shared_ptr<MediaStore> store, std::shared_ptr<BotImagesList> list,
+                                     std::string kind) {
+    return [=](const Request& request) {
+        const auto parts = formParts(request);
+        if (!parts) return badRequest("Expected a multipart form");
+        const auto info = parts->find("image_info");
+        const auto image = parts->find("image");
+        if (info == parts->end() || image == parts->end() || image->second.body.empty())
+            return badRequest("Missing image or image_info");
+        if (image->second.contentType.value_or("") != "image/jpeg")
+            return badRequest("The image is not a JPEG");
+        json imageInfo = json::parse(info->second.body, nullptr, false);
+        for (const char* key : {"active_variations", "avatar_id", "age", "pose", "body_type"})
+            if (!imageInfo.is_object() || !imageInfo.contains(key))
+                return badRequest(std::string("image_info lacks ") + key);
+        const std::string link = store->keep("bot_images", ".jpg", {"image/jpeg", image->second.body});
+        imageInfo["kind"] = kind;
+        list->add(link, imageInfo);
+        return Response::json(200, json{{"image_url", link}}.dump());
+    };
+}
 
 // Uploads with the bytes as the raw body of the given type, answered with `linkKey`.
 HandlerTable::Handler rawUpload(std::shared_ptr<MediaStore> store, std::string type, std::string folder,
@@ -193,6 +176,14 @@ HandlerTable::Handler installUploadRoutes(HandlerTable& routes, const Authorized
                                   {image->second.contentType.value_or("image/jpeg"), image->second.body});
                   return Response::json(200, json{{"image_url", link}, {"image_info", imageInfo}}.dump());
               }));
+
+    auto botImages = std::make_shared<BotImagesList>();
+    routes.on("GET", "personal_bot/images",
+              authorized([botImages](const Request&) { return Response::json(200, botImages->dump()); }));
+    routes.on("POST", "personal_bot/images/actions/upload_with_pose",
+              authorized(botImageUpload(store, botImages, "selfie")));
+    routes.on("POST", "personal_bot/images/actions/upload_romantic_photo",
+              authorized(botImageUpload(store, botImages, "hot")));
 
     routes.on("POST", "bugreport", authorized([store](const Request& request) {
                   const auto parts = formParts(request);

@@ -1,4 +1,5 @@
 #include "Backend/PublicFiles.h"
+#include "Backend/Answers.h"
 
 #include <fstream>
 #include <iterator>
@@ -14,40 +15,6 @@ namespace {
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> queryValue(const std::string& query, const std::string& name) {
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        const auto end = std::min(query.find('&', start), query.size());
-        const std::string item = query.substr(start, end - start);
-        const auto equals = item.find('=');
-        if (percentDecoded(item.substr(0, equals)) == name)
-            return equals == std::string::npos ? "" : percentDecoded(item.substr(equals + 1));
-        start = end + 1;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -84,7 +51,7 @@ void PublicFiles::install(HandlerTable& handlers) {
         serve(handlers, name, readFile(entry.path()), contentType(entry.path()));
     }
     handlers.on("GET", "images", [files](const Request& request) {
-        const auto url = queryValue(request.query, "image_url");
+        const auto url = queryItem(request, "image_url");
         const auto at = url ? url->find("/public/") : std::string::npos;
         if (at == std::string::npos) return Response::json(404, R"({"error":"not_found"})");
         std::string name = url->substr(at + 8);

@@ -21,11 +21,12 @@ struct TestServiceKeys {
     }
 
     // A backend that checks the security token of "init" and the request hash of REST requests
-    // against these keys.
+    // against these keys, and hashes passwords at the least cost.
     static mirevan::backend::ChatBackendOptions backendOptions() {
         mirevan::backend::ChatBackendOptions options;
         options.securityTokenPrefix = securityTokenPrefix;
         options.requestHashConstant = requestHashPrefix;
+        options.passwordCost = mirevan::backend::PasswordCost::minimum();
         return options;
     }
 };

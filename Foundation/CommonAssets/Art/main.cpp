@@ -131,6 +131,12 @@ const std::map<std::string, Drawing>& drawings() {
              p.fill(Path::circle({{w * .4, h * .4}, {w * .2, w * .2}}), ink);
              strokeLines(p, {{{w * .2, h * .2}, {w * .8, h * .8}}}, w / 14);
          }},
+        {"camera",
+         [](Painter& p, double w, double h) {
+             p.fill(Path::roundedRect({{0, h * .2}, {w, h * .8}}, h / 6), ink);
+             p.fill(Path::roundedRect({{w * .3, 0}, {w * .4, h * .3}}, h / 12), ink);
+             p.fill(Path::circle({{w * .32, h * .36}, {w * .36, w * .36}}), Color::white());
+         }},
     };
     return kinds;
 }

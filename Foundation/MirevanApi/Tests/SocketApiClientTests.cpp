@@ -161,10 +161,11 @@ TEST_F(SocketApiClientTests, RequestsAreAnsweredByTokenAndEventsReachListeners) 
     EXPECT_EQ(envelope["auth"], (nlohmann::json{{"device_id", "dev"}, {"user_id", ""}}));
 }
 
-// Off until it stops failing now and then under the sanitizers: the request sometimes
-// goes out before the socket reports itself connected.
-TEST_F(SocketApiClientTests, DISABLED_AnErrorAnswerFailsTheRequestWithItsTextMessage) {
+TEST_F(SocketApiClientTests, AnErrorAnswerFailsTheRequestWithItsTextMessage) {
+    // connect() only starts connecting: a request made before the connection is there fails with
+    // "not connected".
     client->connect();
+    ASSERT_TRUE(waitFor([&] { return client->isConnected(); }));
     auto refused = await(client->sendRequest(Refused{}));
     try {
         refused.result();
@@ -179,6 +180,7 @@ TEST_F(SocketApiClientTests, DISABLED_AnErrorAnswerFailsTheRequestWithItsTextMes
 
 TEST_F(SocketApiClientTests, AnUnansweredRequestTimesOutOnTheClock) {
     client->connect();
+    ASSERT_TRUE(waitFor([&] { return client->isConnected(); }));
     auto task = client->sendRequest(Silent{{"?"}});
     task.start(platform::DispatchQueue::main());
     ASSERT_TRUE(waitFor([&] {

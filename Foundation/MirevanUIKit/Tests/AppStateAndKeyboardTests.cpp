@@ -5,6 +5,7 @@
 #include <Reactive/Sink.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
+#include <Security/LocalAuthenticationDevice.h>
 #include <UI/Keyboard.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Window.h>
@@ -72,6 +73,41 @@ TEST(LayoutTypeTests, ClassesByScreenSize) {
         EXPECT_EQ(layoutType(c.size), c.type) << c.size.width << " x " << c.size.height;
     EXPECT_EQ(previewDeviceType("iPhoneX"), PreviewDeviceType::iPhoneX);
     EXPECT_EQ(previewDeviceType("iPhone X"), std::nullopt);
+}
+
+TEST(DeviceQueriesTest, AnIPhoneOfGenerationTenOrLaterIsRecognisedByItsModelIdentifier) {
+    struct Case {
+        const char* model;
+        bool modern;
+    };
+    for (auto c :
+         {Case{"iPhone10,3", true}, Case{"iPhone15,2", true}, Case{"iPhone10", true},
+          Case{"iPhone9,1", false}, Case{"iPad13,4", false}, Case{"iPhone", false},
+          Case{"iPhone 10,3", false}, Case{"iPhone10,3x", false}, Case{"x86_64", false}, Case{"", false}})
+        EXPECT_EQ(AppStateController::isIPhoneGeneration10OrLater(c.model), c.modern) << c.model;
+    EXPECT_FALSE(AppStateController::isIPhoneGeneration10OrLater()) << "this machine is no phone";
+}
+
+TEST(DeviceQueriesTest, TheBiometryIsOnlyWhatTheDeviceCanUseNow) {
+    using platform::security::BiometryType;
+    using platform::security::LocalAuthenticationDevice;
+    auto saved = LocalAuthenticationDevice::current();
+    struct Case {
+        BiometryType biometry;
+        bool enrolled;
+        BiometryType expected;
+    };
+    for (auto c : {Case{BiometryType::faceID, true, BiometryType::faceID},
+                   Case{BiometryType::touchID, true, BiometryType::touchID},
+                   Case{BiometryType::faceID, false, BiometryType::none},
+                   Case{BiometryType::none, true, BiometryType::none}}) {
+        LocalAuthenticationDevice device;
+        device.biometry = c.biometry;
+        device.biometryEnrolled = c.enrolled;
+        LocalAuthenticationDevice::setCurrent(device);
+        EXPECT_EQ(AppStateController::currentBiometryType(), c.expected);
+    }
+    LocalAuthenticationDevice::setCurrent(saved);
 }
 
 }  // namespace

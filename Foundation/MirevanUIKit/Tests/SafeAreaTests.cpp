@@ -16,6 +16,41 @@ TEST_F(SafeAreaTest, SafeAreaPaddingWidensTheSafeArea) {
     EXPECT_NEAR(f.maxY(), 844 - 34 - 20, 0.5);
 }
 
+TEST_F(SafeAreaTest, AReaderSeesTheDevicesInsetsEvenWhereLayoutIgnoresThem) {
+    std::vector<gfx::EdgeInsets> seen;
+    auto reader = [&](ui::SafeAreaRegions regions) {
+        return ui::AnyView(SafeAreaReader(regions, [&](const gfx::EdgeInsets& insets) {
+            seen.push_back(insets);
+            return ui::AnyView(ui::Color::red());
+        }));
+    };
+    host(reader(ui::SafeAreaRegions::all) | ui::ignoresSafeArea());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), gfx::EdgeInsets{}) << "zero until measured";
+    EXPECT_EQ(seen.back(), (gfx::EdgeInsets{47, 0, 34, 0}));
+
+    window().setKeyboardHeight(300.4);
+    driver().settle();
+    EXPECT_EQ(seen.back(), (gfx::EdgeInsets{47, 0, 300, 0})) << "rounded to whole points";
+
+    seen.clear();
+    host(reader(ui::SafeAreaRegions::keyboard) | ui::ignoresSafeArea());
+    EXPECT_EQ(seen.back(), (gfx::EdgeInsets{0, 0, 300, 0}));
+}
+
+TEST_F(SafeAreaTest, KeyboardAvoidingPaddingClearsTheInsetOrTheKeyboard) {
+    host(ui::VStack({ui::Spacer(), ui::Color::red() | ui::frame(std::nullopt, 50) |
+                                       ui::accessibilityIdentifier("bar") |
+                                       keyboardAvoidingPadding(ui::Edge::bottom, 15, 5)}));
+    driver().settle();
+    EXPECT_NEAR(driver().frame("bar").maxY(), 844 - 34 - 5, 0.5) << "spacing above the device's inset";
+
+    window().setKeyboardHeight(300);
+    driver().settle();
+    driver().settle();
+    EXPECT_NEAR(driver().frame("bar").maxY(), 844 - 300 - 15, 0.5) << "the minimum above the keyboard";
+}
+
 TEST_F(SafeAreaTest, TouchesAreReportedBesideTheViewsOwnButton) {
     int began = 0, moved = 0, ended = 0, taps = 0;
     host(ui::Button("Send", [&] { ++taps; }) | ui::frame(200, 60) | ui::accessibilityIdentifier("button") |

@@ -47,4 +47,32 @@ TEST_F(ScrollViewControllerTests, ModelEntriesReachTheScrollViewWhenItIsUpdated)
     EXPECT_NEAR(rowTop(), before, 0.5);
 }
 
+TEST_F(ScrollViewControllerTests, ControllersNeverForwardToEachOther) {
+    ui::ScrollCore* found = nullptr;
+    host(ui::AnyView(ui::ScrollView(ui::AnyView(ui::Text("Row")))) |
+         underlyingScrollView([&](ui::ScrollCore& core) { found = &core; }));
+    ASSERT_NE(found, nullptr);
+    ui::ScrollCore& core = *found;
+    ASSERT_EQ(core.delegate, nullptr);
+
+    auto d = std::make_shared<ScrollViewController>();
+    auto a = std::make_shared<ScrollViewController>();
+    auto b = std::make_shared<ScrollViewController>();
+    d->attach(core);
+    EXPECT_TRUE(d->scrollViewDelegate.expired()) << "no delegate before: nothing to forward to";
+    a->attach(core);
+    EXPECT_TRUE(a->scrollViewDelegate.expired()) << "A takes what D forwarded to (nothing), not D";
+    a->scrollViewDelegate = d;  // as if A had replaced D
+    b->attach(core);
+    EXPECT_EQ(b->scrollViewDelegate.lock(), d) << "B takes over what A forwarded to, not A";
+    EXPECT_EQ(core.delegate, b.get());
+
+    // Attaching again keeps what it forwards to and writes the properties again.
+    b->setProperty(ScrollViewProperties::isScrollEnabled(), std::optional<bool>(false));
+    b->attach(core);
+    EXPECT_EQ(b->scrollViewDelegate.lock(), d);
+    EXPECT_FALSE(core.isScrollEnabled);
+    core.delegate = nullptr;
+}
+
 }  // namespace

@@ -9,24 +9,24 @@ using namespace testing;
 
 TEST(CustomRoundedRectTests, EachCornerTakesItsOwnRadiusElseItsGroupsElseNone) {
     struct Case {
-        std::map<RectCorner, double> rounds;
+        std::map<UIRectCorner, double> rounds;
         double topLeft, topRight, bottomLeft, bottomRight;
     };
     const Case cases[] = {
-        {{{RectCorner::top(), 16}}, 16, 16, 0, 0},
-        {{{RectCorner::topLeft(), 8}, {RectCorner::top(), 16}}, 8, 16, 0, 0},
+        {{{UIRectCorner::top(), 16}}, 16, 16, 0, 0},
+        {{{UIRectCorner::topLeft(), 8}, {UIRectCorner::top(), 16}}, 8, 16, 0, 0},
         {{}, 0, 0, 0, 0},
-        {{{RectCorner::allCorners(), 5}, {RectCorner::bottomRight(), 1}}, 5, 5, 5, 1},
+        {{{UIRectCorner::allCorners(), 5}, {UIRectCorner::bottomRight(), 1}}, 5, 5, 5, 1},
     };
     for (const auto& c : cases) {
         CustomRoundedRect shape(c.rounds);
-        EXPECT_EQ(shape.radius(RectCorner::topLeft()), c.topLeft);
-        EXPECT_EQ(shape.radius(RectCorner::topRight()), c.topRight);
-        EXPECT_EQ(shape.radius(RectCorner::bottomLeft()), c.bottomLeft);
-        EXPECT_EQ(shape.radius(RectCorner::bottomRight()), c.bottomRight);
+        EXPECT_EQ(shape.radius(UIRectCorner::topLeft()), c.topLeft);
+        EXPECT_EQ(shape.radius(UIRectCorner::topRight()), c.topRight);
+        EXPECT_EQ(shape.radius(UIRectCorner::bottomLeft()), c.bottomLeft);
+        EXPECT_EQ(shape.radius(UIRectCorner::bottomRight()), c.bottomRight);
     }
     // Top corners rounded, bottom ones square: the path reaches the bottom corners but not the top ones.
-    auto path = CustomRoundedRect(16, RectCorner::top()).bezierPath({0, 0, 100, 50});
+    auto path = CustomRoundedRect(16, UIRectCorner::top()).bezierPath({0, 0, 100, 50});
     auto bounds = path.boundingRect();
     EXPECT_NEAR(bounds.width(), 100, 0.01);
     EXPECT_NEAR(bounds.height(), 50, 0.01);

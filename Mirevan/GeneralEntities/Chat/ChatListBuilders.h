@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace platform::ui {
@@ -9,9 +10,15 @@ class UICollectionViewLayout;
 
 namespace mirevan {
 
+class BlurredButton;
+
 // The chat's message list: clear, scrolling vertically even when short, its insets left as the
 // layout sets them, no selection.
 std::shared_ptr<platform::ui::UICollectionView> makeChatCollectionView(
     std::shared_ptr<platform::ui::UICollectionViewLayout> layout);
+
+// The round blurred button over the message list that scrolls it to the newest message; `action`
+// runs on every tap. The chat lays it out: it starts with a zero frame.
+std::shared_ptr<BlurredButton> makeScrollToBottomButton(std::function<void()> action);
 
 }  // namespace mirevan

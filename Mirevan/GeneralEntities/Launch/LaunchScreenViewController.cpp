@@ -2,6 +2,7 @@
 
 #include <Mirevan/Utilities/DesignSystem/GradientView.h>
 
+#include <CommonAssets/Bundle+CommonAssets.h>
 #include <Core/Bundle.h>
 #include <Media/LottieAnimationView.h>
 #include <Runtime/Continuation.h>
@@ -11,11 +12,10 @@
 namespace mirevan {
 
 LaunchScreenViewController::LaunchScreenViewController()
-    : logoView_(std::make_shared<platform::media::LottieAnimationView>("mirevan_logo_anim",
-                                                                       platform::Bundle::main())),
+    : logoView_(std::make_shared<platform::media::LottieAnimationView>("mirevan_logo_anim", commonAssets())),
       backgroundView_(std::make_shared<GradientView>()) {
     logoView_->loopMode = platform::media::LottieLoopMode::playOnce;
-    backgroundView_->setDirection(GradientDirection::bottomToTop);
+    backgroundView_->direction = GradientDirection::bottomToTop;
     backgroundView_->setColors(platform::gfx::Color::hex(0x203378), platform::gfx::Color::hex(0x5C75CC));
 }
 

@@ -1,18 +1,53 @@
 #pragma once
 
+#include <Experiments/FeatureFlagsApi.h>
+#include <MirevanApi/MirevanApiRequest.h>
+#include <MirevanApi/UnauthorizedApiClient.h>
+#include <Utilities/ValueWrappers.h>
+
 #include <Core/Coding.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace mirevan {
 
-// The bodies and answers of the sign-in, sign-up and password requests. The bodies carry passwords
-// and tokens: they reach logs only through the masking of the HTTP logger.
+// The sign-in, sign-up and password requests, their bodies and answers. Every one is sent without
+// user headers (UnauthorizedApi). The bodies carry passwords and tokens: they reach logs only
+// through the masking of the HTTP logger, which masks form bodies whole.
 struct AuthApi {
-    struct PasswordSignIn {
+    // The identity-service project whose tokens the backend accepts.
+    static const std::string& firebaseProjectId();
+
+    // The answer of every sign-in and sign-up: one flat object holding the credentials beside the
+    // account's experiments ("features", "backend_cohort_ids"). Experiments that do not decode are
+    // kept as the failure; credentials that do not decode fail the answer.
+    struct AuthResponse {
+        // Read only.
+        struct Credentials {
+            static constexpr std::string_view codingTypeName = "Credentials";
+
+            std::string userId;
+            std::string authToken;
+
+            template <class Coder>
+            void coding(Coder& c) {
+                c("user_id", userId);
+                c("auth_token", authToken);
+            }
+        };
+
+        Credentials credentials;
+        FailableDecodable<FeatureFlagsApi::FeatureFlagsResponse> experiments =
+            FailableDecodable<FeatureFlagsApi::FeatureFlagsResponse>::failure(nullptr);
+
+        static AuthResponse decode(const platform::Decoder& decoder);
+    };
+
+    struct PasswordSignIn final : MirevanApiRequest<AuthResponse>, UnauthorizedApi {
         struct RequestData {
             static constexpr std::string_view codingTypeName = "RequestData";
 
@@ -31,9 +66,27 @@ struct AuthApi {
                 c("unity_bundle_version", unityBundleVersion);
             }
         };
+
+        RequestData data;
+
+        explicit PasswordSignIn(RequestData data) : data(std::move(data)) {}
+        std::string path() const override { return "auth/sign_in/actions/auth_by_password"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override { return makeApiJsonBody(data); }
     };
 
-    struct FirebaseSignIn {
+    // What a sign-in with an identity-service token finds: the account, or none (the identity is
+    // valid but no account has it: sign up). Only an answer without both "user_id" and
+    // "auth_token" is `userNotFound`; an answer that holds either and does not decode is a
+    // decoding error, never taken for a missing account.
+    struct FirebaseSignInResponse {
+        std::optional<AuthResponse> success;  // none: userNotFound
+
+        bool isUserNotFound() const { return !success; }
+        static FirebaseSignInResponse decode(const platform::Decoder& decoder);
+    };
+
+    struct FirebaseSignIn final : MirevanApiRequest<FirebaseSignInResponse>, UnauthorizedApi {
         struct RequestData {
             static constexpr std::string_view codingTypeName = "RequestData";
 
@@ -50,9 +103,16 @@ struct AuthApi {
                 c("firebase_project_id", firebaseProjectId);
             }
         };
+
+        RequestData data;
+
+        explicit FirebaseSignIn(RequestData data) : data(std::move(data)) {}
+        std::string path() const override { return "auth/sign_in/actions/auth_by_firebase_token"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override { return makeApiJsonBody(data); }
     };
 
-    struct OnetimeTokenSignIn {
+    struct OnetimeTokenSignIn final : MirevanApiRequest<AuthResponse>, UnauthorizedApi {
         struct RequestData {
             static constexpr std::string_view codingTypeName = "RequestData";
 
@@ -67,25 +127,34 @@ struct AuthApi {
                 c("unity_bundle_version", unityBundleVersion);
             }
         };
+
+        RequestData data;
+
+        explicit OnetimeTokenSignIn(RequestData data) : data(std::move(data)) {}
+        std::string path() const override { return "auth/sign_in/actions/auth_by_single_use_token"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override { return makeApiJsonBody(data); }
     };
 
-    struct AuthResponse {
-        // Read only.
-        struct Credentials {
-            static constexpr std::string_view codingTypeName = "Credentials";
+    // Read only.
+    struct GetAuthTypeResponse {
+        static constexpr std::string_view codingTypeName = "Response";
 
-            std::string userId;
-            std::string authToken;
+        // A type this app does not know reads as `unknown`.
+        enum class AuthType { password, phone, phoneObscured, unknown };
 
-            template <class Coder>
-            void coding(Coder& c) {
-                c("user_id", userId);
-                c("auth_token", authToken);
-            }
-        };
+        AuthType authType = AuthType::unknown;
+        std::string idType;
+
+        template <class Coder>
+        void coding(Coder& c) {
+            c("auth_type", authType);
+            c("id_type", idType);
+        }
     };
 
-    struct GetAuthType {
+    // GetAuthType::Response is GetAuthTypeResponse.
+    struct GetAuthType final : MirevanApiRequest<GetAuthTypeResponse>, UnauthorizedApi {
         struct RequestData {
             std::string idString;
 
@@ -95,25 +164,28 @@ struct AuthApi {
             }
         };
 
-        // Read only.
-        struct Response {
-            static constexpr std::string_view codingTypeName = "Response";
+        std::string id;
 
-            // A type this app does not know reads as `unknown`.
-            enum class AuthType { password, phone, phoneObscured, unknown };
-
-            AuthType authType = AuthType::unknown;
-            std::string idType;
-
-            template <class Coder>
-            void coding(Coder& c) {
-                c("auth_type", authType);
-                c("id_type", idType);
-            }
-        };
+        explicit GetAuthType(std::string id) : id(std::move(id)) {}
+        std::string path() const override { return "auth/sign_in/actions/get_auth_type"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override { return makeApiJsonBody(RequestData{id}); }
     };
 
-    struct RecoverPassword {
+    // Read only.
+    struct RecoverPasswordResponse {
+        static constexpr std::string_view codingTypeName = "Response";
+
+        std::string recoveryText;
+
+        template <class Coder>
+        void coding(Coder& c) {
+            c("recovery_text", recoveryText);
+        }
+    };
+
+    // RecoverPassword::Response is RecoverPasswordResponse.
+    struct RecoverPassword final : MirevanApiRequest<RecoverPasswordResponse>, UnauthorizedApi {
         struct RequestData {
             static constexpr std::string_view codingTypeName = "RequestData";
 
@@ -127,17 +199,12 @@ struct AuthApi {
             }
         };
 
-        // Read only.
-        struct Response {
-            static constexpr std::string_view codingTypeName = "Response";
+        RequestData data;
 
-            std::string recoveryText;
-
-            template <class Coder>
-            void coding(Coder& c) {
-                c("recovery_text", recoveryText);
-            }
-        };
+        explicit RecoverPassword(RequestData data) : data(std::move(data)) {}
+        std::string path() const override { return "auth/sign_in/actions/recover_password"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override { return makeApiJsonBody(data); }
     };
 
     struct SignUpRequestData {
@@ -198,6 +265,23 @@ struct AuthApi {
                 c("name", name);
             }
         };
+
+        std::string userFirstName;
+        std::optional<std::string> pronoun;
+        std::string mirevanName;
+        std::string mirevanGender;
+        std::optional<AdCampain> adCampain;
+        std::optional<AvatarInfo> avatar;
+        std::optional<std::vector<std::string>> capabilities;
+        std::optional<std::string> firebaseCohort;
+        std::optional<std::int64_t> unityBundleVersion;
+        std::optional<std::string> clientLocale;
+        std::map<std::string, std::string> advertisingIDs;
+        std::optional<std::string> birthdayISO;
+
+        // The record as form parts, in the order the backend reads them (the pronoun after the
+        // gender); optional parts only when present, lists and dictionaries only when not empty.
+        std::vector<MultipartForm::Part> multipartParts() const;
     };
 
     // Why a sign-up was refused. Read only; every key may be missing.
@@ -229,10 +313,36 @@ struct AuthApi {
             c("fields", fields);
         }
     };
+
+    // Both sign-ups are multipart forms whose refusals carry SignUpErrorPayload.
+    struct PasswordSignUp final : MirevanApiRequest<AuthResponse, ApiError<SignUpErrorPayload>>,
+                                  UnauthorizedApi {
+        std::string email;
+        std::string password;
+        SignUpRequestData data;
+
+        PasswordSignUp(std::string email, std::string password, SignUpRequestData data)
+            : email(std::move(email)), password(std::move(password)), data(std::move(data)) {}
+        std::string path() const override { return "auth/actions/sign_up"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override;
+    };
+
+    struct FirebaseSignUp final : MirevanApiRequest<AuthResponse, ApiError<SignUpErrorPayload>>,
+                                  UnauthorizedApi {
+        std::string firebaseToken;
+        SignUpRequestData signUpData;
+
+        FirebaseSignUp(std::string firebaseToken, SignUpRequestData signUpData)
+            : firebaseToken(std::move(firebaseToken)), signUpData(std::move(signUpData)) {}
+        std::string path() const override { return "auth/actions/sign_up/firebase_sign_up"; }
+        HttpMethod method() const override { return HttpMethod::post(); }
+        HttpBodyPtr body() const override;
+    };
 };
 
-constexpr auto codingRawValues(AuthApi::GetAuthType::Response::AuthType) {
-    using A = AuthApi::GetAuthType::Response::AuthType;
+constexpr auto codingRawValues(AuthApi::GetAuthTypeResponse::AuthType) {
+    using A = AuthApi::GetAuthTypeResponse::AuthType;
     return platform::rawValues<A>({{A::password, "password"},
                                    {A::phone, "phone"},
                                    {A::phoneObscured, "phone_obscured"},

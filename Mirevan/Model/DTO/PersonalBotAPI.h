@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Mirevan/Model/DTO/BotImagesDTO.h>
+
+#include <MirevanApi/MirevanApiRequest.h>
 #include <MirevanApi/UrlDTO.h>
 
 #include <Core/Coding.h>
@@ -50,14 +53,36 @@ struct PersonalBotAPI {
             }
         };
 
-        struct UploadAvatarPosePhoto {
-            using BotInfo = Images::BotInfo;
-            using Response = Images::Response;
+        // The gallery of the bot's pictures.
+        struct GetBotImages final : MirevanApiRequest<std::vector<BotImagesDTO>> {
+            std::string path() const override { return "personal_bot/images"; }
         };
-        struct UploadAvatarRomanticPhoto {
-            using BotInfo = Images::BotInfo;
-            using Response = Images::Response;
+
+        // A rendered photo of the avatar: the JPEG at `imageURL` and the look it shows, as a form
+        // built anew each time the body is asked for. Held by the transport while offline.
+        template <const char* Path>
+        struct Upload final : MirevanApiRequest<Response> {
+            platform::URL imageURL;
+            BotInfo botInfo;
+
+            Upload(platform::URL imageURL, BotInfo botInfo)
+                : imageURL(std::move(imageURL)), botInfo(std::move(botInfo)) {}
+            std::string path() const override { return Path; }
+            HttpMethod method() const override { return HttpMethod::post(); }
+            HttpBodyPtr body() const override { return makeBotImageUploadForm(imageURL, botInfo); }
+            NetworkRequestOptions options() const override {
+                return NetworkRequestOptions::waitsForConnectivity();
+            }
         };
+        static constexpr char kUploadWithPosePath[] = "personal_bot/images/actions/upload_with_pose";
+        static constexpr char kUploadRomanticPhotoPath[] =
+            "personal_bot/images/actions/upload_romantic_photo";
+        using UploadAvatarPosePhoto = Upload<kUploadWithPosePath>;
+        using UploadAvatarRomanticPhoto = Upload<kUploadRomanticPhotoPath>;
+
+        // "image" (the file, as a JPEG whatever its name), then "image_info" (the look as JSON).
+        static std::shared_ptr<MultipartForm> makeBotImageUploadForm(const platform::URL& imageURL,
+                                                                     const BotInfo& botInfo);
     };
 };
 

@@ -4,34 +4,34 @@
 
 namespace mirevan {
 
-using Entity = SavedChatItemContentBaseEntity;
+using ContentBase = SavedChatItemContentBaseEntity;
 
-std::vector<platform::db::Property> Entity::properties() {
-    return {{"id", &Entity::id},
-            {"type", &Entity::type},
-            {"caption", &Entity::caption},
-            {"name", &Entity::name},
-            {"timestamp", &Entity::timestamp},
-            {"read", &Entity::read},
-            {"imageUrlString", &Entity::imageUrlString}};
+std::vector<platform::db::Property> ContentBase::properties() {
+    return {{"id", &ContentBase::id},
+            {"type", &ContentBase::type},
+            {"caption", &ContentBase::caption},
+            {"name", &ContentBase::name},
+            {"timestamp", &ContentBase::timestamp},
+            {"read", &ContentBase::read},
+            {"imageUrlString", &ContentBase::imageUrlString}};
 }
 
-const platform::db::ObjectSchema& Entity::schema() {
+const platform::db::ObjectSchema& ContentBase::schema() {
     static const auto schema =
-        platform::db::ObjectSchema::of<Entity>("SavedChatItemContentBaseEntity", properties(), "id");
+        platform::db::ObjectSchema::of<ContentBase>("SavedChatItemContentBaseEntity", properties(), "id");
     return schema;
 }
 
-const JSONKeyPathTable& Entity::JSONKeyPathsByPropertyKey() const {
+const JSONKeyPathTable& ContentBase::JSONKeyPathsByPropertyKey() const {
     using namespace mapping;
     static const JSONKeyPathTable table = {
-        key("id", "id", &Entity::id),
-        key("type", "type", &Entity::type),
-        key("caption", "caption", &Entity::caption),
-        key("name", "name", &Entity::name),
-        key("timestamp", "timestamp", &Entity::timestamp),
-        key("read", "read", &Entity::read),
-        key("imageUrlString", "image_url", &Entity::imageUrlString),
+        key("id", "id", &ContentBase::id),
+        key("type", "type", &ContentBase::type),
+        key("caption", "caption", &ContentBase::caption),
+        key("name", "name", &ContentBase::name),
+        key("timestamp", "timestamp", &ContentBase::timestamp),
+        key("read", "read", &ContentBase::read),
+        key("imageUrlString", "image_url", &ContentBase::imageUrlString),
     };
     return table;
 }

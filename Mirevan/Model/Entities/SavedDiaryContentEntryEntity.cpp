@@ -7,20 +7,20 @@
 
 namespace mirevan {
 
-using Entity = SavedDiaryContentEntryEntity;
+using DiaryEntry = SavedDiaryContentEntryEntity;
 
 namespace {
 
-constexpr std::array<std::pair<Entity::EntryType, std::string_view>, 3> kTypes{{
-    {Entity::EntryType::text, "text"},
-    {Entity::EntryType::textAndImage, "text_with_image"},
-    {Entity::EntryType::summary, "summary"},
+constexpr std::array<std::pair<DiaryEntry::EntryType, std::string_view>, 3> kTypes{{
+    {DiaryEntry::EntryType::text, "text"},
+    {DiaryEntry::EntryType::textAndImage, "text_with_image"},
+    {DiaryEntry::EntryType::summary, "summary"},
 }};
 
 // The reactions are sent and stored capitalised.
-constexpr std::array<std::pair<Entity::EntryReaction, std::string_view>, 2> kReactions{{
-    {Entity::EntryReaction::upvote, "Upvote"},
-    {Entity::EntryReaction::downvote, "Downvote"},
+constexpr std::array<std::pair<DiaryEntry::EntryReaction, std::string_view>, 2> kReactions{{
+    {DiaryEntry::EntryReaction::upvote, "Upvote"},
+    {DiaryEntry::EntryReaction::downvote, "Downvote"},
 }};
 
 template <class Table>
@@ -43,40 +43,40 @@ std::string_view rawOf(const Table& table, E value) {
 
 }  // namespace
 
-std::optional<Entity::EntryType> Entity::entryType(const std::optional<std::string>& raw) {
+std::optional<DiaryEntry::EntryType> DiaryEntry::entryType(const std::optional<std::string>& raw) {
     return caseOf(kTypes, raw);
 }
 
-std::optional<Entity::EntryReaction> Entity::entryReaction(const std::optional<std::string>& raw) {
+std::optional<DiaryEntry::EntryReaction> DiaryEntry::entryReaction(const std::optional<std::string>& raw) {
     return caseOf(kReactions, raw);
 }
 
-std::string_view Entity::rawValue(EntryType type) {
+std::string_view DiaryEntry::rawValue(EntryType type) {
     return rawOf(kTypes, type);
 }
 
-std::string_view Entity::rawValue(EntryReaction reaction) {
+std::string_view DiaryEntry::rawValue(EntryReaction reaction) {
     return rawOf(kReactions, reaction);
 }
 
-const platform::db::ObjectSchema& Entity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<Entity>(
-        "SavedDiaryContentEntryEntity", {{"id", &Entity::id},
-                                         {"rawType", &Entity::rawType},
-                                         {"rawReaction", &Entity::rawReaction},
-                                         {"text", &Entity::text},
-                                         {"imageUrlString", &Entity::imageUrlString}});
+const platform::db::ObjectSchema& DiaryEntry::schema() {
+    static const auto schema = platform::db::ObjectSchema::embedded<DiaryEntry>(
+        "SavedDiaryContentEntryEntity", {{"id", &DiaryEntry::id},
+                                         {"rawType", &DiaryEntry::rawType},
+                                         {"rawReaction", &DiaryEntry::rawReaction},
+                                         {"text", &DiaryEntry::text},
+                                         {"imageUrlString", &DiaryEntry::imageUrlString}});
     return schema;
 }
 
-const JSONKeyPathTable& Entity::JSONKeyPathsByPropertyKey() const {
+const JSONKeyPathTable& DiaryEntry::JSONKeyPathsByPropertyKey() const {
     using namespace mapping;
     static const JSONKeyPathTable table = {
-        key("id", "id", &Entity::id),
-        key("rawType", "type", &Entity::rawType),
-        key("rawReaction", "reaction", &Entity::rawReaction),
-        key("text", "text", &Entity::text),
-        key("imageUrlString", "image_url", &Entity::imageUrlString),
+        key("id", "id", &DiaryEntry::id),
+        key("rawType", "type", &DiaryEntry::rawType),
+        key("rawReaction", "reaction", &DiaryEntry::rawReaction),
+        key("text", "text", &DiaryEntry::text),
+        key("imageUrlString", "image_url", &DiaryEntry::imageUrlString),
     };
     return table;
 }

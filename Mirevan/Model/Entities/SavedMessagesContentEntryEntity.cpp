@@ -4,21 +4,22 @@
 
 namespace mirevan {
 
-using Entity = SavedMessagesContentEntryEntity;
+using MessagesEntry = SavedMessagesContentEntryEntity;
 
-const platform::db::ObjectSchema& Entity::schema() {
-    static const auto schema = platform::db::ObjectSchema::embedded<Entity>(
-        "SavedMessagesContentEntryEntity",
-        {{"rawType", &Entity::rawType}, {"text", &Entity::text}, {"timestamp", &Entity::timestamp}});
+const platform::db::ObjectSchema& MessagesEntry::schema() {
+    static const auto schema = platform::db::ObjectSchema::embedded<MessagesEntry>(
+        "SavedMessagesContentEntryEntity", {{"rawType", &MessagesEntry::rawType},
+                                            {"text", &MessagesEntry::text},
+                                            {"timestamp", &MessagesEntry::timestamp}});
     return schema;
 }
 
-const JSONKeyPathTable& Entity::JSONKeyPathsByPropertyKey() const {
+const JSONKeyPathTable& MessagesEntry::JSONKeyPathsByPropertyKey() const {
     using namespace mapping;
     static const JSONKeyPathTable table = {
-        key("rawType", "type", &Entity::rawType),
-        key("text", "text", &Entity::text),
-        key("timestamp", "timestamp", &Entity::timestamp),
+        key("rawType", "type", &MessagesEntry::rawType),
+        key("text", "text", &MessagesEntry::text),
+        key("timestamp", "timestamp", &MessagesEntry::timestamp),
     };
     return table;
 }

@@ -131,6 +131,14 @@ void QZSocketClient::openSocket() {
 
 void QZSocketClient::disconnect() {
     if (state() == QZSocketClientState::disconnected) return;
+    if (openPending_) {
+        // An attempt still waiting out its delay has nothing open to close: it is called off, or it
+        // would connect after all once the delay ends.
+        ++openGeneration_;
+        openPending_ = false;
+        setState(QZSocketClientState::disconnected);
+        return;
+    }
     if (socket_) socket_->close();
 }
 

@@ -75,12 +75,17 @@ void QZSessionService::start() {
             else if (socketState == QZSocketClientState::connected)
                 self.initSession();
         }));
-    // Closing the session closes the socket; the connection state machine reconnects it.
+    // Closing the session closes an open socket; the connection state machine reconnects it and the
+    // handshake runs again. A socket still connecting is left to connect: its open runs the handshake
+    // anyway. Calling that attempt off would loop, as the state machine reconnects on "disconnected"
+    // at once, and this rule may hear an older "disconnected" after that reconnect (the socket's
+    // state is delivered to its observers re-entrantly, so a later observer can get the values of
+    // one change out of order).
     ownStateObservation_ = state_.producer().startWithValues(
         platform::guard(weakSelf, [](QZSessionService& self, QZSessionState sessionState) {
             self.deps_.socketClient->sessionStateDidChange(sessionState == QZSessionState::started);
             if (sessionState == QZSessionState::closed &&
-                self.deps_.socketClient->state() != QZSocketClientState::disconnected)
+                self.deps_.socketClient->state() == QZSocketClientState::connected)
                 self.deps_.socketClient->disconnect();
         }));
 }

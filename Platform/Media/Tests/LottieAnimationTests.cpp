@@ -27,7 +27,7 @@ void expectColour(const gfx::Color& actual, double r, double g, double b, double
 }
 
 TEST(LottieAnimationTests, TheLogoDrawsItsRingInAroundTheMark) {
-    auto logo = LottieAnimation::named("mirevan_logo_anim");
+    auto logo = LottieAnimation::named("mirevan_logo_anim", Bundle(kFixtures, {}));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), (gfx::Size{375, 208}));
     EXPECT_EQ(logo->frameRate(), 60);

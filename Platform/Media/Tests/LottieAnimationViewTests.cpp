@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         window = std::make_shared<ui::UIWindow>(surface);
         window->setBackgroundColor(gfx::Color::black());
-        logo = std::make_shared<LottieAnimationView>("mirevan_logo_anim", Bundle::main(),
+        logo = std::make_shared<LottieAnimationView>("mirevan_logo_anim", Bundle(MIREVAN_MEDIA_FIXTURES, {}),
                                                      gfx::Rect{7.5, 211, 375, 207.6});
         window->addSubview(logo);
         window->layoutAndDisplay();

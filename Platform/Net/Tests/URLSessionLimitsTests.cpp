@@ -1,5 +1,6 @@
 #include "URLSessionFixture.h"
 
+#include <Net/Detail/CurlEngine.h>
 #include <Net/URLRequest.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,19 +158,32 @@ TEST_F(URLSessionTests, ABurstToOneHostUsesAtMostSixConnections) {
 
 namespace {
 
-// Threads still running: a thread just joined may linger in /proc for a moment as dead (X or Z).
-std::size_t runningThreadsOfThisProcess() {
+// The network threads of this process that have not begun to exit. The thread is told apart by its
+// name, because others may be alive at exit by design: the system clock's timer thread lives for the
+// whole run, and whether it exists at all depends on whether the network thread set its first timer
+// before the exit. A joined thread can still be listed for a moment, but the kernel marks it exiting
+// (PF_EXITING) before it wakes the joiner, so that mark, not the listing, is what counts.
+std::size_t liveNetworkThreadsOfThisProcess() {
+    constexpr unsigned long kExiting = 0x4;
     std::size_t count = 0;
     if (DIR* tasks = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(tasks)) {
             if (entry->d_name[0] == '.') continue;
-            std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+            const std::string task = std::string("/proc/self/task/") + entry->d_name;
+            std::string name;
+            std::getline(std::ifstream(task + "/comm"), name);
+            if (name != platform::net::detail::CurlEngine::kThreadName) continue;
             std::string line;
-            std::getline(stat, line);
-            const auto state = line.find(") ");
-            if (state != std::string::npos && line.size() > state + 2 && line[state + 2] != 'X' &&
-                line[state + 2] != 'Z')
-                ++count;
+            std::getline(std::ifstream(task + "/stat"), line);
+            const auto fields = line.rfind(") ");
+            if (fields == std::string::npos) continue;
+            // After the name: state, parent, group, session, terminal, terminal group, flags.
+            std::istringstream rest(line.substr(fields + 2));
+            std::string state;
+            long skipped = 0;
+            unsigned long flags = 0;
+            rest >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+            if (state != "X" && state != "Z" && !(flags & kExiting)) ++count;
         }
         closedir(tasks);
     }
@@ -179,16 +194,17 @@ std::size_t runningThreadsOfThisProcess() {
 
 // TLS state is torn down by exit handlers; the network thread must be gone by then, or a transfer
 // in flight touches freed state. This handler, registered before the first session, runs after
-// every handler registered later, and finds only the main thread left.
+// every handler registered later, and finds the network thread gone.
 TEST(URLSessionExitTests, TheNetworkThreadIsJoinedAtExit) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::atexit([] { std::_Exit(runningThreadsOfThisProcess() == 1 ? 0 : 3); });
+            std::atexit([] { std::_Exit(liveNetworkThreadsOfThisProcess() == 0 ? 0 : 3); });
             auto session =
                 URLSession::make(URLSessionConfiguration::defaultConfiguration(), DispatchQueue::main());
             session->dataTask(URLRequest(*URL::parse("https://127.0.0.1:9/")), [](URLSessionTaskResult) {})
                 ->resume();
+            if (liveNetworkThreadsOfThisProcess() == 0) std::_Exit(4);  // the name finds no thread
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <latch>
+#include <thread>
 
 namespace objectstore_test {
 namespace {
@@ -199,6 +201,69 @@ TEST_F(ConfigurationTests, TheDefaultInstanceOpensTheDefaultConfiguration) {
     storeOneMessage();
     EXPECT_EQ(db::DatabaseInstance::defaultInstance()->objects<Message>().first()->clientID, "kept");
     db::Configuration::setDefaultConfiguration(previous);
+}
+
+// A thread may keep its default instance between calls, but a call never reads an old version or an
+// old file: a thread that runs no loop of its own sees a commit made since its last call, and a file
+// deleted and made again under the same configuration is the one read and written.
+TEST_F(ConfigurationTests, TheDefaultInstanceReadsTheNewestVersionOfTheCurrentFile) {
+    const auto previous = db::Configuration::defaultConfiguration();
+    db::Configuration::setDefaultConfiguration(configuration_);
+    const auto stored = [] { return db::DatabaseInstance::defaultInstance()->objects<Message>().count(); };
+
+    std::size_t before = 99;
+    std::size_t after = 99;
+    std::latch readOnce(1);
+    std::latch written(1);
+    std::thread reader([&] {
+        before = stored();
+        readOnce.count_down();
+        written.wait();
+        after = stored();
+    });
+    readOnce.wait();
+    storeOneMessage();
+    written.count_down();
+    reader.join();
+    EXPECT_EQ(before, 0u);
+    EXPECT_EQ(after, 1u);
+
+    EXPECT_EQ(stored(), 1u);
+    platform::RunLoop::main()->runUntilIdle();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    db::Configuration::setDefaultConfiguration(configuration_);
+    EXPECT_EQ(stored(), 0u);
+    auto database = db::DatabaseInstance::defaultInstance();
+    database->write([&] { database->add(makeMessage("new")); });
+    database.reset();
+    std::size_t onAnotherThread = 0;
+    {
+        platform::Thread thread("other");
+        thread.post([&] { onAnotherThread = open()->objects<Message>().count(); });
+    }
+    EXPECT_EQ(onAnotherThread, 1u);
+    db::Configuration::setDefaultConfiguration(previous);
+}
+
+// An instance still open on a deleted file does not stand for the file made again at its path.
+TEST_F(ConfigurationTests, AFileMadeAgainWhileTheOldOneIsOpenIsCheckedAndGivenItsTables) {
+    auto old = open();
+    old->write([&] { old->add(makeMessage("old")); });
+    platform::RunLoop::main()->runUntilIdle();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::size_t stored = 99;
+    {
+        platform::Thread thread("other");
+        thread.post([&] {
+            auto database = open();
+            database->write([&] { database->add(makeMessage("new")); });
+            stored = database->objects<Message>().count();
+        });
+    }
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(old->objects<Message>().count(), 1u);  // the old one still reads its own file
 }
 
 }  // namespace

@@ -255,3 +255,15 @@ TEST_F(KitGestureTests, PanTranslationIsInTheRequestedViewsCoordinates) {
     for (auto p : seen) total += p.x;
     EXPECT_NEAR(total, 30, 1e-9);  // 60 window points are 30 points of the doubled view
 }
+
+TEST_F(KitGestureTests, APanWhoseStepsAreConsumedStillEndsWithTheFingersSpeed) {
+    auto pan = log.make<UIPanGestureRecognizer>("pan");
+    outer->addGestureRecognizer(pan);
+    gfx::Point velocity;
+    pan->addTarget([&](UIGestureRecognizer& g) {
+        if (g.state() == State::ended) velocity = pan->velocity(nullptr);
+        pan->setTranslation({}, nullptr);
+    });
+    drag({100, 100}, {100, 200});
+    EXPECT_NEAR(velocity.y, 500, 1e-6);  // 100 points over 0.2 s, as without the resets
+}

@@ -120,7 +120,7 @@ TEST_F(TextFieldTest, FocusFollowsTheStateTapsAndSubmit) {
 }
 
 // A field that can leave the screen, with its focus state.
-struct Removable {
+struct RemovableFocusedField {
     std::shared_ptr<std::optional<Binding<bool>>> show;
     std::shared_ptr<bool> focusedNow;
     State<bool> shown{true};
@@ -137,7 +137,7 @@ struct Removable {
 TEST_F(TextFieldTest, RemovingTheFocusedFieldEndsEditing) {
     auto show = std::make_shared<std::optional<Binding<bool>>>();
     auto focusedNow = std::make_shared<bool>(false);
-    host(Removable{show, focusedNow});
+    host(RemovableFocusedField{show, focusedNow});
     driver().focus("note");
     EXPECT_TRUE(*focusedNow);
     (*show)->set(false);

@@ -71,7 +71,7 @@ ui::AnyView AlertView::body() const {
            ui::multilineTextAlignment(gfx::TextAlignment::center) | ui::foregroundColor(gfx::Color::white()) |
            ui::padding(30) | ui::frame(ui::FlexibleFrame{.maxWidth = 312}) |
            ui::background(ui::Rectangle().fill(gradient) | ui::ignoresSafeArea()) |
-           cornerRadiusStyle(RectCorner::allCorners(), false) | ui::padding(15) |
+           cornerRadiusStyle(UIRectCorner::allCorners(), false) | ui::padding(15) |
            transitionAnimation(TransitionAnimationConfig::opacity(0, 1, snappyEaseOut(0.3))
                                    .withOffset({0, 35}, {0, 0}, snappyEaseOut(0.6))) |
            onFirstAppear(

@@ -1,5 +1,12 @@
 #include <MirevanUIKit/AppStateController.h>
 
+#include <Core/DeviceInfo.h>
+#include <Security/LocalAuthenticationContext.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 #include <Runtime/DispatchQueue.h>
 #include <UI/Kit/UIApplication.h>
 
@@ -41,6 +48,30 @@ void AppStateController::received(AppState next) {
 
 platform::AnyPublisher<AppState, platform::Never> AppStateController::appStatePublisher() const {
     return state.publisher();
+}
+
+platform::security::BiometryType AppStateController::currentBiometryType() {
+    platform::security::LocalAuthenticationContext context;
+    if (!context.canEvaluatePolicy(
+            platform::security::LocalAuthenticationPolicy::deviceOwnerAuthenticationWithBiometrics))
+        return platform::security::BiometryType::none;
+    return context.biometryType();
+}
+
+bool AppStateController::isIPhoneGeneration10OrLater() {
+    return isIPhoneGeneration10OrLater(platform::DeviceInfo::machine());
+}
+
+bool AppStateController::isIPhoneGeneration10OrLater(std::string_view modelIdentifier) {
+    constexpr std::string_view prefix = "iPhone";
+    if (!modelIdentifier.starts_with(prefix)) return false;
+    std::string number(modelIdentifier.substr(prefix.size()));
+    std::replace(number.begin(), number.end(), ',', '.');
+    float value = 0;
+    const char* end = number.data() + number.size();
+    auto [rest, error] = std::from_chars(number.data(), end, value);
+    if (number.empty() || error != std::errc() || rest != end) return false;
+    return value >= 10;
 }
 
 }  // namespace mirevan

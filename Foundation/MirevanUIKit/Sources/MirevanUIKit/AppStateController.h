@@ -1,5 +1,9 @@
 #pragma once
 
+#include <Security/LocalAuthenticationDevice.h>
+
+#include <string_view>
+
 #include <CommonTypes/AppState.h>
 
 #include <Core/NotificationCenter.h>
@@ -21,6 +25,14 @@ public:
         platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter());
 
     platform::Published<AppState> state{this, AppState::inactive};
+
+    // The biometry a fresh authentication context offers when it can evaluate biometrics, else none.
+    static platform::security::BiometryType currentBiometryType();
+    // Whether the hardware model is an iPhone of major generation 10 or later.
+    static bool isIPhoneGeneration10OrLater();
+    // The same for a model identifier ("iPhone10,3"): the text after "iPhone", its commas read as
+    // points, must be a whole number of at least 10.
+    static bool isIPhoneGeneration10OrLater(std::string_view modelIdentifier);
 
     AppState appState() const override { return state.value(); }
     // The current state, then every change.

@@ -107,9 +107,9 @@ struct BottomSheetContentModifier {
         const double cardBottom = *layoutType == LayoutType::regular ? 5 : 15;
         ui::AnyView shaped =
             solid ? contentBackground |
-                        cornerRadiusStyle(RectCorner::topLeft() | RectCorner::topRight(), false) |
+                        cornerRadiusStyle(UIRectCorner::topLeft() | UIRectCorner::topRight(), false) |
                         ui::ignoresSafeArea(ui::SafeAreaRegions::all, ui::Edge::bottom)
-                  : contentBackground | cornerRadiusStyle(RectCorner::allCorners(), false) |
+                  : contentBackground | cornerRadiusStyle(UIRectCorner::allCorners(), false) |
                         ui::padding(ui::EdgeInsets{0, 15, cardBottom, 15});
         ui::AnyView button = ui::EmptyView{};
         if (onCloseButtonTap)

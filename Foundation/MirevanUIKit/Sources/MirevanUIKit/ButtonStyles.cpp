@@ -78,7 +78,8 @@ struct PrimaryButtonBody {
         double radius = cornerRadius.get();
         ui::AnyView body =
             framed(ui::ZStack(ui::Alignment::center(), {surface, inside}), loading, height) |
-            ui::foregroundColor(Colors::primaryTitle()) | cornerRadiusStyle(RectCorner::allCorners(), false) |
+            ui::foregroundColor(Colors::primaryTitle()) |
+            cornerRadiusStyle(UIRectCorner::allCorners(), false) |
             ui::onPreferenceChange<CornerRadiusPreference>(
                 [state = cornerRadius](const std::optional<double>& r) { state.set(r.value_or(0)); }) |
             innerShadow(
@@ -113,7 +114,7 @@ struct SecondaryButtonBody {
         ui::AnyView body =
             framed(ui::ZStack(ui::Alignment::center(), {Blur{BlurStyle::defaultStyle()}, inside}), loading,
                    height) |
-            ui::foregroundColor(gfx::Color::white()) | cornerRadiusStyle(RectCorner::allCorners(), false) |
+            ui::foregroundColor(gfx::Color::white()) | cornerRadiusStyle(UIRectCorner::allCorners(), false) |
             ui::animation(ui::Animation::defaultAnimation(), loading);
         return pressed(body, c, config, playHaptic.get(), hapticEvent.get(), HapticEvent::buttonRegular());
     }

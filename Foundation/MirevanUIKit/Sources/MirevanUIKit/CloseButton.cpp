@@ -66,7 +66,7 @@ ui::AnyView BackButton::body() const {
     const double side = size == Size::medium ? 34 : 54;
     auto label = ui::Image::named("chevron_left_small", commonAssets()) |
                  ui::foregroundColor(gfx::Color::white()) | ui::frame(side, side) | ui::background(Blur{}) |
-                 cornerRadiusStyle(RectCorner::allCorners(), false) |
+                 cornerRadiusStyle(UIRectCorner::allCorners(), false) |
                  ui::opacity(enabled ? 1 : kDisabledOpacity) |
                  ui::animation(ui::Animation::defaultAnimation(), enabled) | ui::transition(fade());
     return ui::Button(label, hapticThen(*playHaptic, action)) | ui::buttonStyle(ui::PlainButtonStyle{});

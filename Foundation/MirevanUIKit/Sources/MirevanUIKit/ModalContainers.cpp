@@ -35,7 +35,7 @@ ui::AnyView ModalContainerView::body() const {
 }
 
 ui::AnyView PopupContainerView::body() const {
-    auto card = content | cornerRadiusStyle(RectCorner::allCorners(), false) |
+    auto card = content | cornerRadiusStyle(UIRectCorner::allCorners(), false) |
                 ui::frame(ui::FlexibleFrame{.maxHeight = 616}) | ui::padding(15) |
                 transitionAnimation(TransitionAnimationConfig::offset({0, 35}, {0, 0}, lateEaseInOut(0.5)));
     return ModalContainerView(

@@ -1,10 +1,16 @@
 #include <MirevanUIKit/SafeArea.h>
 
+#include <MirevanUIKit/AppearanceModifiers.h>
+
+#include <UI/GeometryReader.h>
 #include <UI/Modifiers.h>
 #include <UI/Shapes.h>
 #include <UI/StateObject.h>
 
 #include <Runtime/Guard.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace mirevan {
 
@@ -20,6 +26,63 @@ ui::Modifier safeAreaPadding(gfx::EdgeInsets insets) {
                                  ui::Color::clear() | ui::frame(insets.leading, std::nullopt)) |
                ui::safeAreaInset(ui::Edge::trailing,
                                  ui::Color::clear() | ui::frame(insets.trailing, std::nullopt));
+    });
+}
+
+namespace {
+
+double safeAreaComponent(const gfx::EdgeInsets& insets, ui::Edge edge) {
+    switch (edge) {
+        case ui::Edge::top:
+            return insets.top;
+        case ui::Edge::leading:
+            return insets.leading;
+        case ui::Edge::bottom:
+            return insets.bottom;
+        case ui::Edge::trailing:
+            return insets.trailing;
+    }
+    return 0;
+}
+
+// Halves away from zero.
+gfx::EdgeInsets roundedInsets(const gfx::EdgeInsets& i) {
+    return {std::round(i.top), std::round(i.leading), std::round(i.bottom), std::round(i.trailing)};
+}
+
+}  // namespace
+
+ui::Modifier readSafeAreaInsets(ui::SafeAreaRegions regions,
+                                std::function<void(const std::optional<gfx::EdgeInsets>&)> onChange) {
+    return measureGeometry<gfx::EdgeInsets>(
+        [regions](const ui::GeometryProxy& proxy) -> std::optional<gfx::EdgeInsets> {
+            return proxy.deviceSafeAreaInsets(regions);
+        },
+        std::nullopt, std::move(onChange));
+}
+
+ui::AnyView SafeAreaReader::body() const {
+    auto state = safeAreaInsets;
+    return content(state.get().value_or(gfx::EdgeInsets{})) |
+           readSafeAreaInsets(regions, [state](const std::optional<gfx::EdgeInsets>& insets) {
+               state.set(insets ? std::optional<gfx::EdgeInsets>(roundedInsets(*insets)) : std::nullopt);
+           });
+}
+
+ui::Modifier keyboardAvoidingPadding(ui::Edge edge, double minimum, double spacing) {
+    return ui::Modifier([edge, minimum, spacing](ui::AnyView view) {
+        return ui::AnyView(SafeAreaReader(ui::SafeAreaRegions::all, [=](const gfx::EdgeInsets& s) {
+            return ui::AnyView(SafeAreaReader(ui::SafeAreaRegions::keyboard, [=](const gfx::EdgeInsets& k) {
+                // The view ends up `k` + max(minimum, s − k + spacing) from the screen's edge: the keyboard
+                // still holds it off, the device's inset only through the padding. It is laid out at the
+                // safe edge, `s` from the screen's edge already, so the padding makes up the rest (never
+                // less than `spacing`). Reaching into the inset instead would centre a view of fixed size
+                // in the band it gains.
+                double se = safeAreaComponent(s, edge), ke = safeAreaComponent(k, edge);
+                double length = ke + std::max(minimum, se - ke + spacing) - se;
+                return view | ui::padding(ui::EdgeSet(edge), length);
+            }));
+        }));
     });
 }
 

@@ -74,6 +74,10 @@ void ScrollViewController::didEndScrollingAnimation(ui::ScrollCore& core) {
     if (auto f = scrollViewDelegate.lock()) f->didEndScrollingAnimation(core);
 }
 
+ui::Modifier underlyingScrollView(std::function<void(ui::ScrollCore&)> customize) {
+    return ui::introspectScrollView(std::move(customize));
+}
+
 ui::Modifier attachScrollViewController(std::shared_ptr<ScrollViewController> controller) {
     return ui::introspectScrollView([controller](ui::ScrollCore& core) {
         if (controller) controller->attach(core);

@@ -98,6 +98,10 @@ private:
     void later(std::function<void(ScrollViewController&)> assign);
 };
 
+// Calls `customize` with the scroll core behind the scroll view this is applied to, whenever that view
+// is installed or updated.
+platform::ui::Modifier underlyingScrollView(std::function<void(platform::ui::ScrollCore&)> customize);
+
 // Attaches the controller to the scroll view this is applied to after every update; none does nothing.
 platform::ui::Modifier attachScrollViewController(std::shared_ptr<ScrollViewController> controller);
 

@@ -21,7 +21,7 @@ using ShapeFunction = std::function<gfx::Path(const gfx::Rect&)>;
 
 // ---- corners
 
-double CustomRoundedRect::radius(RectCorner corner) const {
+double CustomRoundedRect::radius(UIRectCorner corner) const {
     if (auto it = rounds.find(corner); it != rounds.end()) return it->second;
     for (const auto& [corners, radius] : rounds)
         if (corners.contains(corner)) return radius;
@@ -29,8 +29,8 @@ double CustomRoundedRect::radius(RectCorner corner) const {
 }
 
 gfx::Path CustomRoundedRect::bezierPath(const gfx::Rect& r) const {
-    double tl = radius(RectCorner::topLeft()), tr = radius(RectCorner::topRight());
-    double bl = radius(RectCorner::bottomLeft()), br = radius(RectCorner::bottomRight());
+    double tl = radius(UIRectCorner::topLeft()), tr = radius(UIRectCorner::topRight());
+    double bl = radius(UIRectCorner::bottomLeft()), br = radius(UIRectCorner::bottomRight());
     gfx::Path p;
     p.moveTo({r.minX() + tl, r.minY()});
     p.lineTo({r.maxX() - tr, r.minY()});
@@ -45,11 +45,11 @@ gfx::Path CustomRoundedRect::bezierPath(const gfx::Rect& r) const {
     return p;
 }
 
-Modifier cornerRadius(double radius, RectCorner corners) {
+Modifier cornerRadius(double radius, UIRectCorner corners) {
     return cornerRadii({{corners, radius}});
 }
 
-Modifier cornerRadii(std::map<RectCorner, double> rounds) {
+Modifier cornerRadii(std::map<UIRectCorner, double> rounds) {
     CustomRoundedRect shape(std::move(rounds));
     return ui::clipShape([shape](const gfx::Rect& r) { return shape.bezierPath(r); });
 }

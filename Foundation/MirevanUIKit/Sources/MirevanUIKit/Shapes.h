@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/Kit/UIRectCorner.h>
 #include <UI/Modifiers.h>
 #include <UI/Shapes.h>
 #include <UI/Transition.h>
@@ -14,44 +15,26 @@
 
 namespace mirevan {
 
-// A set of rectangle corners as bit flags (top-left 1, top-right 2, bottom-left 4, bottom-right 8).
-struct RectCorner {
-    std::uint8_t rawValue = 0;
-    static constexpr std::uint8_t kTopLeft = 1, kTopRight = 2, kBottomLeft = 4, kBottomRight = 8;
-    static RectCorner topLeft() { return {kTopLeft}; }
-    static RectCorner topRight() { return {kTopRight}; }
-    static RectCorner bottomLeft() { return {kBottomLeft}; }
-    static RectCorner bottomRight() { return {kBottomRight}; }
-    static RectCorner top() { return {3}; }
-    static RectCorner bottom() { return {12}; }
-    static RectCorner left() { return {5}; }
-    static RectCorner right() { return {10}; }
-    static RectCorner allCorners() { return {15}; }
-    bool contains(RectCorner other) const { return (rawValue & other.rawValue) == other.rawValue; }
-    friend RectCorner operator|(RectCorner a, RectCorner b) {
-        return {std::uint8_t(a.rawValue | b.rawValue)};
-    }
-    friend auto operator<=>(const RectCorner&, const RectCorner&) = default;
-};
+using platform::ui::UIRectCorner;
 
 // A rectangle whose corners take radii of their own. A corner takes the radius stored for exactly
 // that corner, else the first entry (in key order) whose set holds it, else 0. Radii are not limited
 // to half a side. A change of radii is drawn at once, never animated.
 struct CustomRoundedRect final : platform::ui::ShapeBase<CustomRoundedRect> {
-    std::map<RectCorner, double> rounds;
+    std::map<UIRectCorner, double> rounds;
 
-    explicit CustomRoundedRect(std::map<RectCorner, double> rounds) : rounds(std::move(rounds)) {}
-    CustomRoundedRect(double radius, RectCorner corners) : rounds{{corners, radius}} {}
+    explicit CustomRoundedRect(std::map<UIRectCorner, double> rounds) : rounds(std::move(rounds)) {}
+    CustomRoundedRect(double radius, UIRectCorner corners) : rounds{{corners, radius}} {}
 
-    double radius(RectCorner corner) const;
+    double radius(UIRectCorner corner) const;
     // The outline, clockwise from the top edge, one arc per corner.
     platform::gfx::Path bezierPath(const platform::gfx::Rect& rect) const;
     platform::gfx::Path path(const platform::gfx::Rect& rect) const override { return bezierPath(rect); }
 };
 
 // Clips the view to a CustomRoundedRect of `radius` on `corners`.
-platform::ui::Modifier cornerRadius(double radius, RectCorner corners);
-platform::ui::Modifier cornerRadii(std::map<RectCorner, double> rounds);
+platform::ui::Modifier cornerRadius(double radius, UIRectCorner corners);
+platform::ui::Modifier cornerRadii(std::map<UIRectCorner, double> rounds);
 
 // A mask that fades one edge of a view and hides the band of `offset` points at that edge.
 struct FadedEdgeMask {

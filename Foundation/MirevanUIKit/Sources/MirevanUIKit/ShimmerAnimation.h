@@ -1,8 +1,12 @@
 #pragma once
 
 #include <Graphics/Color.h>
+#include <UI/Animation.h>
 #include <UI/AnyView.h>
+#include <UI/Modifiers.h>
 #include <UI/State.h>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -46,5 +50,18 @@ struct ShimmerAnimation {
 
     platform::ui::AnyView body() const;
 };
+
+// Masks the view with a band that sweeps a bright stripe across it from leading to trailing, one
+// sweep per `animation`, again and again while `isShimmering`. The band shows the content at the
+// `opacity` stops; near the ends of each sweep the whole content shows at `intermediateOpacity`
+// (fading in over 0.9 s, out over 0.6 s). Not shimmering, the content shows fully; a running sweep
+// still ends.
+platform::ui::Modifier shimmering(bool isShimmering, std::vector<double> opacity,
+                                  std::optional<double> intermediateOpacity,
+                                  platform::ui::Animation animation);
+
+// The band's horizontal offset for a sweep's progress, in widths of the masked view: −2 at the start,
+// 0 at the end.
+double shimmeringBandOffset(double animationProgress);
 
 }  // namespace mirevan

@@ -20,14 +20,14 @@ double CornerRadiusCalculator::cornerRadius(double height) {
 namespace {
 struct CornerRadiusStyleView {
     ui::AnyView content;
-    RectCorner corners;
+    UIRectCorner corners;
     bool animate = false;
     ui::State<std::optional<double>> cornerRadius{std::nullopt};
 
     ui::AnyView body() const {
         double radius = cornerRadius.get().value_or(0);
         std::function<gfx::Path(const gfx::Rect&)> clip;
-        if (corners == RectCorner::allCorners())
+        if (corners == UIRectCorner::allCorners())
             clip = [radius](const gfx::Rect& r) {
                 return gfx::Path::roundedRect(r, radius, gfx::RoundedCornerStyle::continuous);
             };
@@ -51,7 +51,7 @@ struct CornerRadiusStyleView {
 };
 }  // namespace
 
-ui::Modifier cornerRadiusStyle(RectCorner corners, bool animate) {
+ui::Modifier cornerRadiusStyle(UIRectCorner corners, bool animate) {
     return ui::Modifier([corners, animate](ui::AnyView content) {
         return ui::AnyView(CornerRadiusStyleView{std::move(content), corners, animate});
     });

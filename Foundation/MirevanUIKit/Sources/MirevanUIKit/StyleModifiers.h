@@ -27,7 +27,8 @@ struct CornerRadiusPreference {
 
 // Rounds `corners` of the view by the radius its own height calls for; with `animate` set a new
 // radius is stored with animations disabled (the flag is passed on as it stands).
-platform::ui::Modifier cornerRadiusStyle(RectCorner corners = RectCorner::allCorners(), bool animate = false);
+platform::ui::Modifier cornerRadiusStyle(UIRectCorner corners = UIRectCorner::allCorners(),
+                                         bool animate = false);
 
 // The assets package's face at `size`.
 platform::gfx::Font appFont(FontFactory::FontType type, double size);

@@ -72,7 +72,7 @@ ui::AnyView SwitchToggleStyle::makeBody(const ui::ToggleStyleConfiguration& c) c
     ui::AnyView row = ui::HStack(ui::VerticalAlignment::center, 0, {c.label, control});
     if (isBordered)
         row = row | ui::background(Blur{BlurStyle::defaultStyle()}) |
-              cornerRadiusStyle(RectCorner::allCorners(), false) | ui::contentShape(&gfx::Path::rect) |
+              cornerRadiusStyle(UIRectCorner::allCorners(), false) | ui::contentShape(&gfx::Path::rect) |
               ui::onTapGesture(toggle);
     return row | ui::animation(ui::Animation::easeInOut(kToggleDuration), on);
 }

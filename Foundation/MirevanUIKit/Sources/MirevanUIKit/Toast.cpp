@@ -78,7 +78,7 @@ ui::AnyView card(ui::AnyView content, std::function<void()> onTap) {
     return content | fontStyle(FontFactory::FontType::panagram, 14, 18) |
            foregroundColorStyle(gfx::Color::white().opacity(0.7)) |
            ui::background(ui::Rectangle().fill(gfx::Color::black()) |
-                          cornerRadiusStyle(RectCorner::allCorners(), false)) |
+                          cornerRadiusStyle(UIRectCorner::allCorners(), false)) |
            ui::contentShape(rectangle) | ui::onTapGesture(std::move(onTap)) |
            ui::padding(ui::EdgeInsets{10, 20, 15, 20});
 }
@@ -194,7 +194,7 @@ ui::AnyView ToastView::body() const {
     return stringContent(string) | fontStyle(FontFactory::FontType::panagram, 14, 18) |
            foregroundColorStyle(gfx::Color::white().opacity(0.7)) |
            ui::background(ui::Rectangle().fill(gfx::Color::black()) |
-                          cornerRadiusStyle(RectCorner::allCorners(), false));
+                          cornerRadiusStyle(UIRectCorner::allCorners(), false));
 }
 
 ui::Modifier toastOverlay(ToastPtr toast) {

@@ -96,7 +96,7 @@ std::shared_ptr<LottieAnimation> LottieAnimation::load(const std::filesystem::pa
 }
 
 std::vector<std::filesystem::path>& LottieAnimation::searchFolders() {
-    static std::vector<std::filesystem::path> folders{MIREVAN_MEDIA_ANIMATIONS_FOLDER};
+    static std::vector<std::filesystem::path> folders;
     return folders;
 }
 

@@ -43,7 +43,7 @@ public:
     static std::shared_ptr<LottieAnimation> named(std::string_view name,
                                                   const Bundle& bundle = Bundle::main(),
                                                   std::string_view subdirectory = {});
-    // Where `named` looks after the bundle: the animations this package carries (the app's logo).
+    // Where `named` looks after the bundle; none unless a program adds some.
     static std::vector<std::filesystem::path>& searchFolders();
 
     ~LottieAnimation();

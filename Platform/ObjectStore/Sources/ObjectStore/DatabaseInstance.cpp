@@ -3,8 +3,14 @@
 #include <ObjectStore/Detail/DatabaseImpl.h>
 #include <ObjectStore/Error.h>
 
+#include <Runtime/Thread.h>
+
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::db {
 
@@ -55,8 +61,49 @@ std::shared_ptr<DatabaseInstance> DatabaseInstance::open(const Configuration& co
     return database;
 }
 
+namespace {
+
+// Only a thread that runs its own loop (the main thread, a named Thread) lets an instance's read end
+// with each turn; elsewhere an instance kept between calls would read one version of the file for ever.
+bool runsItsOwnLoop() {
+    thread_local const bool runs = !Thread::currentName().empty();
+    return runs;
+}
+
+// Which file a path names now: one deleted and made again is another file.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+bool opensTheSameFile(const Configuration& open, const Configuration& wanted) {
+    return open.schemaVersion == wanted.schemaVersion && open.classes == wanted.classes &&
+           open.deleteIfMigrationNeeded == wanted.deleteIfMigrationNeeded &&
+           open.path == std::filesystem::absolute(wanted.path).lexically_normal();
+}
+
+}  // namespace
+
 std::shared_ptr<DatabaseInstance> DatabaseInstance::defaultInstance() {
-    return open(Configuration::defaultConfiguration());
+    const auto configuration = Configuration::defaultConfiguration();
+    if (!runsItsOwnLoop()) return open(configuration);
+    // Opening again costs a connection, a read of the schema and every parsed statement, and callers
+    // ask for the default instance at every operation: the thread keeps its own while it stays valid.
+    struct Kept {
+        std::shared_ptr<DatabaseInstance> instance;
+        std::optional<std::pair<dev_t, ino_t>> file;
+    };
+    thread_local Kept kept;
+    if (kept.instance) {
+        const auto& open = kept.instance->configuration();
+        if (opensTheSameFile(open, configuration) && fileIdentity(open.path) == kept.file)
+            return kept.instance;
+        kept = {};
+    }
+    auto instance = open(configuration);
+    kept = {instance, fileIdentity(instance->path())};
+    return instance;
 }
 
 DatabaseInstance::DatabaseInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

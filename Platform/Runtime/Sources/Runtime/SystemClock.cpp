@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include <pthread.h>
+
 namespace platform {
 namespace {
 
@@ -22,7 +24,11 @@ std::chrono::steady_clock::time_point toTimePoint(double uptime) {
 
 }  // namespace
 
-SystemClock::SystemClock() : thread_([this] { timerLoop(); }) {}
+SystemClock::SystemClock() : thread_([this] { timerLoop(); }) {
+    // Named by its maker, at once: a new thread starts with its maker's name, and the clock is often
+    // first used from a named thread (the network thread, a queue's).
+    ::pthread_setname_np(thread_.native_handle(), "platform.clock");
+}
 
 SystemClock::~SystemClock() {
     {

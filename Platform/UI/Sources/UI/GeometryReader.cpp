@@ -1,6 +1,7 @@
 #include <UI/GeometryReader.h>
 
 #include <UI/Element.h>
+#include <UI/ViewHost.h>
 
 namespace platform::ui {
 
@@ -21,7 +22,11 @@ void GeometryReader::place(const Rect& frame, ProposedSize, Element& element) co
     std::vector<std::pair<std::string, Rect>> named;
     for (const Element* e = element.parent(); e; e = e->parent())
         if (!e->coordinateSpaceName.empty()) named.emplace_back(e->coordinateSpaceName, e->frame());
-    GeometryProxy proxy(frame.size, element.safeArea().insets(frame), frame, std::move(named));
+    SafeAreaContext window = element.host().windowSafeArea();
+    GeometryProxy::DeviceInsets device{window.insets(frame, SafeAreaRegions::all),
+                                       window.insets(frame, SafeAreaRegions::container),
+                                       window.insets(frame, SafeAreaRegions::keyboard)};
+    GeometryProxy proxy(frame.size, element.safeArea().insets(frame), frame, std::move(named), device);
     element.reconcile({content_(proxy)});
     for (Element* child : element.layoutChildren()) {
         Size s = child->sizeThatFits(frame.size);

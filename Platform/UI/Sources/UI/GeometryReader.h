@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/Layout.h>
 #include <UI/Primitive.h>
 
 #include <string>
@@ -28,17 +29,33 @@ inline CoordinateSpaceRef named(std::string name) {
 // What a geometry reader knows of the place it was given.
 class GeometryProxy {
 public:
+    // The insets the window's own safe area and keyboard impose on the reader, by regions respected:
+    // container and keyboard, container alone, keyboard alone.
+    struct DeviceInsets {
+        EdgeInsets all, container, keyboard;
+    };
     GeometryProxy(Size size, EdgeInsets safeAreaInsets, Rect global,
-                  std::vector<std::pair<std::string, Rect>> named)
-        : size(size), safeAreaInsets(safeAreaInsets), global_(global), named_(std::move(named)) {}
+                  std::vector<std::pair<std::string, Rect>> named, DeviceInsets device = {})
+        : size(size),
+          safeAreaInsets(safeAreaInsets),
+          global_(global),
+          named_(std::move(named)),
+          device_(device) {}
     Size size;
+    // The insets layout gives the reader (none under a view that ignores the safe area).
     EdgeInsets safeAreaInsets;
+    // The device's insets at the reader's place, whatever its ancestors ignore.
+    EdgeInsets deviceSafeAreaInsets(SafeAreaRegions regions = SafeAreaRegions::all) const {
+        if (regions == SafeAreaRegions::all) return device_.all;
+        return regions == SafeAreaRegions::container ? device_.container : device_.keyboard;
+    }
     // The reader's frame in a coordinate space (a named space that is not an ancestor counts as global).
     Rect frame(const CoordinateSpaceRef& space) const;
 
 private:
     Rect global_;
     std::vector<std::pair<std::string, Rect>> named_;
+    DeviceInsets device_;
 };
 
 // Takes all the space offered and builds its content from it; the content sits at its top-leading

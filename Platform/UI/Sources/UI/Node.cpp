@@ -168,8 +168,9 @@ gfx::Rect Node::shadowExtent() const {
 }
 
 void Node::drawShadow(gfx::Painter& painter) const {
-    // Out of sight (a redraw of a damaged area elsewhere): not worth the blur.
-    if (!painter.isVisible(shadowExtent())) return;
+    // A clear shadow draws nothing; out of sight (a redraw of a damaged area elsewhere), it is not
+    // worth the blur.
+    if (shadow->color.a <= 0 || !painter.isVisible(shadowExtent())) return;
     if (shadowPath) return painter.drawShadow(*shadowPath, *shadow);
     // The shadow follows what the node draws (its alpha), not just its bounds: the node is drawn
     // into an image of its own, turned into a silhouette, blurred and laid under it.
@@ -291,7 +292,7 @@ gfx::Rect Node::drawingExtent() const {
     } else if (const auto* image = std::get_if<ImageContent>(&content)) {
         include(image->destination);
     }
-    if (shadow) include(shadowExtent());
+    if (shadow && shadow->color.a > 0) include(shadowExtent());
     if (contentBlur > 0) r = r.inset(gfx::EdgeInsets::all(-(std::ceil(contentBlur * 3) + 1)));
     // Edges are antialiased into the pixels around them.
     return r.inset(gfx::EdgeInsets::all(-1));

@@ -9,6 +9,7 @@
 #include <Runtime/RunLoop.h>
 
 #include <algorithm>
+#include <any>
 #include <map>
 
 namespace platform::ui {
@@ -294,28 +295,43 @@ namespace {
 class AnimatableEffect final : public ContentModifier {
 public:
     AnimatableEffect(AnyView c, std::shared_ptr<const void> v, NodeAnimator::DataOps ops,
-                     std::function<void(Node&, const void*)> apply)
+                     std::function<void(Node&, const void*)> apply,
+                     std::function<void(const void*)> presented)
         : ContentModifier(std::move(c)),
           value_(std::move(v)),
           ops_(std::move(ops)),
-          apply_(std::move(apply)) {}
+          apply_(std::move(apply)),
+          presented_(std::move(presented)) {}
     bool makesNode() const override { return true; }
     void configureNode(Node& node, Element& e) const override {
         auto presented = e.host().animator().presentData(e, value_, ops_);
         apply_(node, presented.get());
+        if (!presented_) return;
+        // The element keeps the value it presented last, so redrawing at rest reports nothing.
+        auto* last = std::any_cast<std::shared_ptr<const void>>(&e.data());
+        if (!last) {
+            e.data() = presented;
+            return;
+        }
+        if (ops_.equal(last->get(), presented.get())) return;
+        *last = presented;
+        presented_(presented.get());
     }
 
 private:
     std::shared_ptr<const void> value_;
     NodeAnimator::DataOps ops_;
     std::function<void(Node&, const void*)> apply_;
+    std::function<void(const void*)> presented_;
 };
 
 }  // namespace
 
 Modifier detail::animatableEffect(std::shared_ptr<const void> value, NodeAnimator::DataOps ops,
-                                  std::function<void(Node&, const void*)> apply) {
-    return Modifier([=](AnyView c) { return AnyView(AnimatableEffect(std::move(c), value, ops, apply)); });
+                                  std::function<void(Node&, const void*)> apply,
+                                  std::function<void(const void*)> presented) {
+    return Modifier(
+        [=](AnyView c) { return AnyView(AnimatableEffect(std::move(c), value, ops, apply, presented)); });
 }
 
 Modifier detail::animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,

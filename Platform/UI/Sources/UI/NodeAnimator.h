@@ -89,10 +89,17 @@ concept VectorArithmetic = std::equality_comparable<V> && requires(const V& a, c
 };
 template <VectorArithmetic V>
 Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply);
+// The same, and `presented` hears each value presented that differs from the one presented before
+// (none for the first presentation): every frame of an animation, ending exactly with the target,
+// or the new value at once for a change made without animation.
+template <VectorArithmetic V>
+Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply,
+                          std::function<void(const V&)> presented);
 
 namespace detail {
 Modifier animatableEffect(std::shared_ptr<const void> value, NodeAnimator::DataOps ops,
-                          std::function<void(Node&, const void*)> apply);
+                          std::function<void(Node&, const void*)> apply,
+                          std::function<void(const void*)> presented = {});
 Modifier animationOnChange(std::optional<Animation> animation, std::shared_ptr<const void> value,
                            std::function<bool(const void*, const void*)> equal);
 }  // namespace detail
@@ -102,6 +109,22 @@ Modifier animation(std::optional<Animation> animation, V value) {
     return detail::animationOnChange(
         std::move(animation), std::make_shared<const V>(std::move(value)),
         [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); });
+}
+
+template <VectorArithmetic V>
+Modifier animatableEffect(V value, std::function<void(Node&, const V&)> apply,
+                          std::function<void(const V&)> presented) {
+    NodeAnimator::DataOps ops{
+        [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
+        [](const void* a, const void* b, double t) -> std::shared_ptr<const void> {
+            const V& x = *static_cast<const V*>(a);
+            const V& y = *static_cast<const V*>(b);
+            return std::make_shared<const V>(x + (y - x) * t);
+        }};
+    return detail::animatableEffect(
+        std::make_shared<const V>(std::move(value)), std::move(ops),
+        [apply = std::move(apply)](Node& node, const void* v) { apply(node, *static_cast<const V*>(v)); },
+        [presented = std::move(presented)](const void* v) { presented(*static_cast<const V*>(v)); });
 }
 
 template <VectorArithmetic V>

@@ -11,8 +11,10 @@
 #include <UI/LazyStacks.h>
 #include <UI/Lifecycle.h>
 #include <UI/Lists.h>
+#include <UI/Markdown.h>
 #include <UI/Modifiers.h>
 #include <UI/NodeAnimator.h>
+#include <UI/OpenURL.h>
 #include <UI/Preferences.h>
 #include <UI/ScrollView.h>
 #include <UI/Shapes.h>

@@ -100,13 +100,7 @@ void ViewHost::update() {
         ++drawGeneration_;
     }
     Size windowSize = window_.size();
-    EdgeInsets insets = window_.safeAreaInsets();
-    SafeAreaContext safeArea;
-    safeArea.full = {{0, 0}, windowSize};
-    safeArea.container = safeArea.full.inset(insets);
-    safeArea.keyboard = safeArea.full;
-    if (window_.keyboardHeight() > 0)
-        safeArea.keyboard.size.height = std::max(0.0, windowSize.height - window_.keyboardHeight());
+    SafeAreaContext safeArea = windowSafeArea();
     Rect content = safeArea.safe();
     // The root view is offered the safe area and centred in it.
     Size rootSize = root_->sizeThatFits(content.size);
@@ -123,6 +117,17 @@ void ViewHost::update() {
     afterUpdate_.clear();
     for (auto& callback : callbacks) callback();
     if (onUpdate) onUpdate();
+}
+
+SafeAreaContext ViewHost::windowSafeArea() const {
+    Size windowSize = window_.size();
+    SafeAreaContext safeArea;
+    safeArea.full = {{0, 0}, windowSize};
+    safeArea.container = safeArea.full.inset(window_.safeAreaInsets());
+    safeArea.keyboard = safeArea.full;
+    if (window_.keyboardHeight() > 0)
+        safeArea.keyboard.size.height = std::max(0.0, windowSize.height - window_.keyboardHeight());
+    return safeArea;
 }
 
 void ViewHost::redraw() {

@@ -29,6 +29,8 @@ public:
 
     // Brings everything up to date now: evaluation, layout, nodes, then the queued callbacks.
     void update();
+    // The window's own safe area and keyboard, as the root is laid out in them.
+    SafeAreaContext windowSafeArea() const;
     // Schedules update() on the main run loop, once however often it is asked for in a turn, and
     // lays out and writes the whole tree then (something outside the views changed).
     void setNeedsUpdate();

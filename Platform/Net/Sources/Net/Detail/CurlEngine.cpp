@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <pthread.h>
+
 namespace platform::net::detail {
 
 namespace {
@@ -26,6 +28,9 @@ CurlEngine::CurlEngine() {
     curl_multi_setopt(multi_, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
     curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaximumConnectionsPerHost);
     thread_ = std::thread([this] { loop(); });
+    // Named by its maker at once, so that it can be told apart from the threads it starts (which bear
+    // its name until they name themselves).
+    ::pthread_setname_np(thread_.native_handle(), kThreadName);
     // Exit handlers run in reverse order of registration, and OpenSSL registered its clean-up
     // while curl_global_init (or earlier use) set it up: this one runs first.
     std::atexit([] { shared().stop(); });

@@ -16,6 +16,8 @@ namespace platform::net::detail {
 class CurlEngine {
 public:
     using Done = std::function<void(CURLcode)>;
+    // The network thread's name, as the system lists it.
+    static constexpr const char* kThreadName = "platform.net";
 
     static CurlEngine& shared();
 

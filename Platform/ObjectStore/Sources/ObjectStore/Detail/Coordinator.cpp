@@ -57,20 +57,30 @@ bool holdsNoDatabase(const Error& error) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return std::pair<std::uint64_t, std::uint64_t>{info.st_dev, info.st_ino};
+}
+
 }  // namespace
 
 std::shared_ptr<Coordinator> Coordinator::forConfiguration(const Configuration& configuration) {
     std::lock_guard lock(registryMutex);
     const auto key = configuration.path.string();
-    if (auto existing = registry()[key].lock()) {
-        const Layout wanted(configuration);
+    // An instance still open on a file that was deleted since keeps its coordinator alive; the file
+    // now at the path is another one, to be checked and given its tables by a coordinator of its own.
+    if (auto existing = registry()[key].lock(); existing && existing->file_ == fileIdentity(key)) {
+        // The same classes make the same layout: only other ones need theirs worked out to compare.
         if (existing->configuration_.schemaVersion != configuration.schemaVersion ||
-            existing->layout_.fingerprint() != wanted.fingerprint())
+            (existing->configuration_.classes != configuration.classes &&
+             existing->layout_.fingerprint() != Layout(configuration).fingerprint()))
             throw Error(ErrorCode::schemaMismatch, key + " is open with another schema");
         return existing;
     }
     auto coordinator = std::make_shared<Coordinator>(configuration);
     coordinator->prepareFile();
+    coordinator->file_ = fileIdentity(key);
     registry()[key] = coordinator;
     return coordinator;
 }

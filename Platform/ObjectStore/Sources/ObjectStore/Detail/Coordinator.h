@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace platform::db::detail {
@@ -43,6 +45,8 @@ private:
     bool openMatchingFile();
 
     Configuration configuration_;
+    // The file prepareFile checked (device and inode): one deleted and made again needs checking anew.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> file_;
     Layout layout_;
     std::mutex writeMutex_;
     std::mutex listenersMutex_;

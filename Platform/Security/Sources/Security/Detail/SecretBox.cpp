@@ -16,8 +16,10 @@ static_assert(SecretKey::size == crypto_secretbox_KEYBYTES);
 static_assert(SecretKey::size == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
 
 std::vector<std::uint8_t> associatedData(std::string_view context) {
-    std::vector<std::uint8_t> data(kHeader.begin(), kHeader.end());
-    data.insert(data.end(), context.begin(), context.end());
+    // Sized once and filled: g++ 12 at -O3 takes the growing insert for an overflow of the header.
+    std::vector<std::uint8_t> data(kHeader.size() + context.size());
+    const auto afterHeader = std::copy(kHeader.begin(), kHeader.end(), data.begin());
+    std::copy(context.begin(), context.end(), afterHeader);
     return data;
 }
 

@@ -53,6 +53,8 @@ public:
 
     // How long background tasks may run once the application is in the background.
     static constexpr double kBackgroundTaskAllowance = 30;
+    // Opened with open(), it stands for the app's page of the system settings.
+    static constexpr const char* openSettingsURLString = "app-settings:";
 
     const std::shared_ptr<UIApplicationDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::shared_ptr<UIApplicationDelegate> delegate) { delegate_ = std::move(delegate); }

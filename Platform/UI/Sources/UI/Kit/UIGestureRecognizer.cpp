@@ -324,9 +324,9 @@ gfx::Point UIPanGestureRecognizer::translation(const UIView* in) const {
 
 void UIPanGestureRecognizer::setTranslation(gfx::Point t, const UIView* in) {
     gfx::Point inWindow = in ? in->convert(t, nullptr) - in->convert(gfx::Point{}, nullptr) : t;
+    // Only the translation's zero moves: the speed comes from where the finger was, so a recognizer
+    // whose steps are consumed as they come still ends with the finger's speed.
     origin_ = centroid() - inWindow;
-    samples_.clear();
-    samples_.push_back({centroid(), Clock::shared()->uptime()});
 }
 
 gfx::Point UIPanGestureRecognizer::velocity(const UIView* in) const {

@@ -1,0 +1,87 @@
+#include <Mirevan/GeneralEntities/GeneralViews/BlurredCloseButton.h>
+
+#include <Runtime/ManualClock.h>
+#include <UI/Kit/Layout/ConstraintMaker.h>
+#include <UI/Kit/Layout/ViewLayout.h>
+#include <UI/Kit/UIWindow.h>
+#include <UI/UI.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace mirevan;
+using platform::gfx::Color;
+using platform::gfx::Point;
+
+namespace {
+
+bool closeColorNear(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.03 && std::abs(a.g - b.g) < 0.03 && std::abs(a.b - b.b) < 0.03;
+}
+
+}  // namespace
+
+TEST(BlurredCloseButtonTests, ADrawnCrossInTheStylesTintOnARoundedSquareWithAWiderTouchArea) {
+    struct Case {
+        const char* name;
+        BlurStyle style;
+        Color cross;
+    };
+    const Case cases[] = {
+        {"default: white", BlurStyle::defaultStyle(), Color::white()},
+        {"light: grey", BlurStyle::light(), Color::hex(0x959595)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ManualClockScope clock;
+        platform::ui::Window surface;
+        auto window = std::make_shared<platform::ui::UIWindow>(surface);
+        window->setRootView(std::make_shared<platform::ui::UIView>());
+        // Placed as a popup places it: by constraints, at the top right of the safe area.
+        auto button = std::make_shared<BlurredCloseButton>(c.style);
+        window->rootView()->addSubview(button);
+        platform::ui::makeConstraints(*button, [&](platform::ui::ConstraintMaker& make) {
+            make.top().equalTo(platform::ui::safeAreaLayoutGuide(*window->rootView())).offset(10);
+            make.right().equalToSuperview().offset(-20);
+        });
+        window->layoutAndDisplay();
+
+        const auto frame = button->frame();
+        EXPECT_EQ(frame.size, (platform::gfx::Size{34, 34}));
+        EXPECT_DOUBLE_EQ(button->layer().cornerRadius(), 14);
+        EXPECT_TRUE(button->clipsToBounds());
+        const double midY = frame.midY();
+        EXPECT_EQ(window->rootView()->hitTest(Point{frame.maxX() + 4, midY}, nullptr), button.get());
+        EXPECT_NE(window->rootView()->hitTest(Point{frame.maxX() + 6, midY}, nullptr), button.get());
+
+        // The cross crosses at the middle, in the tint; the corner shows the blur, not the cross.
+        const auto image = surface.render();
+        const auto at = [&](Point p) {
+            return image.pixel(int(p.x * image.scale()), int(p.y * image.scale()));
+        };
+        EXPECT_TRUE(closeColorNear(at(frame.center()), c.cross));
+        EXPECT_FALSE(closeColorNear(at(Point{frame.minX() + 6, frame.minY() + 17}), c.cross));
+    }
+}
+
+TEST(GeneratedImagesProviderTests, AnImageIsDrawnOnceUntilTwentyOthersPushItOut) {
+    GeneratedImagesProvider provider;
+    int draws = 0;
+    const auto drawDot = [&] {
+        ++draws;
+        return platform::ui::UIImage(platform::gfx::Image(3, 3));
+    };
+    const auto first = provider.image("UIComponents-dot", drawDot);
+    EXPECT_EQ(provider.image("UIComponents-dot", drawDot), first);
+    EXPECT_EQ(draws, 1);
+    for (int i = 0; i < 20; ++i)
+        provider.image("other-" + std::to_string(i),
+                       [] { return platform::ui::UIImage(platform::gfx::Image(1, 1)); });
+    provider.image("UIComponents-dot", drawDot);
+    EXPECT_EQ(draws, 2);
+
+    const auto cross = provider.uiComponents().closeButtonCross();
+    EXPECT_EQ(cross.size(), (platform::gfx::Size{11, 11}));
+    EXPECT_EQ(cross.renderingMode(), platform::ui::UIImage::RenderingMode::alwaysTemplate);
+}
