@@ -12,7 +12,7 @@ using namespace mirevan;
 
 namespace {
 
-struct Outcome {
+struct HistoryOutcome {
     bool done = false;
     std::optional<bool> haveMore;
     std::optional<platform::ErrorObject> error;
@@ -30,8 +30,8 @@ protected:
                             serverMessage("s" + std::to_string(i), iso(kDay + 60 * i)).dump());
     }
 
-    Outcome await(const platform::SignalProducer<bool, platform::ErrorObject>& load) {
-        Outcome outcome;
+    HistoryOutcome await(const platform::SignalProducer<bool, platform::ErrorObject>& load) {
+        HistoryOutcome outcome;
         load.subscribeNext([&](bool more) { outcome.haveMore = more; },
                            [&](platform::ErrorObject error) {
                                outcome.error = std::move(error);

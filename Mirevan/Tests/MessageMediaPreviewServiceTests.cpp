@@ -19,7 +19,7 @@ using nlohmann::json;
 namespace {
 
 // How one preview producer ended.
-struct Outcome {
+struct PreviewOutcome {
     bool done = false;
     std::vector<std::string> keys;
     std::optional<platform::ErrorObject> error;
@@ -39,8 +39,8 @@ protected:
             std::make_shared<QZHTTPClient>(dependencies), storage);
     }
 
-    Outcome await(const platform::SignalProducer<std::string, platform::ErrorObject>& producer) {
-        Outcome outcome;
+    PreviewOutcome await(const platform::SignalProducer<std::string, platform::ErrorObject>& producer) {
+        PreviewOutcome outcome;
         producer.start([&outcome](platform::Event<std::string, platform::ErrorObject> event) {
             if (event.isValue())
                 outcome.keys.push_back(event.get());

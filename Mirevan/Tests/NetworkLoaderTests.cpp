@@ -49,7 +49,7 @@ struct CountRecord {
 
 // What a started producer delivered, and whether every event came on the main thread.
 template <class T>
-struct Outcome {
+struct LoadOutcome {
     std::vector<T> values;
     std::exception_ptr failure;
     bool completed = false;
@@ -88,7 +88,8 @@ protected:
     }
 
     template <class T>
-    static platform::DisposablePtr start(const NetworkLoader::Producer<T>& producer, Outcome<T>& outcome) {
+    static platform::DisposablePtr start(const NetworkLoader::Producer<T>& producer,
+                                         LoadOutcome<T>& outcome) {
         return producer.start([&outcome](platform::Event<T, std::exception_ptr> event) {
             using Kind = typename platform::Event<T, std::exception_ptr>::Kind;
             outcome.offMainThread = outcome.offMainThread || !platform::RunLoop::isMainThread();
@@ -111,8 +112,8 @@ protected:
 
     // Starts the producer and runs the main loop until it ends.
     template <class T>
-    Outcome<T> run(const NetworkLoader::Producer<T>& producer) {
-        Outcome<T> outcome;
+    LoadOutcome<T> run(const NetworkLoader::Producer<T>& producer) {
+        LoadOutcome<T> outcome;
         auto running = start(producer, outcome);
         EXPECT_TRUE(waitFor([&] { return outcome.ended(); }));
         EXPECT_FALSE(outcome.offMainThread) << "an event came off the main thread";
@@ -266,7 +267,7 @@ TEST_F(NetworkLoaderTests, aJSONDataBodyPassesOnlyOnTheExactAnswerOK) {
 TEST_F(NetworkLoaderTests, disposingDuringAStalledAnswerEndsTheLoadWithoutAValue) {
     route("GET", "get_help", backend::Response::stall());
     bool parsed = false;
-    Outcome<CountRecord> outcome;
+    LoadOutcome<CountRecord> outcome;
     auto running = start(loader->load<CountRecord>([](QZHTTPClient& client) { return client.getHelp(); },
                                                    [&](const QZHTTPResult& answer) {
                                                        parsed = true;

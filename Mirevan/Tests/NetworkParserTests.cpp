@@ -10,7 +10,7 @@
 namespace mirevan {
 namespace {
 
-using Kind = NetworkParser::ParserError::Kind;
+using ParserErrorKind = NetworkParser::ParserError::Kind;
 
 struct MessageDTO {
     static constexpr std::string_view codingTypeName = "MessageDTO";
@@ -29,14 +29,14 @@ QZResponseObject parsedResponse(std::string_view text) {
 }
 
 template <class F>
-Kind failureOf(F&& parse) {
+ParserErrorKind failureOf(F&& parse) {
     try {
         parse();
     } catch (const NetworkParser::ParserError& error) {
         return error.kind();
     }
     ADD_FAILURE() << "no ParserError";
-    return Kind::parseError;
+    return ParserErrorKind::parseError;
 }
 
 // 2024-05-01 13:45:09.123 UTC
@@ -64,14 +64,15 @@ TEST(NetworkParserTest, DecodesTheMemberUnderAKeyAndLetsTheCallerSetUpTheDecoder
 TEST(NetworkParserTest, Failures) {
     mirevan::testing::ScopedLogRecording recording;
 
-    EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(std::nullopt); }), Kind::emptyData);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(std::nullopt); }),
+              ParserErrorKind::emptyData);
     EXPECT_EQ(
         failureOf([] { NetworkParser::parseJSON<MessageDTO>(parsedResponse(R"({"other":{}})"), "message"); }),
-        Kind::emptyData);
+        ParserErrorKind::emptyData);
     EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(parsedResponse("[1]"), "message"); }),
-              Kind::emptyData);
+              ParserErrorKind::emptyData);
     EXPECT_EQ(failureOf([] { NetworkParser::parseJSON<MessageDTO>(parsedResponse(R"({"id":"m3"})")); }),
-              Kind::parseError);
+              ParserErrorKind::parseError);
     EXPECT_TRUE(recording->lines(LogLevelFlag::error).empty());
 
     // A scalar is never a record: logged, and a parse error wrapping invalidResponse.
@@ -81,7 +82,7 @@ TEST(NetworkParserTest, Failures) {
                                                  "message");
             ADD_FAILURE() << scalar << " parsed";
         } catch (const NetworkParser::ParserError& error) {
-            EXPECT_EQ(error.kind(), Kind::parseError) << scalar;
+            EXPECT_EQ(error.kind(), ParserErrorKind::parseError) << scalar;
             EXPECT_THROW(std::rethrow_exception(error.underlying()), NetworkParser::ParserError);
         }
     }
@@ -94,13 +95,13 @@ TEST(NetworkParserTest, Failures) {
 TEST(NetworkParserTest, AcknowledgementIsExactlyTheBytesOfOK) {
     EXPECT_NO_THROW(NetworkParser::parseOK(platform::Data(std::string_view("OK"))));
     EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data(std::string_view("ok"))); }),
-              Kind::invalidResponse);
+              ParserErrorKind::invalidResponse);
     EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data(std::string_view("OK\n"))); }),
-              Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data()); }), Kind::invalidResponse);
+              ParserErrorKind::invalidResponse);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(platform::Data()); }), ParserErrorKind::invalidResponse);
     EXPECT_EQ(failureOf([] { NetworkParser::parseOK(parsedResponse(R"({"ok":true})")); }),
-              Kind::invalidResponse);
-    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(std::nullopt); }), Kind::emptyData);
+              ParserErrorKind::invalidResponse);
+    EXPECT_EQ(failureOf([] { NetworkParser::parseOK(std::nullopt); }), ParserErrorKind::emptyData);
 }
 
 }  // namespace

@@ -62,14 +62,15 @@ struct AccessScreen {
     }
 };
 
-struct Outcome {
+struct AccessOutcome {
     bool completed = false, onMain = false;
     int values = 0;
 };
 
-std::shared_ptr<Outcome> start(const platform::SignalProducer<std::monostate, platform::Never>& operation,
-                               platform::DisposablePtr* keep = nullptr) {
-    auto outcome = std::make_shared<Outcome>();
+std::shared_ptr<AccessOutcome> start(
+    const platform::SignalProducer<std::monostate, platform::Never>& operation,
+    platform::DisposablePtr* keep = nullptr) {
+    auto outcome = std::make_shared<AccessOutcome>();
     auto disposable = operation.start([outcome](platform::Event<std::monostate, platform::Never> event) {
         if (event.isValue()) ++outcome->values;
         if (event.kind() == platform::Event<std::monostate, platform::Never>::Kind::completed) {

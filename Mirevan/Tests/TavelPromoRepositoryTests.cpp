@@ -11,7 +11,7 @@ namespace mirevan {
 namespace {
 
 // Answers with the queued bodies in turn, or fails once they run out.
-class ScriptedApiClient final : public ApiClientProtocol {
+class ScriptedPromoApiClient final : public ApiClientProtocol {
 public:
     platform::Task<void> download(std::shared_ptr<const ApiRequestBase>, platform::URL) override {
         throw std::logic_error("not used");
@@ -29,7 +29,7 @@ public:
 };
 
 TEST(TavelPromoRepositoryTests, TheFirstPromoIsKeptAndAFailureKeepsNothing) {
-    auto api = std::make_shared<ScriptedApiClient>();
+    auto api = std::make_shared<ScriptedPromoApiClient>();
     auto repository = std::make_shared<TavelPromoRepository>(api);
     EXPECT_THROW(platform::blockingWait(repository->load()), std::runtime_error);
 
@@ -55,7 +55,7 @@ TEST(TavelPromoRepositoryTests, DatesOutsideTheApiFormatFailTheLoad) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        auto api = std::make_shared<ScriptedApiClient>();
+        auto api = std::make_shared<ScriptedPromoApiClient>();
         api->answers = {c.body};
         auto load = [&] {
             return platform::blockingWait(std::make_shared<TavelPromoRepository>(api)->load());

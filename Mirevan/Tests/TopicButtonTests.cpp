@@ -13,7 +13,7 @@ using namespace mirevan;
 using namespace mirevan::ChatSuggestion;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using Kind = platform::ui::PointerEvent::Kind;
+using PointerKind = platform::ui::PointerEvent::Kind;
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
         window->addSubview(button);
         window->layoutAndDisplay();
     }
-    void send(Kind kind, gfx::Point p) { window->sendPointer({kind, 0, p, clock->uptime()}); }
+    void send(PointerKind kind, gfx::Point p) { window->sendPointer({kind, 0, p, clock->uptime()}); }
     void advance(double seconds) {
         clock->advance(seconds);
         platform::RunLoop::main()->runUntilIdle();
@@ -66,10 +66,10 @@ TEST_F(TopicButtonTests, theGradientIsHiddenWhilePressed) {
     const auto& gradient = *button->verticalGradientLayer();
     gfx::Point centre{150, 74};
 
-    send(Kind::down, centre);
+    send(PointerKind::down, centre);
     EXPECT_TRUE(button->isHighlighted());
     EXPECT_EQ(gradient.opacity(), 0);
-    send(Kind::up, centre);
+    send(PointerKind::up, centre);
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_EQ(gradient.opacity(), 1);
 
@@ -90,12 +90,12 @@ TEST_F(TopicButtonTests, aPressedButtonShowsItsFlatBackground) {
     const auto flat = gfx::Color::hex(0xAF99FF).rgba8();
     EXPECT_NE(pixel(middle).rgba8(), flat) << "the gradient covers the background";
 
-    send(Kind::down, middle);
+    send(PointerKind::down, middle);
     advance(0.5);
     EXPECT_EQ(pixel(middle).rgba8(), flat);
     EXPECT_EQ(pixel({150, 90}).rgba8(), flat) << "the lowest part, solid in the gradient, too";
 
-    send(Kind::up, middle);
+    send(PointerKind::up, middle);
     advance(0.5);
     EXPECT_NE(pixel(middle).rgba8(), flat);
 }
