@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 
 namespace mirevan::backend {
 
@@ -51,6 +54,20 @@ std::optional<std::string> queryItem(const Request& request, const std::string& 
         start = end + 1;
     }
     return std::nullopt;
+}
+
+std::string serverDate(double secondsSince1970) {
+    // Rounded to the millisecond first, so x.9996 s is the next second's .000, not this one's.
+    const auto totalMillis = static_cast<long long>(std::llround(secondsSince1970 * 1000));
+    const long long wholeSeconds = totalMillis >= 0 ? totalMillis / 1000 : -((-totalMillis + 999) / 1000);
+    const auto whole = static_cast<std::time_t>(wholeSeconds);
+    const int millis = static_cast<int>(totalMillis - wholeSeconds * 1000);
+    std::tm utc{};
+    gmtime_r(&whole, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    return text;
 }
 
 }  // namespace mirevan::backend

@@ -30,4 +30,7 @@ std::string percentDecoded(const std::string& text);
 // '=', nothing when the query has no such item.
 std::optional<std::string> queryItem(const Request& request, const std::string& name);
 
+// A server date, UTC to the millisecond: "yyyy-MM-ddTHH:mm:ss.SSSZ".
+std::string serverDate(double secondsSince1970);
+
 }  // namespace mirevan::backend

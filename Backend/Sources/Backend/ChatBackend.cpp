@@ -35,19 +35,6 @@ using nlohmann::json;
 
 namespace {
 
-// Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
-std::string serverDate(double secondsSince1970) {
-    const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
-    const int millis =
-        static_cast<int>(std::lround((secondsSince1970 - static_cast<double>(whole)) * 1000)) % 1000;
-    std::tm utc{};
-    gmtime_r(&whole, &utc);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
-    return text;
-}
-
 std::string hex(const unsigned char* bytes, std::size_t count) {
     static const char digits[] = "0123456789abcdef";
     std::string out;

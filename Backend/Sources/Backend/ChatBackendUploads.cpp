@@ -73,7 +73,7 @@ struct BotImagesList {
         const auto id = std::to_string(records.size() + 1);
         records.push_back(
             {{"id", id},
-             {"date", botImageDate(platform::Clock::shared()->now())},
+             {"date", serverDate(platform::Clock::shared()->now())},
              {"image_url", link},
              {"image_urls", json::array({link})},
              {"avatar_hash",
@@ -87,19 +87,6 @@ struct BotImagesList {
     std::string dump() {
         std::lock_guard lock(mutex);
         return records.dump();
-    }
-
-    // Server dates are UTC: "yyyy-MM-ddTHH:mm:ss.SSSZ".
-    static std::string botImageDate(double secondsSince1970) {
-        const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
-        const int millis =
-            static_cast<int>(std::lround((secondsSince1970 - static_cast<double>(whole)) * 1000)) % 1000;
-        std::tm utc{};
-        gmtime_r(&whole, &utc);
-        char text[96];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
-        return text;
     }
 };
 
