@@ -13,7 +13,6 @@
 using namespace mirevan::MediaPicker;
 using platform::gfx::Rect;
 using platform::gfx::Size;
-using platform::media::PhotoAsset;
 
 namespace {
 
@@ -21,7 +20,7 @@ namespace {
 class PendingThumbnails final : public mirevan::AssetsLoading {
 public:
     std::shared_ptr<int> running = std::make_shared<int>(0);
-    ImageStream loadImage(const PhotoAsset&, Size, bool, bool) override {
+    ImageStream loadImage(const platform::media::PhotoAsset&, Size, bool, bool) override {
         return ImageStream([running = running](auto, platform::Lifetime lifetime) {
             ++*running;
             (void)lifetime.observeEnded([running] { --*running; });
@@ -65,7 +64,7 @@ struct GridWindow {
 };
 
 FetchResult roll(int count) {
-    auto assets = std::make_shared<std::vector<PhotoAsset>>();
+    auto assets = std::make_shared<std::vector<platform::media::PhotoAsset>>();
     for (int i = 0; i < count; ++i)
         assets->push_back({"IMG_" + std::to_string(i) + ".jpg", {}, 400, 300, {}});
     return assets;
@@ -79,7 +78,9 @@ TEST(CollectionDisplayManagerTests, ThreePhotosGiveFourCellsCameraFirstAndTapsSa
     auto manager = CollectionDisplayManager::make(loader, true, 6, 5);
     std::vector<std::string> tapped;
     manager->onCameraPreviewClicked = [&] { tapped.push_back("camera"); };
-    manager->onItemClicked = [&](const PhotoAsset& asset) { tapped.push_back(asset.localIdentifier); };
+    manager->onItemClicked = [&](const platform::media::PhotoAsset& asset) {
+        tapped.push_back(asset.localIdentifier);
+    };
     w.show(manager);
 
     EXPECT_EQ(manager->collectionView()->numberOfItems(0), 0) << "no photos: not even the camera";
@@ -97,7 +98,7 @@ TEST(CollectionDisplayManagerTests, ThreePhotosGiveFourCellsCameraFirstAndTapsSa
     EXPECT_EQ(tapped, (std::vector<std::string>{"camera", "IMG_0.jpg"}));
 
     EXPECT_EQ(manager->photoCell(std::nullopt), nullptr) << "the first visible cell is the camera's";
-    EXPECT_EQ(manager->photoCell(PhotoAsset{"elsewhere.jpg", {}, 1, 1, {}}), nullptr);
+    EXPECT_EQ(manager->photoCell(platform::media::PhotoAsset{"elsewhere.jpg", {}, 1, 1, {}}), nullptr);
     EXPECT_EQ(manager->photoCell((*roll(3))[2])->assetId, "IMG_2.jpg");
 }
 
