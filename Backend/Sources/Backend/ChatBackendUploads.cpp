@@ -24,19 +24,6 @@ namespace {
 
 constexpr const char* kMediaHost = "https://media.mirevan.local/";
 
-std::string lowercase(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The media type of a Content-Type value, without parameters, in lower case.
-std::string mediaType(const Request& request) {
-    std::string type = request.header("Content-Type").value_or("");
-    type = type.substr(0, type.find(';'));
-    while (!type.empty() && type.back() == ' ') type.pop_back();
-    return lowercase(type);
-}
-
 struct Media {
     std::string contentType;
     std::string bytes;

@@ -12,14 +12,6 @@ std::string lowercasedFormText(std::string text) {
     return text;
 }
 
-// The media type of the Content-Type value, without parameters, in lower case.
-std::string formMediaType(const Request& request) {
-    std::string type = request.header("Content-Type").value_or("");
-    type = type.substr(0, type.find(';'));
-    while (!type.empty() && type.back() == ' ') type.pop_back();
-    return lowercasedFormText(type);
-}
-
 std::optional<std::string> headerParameter(const std::string& header, const std::string& name) {
     const std::string key = name + "=\"";
     const std::size_t start = header.find(key);
@@ -31,8 +23,16 @@ std::optional<std::string> headerParameter(const std::string& header, const std:
 
 }  // namespace
 
+// The media type of the Content-Type value, without parameters, in lower case.
+std::string mediaType(const Request& request) {
+    std::string type = request.header("Content-Type").value_or("");
+    type = type.substr(0, type.find(';'));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    return lowercasedFormText(type);
+}
+
 std::optional<std::map<std::string, FormPart>> formParts(const Request& request) {
-    if (formMediaType(request) != "multipart/form-data") return std::nullopt;
+    if (mediaType(request) != "multipart/form-data") return std::nullopt;
     const std::string type = request.header("Content-Type").value_or("");
     const std::size_t at = type.find("boundary=");
     if (at == std::string::npos) return std::nullopt;

@@ -15,6 +15,9 @@ struct FormPart {
     std::string body;
 };
 
+// The media type of the request's Content-Type, without parameters, in lower case.
+std::string mediaType(const Request& request);
+
 // The parts of a "multipart/form-data" body by name; nothing when the request is not such a form or
 // the body is not well formed.
 std::optional<std::map<std::string, FormPart>> formParts(const Request& request);

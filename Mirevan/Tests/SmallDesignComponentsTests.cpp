@@ -9,7 +9,7 @@ using namespace mirevan;
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 
-TEST(SmallDesignPiecesTests, AHighlightButtonReportsEveryWriteWithTheNewValueInPlace) {
+TEST(SmallDesignComponentsTests, AHighlightButtonReportsEveryWriteWithTheNewValueInPlace) {
     BlocksPoweredViews::Button button;
     std::vector<bool> seen;
     button.onHighlightedDidChange = [&](ui::UIButton& b) { seen.push_back(b.isHighlighted()); };
@@ -19,7 +19,7 @@ TEST(SmallDesignPiecesTests, AHighlightButtonReportsEveryWriteWithTheNewValueInP
     EXPECT_EQ(seen, (std::vector<bool>{true, true, false}));
 }
 
-TEST(SmallDesignPiecesTests, BannerCardsShareOneLookAndAWidthByScreen) {
+TEST(SmallDesignComponentsTests, BannerCardsShareOneLookAndAWidthByScreen) {
     for (auto [screen, width] : {std::pair{375.0, 340.0}, std::pair{320.0, 304.0}}) {
         auto container = std::make_shared<ui::UIView>(gfx::Rect{0, 0, screen, 600});
         auto banner = std::make_shared<ui::UIView>();
