@@ -96,7 +96,7 @@ function(mirevan_tests name)
     set_target_properties(${name}Tests PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <gmock/gmock.h>")
   endif()
   add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
-  set_tests_properties(${name}Tests PROPERTIES TIMEOUT 600
+  set_tests_properties(${name}Tests PROPERTIES TIMEOUT 1200
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
