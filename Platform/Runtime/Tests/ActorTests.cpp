@@ -1,4 +1,6 @@
 #include <Runtime/Actor.h>
+#include <Runtime/Continuation.h>
+#include <Runtime/InPlaceResumption.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/Task.h>
 #include <Runtime/TaskGroup.h>
@@ -6,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -176,4 +182,101 @@ TEST(ActorTests, ACallToAnActorBusyOnAnotherThreadRunsAfterTheRunningJob) {
     release->count_down();
     RunLoop::main()->runUntil([&] { return write.isDone() && held.isDone(); });
     EXPECT_EQ(blockingWait(journal->entries()), (std::vector<std::string>{"held", "from main"}));
+}
+
+namespace {
+
+// A completion delivered from a thread of its own, as the network thread delivers a transfer's end.
+struct Delivery {
+    std::mutex mutex;
+    std::condition_variable handed;
+    std::optional<Continuation<int>> continuation;
+
+    void take(Continuation<int> c) {
+        std::lock_guard lock(mutex);
+        continuation = std::move(c);
+        handed.notify_all();
+    }
+    // On a new thread: waits for the continuation and resumes it, inside an InPlaceResumption when asked.
+    std::thread::id deliverFromNewThread(bool inPlace) {
+        std::thread::id deliverer;
+        std::thread thread([&] {
+            deliverer = std::this_thread::get_id();
+            std::unique_lock lock(mutex);
+            handed.wait(lock, [&] { return continuation.has_value(); });
+            auto c = std::move(*continuation);
+            lock.unlock();
+            std::optional<InPlaceResumption> scope;
+            if (inPlace) scope.emplace();
+            c.resume(7);
+        });
+        thread.join();
+        return deliverer;
+    }
+};
+
+struct Threads {
+    std::thread::id awaiting;
+    std::thread::id caller;
+};
+
+class Transfer : public Actor {
+public:
+    Task<std::thread::id> await(std::shared_ptr<Delivery> delivery) {
+        co_await isolated();
+        auto handOver = [delivery](Continuation<int> c) { delivery->take(std::move(c)); };
+        const int value = co_await withContinuation<int>(handOver);
+        if (value != 7) throw Error("wrong value");
+        co_return std::this_thread::get_id();
+    }
+};
+
+class Client : public Actor {
+public:
+    Task<Threads> fetch(std::shared_ptr<Transfer> transfer, std::shared_ptr<Delivery> delivery) {
+        co_await isolated();
+        const auto awaiting = co_await transfer->await(std::move(delivery));
+        co_return Threads{awaiting, std::this_thread::get_id()};
+    }
+};
+
+}  // namespace
+
+// Inside an InPlaceResumption the awaiting actor, and the idle actor it returns to, go on on the
+// delivering thread; elsewhere the delivery only wakes the pool.
+TEST(ActorTests, ADeliveryInPlaceRunsTheIdleAwaitingActorsOnTheDeliveringThread) {
+    for (const bool inPlace : {true, false}) {
+        auto delivery = std::make_shared<Delivery>();
+        auto client = std::make_shared<Client>();
+        auto fetch = client->fetch(std::make_shared<Transfer>(), delivery).start(DispatchQueue::global());
+        const auto deliverer = delivery->deliverFromNewThread(inPlace);
+        RunLoop::main()->runUntil([&] { return fetch.isDone(); });
+        const auto threads = fetch.result();
+        EXPECT_EQ(threads.awaiting == deliverer, inPlace);
+        EXPECT_EQ(threads.caller == deliverer, inPlace);
+    }
+}
+
+// An actor busy elsewhere is not entered from the delivering thread: its job waits for its turn.
+TEST(ActorTests, ADeliveryInPlaceLeavesAnActorBusyOnAnotherThreadToItsTurn) {
+    auto journal = std::make_shared<Journal>();
+    auto taken = std::make_shared<std::latch>(1);
+    auto release = std::make_shared<std::latch>(1);
+    auto held = journal->holdUntil(taken, release).start(DispatchQueue::global());
+    taken->wait();
+    std::atomic<bool> ran = false;
+    std::thread::id ranOn;
+    std::thread deliverer([&] {
+        InPlaceResumption scope;
+        journal->executor()->enqueue([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    });
+    const auto delivererId = deliverer.get_id();
+    deliverer.join();  // had it waited for the held actor, this would never return
+    EXPECT_FALSE(ran);
+    release->count_down();
+    RunLoop::main()->runUntil([&] { return ran.load() && held.isDone(); });
+    EXPECT_NE(ranOn, delivererId);
 }

@@ -10,6 +10,7 @@
 #include <Runtime/Clock.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <Runtime/InPlaceResumption.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -585,6 +586,9 @@ void URLSessionTask::Impl::finish(URLSessionTaskResult result) {
         }
     };
     if (completesOnNetworkThread) {
+        // The awaiting task, and the idle actors it returns to, go on here: a thread's wake-up saved
+        // for each of them. This thread holds no locks here, and its next transfers wait meanwhile.
+        InPlaceResumption inPlace;
         complete();
     } else {
         session->delegateQueue->async(std::move(complete));

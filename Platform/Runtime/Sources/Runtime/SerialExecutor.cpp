@@ -2,6 +2,7 @@
 
 #include <Runtime/Diagnostics.h>
 #include <Runtime/DispatchQueue.h>
+#include <Runtime/InPlaceResumption.h>
 
 #include <exception>
 #include <string>
@@ -15,8 +16,17 @@ constexpr int kBatch = 64;
 // an actor...); past this depth they go through the pool, which starts on a fresh stack.
 thread_local int resumedInPlace = 0;
 constexpr int kMaximumInPlaceDepth = 16;
+thread_local int inPlaceScopes = 0;
 
 }  // namespace
+
+InPlaceResumption::InPlaceResumption() {
+    ++inPlaceScopes;
+}
+
+InPlaceResumption::~InPlaceResumption() {
+    --inPlaceScopes;
+}
 
 SerialExecutor::SerialExecutor(std::shared_ptr<Executor> target)
     : target_(target ? std::move(target) : DispatchQueue::global()),
@@ -28,6 +38,14 @@ void SerialExecutor::enqueue(std::function<void()> job) {
         jobs_.push_back(std::move(job));
         if (scheduled_) return;
         scheduled_ = true;
+    }
+    if (runsAnywhere_ && inPlaceScopes > 0 && resumedInPlace < kMaximumInPlaceDepth) {
+        // Idle, so the queue holds just this job (and any that come in while it runs): drain here.
+        const auto self = shared_from_this();
+        ++resumedInPlace;
+        drain();
+        --resumedInPlace;
+        return;
     }
     target_->enqueue([self = shared_from_this()] { self->drain(); });
 }
