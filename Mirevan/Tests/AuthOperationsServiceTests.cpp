@@ -119,7 +119,8 @@ protected:
     std::shared_ptr<AuthOperationsService> operations;
 };
 
-TEST_F(AuthOperationsServiceTests, DISABLED_AnEmailSignUpStoresTheNewUserRestartsTheSessionAndKeepsItsExperiments) {
+TEST_F(AuthOperationsServiceTests,
+       DISABLED_AnEmailSignUpStoresTheNewUserRestartsTheSessionAndKeepsItsExperiments) {
     const auto made =
         await(operations->signUp(email("sam@example.org", " edge spaced "), "Sam", QZPronoun::he));
     const auto account = chat.account("sam@example.org");
@@ -217,7 +218,8 @@ TEST_F(AuthOperationsServiceTests, DISABLED_AnAppleIdentityWithoutAnAccountSigns
     EXPECT_TRUE(sessionStarted());
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_CancelledOrUnconfiguredExternalSignInsEndWithoutAnAccountRequest) {
+TEST_F(AuthOperationsServiceTests,
+       DISABLED_CancelledOrUnconfiguredExternalSignInsEndWithoutAnAccountRequest) {
     auto apple = std::make_shared<AppleAuthProvider>(identityApp, AuthClientFacts{});
     platform::services::SignInSheet::preset(std::nullopt);
     const auto cancelled = failure<ExternalAuthError>(operations->signIn(apple));
@@ -273,7 +275,8 @@ TEST_F(AuthOperationsServiceTests, DISABLED_ASecondAppleRequestEndsTheWaitingOne
     EXPECT_EQ(credential.rawNonce->size(), 32u);
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_ARestartThatNeverComesTakesTheNewCredentialsAwayAfterThirtySeconds) {
+TEST_F(AuthOperationsServiceTests,
+       DISABLED_ARestartThatNeverComesTakesTheNewCredentialsAwayAfterThirtySeconds) {
     socketReachable = false;
     chat.setPassword(chat.addUser("Alex", "alex@example.org").userId, "right password");
     auto signingIn = operations->signIn(email("alex@example.org", "right password"));
