@@ -31,7 +31,7 @@ protected:
         panel->stackView()->addArrangedSubview(content);
         content->translatesAutoresizingMaskIntoConstraints = false;
         const auto c = ui::anchors(*content);
-        ui::LayoutConstraint::activate({c.width.equalTo(300), c.height.equalTo(contentHeight)});
+        ui::LayoutConstraint::activate({c.width.equalToConstant(300), c.height.equalToConstant(contentHeight)});
 
         window->addSubview(panel);
         panel->translatesAutoresizingMaskIntoConstraints = false;
@@ -39,7 +39,7 @@ protected:
         const auto p = ui::anchors(*panel);
         std::vector<ui::LayoutConstraintPtr> constraints{p.left.equalTo(w.left), p.right.equalTo(w.right),
                                                          p.bottom.equalTo(w.bottom)};
-        if (maxHeight) constraints.push_back(p.height.lessThanOrEqualTo(*maxHeight));
+        if (maxHeight) constraints.push_back(p.height.lessThanOrEqualToConstant(*maxHeight));
         ui::LayoutConstraint::activate(constraints);
         advance();
     }

@@ -54,7 +54,7 @@ TEST(ImageExtrasTests, ScalingKeepsAspectAndCroppingCentresUnscaled) {
     EXPECT_EQ(square.pixel(8, 5).rgba8(), 0x0000FFFFu);
 
     const Image byHeight = imageByScalingToHeight(Image(3, 2), 5);
-    EXPECT_EQ(byHeight.size(), (Size{8, 5})) << "4.5 rounds up";
+    EXPECT_EQ(byHeight.size(), (Size{8, 5})) << "7.5 rounds up";
     EXPECT_EQ(imageByScalingToWidth(Image(200, 100), 50).size(), (Size{50, 25}));
     EXPECT_EQ(sizeToFitFrame(Image(200, 100), {0, 0, 50, 50}), (Size{50, 25}));
     EXPECT_EQ(imageByScaling(Image(4, 4, 2), {7, 3}).size(), (Size{7, 3}));

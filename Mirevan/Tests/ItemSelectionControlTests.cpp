@@ -71,14 +71,16 @@ protected:
         const auto c = ui::anchors(*control);
         std::vector<ui::LayoutConstraintPtr> constraints{c.left.equalTo(w.left), c.right.equalTo(w.right),
                                                          c.top.equalTo(w.top)};
-        if (height) constraints.push_back(c.height.equalTo(*height));
+        if (height) constraints.push_back(c.height.equalToConstant(*height));
         ui::LayoutConstraint::activate(constraints);
         advance();
     }
+    // Two frames: a height the content asks for in one pass is laid out in the next, as on screen.
     void advance() {
-        platform::RunLoop::main()->runUntilIdle();
-        window->layoutAndDisplay();
-        platform::RunLoop::main()->runUntilIdle();
+        for (int frame = 0; frame < 2; ++frame) {
+            platform::RunLoop::main()->runUntilIdle();
+            window->layoutAndDisplay();
+        }
     }
     std::shared_ptr<SwatchCell> shownCell(int index) {
         return std::static_pointer_cast<SwatchCell>(control->collectionView().cellForItem({0, index}));

@@ -69,6 +69,9 @@ void AdjustableBottomPopupView::build() {
     stackView_->setAlignment(ui::UIStackView::Alignment::center);
     stackView_->setSpacing(0);
     stackView_->setLayoutMarginsRelativeArrangement(true);
+    // Arranged inside its margins, which start empty: the owner may give it some.
+    stackView_->layoutMargins = {};
+    stackView_->insetsLayoutMarginsFromSafeArea = false;
 
     const auto stackAnchors = ui::anchors(*stackView_);
     ui::makeConstraints(*scrollView_, [&](ui::ConstraintMaker& make) {
@@ -126,7 +129,7 @@ void AdjustableBottomPopupView::build() {
         make.right().lessThanOrEqualTo(closeAnchors.left).offset(-8);
     });
 
-    addTapHandler(
+    ActionKit::addTapHandler(
         closeButton_,
         platform::guard(std::weak_ptr<AdjustableBottomPopupView>(
                             std::static_pointer_cast<AdjustableBottomPopupView>(shared_from_this())),
@@ -137,7 +140,9 @@ void AdjustableBottomPopupView::build() {
 
 void AdjustableBottomPopupView::layoutSubviews() {
     UIView::layoutSubviews();
-    // Our layout gives a scroll view no content size from constraints: it follows the stack.
+    // Our layout gives a scroll view no content size from constraints: it follows the stack, once
+    // the scroll view has placed it.
+    scrollView_->layoutIfNeeded();
     scrollView_->setContentSize({scrollView_->bounds().width(), stackView_->frame().height()});
 }
 
