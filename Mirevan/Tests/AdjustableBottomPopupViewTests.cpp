@@ -31,7 +31,8 @@ protected:
         panel->stackView()->addArrangedSubview(content);
         content->translatesAutoresizingMaskIntoConstraints = false;
         const auto c = ui::anchors(*content);
-        ui::LayoutConstraint::activate({c.width.equalToConstant(300), c.height.equalToConstant(contentHeight)});
+        ui::LayoutConstraint::activate(
+            {c.width.equalToConstant(300), c.height.equalToConstant(contentHeight)});
 
         window->addSubview(panel);
         panel->translatesAutoresizingMaskIntoConstraints = false;

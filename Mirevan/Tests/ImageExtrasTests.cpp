@@ -2,7 +2,10 @@
 
 #include <Graphics/Painter.h>
 #include <UI/Kit/CAShapeLayer.h>
+#include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIView.h>
+#include <UI/Kit/UIWindow.h>
+#include <UI/Kit/UIWindowScene.h>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,29 @@ TEST(ImageExtrasTests, TheBubblePathHasItsPinAtTheLeftAndTheViewMaskFollowsItsBo
     ASSERT_TRUE(mask && mask->path());
     EXPECT_FALSE(mask->path()->contains({0.5, 0.5}));
     EXPECT_TRUE(mask->path()->contains({0.5, 29.5})) << "the bottom corners stay square";
+}
+
+TEST(ImageExtrasTests, TheScreenshotHoldsEveryWindowOfTheMainScreen) {
+    EXPECT_TRUE(fullScreenShot().isNull()) << "no screen yet";
+    auto scene =
+        std::make_shared<platform::ui::UIWindowScene>(platform::ui::Window::Configuration{{100, 200}, 2, {}});
+    auto connection = platform::ui::UIApplication::shared().connect(scene);
+    EXPECT_EQ(mainScreenScale(), 2);
+    auto back = std::make_shared<platform::ui::UIWindow>(scene->surface());
+    back->setBackgroundColor(Color::hex(0x0000FF));
+    back->makeKeyAndVisible();
+    auto front = std::make_shared<platform::ui::UIWindow>(scene->surface());
+    front->setWindowLevel(platform::ui::UIWindowLevelAlert);
+    front->setBackgroundColor(Color::clear());
+    auto badge = std::make_shared<platform::ui::UIView>(gfx::Rect{0, 0, 20, 20});
+    badge->setBackgroundColor(Color::hex(0xFF0000));
+    front->addSubview(badge);
+    front->setHidden(false);
+
+    const Image shot = fullScreenShot();
+    ASSERT_EQ(shot.pixelWidth(), 200);
+    EXPECT_EQ(shot.pixel(10, 10).rgba8(), 0xFF0000FFu) << "the alert window's view on top";
+    EXPECT_EQ(shot.pixel(100, 300).rgba8(), 0x0000FFFFu) << "the window below it";
 }
 
 }  // namespace

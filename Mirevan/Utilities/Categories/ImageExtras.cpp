@@ -10,6 +10,7 @@
 #include <UI/Kit/CAShapeLayer.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIView.h>
+#include <UI/Kit/UIWindow.h>
 #include <UI/Kit/UIWindowScene.h>
 
 #include <algorithm>
@@ -404,6 +405,16 @@ Image gradientWithIndex(long code, Size size) {
 std::string pictureCodeForKey(const std::string& key) {
     const std::size_t number = key.empty() ? 1 : std::hash<std::string>{}(key) % 5 + 1;
     return "blanc_img_" + std::to_string(number);
+}
+
+Image fullScreenShot() {
+    for (const auto& scene : ui::UIApplication::shared().connectedScenes()) {
+        auto windowScene = std::dynamic_pointer_cast<ui::UIWindowScene>(scene);
+        if (!windowScene) continue;
+        for (auto* window : windowScene->windows()) window->layoutAndDisplay();
+        return windowScene->surface().render();
+    }
+    return {};
 }
 
 gfx::Path imageMaskPath(const Rect& frame, double pinWidth, double radius) {

@@ -110,6 +110,9 @@ std::vector<Color> colorsForGradientPictureCode(long code);
 Image gradientWithIndex(long code, Size size);
 // A placeholder image name, "blanc_img_1" to "blanc_img_5", picked by a hash of the key.
 std::string pictureCodeForKey(const std::string& key);
+// What the main screen shows: every window of the first window scene, drawn after pending updates;
+// an empty image without a scene.
+Image fullScreenShot();
 // A rounded rectangle inset by `pinWidth` on the left with a pin whose tip is at (0, 15).
 platform::gfx::Path imageMaskPath(const Rect& frame, double pinWidth, double radius);
 
