@@ -35,8 +35,12 @@ protected:
         db->refresh();
         return db->objects<QZMessageEntity>().where("serverID = %@", "m1").first()->performedMessageActions;
     }
-    // Lets every answer sent before land, and the writes they start: the socket answers in order, and
-    // the store writes in order.
+    // Whether the stored message comes to show `reaction`.
+    bool comesToShow(std::int64_t reaction) {
+        return waitFor([&] { return shown() == reaction; });
+    }
+    // Lets every answer sent before land: the socket answers in order. A change that should not come
+    // is checked after it.
     void settle() {
         ASSERT_FALSE(await(service->sendMessageAction(QZMessageActions::like, "barrier", account.chatId)));
         ASSERT_FALSE(await(storage->write([](platform::db::DatabaseInstance&) {})));
@@ -60,15 +64,13 @@ TEST_F(MessageReactionsManagerTests, AReactionIsShownOnceTheServerAcceptsIt) {
     EXPECT_EQ(shown(), 0);
 
     manager->updateReaction(QZMessageActions::upvote, "m1");
-    settle();
-    EXPECT_EQ(shown(), QZMessageActions::upvote);
+    EXPECT_TRUE(comesToShow(QZMessageActions::upvote));
     EXPECT_EQ(chat.reactions().reactions(account.userId).at("m1"), "Upvote");
 }
 
 TEST_F(MessageReactionsManagerTests, ARefusedRemovalKeepsTheReactionAndAnAcceptedOneTakesItOff) {
     manager->updateReaction(QZMessageActions::love, "m1");
-    settle();
-    ASSERT_EQ(shown(), QZMessageActions::love);
+    ASSERT_TRUE(comesToShow(QZMessageActions::love));
 
     chat.reactions().rejectNextReactions(1);
     manager->updateReaction(0, "m1");
@@ -77,17 +79,16 @@ TEST_F(MessageReactionsManagerTests, ARefusedRemovalKeepsTheReactionAndAnAccepte
     EXPECT_EQ(chat.reactions().reactions(account.userId).at("m1"), "Love");
 
     manager->updateReaction(0, "m1");
-    settle();
-    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(comesToShow(0));
     EXPECT_EQ(chat.reactions().reactions(account.userId).count("m1"), 0u);
 }
 
 TEST_F(MessageReactionsManagerTests, TheMotivationAlertFollowsAnAddedReactionOnly) {
     const bool hintNeeded = settings->isFeedbackHintNeeded();
     manager->updateReaction(QZMessageActions::funny, "m1");
-    settle();
+    ASSERT_TRUE(comesToShow(QZMessageActions::funny));
     manager->updateReaction(0, "m1");
-    settle();
+    ASSERT_TRUE(comesToShow(0));
     EXPECT_EQ(alerts, hintNeeded ? 1 : 0);
     // A message this device does not store gets no alert and no record.
     manager->updateReaction(QZMessageActions::funny, "unknown");
