@@ -1,6 +1,9 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
 
+#include <Mirevan/GeneralEntities/Chat/MessageMediaPreviewService.h>
 #include <Mirevan/Utilities/Categories/DateDisplayFormats.h>
+
+#include <Runtime/Guard.h>
 
 #include <UI/Kit/Transform3D.h>
 #include <UI/Kit/UIView.h>
@@ -21,8 +24,36 @@ std::string placeholder(const Model::Content& content) {
 }  // namespace
 
 DisplayManager::DisplayManager(ChatItemPtr item, std::shared_ptr<MessageCell> sizingCell,
-                               std::weak_ptr<ChatMessageItemDelegate> delegate)
-    : BaseItemDisplayManager(std::move(item), std::move(sizingCell)), delegate_(std::move(delegate)) {}
+                               std::weak_ptr<ChatMessageItemDelegate> delegate,
+                               std::shared_ptr<MessageMediaPreviewService> mediaPreviewService)
+    : BaseItemDisplayManager(std::move(item), std::move(sizingCell)),
+      delegate_(std::move(delegate)),
+      mediaPreviewService_(std::move(mediaPreviewService)) {}
+
+DisplayManager::~DisplayManager() {
+    if (mediaPreviewLoad_) mediaPreviewLoad_->dispose();
+}
+
+void DisplayManager::loadMediaPreviewIfNeeded(const TextContentModel& text, const Model& model) {
+    if (!mediaPreviewService_ || text.mediaPreview || mediaPreviewLoading_) return;
+    if (text.attributedText.links.empty()) return;
+    const auto url = text.attributedText.links.front().url;
+    auto service = mediaPreviewService_;
+    auto attach = [service, id = model.id, url](const std::string& key) {
+        return service->attachPreview(key, id, url);
+    };
+    auto load = service->loadPreview(url).flatMap(platform::FlattenStrategy::latest, attach);
+    using Event = platform::Event<std::string, platform::ErrorObject>;
+    mediaPreviewLoading_ = true;
+    auto ended = platform::guard(weak_from_this(), [](DisplayManager& self, const Event& event) {
+        if (!event.isTerminating()) return;
+        self.mediaPreviewLoading_ = false;
+        self.mediaPreviewLoad_.reset();
+    });
+    auto running = load.start(std::move(ended));
+    // A stored preview answers at once: the load may already be over.
+    if (mediaPreviewLoading_) mediaPreviewLoad_ = std::move(running);
+}
 
 void DisplayManager::configure(Cell& cell, const ChatItemPtr& item) {
     auto* messageCell = dynamic_cast<MessageCell*>(&cell);
@@ -40,15 +71,16 @@ void DisplayManager::fill(MessageCell& cell, const Model& model) {
 }
 
 void DisplayManager::configureCell(MessageCell& cell, const Model& model, bool isSizing) {
-    (void)isSizing;
     cell.setDelegate(weak_from_this());
     cell.configure(model);
     auto view = std::dynamic_pointer_cast<TextContentView>(cell.messageContentView());
     if (!view) view = std::make_shared<TextContentView>();
     view->setDelegate(weak_from_this());
-    if (const auto* text = std::get_if<TextContentModel>(&model.content))
+    if (const auto* text = std::get_if<TextContentModel>(&model.content)) {
+        // Measuring starts no load.
+        if (!isSizing) loadMediaPreviewIfNeeded(*text, model);
         view->configure({attributedString(text->attributedText), text->tagString});
-    else
+    } else
         view->configure(
             {platform::ui::NSAttributedString(DialogRowText::placeholder(model.content)), std::nullopt});
     cell.setContentView(view);
@@ -148,7 +180,7 @@ void DisplayManagerFactory::registerCells(platform::ui::UICollectionView& collec
 
 std::shared_ptr<ChatItemDisplayManager> DisplayManagerFactory::makeDialogMessage(const ChatItemPtr& item) {
     return std::make_shared<DialogMessage::DisplayManager>(item, sizingCell<DialogMessage::MessageCell>(),
-                                                           messageItemDelegate);
+                                                           messageItemDelegate, mediaPreviewService);
 }
 std::shared_ptr<ChatItemDisplayManager> DisplayManagerFactory::makeMessageControl(const ChatItemPtr& item) {
     return std::make_shared<MessageControl::DisplayManager>(item, sizingCell<MessageControl::Cell>(),

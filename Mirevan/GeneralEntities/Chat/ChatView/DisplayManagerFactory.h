@@ -6,12 +6,16 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/TextContentView.h>
 
+#include <Reactive/Disposable.h>
+
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
 namespace mirevan::Chat {
+
+class MessageMediaPreviewService;
 
 namespace DialogMessage {
 // A bot or user message row: fills the message cell and the content view of the message's kind,
@@ -22,9 +26,13 @@ class DisplayManager final : public BaseItemDisplayManager<Model, MessageCell>,
                              public std::enable_shared_from_this<DisplayManager> {
 public:
     DisplayManager(ChatItemPtr item, std::shared_ptr<MessageCell> sizingCell,
-                   std::weak_ptr<ChatMessageItemDelegate> delegate);
+                   std::weak_ptr<ChatMessageItemDelegate> delegate,
+                   std::shared_ptr<MessageMediaPreviewService> mediaPreviewService);
+    ~DisplayManager() override;
 
     void configure(Cell& cell, const ChatItemPtr& item) override;
+    // Whether a link preview of this row is being loaded.
+    bool isLoadingMediaPreview() const { return mediaPreviewLoading_; }
 
     // ChatMessageCellDelegate
     void bubbleTapped() override;
@@ -42,8 +50,14 @@ private:
     void configureCell(MessageCell& cell, const Model& model, bool isSizing);
     // The badge changes between the shown message and the new one.
     void playChanges(MessageCell& cell, const Model& shown, const Model& next);
+    // Asks for the preview of the text's first link, once while a load runs; the preview reaches
+    // the row as a changed message.
+    void loadMediaPreviewIfNeeded(const TextContentModel& text, const Model& model);
 
     std::weak_ptr<ChatMessageItemDelegate> delegate_;
+    std::shared_ptr<MessageMediaPreviewService> mediaPreviewService_;
+    bool mediaPreviewLoading_ = false;
+    platform::DisposablePtr mediaPreviewLoad_;
 };
 }  // namespace DialogMessage
 
@@ -117,6 +131,8 @@ public:
 
     // The chat screen that message rows report to; set by the screen.
     std::weak_ptr<ChatMessageItemDelegate> messageItemDelegate;
+    // Loads the link previews of text messages; none loads none.
+    std::shared_ptr<MessageMediaPreviewService> mediaPreviewService;
 
     template <class CellType>
     std::shared_ptr<CellType> sizingCell() {
