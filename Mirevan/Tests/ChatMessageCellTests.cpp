@@ -350,3 +350,29 @@ TEST(MessageCellTests, AnAnimatedHideShrinksTheBadgeAwayAndHidingTwiceDoesNothin
     cell->hideReaction(false);
     EXPECT_TRUE(cell->reactionView().isHidden());
 }
+
+TEST(MessageCellTests, AReusedCellFitsItsBubbleToTheNewText) {
+    platform::ManualClockScope clock;
+    auto cell = std::make_shared<MessageCell>();
+    cell->setFrame({0, 0, 390, 200});
+    cell->contentView().setFrame({0, 0, 390, 200});
+    auto content = std::make_shared<TextContentView>();
+    cell->setContentView(content);
+    const auto show = [&](const std::string& string) {
+        AttributedText text;
+        text.string = string;
+        content->configure({attributedString(text), std::nullopt});
+        cell->layoutIfNeeded();
+        cell->bubbleView().layoutIfNeeded();
+    };
+    Model bot;
+    bot.author = Model::Author::bot;
+    cell->configure(bot);
+    show("hi");
+    const double narrow = cell->bubbleView().frame().width();
+    show("a reply long enough to fill the whole bubble across");
+    EXPECT_GT(cell->bubbleView().frame().width(), narrow + 100);
+    EXPECT_NEAR(cell->bubbleView().frame().width(), content->frame().width(), 0.5);
+    // The mask follows the new size.
+    EXPECT_EQ(cell->bubbleView().maskContext()->bounds.width(), cell->bubbleView().frame().width());
+}

@@ -5,6 +5,7 @@
 
 #include <CommonAssets/FontFactory.h>
 #include <Runtime/Guard.h>
+#include <UI/Collection/UICollectionViewCell.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
 #include <UI/Kit/Layout/UIStackView.h>
 #include <UI/Kit/UIGestureRecognizer.h>
@@ -95,7 +96,11 @@ void TextContentView::configure(const ViewModel& model) {
     tagLabel_->setHidden(!model.tagString);
     // A new text resizes this view and whatever is sized around it (the bubble, its row); a changed
     // intrinsic size alone lays out none of them, so a reused cell would keep the old bubble width.
-    for (ui::UIView* view = this; view; view = view->superview()) view->setNeedsLayout();
+    // A row's size is the list's own business: the walk ends at the cell.
+    for (ui::UIView* view = this; view; view = view->superview()) {
+        view->setNeedsLayout();
+        if (dynamic_cast<ui::UICollectionViewCell*>(view)) break;
+    }
 }
 
 }  // namespace mirevan::Chat::DialogMessage
