@@ -1,8 +1,10 @@
+#include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageBubbleView.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageLabel.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/TextContentView.h>
 #include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
+#include <Mirevan/Model/Entities/QZMessageEntity.h>
 
 #include <Runtime/ManualClock.h>
 #include <UI/Gesture.h>
@@ -375,4 +377,49 @@ TEST(MessageCellTests, AReusedCellFitsItsBubbleToTheNewText) {
     EXPECT_NEAR(cell->bubbleView().frame().width(), content->frame().width(), 0.5);
     // The mask follows the new size.
     EXPECT_EQ(cell->bubbleView().maskContext()->bounds.width(), cell->bubbleView().frame().width());
+}
+
+TEST(MessageControlRowTests, TheReactionPillTakesTheSharpCornerTowardsItsMessageAndTheRowItsSide) {
+    platform::ManualClockScope clock;
+    DisplayManagerFactory factory;
+    struct Case {
+        Model::Author author;
+        MessageControl::BubbleView::Style style;
+        bool pinnedLeft;
+    };
+    for (const auto& c : {Case{Model::Author::bot, MessageControl::BubbleView::Style::leading, true},
+                          Case{Model::Author::user, MessageControl::BubbleView::Style::trailing, false}}) {
+        MessageControl::Model row;
+        row.messageServerId = "S1";
+        row.messageAuthor = c.author;
+        row.reactionControl = MessageControl::ReactionControl{QZMessageActions::upvote};
+        const auto item = makeChatItem(row);
+        auto manager = factory.makeMessageControl(item);
+        EXPECT_DOUBLE_EQ(manager->height({390, 844}), 34);
+
+        auto cell = std::make_shared<MessageControl::Cell>();
+        cell->setFrame({0, 0, 390, 34});
+        cell->contentView().setFrame({0, 0, 390, 34});
+        manager->configure(*cell, item);
+        cell->layoutIfNeeded();
+        auto& pill = cell->reactionView().bubble();
+        EXPECT_EQ(pill.style(), c.style);
+        const auto frame = cell->reactionView().convert(cell->reactionView().bounds(), &cell->contentView());
+        if (c.pinnedLeft)
+            EXPECT_NEAR(frame.minX(), 8, 0.5);
+        else
+            EXPECT_NEAR(frame.maxX(), 390 - 15, 0.5);
+        // The sharp corner is the one towards the message: a point just inside it is in the outline.
+        pill.layoutIfNeeded();
+        const auto outline = *pill.maskLayer()->path();
+        const auto b = pill.bounds();
+        EXPECT_EQ(outline.contains({b.minX() + 2, b.minY() + 2}), c.pinnedLeft);
+        EXPECT_EQ(outline.contains({b.maxX() - 2, b.minY() + 2}), !c.pinnedLeft);
+
+        // The reaction sent, the control goes.
+        row.reactionControl.reset();
+        manager->configure(*cell, makeChatItem(row));
+        clock->advance(1);
+        EXPECT_TRUE(cell->reactionView().isHidden());
+    }
 }
