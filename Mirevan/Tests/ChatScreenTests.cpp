@@ -381,3 +381,31 @@ TEST_F(ChatScreenTests, ATapOnABotMessageMovesTheReactionControlsToIt) {
     tapAt({again.minX() + 4, again.midY()});
     EXPECT_EQ(controlsUnder(), std::nullopt);
 }
+
+TEST_F(ChatScreenTests, TheTypingRowIsAWhiteBotBubbleWithThreeDots) {
+    const auto background = platform::gfx::Color::hex(0x1B1B3A);
+    host->view()->setBackgroundColor(background);
+    fetcher->append(false, "Are you there?");
+    makeChat();
+    attach();
+    typing->startTyping();
+    settle();
+    ASSERT_EQ(rowIds().back(), "typing_indicator");
+    auto cell = std::dynamic_pointer_cast<TypingIndicator::Cell>(
+        list().cellForItem({0, static_cast<int>(rowIds().size()) - 1}));
+    ASSERT_TRUE(cell);
+    const auto frame = cell->bubble().convert(cell->bubble().bounds(), window.get());
+    const auto image = surface.render();
+    image.writePNG(::testing::TempDir() + "chat_screen_typing.png");
+    const auto pixel = [&](platform::gfx::Point p) {
+        return image.pixel(int(p.x * image.scale()), int(p.y * image.scale()));
+    };
+    const auto near = [](platform::gfx::Color a, platform::gfx::Color b) {
+        return std::abs(a.r - b.r) < 0.06 && std::abs(a.g - b.g) < 0.06 && std::abs(a.b - b.b) < 0.06;
+    };
+    EXPECT_TRUE(near(pixel({frame.minX() + 6, frame.midY()}), platform::gfx::Color::white()));
+    EXPECT_TRUE(near(pixel({frame.minX() + 2.5, frame.minY() + 2.5}), platform::gfx::Color::white()));
+    EXPECT_TRUE(near(pixel({frame.maxX() - 2.5, frame.minY() + 2.5}), background));
+    // The first dot, 16 points in and 15 down, 8 across.
+    EXPECT_TRUE(near(pixel({frame.minX() + 20, frame.minY() + 19}), platform::gfx::Color::hex(0x9A9A9A)));
+}
