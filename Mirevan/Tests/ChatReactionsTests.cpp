@@ -74,6 +74,9 @@ TEST_F(MessageReactionsManagerTests, ARefusedRemovalKeepsTheReactionAndAnAccepte
 
     chat.reactions().rejectNextReactions(1);
     manager->updateReaction(0, "m1");
+    // Not even for a moment: a write the manager queued at once would land before this one.
+    ASSERT_FALSE(await(storage->write([](platform::db::DatabaseInstance&) {})));
+    EXPECT_EQ(shown(), QZMessageActions::love);
     settle();
     EXPECT_EQ(shown(), QZMessageActions::love);
     EXPECT_EQ(chat.reactions().reactions(account.userId).at("m1"), "Love");
