@@ -256,8 +256,12 @@ TEST(CodecTests, DecodingRefusesCanvasesAndAnimationsPastTheLimits) {
         {"webp frames within", encodeAnimatedWebp(2, 2, 3), threeFramesOf2x2, std::nullopt},
         {"webp frames over", encodeAnimatedWebp(2, 2, 4), threeFramesOf2x2, Reason::overAnimationBudget},
         // A frame's own size is checked before its pixels are read, whatever the canvas.
-        {"gif frame over on a small canvas", encodeGifFrame(2, 2, 3, 2, false), fourPixels, Reason::tooManyPixels},
-        {"gif frame of 65535 x 65535", encodeGifFrame(2, 2, 65535, 65535, false, 1), {}, Reason::tooManyPixels},
+        {"gif frame over on a small canvas", encodeGifFrame(2, 2, 3, 2, false), fourPixels,
+         Reason::tooManyPixels},
+        {"gif frame of 65535 x 65535",
+         encodeGifFrame(2, 2, 65535, 65535, false, 1),
+         {},
+         Reason::tooManyPixels},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

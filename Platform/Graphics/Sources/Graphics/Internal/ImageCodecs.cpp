@@ -254,7 +254,8 @@ bool readGifExtension(GifFileType* gif, GraphicsControlBlock& control) {
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
-    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) DGifExtensionToGCB(block[0], block + 1, &control);
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+        DGifExtensionToGCB(block[0], block + 1, &control);
     while (block)
         if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
     return true;
@@ -269,7 +270,9 @@ bool readGifRaster(GifFileType* gif, std::vector<GifPixelType>& raster) {
         GifPixelType none = 0;
         return DGifGetLine(gif, &none, 0) == GIF_OK;
     }
-    const auto row = [&](int y) { return DGifGetLine(gif, &raster[std::size_t(y) * std::size_t(d.Width)], d.Width); };
+    const auto row = [&](int y) {
+        return DGifGetLine(gif, &raster[std::size_t(y) * std::size_t(d.Width)], d.Width);
+    };
     if (!d.Interlace) {
         for (int y = 0; y < d.Height; ++y)
             if (row(y) != GIF_OK) return false;
