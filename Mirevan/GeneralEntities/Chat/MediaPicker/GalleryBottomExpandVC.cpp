@@ -18,10 +18,9 @@
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
+#include <UI/Kit/Layout/ViewLayout.h>
 #include <UI/Kit/UIApplication.h>
 #include <UI/Kit/UIWindow.h>
-
-#include <array>
 
 namespace mirevan::MediaPicker {
 
@@ -37,8 +36,8 @@ namespace {
 const gfx::Color kEmptyTextGrey = gfx::Color::hex(0x959595, 1);
 
 // The empty state's column: the camera, 30 points, the text, 45 points, the settings button when it
-// shows; each centred, the text wrapping within the width the sheet leaves. Laid out by hand: its
-// height follows the text, which the constraint solver's stack only learns after its first layout.
+// shows; each centred, the text wrapping within the width the sheet leaves. Its size is its views'
+// (the solver's stack took its size from its views' own sizes alone, not from their constraints).
 class GalleryEmptyStateColumn final : public ui::UIView {
 public:
     static constexpr double kSpacing = 30;
@@ -50,51 +49,41 @@ public:
         addSubview(camera_);
         addSubview(text_);
         addSubview(button_);
+        ui::makeConstraints(*camera_, [](ui::ConstraintMaker& make) {
+            make.top().centerX().equalToSuperview();
+            make.size().equalTo(gfx::Size{GalleryBottomExpandVC::kCameraPreviewSide,
+                                          GalleryBottomExpandVC::kCameraPreviewSide});
+        });
+        ui::makeConstraints(*text_, [this](ui::ConstraintMaker& make) {
+            make.top().equalTo(ui::anchors(*camera_).bottom).offset(kSpacing);
+            make.centerX().equalToSuperview();
+            make.width().lessThanOrEqualToSuperview();
+        });
+        ui::makeConstraints(*button_, [this](ui::ConstraintMaker& make) {
+            make.top().equalTo(ui::anchors(*text_).bottom).offset(kSpacingAfterText);
+            make.centerX().equalToSuperview();
+        });
     }
     // The widest the column may be.
     void setMaximumWidth(double width) {
-        if (width == maximumWidth_) return;
-        maximumWidth_ = width;
+        if (width == text_->preferredMaxLayoutWidth) return;
+        text_->preferredMaxLayoutWidth = width;
+        text_->invalidateIntrinsicContentSize();
         invalidateIntrinsicContentSize();
-        setNeedsLayout();
     }
     gfx::Size intrinsicContentSize() const override {
-        const auto sizes = measure();
-        double width = 0, height = 0;
-        for (const auto& size : sizes) width = std::max(width, size.width);
-        height = sizes[0].height + kSpacing + sizes[1].height;
-        if (!button_->isHidden()) height += kSpacingAfterText + sizes[2].height;
-        return {width, height};
-    }
-    void layoutSubviews() override {
-        UIView::layoutSubviews();
-        const auto sizes = measure();
-        const double midX = bounds().width() / 2;
-        double y = 0;
-        const auto place = [&](ui::UIView& view, gfx::Size size) {
-            view.setFrame({midX - size.width / 2, y, size.width, size.height});
-            y += size.height;
-        };
-        place(*camera_, sizes[0]);
-        y += kSpacing;
-        place(*text_, sizes[1]);
-        y += kSpacingAfterText;
-        place(*button_, sizes[2]);
+        const auto text = text_->intrinsicContentSize();
+        const auto button = button_->intrinsicContentSize();
+        const double side = GalleryBottomExpandVC::kCameraPreviewSide;
+        double height = side + kSpacing + text.height;
+        if (!button_->isHidden()) height += kSpacingAfterText + button.height;
+        return {std::max({side, text.width, button_->isHidden() ? 0.0 : button.width}), height};
     }
 
 private:
-    std::array<gfx::Size, 3> measure() const {
-        const double width = maximumWidth_ > 0 ? maximumWidth_ : 1e6;
-        const auto text = text_->sizeThatFits({width, 1e6});
-        return {
-            gfx::Size{GalleryBottomExpandVC::kCameraPreviewSide, GalleryBottomExpandVC::kCameraPreviewSide},
-            gfx::Size{std::min(text.width, width), text.height}, button_->intrinsicContentSize()};
-    }
-
     std::shared_ptr<ui::UIView> camera_;
     std::shared_ptr<ui::UILabel> text_;
     std::shared_ptr<ui::UIView> button_;
-    double maximumWidth_ = 0;
 };
 
 GalleryBottomExpandVC& galleryOf(ui::UIViewController& controller) {
@@ -189,9 +178,6 @@ void GalleryBottomExpandVC::viewDidLayoutSubviews() {
     displayManager_->updateLayoutIfNeeded();
     static_cast<GalleryEmptyStateColumn&>(*emptyAlbumStackView_)
         .setMaximumWidth(view()->bounds().width() - 60);
-    // The pass above may have resized the column: place its views for the size it has now.
-    emptyAlbumStackView_->setNeedsLayout();
-    emptyAlbumStackView_->layoutIfNeeded();
 }
 
 void GalleryBottomExpandVC::setupViews() {
@@ -386,13 +372,13 @@ void GalleryBottomExpandVC::bottomExpandWillSwitchTo(BottomExpandVC&, Mode mode)
 void GalleryBottomExpandVC::bottomExpandLayoutContentIn(BottomExpandVC&,
                                                         const std::shared_ptr<ui::LayoutGuide>& guide) {
     view()->insertSubview(emptyAlbumStackView_, 0);
+    // None of these is required: the state must never push the sheet or the grid around (before
+    // the sheet's first layout its area has no width at all).
     ui::makeConstraints(*emptyAlbumStackView_, [&guide](ui::ConstraintMaker& make) {
-        // Just below required: before the sheet's first layout its area has no width.
         make.left().greaterThanOrEqualTo(guide).offset(30).priority(999);
         make.right().lessThanOrEqualTo(guide).offset(-30).priority(999);
-        make.centerY().equalTo(guide);
-        // The content fills the sheet's width, so its centre is the area's.
-        make.centerX().equalToSuperview();
+        make.centerX().equalTo(guide).priority(998);
+        make.centerY().equalTo(guide).priority(998);
     });
 }
 
