@@ -109,6 +109,9 @@ void showAlert(const std::shared_ptr<QZAlertView>& alert, ui::UIView* inWindowOf
     auto holder = QZAlertHolderView::make(alert);
     if (inWindowOf && inWindowOf->window()) holder->parentView = inWindowOf->window()->shared_from_this();
     holder->show();
+    // Shown, the window holds the overlay; the overlay holding the window as well would keep both
+    // alive for good if the alert is never closed.
+    holder->parentView.reset();
 }
 
 void openAppSettings() {
