@@ -1,0 +1,35 @@
+#pragma once
+
+#include <Mirevan/GeneralEntities/Auth/PronounsViewModel.h>
+#include <Mirevan/GeneralEntities/Auth/UserNameSetupViewModel.h>
+
+#include <UI/AnyView.h>
+#include <UI/State.h>
+#include <UI/StateObject.h>
+#include <UI/TextFields.h>
+
+#include <optional>
+#include <string>
+
+namespace mirevan {
+
+// "Your name": one large centred field, the backend's reason under it, Continue at the bottom.
+struct UserNameSetupView {
+    static constexpr double kKeyboardCloseDelay = 0.3;
+
+    platform::ui::ObservedObject<UserNameSetupViewModel> viewModel;
+    platform::ui::FocusState<bool> isNameFocused{false};
+
+    platform::ui::AnyView body() const;
+};
+
+// "Your pronouns": the three choices and "Create an account"; the choices hold still while the
+// account is made.
+struct PronounsView {
+    platform::ui::ObservedObject<PronounsViewModel> viewModel;
+    platform::ui::State<bool> isContinueInProgress{false};
+
+    platform::ui::AnyView body() const;
+};
+
+}  // namespace mirevan
