@@ -120,14 +120,20 @@ struct AuthFlowEvents final : AnalyticsOutput {
     std::vector<AnalyticsEvent> events;
 };
 
+// Runs the task to its end, moving the manual clock on while it waits (the reset's pause, a toast).
 template <class T>
 void runAuthFlowTask(platform::Task<T> task) {
     task.start(platform::DispatchQueue::main());
-    ASSERT_TRUE(platform::RunLoop::main()->runUntil([&] { return task.isDone(); }, 10.0));
+    for (int step = 0; step < 200 && !task.isDone(); ++step) {
+        platform::RunLoop::main()->runUntilIdle();
+        auto manual = std::dynamic_pointer_cast<platform::ManualClock>(platform::Clock::shared());
+        if (!task.isDone() && manual) manual->advance(0.05);
+    }
+    ASSERT_TRUE(task.isDone());
 }
 
 template <class Model>
-std::shared_ptr<Model> screenModel(const AuthScreen& screen) {
+std::shared_ptr<Model> authFlowScreenModel(const AuthScreen& screen) {
     const auto* model = std::get_if<std::shared_ptr<Model>>(&screen.model);
     return model ? *model : nullptr;
 }
@@ -139,11 +145,14 @@ protected:
         Analytics::addOutput(analytics);
         coordinator->setOutput({[this](const UserAuthInfo& info) { reports.push_back(info); }});
     }
-    ~AuthFlowModelsTests() override { Analytics::reset(); }
+    ~AuthFlowModelsTests() override {
+        clock->advance(5);
+        Analytics::reset();
+    }
 
     template <class Model>
     std::shared_ptr<Model> top() const {
-        return coordinator->stack().empty() ? nullptr : screenModel<Model>(coordinator->stack().back());
+        return coordinator->stack().empty() ? nullptr : authFlowScreenModel<Model>(coordinator->stack().back());
     }
     void typeCreds(const EmailAuthCreds& creds, auto& model) {
         auto fields = model.credsVM.value();
@@ -347,23 +356,24 @@ TEST_F(AuthFlowModelsTests, SignUpStepsKeepTheirValuesAcrossGoingBackAndRetryAFa
     auto pronouns = std::get<std::shared_ptr<PronounsViewModel>>(steps->stack().back().model);
     EXPECT_EQ(pronouns->selectedItemIndex.value(), 1);  // he
     pronouns->selectedItemIndex = 0;                     // she
+    operations->signUpFailure =
+        std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet));
     runAuthFlowTask(pronouns->continueWithSelection());
+    ASSERT_EQ(operations->signUps.size(), 1u);
+    ASSERT_TRUE(steps->errorToast.value());
+    EXPECT_EQ(steps->errorToast.value()->content, "Please check your internet connection and try again");
+    EXPECT_EQ(steps->stack().size(), 2u);
+    EXPECT_TRUE(finished.empty());
 
-    // Back to the name: the pronoun chosen before is preselected on the rebuilt step.
+    // Back to the name: the rebuilt steps start from what was given before.
     steps->pop();
     steps->pop();
     runAuthFlowTask(steps->showNextStep());
     name = std::get<std::shared_ptr<UserNameSetupViewModel>>(steps->stack().back().model);
     EXPECT_EQ(name->userName.value(), " Sam ");
-    operations->signUpFailure =
-        std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet));
     runAuthFlowTask(name->submit());
     pronouns = std::get<std::shared_ptr<PronounsViewModel>>(steps->stack().back().model);
     EXPECT_EQ(pronouns->selectedPronoun(), QZPronoun::she);
-    ASSERT_EQ(operations->signUps.size(), 1u);  // the pronoun was stored: every step is on the stack
-    ASSERT_TRUE(steps->errorToast.value());
-    EXPECT_EQ(steps->errorToast.value()->content, "Please check your internet connection and try again");
-    EXPECT_TRUE(finished.empty());
 
     runAuthFlowTask(pronouns->continueWithSelection());
     ASSERT_EQ(operations->signUps.size(), 2u);
@@ -418,7 +428,9 @@ TEST_F(AuthFlowModelsTests, AUserNameRefusalGoesUnderTheFieldOrIntoAToast) {
         const auto* event = analytics->last("Sign-up error");
         EXPECT_EQ(bool(event), c.reported);
         // The technical message goes along when there is one; without, no property at all.
-        if (event) EXPECT_EQ(event->properties.count("error"), std::string(c.name) == "name reason" ? 1u : 0u);
+        if (event) {
+            EXPECT_EQ(event->properties.count("error"), std::string(c.name) == "name reason" ? 1u : 0u);
+        }
     }
 }
 
@@ -497,6 +509,8 @@ protected:
     ~AuthFlowScreenTests() override {
         driver.reset();
         host.reset();
+        // What the screens left waiting (a toast's hiding, a cancelled focus wait) ends now.
+        clock->advance(5);
     }
 
     std::string focusedText() const {

@@ -32,4 +32,12 @@ std::function<platform::Task<void>(Argument)> guardAsync(
     };
 }
 
+// Runs an asynchronous action of `owner` and keeps the owner alive until it ends: a screen's running
+// action may outlast the screen (and the model the screen held).
+template <class Owner>
+platform::Task<void> runHolding(std::shared_ptr<Owner> owner, platform::Task<void> (Owner::*action)()) {
+    auto running = ((*owner).*action)();
+    co_await std::move(running);
+}
+
 }  // namespace mirevan

@@ -7,11 +7,18 @@
 #include <Mirevan/GeneralEntities/Auth/Steps/OAuth/AppleAuthProvider.h>
 #include <Mirevan/GeneralEntities/Auth/Steps/OAuth/GoogleAuthProvider.h>
 
+#include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
 
 namespace mirevan {
 
 namespace {
+
+// Screens and overlays are mostly dropped from inside their own model's callback: the model (and the
+// callback running) stays until the main queue's next turn.
+void releaseOnNextTurn(std::shared_ptr<const void> object) {
+    if (object) platform::DispatchQueue::main()->async([object = std::move(object)] {});
+}
 
 template <class Model>
 void fillScreenCreds(Model& model, const EmailAuthCreds& creds) {
@@ -63,12 +70,20 @@ platform::Task<void> AuthCoordinator::externalAuthFinished(std::optional<UserAut
     externalAuth = nullptr;
 }
 
+void AuthCoordinator::pop() {
+    if (stack().empty()) return;
+    std::visit([](const auto& model) { releaseOnNextTurn(model); }, stack().back().model);
+    MutableNavigationStackCoordinating<AuthScreen>::pop();
+}
+
 void AuthCoordinator::externalAuthNeedsSignUp(std::shared_ptr<SignUpProviding> provider) {
+    releaseOnNextTurn(externalAuth.value());
     externalAuth = nullptr;
     showSignUpSteps(std::move(provider));
 }
 
 void AuthCoordinator::externalAuthFailed(std::exception_ptr error) {
+    releaseOnNextTurn(externalAuth.value());
     externalAuth = nullptr;
     errorToast = authErrorToast(error);
 }
@@ -152,6 +167,7 @@ platform::Task<void> AuthCoordinator::onetimeTokenFinished(UserAuthenticationDat
 }
 
 void AuthCoordinator::onetimeTokenCancelled(std::exception_ptr error) {
+    releaseOnNextTurn(onetimeTokenAuth.value());
     onetimeTokenAuth = nullptr;
     if (error) errorToast = authErrorToast(error);
 }

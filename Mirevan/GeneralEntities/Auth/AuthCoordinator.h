@@ -66,6 +66,8 @@ public:
     platform::Published<std::shared_ptr<OnetimeTokenAuthViewModel>> onetimeTokenAuth{this, nullptr};
     platform::Published<std::shared_ptr<ToastViewModel>> errorToast{this, nullptr};
 
+    // Removes the top screen; its model goes on the main queue's next turn.
+    void pop() override;
     // Pushes the welcome screen (on every call).
     void start();
     void showOnetimeTokenAuth(const std::string& token);

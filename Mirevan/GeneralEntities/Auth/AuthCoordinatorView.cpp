@@ -1,3 +1,4 @@
+#include <Mirevan/GeneralEntities/Auth/AsyncGuard.h>
 #include <Mirevan/GeneralEntities/Auth/AuthCoordinatorView.h>
 #include <Mirevan/GeneralEntities/Auth/EmailAuthScreens.h>
 #include <Mirevan/GeneralEntities/Auth/SignUpStepViews.h>
@@ -108,17 +109,17 @@ ui::AnyView AuthCoordinatorView::body() const {
 ui::AnyView SignUpCoordinatorView::body() const {
     const auto model = coordinator.get();
     return ui::AnyView(NavigationStackView<SignUpCoordinator>(model, signUpStepContent, [] { return ui::AnyView(ui::EmptyView{}); })) |
-           fillAuthScreen() | ui::task([model] { return model->showNextStep(); }) | toast(model->errorToast.value());
+           fillAuthScreen() | ui::task([model] { return runHolding(model, &SignUpCoordinator::showNextStep); }) | toast(model->errorToast.value());
 }
 
 ui::AnyView ExternalAuthView::body() const {
-    return authDimmedSpinner() | onFirstAppear([model = viewModel.get()] { return model->authenticate(); }) |
+    return authDimmedSpinner() | onFirstAppear([model = viewModel.get()] { return runHolding(model, &ExternalAuthViewModel::authenticate); }) |
            ui::accessibilityIdentifier("externalAuthOverlay");
 }
 
 ui::AnyView OnetimeTokenAuthView::body() const {
     const auto model = viewModel.get();
-    auto view = authDimmedSpinner() | ui::task([model] { return model->signIn(); }) |
+    auto view = authDimmedSpinner() | ui::task([model] { return runHolding(model, &OnetimeTokenAuthViewModel::signIn); }) |
                 ui::accessibilityIdentifier("onetimeTokenOverlay");
     if (auto alert = model->alertVM.value()) view = std::move(view) | ui::overlay(ui::AnyView(AlertView{alert}));
     return view;

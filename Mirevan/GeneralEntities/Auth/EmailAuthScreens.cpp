@@ -1,3 +1,4 @@
+#include <Mirevan/GeneralEntities/Auth/AsyncGuard.h>
 #include <Mirevan/GeneralEntities/Auth/EmailAuthScreens.h>
 #include <Mirevan/GeneralEntities/Auth/UserCredsFormView.h>
 
@@ -43,8 +44,8 @@ ui::Modifier reportEmailScreenOpened(const std::weak_ptr<Model>& weak) {
     return onFirstAppear([report = platform::guard(weak, &Model::analyticsScreenOpened)] { return runScreenOpened(report); });
 }
 
-ui::Modifier emailScreenTitle(const std::string& key) {
-    return navigationBarConfig(false, {NavigationBarConfig::Item::title(localized(key))});
+ui::Modifier emailScreenTitle(const ui::State<NavigationBarConfig::Item>& title) {
+    return navigationBarConfig(false, {*title});
 }
 
 ui::AnyView emailLinkButton(const std::string& key, std::function<void()> action, const std::string& identifier) {
@@ -61,6 +62,10 @@ ui::AnyView emailQuestionRow(const std::string& questionKey, const std::string& 
 }
 
 }  // namespace
+
+NavigationBarConfig::Item emailScreenTitleItem(const std::string& key) {
+    return NavigationBarConfig::Item::title(localized(key));
+}
 
 ui::AnyView SignInEmailView::body() const {
     const auto model = viewModel.get();
@@ -80,8 +85,8 @@ ui::AnyView SignInEmailView::body() const {
     return ui::AnyView(UserCredsFormView(
                {emailCredsField(model, &EmailAuthCredsVM::email), emailCredsField(model, &EmailAuthCredsVM::password)},
                localized("onboarding_sign_in_continue"), creds.isFilled(),
-               [model] { return model->submit(); }, std::move(content))) |
-           emailScreenTitle("onboarding_sign_in_log_in") | toast(model->errorToast.value()) |
+               [model] { return runHolding(model, &SignInEmailViewModel::submit); }, std::move(content))) |
+           emailScreenTitle(title) | toast(model->errorToast.value()) |
            reportEmailScreenOpened(weak) |
            ui::accessibilityIdentifier("signInEmailScreen");
 }
@@ -102,8 +107,8 @@ ui::AnyView SignUpEmailView::body() const {
     return ui::AnyView(UserCredsFormView(
                {emailCredsField(model, &EmailAuthCredsVM::email), emailCredsField(model, &EmailAuthCredsVM::password)},
                localized("onboarding_sign_up_continue"), creds.isFilled(),
-               [model] { return model->submit(); }, std::move(content))) |
-           emailScreenTitle("onboarding_sign_up_creating_an_account_title") | toast(model->errorToast.value()) |
+               [model] { return runHolding(model, &SignUpEmailViewModel::submit); }, std::move(content))) |
+           emailScreenTitle(title) | toast(model->errorToast.value()) |
            reportEmailScreenOpened(weak) |
            ui::accessibilityIdentifier("signUpEmailScreen");
 }
@@ -113,8 +118,8 @@ ui::AnyView ResetPasswordView::body() const {
     const std::weak_ptr<ResetPasswordViewModel> weak = model;
     return ui::AnyView(UserCredsFormView({emailCredsField(model, &EmailAuthCredsVM::email)},
                                          localized("onboarding_sign_in_continue"), model->isSubmitEnabled(),
-                                         [model] { return model->submit(); }, ui::AnyView(ui::EmptyView{}))) |
-           emailScreenTitle("onboarding_sign_in_forgot_your_password") | toast(model->errorToast.value()) |
+                                         [model] { return runHolding(model, &ResetPasswordViewModel::submit); }, ui::AnyView(ui::EmptyView{}))) |
+           emailScreenTitle(title) | toast(model->errorToast.value()) |
            toast(model->messageToast.value()) |
            reportEmailScreenOpened(weak) |
            ui::accessibilityIdentifier("resetPasswordScreen");

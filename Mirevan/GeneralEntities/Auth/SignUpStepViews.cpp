@@ -77,7 +77,7 @@ ui::AnyView UserNameSetupView::body() const {
                     ui::padding(ui::Edge::top, 65) | ui::padding(ui::EdgeSet::horizontal(), 30) | fillStep(ui::Alignment::top()),
                 std::move(button) | ui::padding(ui::Edge::bottom, 15) | ui::padding(ui::EdgeSet::horizontal(), 30) |
                     fillStep(ui::Alignment::bottom())})) |
-           navigationBarConfig(false, {NavigationBarConfig::Item::title(localized("onboarding_user_name_title"))}) |
+           navigationBarConfig(false, {*title}) |
            toast(model->errorToast.value()) | ui::onAppear([focus = isNameFocused] { focus.set(true); }) |
            // A new reason brings the keyboard back; the same reason again leaves it closed.
            ui::onChange<std::optional<std::string>>(reason,
@@ -113,8 +113,7 @@ ui::AnyView PronounsView::body() const {
     return ui::AnyView(ui::ZStack({std::move(wheel), std::move(button) | ui::padding(ui::Edge::bottom, 15) |
                                                          ui::padding(ui::EdgeSet::horizontal(), 30) |
                                                          fillStep(ui::Alignment::bottom())})) |
-           navigationBarConfig(false, {NavigationBarConfig::Item::title(localized("onboarding_your_pronouns_title"),
-                                                                       localized("onboarding_your_pronouns_desc"))}) |
+           navigationBarConfig(false, {*title}) |
            ui::accessibilityIdentifier("pronounsScreen");
 }
 

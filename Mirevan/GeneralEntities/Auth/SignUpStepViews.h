@@ -3,6 +3,9 @@
 #include <Mirevan/GeneralEntities/Auth/PronounsViewModel.h>
 #include <Mirevan/GeneralEntities/Auth/UserNameSetupViewModel.h>
 
+#include <Mirevan/GeneralEntities/Auth/EmailAuthScreens.h>
+#include <Mirevan/Services/Application/Localized.h>
+
 #include <UI/AnyView.h>
 #include <UI/State.h>
 #include <UI/StateObject.h>
@@ -19,6 +22,7 @@ struct UserNameSetupView {
 
     platform::ui::ObservedObject<UserNameSetupViewModel> viewModel;
     platform::ui::FocusState<bool> isNameFocused{false};
+    platform::ui::State<NavigationBarConfig::Item> title{emailScreenTitleItem("onboarding_user_name_title")};
 
     platform::ui::AnyView body() const;
 };
@@ -28,6 +32,8 @@ struct UserNameSetupView {
 struct PronounsView {
     platform::ui::ObservedObject<PronounsViewModel> viewModel;
     platform::ui::State<bool> isContinueInProgress{false};
+    platform::ui::State<NavigationBarConfig::Item> title{NavigationBarConfig::Item::title(
+        localized("onboarding_your_pronouns_title"), localized("onboarding_your_pronouns_desc"))};
 
     platform::ui::AnyView body() const;
 };
