@@ -37,7 +37,9 @@ std::shared_ptr<WelcomeViewModel> AuthCoordinatorComponent::makeWelcomeViewModel
         std::make_shared<AuthAnalyticsEventsFactory>(app_->remoteConfigService()));
 }
 
-std::shared_ptr<AuthInteracting> AuthCoordinatorComponent::authInteractor() { return authOperationsService(); }
+std::shared_ptr<AuthInteracting> AuthCoordinatorComponent::authInteractor() {
+    return authOperationsService();
+}
 
 std::shared_ptr<UserCredsValidating> AuthCoordinatorComponent::userCredsValidator() {
     return authOperationsService();

@@ -35,7 +35,8 @@ using namespace mirevan;
 
 std::shared_ptr<platform::UserDefaults> authFlowDefaults() {
     return std::make_shared<platform::UserDefaults>(
-        "auth-flow", std::filesystem::path(platform::FileManager::defaultManager().temporaryDirectory()) / "auth-flow.plist");
+        "auth-flow", std::filesystem::path(platform::FileManager::defaultManager().temporaryDirectory()) /
+                         "auth-flow.plist");
 }
 
 UserAuthenticationData authFlowUser(std::string id, UserAuthenticationData::AuthType type) {
@@ -51,8 +52,8 @@ public:
         co_return authFlowUser("signed-in", provider->authType());
     }
     platform::Task<std::string> recoverPassword(std::string email) override { co_return "Sent to " + email; }
-    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding> provider, std::string userName,
-                                                  QZPronoun pronoun) override {
+    platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding> provider,
+                                                  std::string userName, QZPronoun pronoun) override {
         signUps.push_back({provider, userName, pronoun});
         if (signUpFailure) std::rethrow_exception(std::exchange(signUpFailure, nullptr));
         co_return authFlowUser("new-user", provider->authType());
@@ -96,9 +97,9 @@ public:
     std::shared_ptr<WelcomeViewModel> makeWelcomeViewModel() override {
         auto experiments = std::make_shared<ExperimentsService>();
         auto languages = std::make_shared<LanguageService>(authFlowDefaults());
-        return std::make_shared<WelcomeViewModel>(std::make_shared<FeatureAvailabilityService>(experiments, languages),
-                                                  languages, experiments,
-                                                  std::make_shared<AuthAnalyticsEventsFactory>(nullptr));
+        return std::make_shared<WelcomeViewModel>(
+            std::make_shared<FeatureAvailabilityService>(experiments, languages), languages, experiments,
+            std::make_shared<AuthAnalyticsEventsFactory>(nullptr));
     }
     std::shared_ptr<AuthInteracting> authInteractor() override { return operations; }
     std::shared_ptr<UserCredsValidating> userCredsValidator() override { return operations; }
@@ -152,7 +153,8 @@ protected:
 
     template <class Model>
     std::shared_ptr<Model> top() const {
-        return coordinator->stack().empty() ? nullptr : authFlowScreenModel<Model>(coordinator->stack().back());
+        return coordinator->stack().empty() ? nullptr
+                                            : authFlowScreenModel<Model>(coordinator->stack().back());
     }
     void typeCreds(const EmailAuthCreds& creds, auto& model) {
         auto fields = model.credsVM.value();
@@ -202,7 +204,8 @@ TEST_F(AuthFlowModelsTests, EmailLeadsToSignUpAndTheSwitchesReplaceTheTopScreenC
     typeCreds({"sam@example.org", "other"}, *signIn);
     signIn->showSignUp();
     EXPECT_EQ(coordinator->stack().size(), 2u);
-    EXPECT_EQ(top<SignUpEmailViewModel>()->credsVM.value().creds(), (EmailAuthCreds{"sam@example.org", "other"}));
+    EXPECT_EQ(top<SignUpEmailViewModel>()->credsVM.value().creds(),
+              (EmailAuthCreds{"sam@example.org", "other"}));
 }
 
 TEST_F(AuthFlowModelsTests, AFinishedResetPopsAndFillsTheSignInThatOpenedItEvenWithTheFlowGone) {
@@ -275,9 +278,10 @@ TEST_F(AuthFlowModelsTests, ExternalOutcomesClearTheOverlayAndGoWhereTheyShould)
         {"cancelled", std::make_exception_ptr(ExternalAuthError::cancelled()), 0, false, false},
         {"unknown", std::make_exception_ptr(ExternalAuthError::unknown()), 0, true, false},
         {"no connection",
-         std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet)), 0, true,
-         false},
-        {"no account", std::make_exception_ptr(ExternalAuthError::signUpRequired("id-token-1")), 0, false, true},
+         std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet)),
+         0, true, false},
+        {"no account", std::make_exception_ptr(ExternalAuthError::signUpRequired("id-token-1")), 0, false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +328,8 @@ TEST_F(AuthFlowModelsTests, AOnetimeTokenCancelShowsTheToastOnlyWithAnError) {
     EXPECT_FALSE(coordinator->errorToast.value());
 
     coordinator->showOnetimeTokenAuth("t2");
-    coordinator->onetimeTokenAuth.value()->output->onCancel(std::make_exception_ptr(ExternalAuthError::unknown()));
+    coordinator->onetimeTokenAuth.value()->output->onCancel(
+        std::make_exception_ptr(ExternalAuthError::unknown()));
     EXPECT_FALSE(coordinator->onetimeTokenAuth.value());
     ASSERT_TRUE(coordinator->errorToast.value());
     EXPECT_EQ(coordinator->errorToast.value()->content, "Something went wrong");
@@ -332,16 +337,16 @@ TEST_F(AuthFlowModelsTests, AOnetimeTokenCancelShowsTheToastOnlyWithAnError) {
 
 TEST_F(AuthFlowModelsTests, SignUpStepsKeepTheirValuesAcrossGoingBackAndRetryAFailedSignUp) {
     // Every step on the stack but nothing collected (the stack set from outside): finishing does nothing.
-    auto steps = std::make_shared<SignUpCoordinator>(std::make_shared<ExternalSignUpProvider>(ExternalAuthType::apple, "tok"),
-                                                     operations, elements);
+    auto steps = std::make_shared<SignUpCoordinator>(
+        std::make_shared<ExternalSignUpProvider>(ExternalAuthType::apple, "tok"), operations, elements);
     steps->setStack({SignUpStepScreen(std::make_shared<PronounsViewModel>(QZPronoun::he)),
                      SignUpStepScreen(std::make_shared<PronounsViewModel>(QZPronoun::he))});
     runAuthFlowTask(steps->showNextStep());
     EXPECT_TRUE(operations->signUps.empty());
     EXPECT_FALSE(steps->errorToast.value());
 
-    steps = std::make_shared<SignUpCoordinator>(std::make_shared<ExternalSignUpProvider>(ExternalAuthType::apple, "tok"),
-                                                operations, elements);
+    steps = std::make_shared<SignUpCoordinator>(
+        std::make_shared<ExternalSignUpProvider>(ExternalAuthType::apple, "tok"), operations, elements);
     std::vector<UserAuthenticationData> finished;
     steps->output = SignUpCoordinator::Output{[&](UserAuthenticationData data) -> platform::Task<void> {
         finished.push_back(data);
@@ -352,10 +357,11 @@ TEST_F(AuthFlowModelsTests, SignUpStepsKeepTheirValuesAcrossGoingBackAndRetryAFa
     EXPECT_EQ(name->userName.value(), "");
     name->userName = " Sam ";
     runAuthFlowTask(name->submit());
-    EXPECT_EQ(operations->validated.back(), (std::map<UserCredsType, std::string>{{UserCredsType::name, " Sam "}}));
+    EXPECT_EQ(operations->validated.back(),
+              (std::map<UserCredsType, std::string>{{UserCredsType::name, " Sam "}}));
     auto pronouns = std::get<std::shared_ptr<PronounsViewModel>>(steps->stack().back().model);
     EXPECT_EQ(pronouns->selectedItemIndex.value(), 1);  // he
-    pronouns->selectedItemIndex = 0;                     // she
+    pronouns->selectedItemIndex = 0;                    // she
     operations->signUpFailure =
         std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet));
     runAuthFlowTask(pronouns->continueWithSelection());
@@ -404,9 +410,11 @@ TEST_F(AuthFlowModelsTests, AUserNameRefusalGoesUnderTheFieldOrIntoAToast) {
         bool reported;
     };
     const std::vector<Case> cases{
-        {"name reason", std::make_exception_ptr(UserCredsError("too short", {{UserCredsType::name, "Too short"}})),
+        {"name reason",
+         std::make_exception_ptr(UserCredsError("too short", {{UserCredsType::name, "Too short"}})),
          "Too short", std::nullopt, true},
-        {"other field only", std::make_exception_ptr(UserCredsError(std::nullopt, {{UserCredsType::email, "Taken"}})),
+        {"other field only",
+         std::make_exception_ptr(UserCredsError(std::nullopt, {{UserCredsType::email, "Taken"}})),
          std::nullopt, "Something went wrong", true},
         {"no connection",
          std::make_exception_ptr(platform::ErrorObject::urlError(platform::URLError::notConnectedToInternet)),
@@ -414,8 +422,8 @@ TEST_F(AuthFlowModelsTests, AUserNameRefusalGoesUnderTheFieldOrIntoAToast) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto steps = std::make_shared<SignUpCoordinator>(std::make_shared<EmailAuthProvider>(EmailAuthCreds{"a@b.c", "p"}),
-                                                         operations, elements);
+        auto steps = std::make_shared<SignUpCoordinator>(
+            std::make_shared<EmailAuthProvider>(EmailAuthCreds{"a@b.c", "p"}), operations, elements);
         runAuthFlowTask(steps->showNextStep());
         auto name = std::get<std::shared_ptr<UserNameSetupViewModel>>(steps->stack().back().model);
         name->userName = "S";
@@ -423,7 +431,8 @@ TEST_F(AuthFlowModelsTests, AUserNameRefusalGoesUnderTheFieldOrIntoAToast) {
         analytics->events.clear();
         runAuthFlowTask(name->submit());
         EXPECT_EQ(name->validationError.value(), c.reason);
-        EXPECT_EQ(name->errorToast.value() ? std::optional(name->errorToast.value()->content) : std::nullopt, c.toast);
+        EXPECT_EQ(name->errorToast.value() ? std::optional(name->errorToast.value()->content) : std::nullopt,
+                  c.toast);
         EXPECT_EQ(steps->stack().size(), 1u);
         const auto* event = analytics->last("Sign-up error");
         EXPECT_EQ(bool(event), c.reported);
@@ -435,8 +444,11 @@ TEST_F(AuthFlowModelsTests, AUserNameRefusalGoesUnderTheFieldOrIntoAToast) {
 }
 
 TEST_F(AuthFlowModelsTests, PronounStepsOpenOnTheGivenChoiceOrTheFirst) {
-    const std::vector<std::pair<QZPronoun, int>> table{
-        {QZPronoun::she, 0}, {QZPronoun::he, 1}, {QZPronoun::they, 2}, {QZPronoun::unknown, 0}, {QZPronoun(7), 0}};
+    const std::vector<std::pair<QZPronoun, int>> table{{QZPronoun::she, 0},
+                                                       {QZPronoun::he, 1},
+                                                       {QZPronoun::they, 2},
+                                                       {QZPronoun::unknown, 0},
+                                                       {QZPronoun(7), 0}};
     for (const auto& [pronoun, index] : table) {
         PronounsViewModel model(pronoun);
         EXPECT_EQ(model.selectedItemIndex.value(), index) << int(pronoun);
@@ -463,10 +475,11 @@ TEST_F(AuthFlowModelsTests, TheLanguagePickerNeedsTheFeatureBeforeTheExperimentI
     FeatureAvailabilityService::Rule open;
     const auto makeModel = [&](std::map<AppFeature, FeatureAvailabilityService::Rule> rules) {
         return std::make_shared<WelcomeViewModel>(
-            std::make_shared<FeatureAvailabilityService>(experiments, languages, std::move(rules)), languages, experiments,
-            std::make_shared<AuthAnalyticsEventsFactory>(nullptr));
+            std::make_shared<FeatureAvailabilityService>(experiments, languages, std::move(rules)), languages,
+            experiments, std::make_shared<AuthAnalyticsEventsFactory>(nullptr));
     };
-    const std::string switchKey(platform::rawValue(ExperimentsService::ExperimentFeature::localizationSwitch));
+    const std::string switchKey(
+        platform::rawValue(ExperimentsService::ExperimentFeature::localizationSwitch));
 
     remote->values[switchKey] = true;
     EXPECT_FALSE(makeModel({})->availableLanguages());
@@ -483,7 +496,8 @@ TEST_F(AuthFlowModelsTests, TheLanguagePickerNeedsTheFeatureBeforeTheExperimentI
     std::size_t opened = 0;
     for (const auto& event : analytics->events) opened += event.name == "Welcome screen opened";
     EXPECT_EQ(opened, 2u);
-    EXPECT_EQ(analytics->last("Welcome screen opened")->properties.at("remote config loaded"), AnalyticsValue(false));
+    EXPECT_EQ(analytics->last("Welcome screen opened")->properties.at("remote config loaded"),
+              AnalyticsValue(false));
     model->chooseLanguage(Language::japanese);
     EXPECT_EQ(model->currentLanguage.value(), Language::japanese);
     ASSERT_TRUE(model->languageSetAlert.value());
@@ -558,8 +572,9 @@ TEST_F(AuthFlowScreenTests, ANewUserSignsUpByEmailThroughNameAndPronouns) {
     ASSERT_TRUE(driver->typeText(" pass word "));
     tapAndWait("authForm.submit");
     ASSERT_EQ(operations->validated.size(), 1u);
-    EXPECT_EQ(operations->validated[0], (std::map<UserCredsType, std::string>{{UserCredsType::email, "sam@example.org"},
-                                                                              {UserCredsType::password, " pass word "}}));
+    EXPECT_EQ(operations->validated[0],
+              (std::map<UserCredsType, std::string>{{UserCredsType::email, "sam@example.org"},
+                                                    {UserCredsType::password, " pass word "}}));
 
     // "Your name", with the keyboard up; Continue only with a name.
     ASSERT_TRUE(driver->exists("userNameScreen"));
@@ -610,8 +625,45 @@ TEST_F(AuthFlowScreenTests, RefusedFieldsShowTheirReasonAndGetTheKeyboardAndSwit
 
     tapAndWait("signUp.logIn");
     ASSERT_TRUE(driver->exists("signInEmailScreen"));
-    EXPECT_EQ(top<SignInEmailViewModel>()->credsVM.value().creds(), (EmailAuthCreds{"sam@example.org", "short!"}));
+    EXPECT_EQ(top<SignInEmailViewModel>()->credsVM.value().creds(),
+              (EmailAuthCreds{"sam@example.org", "short!"}));
     EXPECT_EQ(coordinator->stack().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AuthFlowScreenTests, AFailedSignInLinkOffersTryAgainAndThenEmailOverTheWelcomeScreen) {
+    operations->signInFailure = std::make_exception_ptr(ExternalAuthError::unknown());
+    coordinator->showOnetimeTokenAuth("used-token");
+    driver->advance(1);
+    // Tried at once, without a tap; the failure brings the alert over the dimmed layer.
+    EXPECT_EQ(operations->signIns.size(), 1u);
+    ASSERT_TRUE(driver->exists("onetimeTokenOverlay"));
+    ASSERT_TRUE(driver->findText("Try again"));
+    // The dimmed layer covers the welcome screen: its middle is dark.
+    EXPECT_LT(pixel(195, 200).b, 0.45);
+
+    driver->tapText("Try again");
+    driver->advance(1);
+    EXPECT_EQ(operations->signIns.size(), 2u);
+    ASSERT_TRUE(driver->findText("Log in with email"));
+    driver->tapText("Log in with email");
+    driver->advance(1);
+    EXPECT_FALSE(driver->exists("onetimeTokenOverlay"));
+    EXPECT_FALSE(coordinator->onetimeTokenAuth.value());
+    EXPECT_TRUE(driver->findText("Something went wrong"));
+    EXPECT_TRUE(reports.empty());
+    // The toast goes after its 3 seconds; the welcome screen is usable again.
+    driver->advance(4);
+    ASSERT_TRUE(coordinator->errorToast.value());
+    EXPECT_FALSE(coordinator->errorToast.value()->shouldPresent.value());
+    const bool tapped = driver->tap("welcome.otherOptions");
+    driver->advance(1.5);
+    // A toast that has gone must not keep the screen below from being touched.
+    EXPECT_TRUE(tapped);
+    EXPECT_TRUE(driver->exists("welcome.email"));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 //   mirevan-run-setup --host HOST:PORT [--user-id ID --auth-token TOKEN] [--identity-options FILE]
 // Stores the custom API host in the developer configuration on every run, and with
 // --identity-options writes the identity-service options (MIREVAN_IDENTITY_OPTIONS) of the app
-// instance "auth", which signs in with Apple and Google at the local backend's identity service. The demo user's
-// credentials go into the keychain on the first run of a sandbox only: a later run keeps whoever
-// is signed in, or nobody after a logout. Says on stdout what it did; exit status 2 for a bad
-// command line, 1 when the sandbox cannot be written.
+// instance "auth", which signs in with Apple and Google at the local backend's identity service. The demo
+// user's credentials go into the keychain on the first run of a sandbox only: a later run keeps whoever is
+// signed in, or nobody after a logout. Says on stdout what it did; exit status 2 for a bad command line, 1
+// when the sandbox cannot be written.
 #include <KeyValueStorage/DevConfiguration.h>
 #include <KeyValueStorage/KeychainStorage.h>
 
@@ -63,9 +63,10 @@ int main(int argc, char** argv) {
         std::cout << "mirevan-run-setup: custom host " << *host << "\n";
         if (identityOptions) {
             // The local identity service's project and Google client id (the backend's own).
-            const std::string options = "{\"auth\": {\"project_id\": \"mirevan-auth\", \"api_key\": \"local\", "
-                                        "\"client_id\": \"mirevan-auth.apps.local\", \"service_url\": \"https://" +
-                                        *host + "/identity/v1/\"}}\n";
+            const std::string options =
+                "{\"auth\": {\"project_id\": \"mirevan-auth\", \"api_key\": \"local\", "
+                "\"client_id\": \"mirevan-auth.apps.local\", \"service_url\": \"https://" +
+                *host + "/identity/v1/\"}}\n";
             files.write(platform::Data(std::string_view(options)), *identityOptions);
             std::cout << "mirevan-run-setup: identity options " << *identityOptions << "\n";
         }

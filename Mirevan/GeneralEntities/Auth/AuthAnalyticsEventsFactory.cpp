@@ -9,8 +9,8 @@ AuthAnalyticsEventsFactory::AuthAnalyticsEventsFactory(
     : remoteConfigService_(std::move(remoteConfigService)) {}
 
 AnalyticsEvent AuthAnalyticsEventsFactory::welcomeScreenOpenedEvent() const {
-    const bool loaded =
-        remoteConfigService_ && remoteConfigService_->configState() == RemoteConfigService::ConfigState::remote;
+    const bool loaded = remoteConfigService_ &&
+                        remoteConfigService_->configState() == RemoteConfigService::ConfigState::remote;
     return AnalyticsEvent{"Welcome screen opened", {{"remote config loaded", loaded}}};
 }
 

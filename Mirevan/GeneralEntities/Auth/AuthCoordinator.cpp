@@ -38,13 +38,14 @@ void AuthCoordinator::start() {
     welcome->output = WelcomeViewModel::Output{
         platform::guard(weak,
                         [](AuthCoordinator& self) {
-                            self.continueWithExternal(
-                                std::make_shared<AppleAuthProvider>(self.elementsFactory_->authIdentityApp()));
+                            self.continueWithExternal(std::make_shared<AppleAuthProvider>(
+                                self.elementsFactory_->authIdentityApp()));
                         }),
         platform::guard(weak,
                         [](AuthCoordinator& self) {
                             self.continueWithExternal(std::make_shared<GoogleAuthProvider>(
-                                self.elementsFactory_->authIdentityApp(), self.elementsFactory_->appWindowsManager()));
+                                self.elementsFactory_->authIdentityApp(),
+                                self.elementsFactory_->appWindowsManager()));
                         }),
         platform::guard(weak, [](AuthCoordinator& self) { self.showEmailSignUp({}); })};
     push(AuthScreen(std::move(welcome)));
@@ -53,11 +54,11 @@ void AuthCoordinator::start() {
 void AuthCoordinator::continueWithExternal(std::shared_ptr<ExternalAuthProviding> provider) {
     auto model = std::make_shared<ExternalAuthViewModel>(interactor_, std::move(provider));
     const std::weak_ptr<AuthCoordinator> weak = weak_from_this();
-    model->output = ExternalAuthViewModel::Output{
-        guardAsync<std::optional<UserAuthenticationData>, AuthCoordinator>(weak,
-                                                                           &AuthCoordinator::externalAuthFinished),
-        platform::guard(weak, &AuthCoordinator::externalAuthNeedsSignUp),
-        platform::guard(weak, &AuthCoordinator::externalAuthFailed)};
+    model->output =
+        ExternalAuthViewModel::Output{guardAsync<std::optional<UserAuthenticationData>, AuthCoordinator>(
+                                          weak, &AuthCoordinator::externalAuthFinished),
+                                      platform::guard(weak, &AuthCoordinator::externalAuthNeedsSignUp),
+                                      platform::guard(weak, &AuthCoordinator::externalAuthFailed)};
     externalAuth = std::move(model);
 }
 
@@ -136,13 +137,15 @@ void AuthCoordinator::showEmailSignIn(const EmailAuthCreds& creds) {
     push(AuthScreen(std::move(model)));
 }
 
-void AuthCoordinator::showResetPassword(const EmailAuthCreds& creds, std::weak_ptr<SignInEmailViewModel> signIn) {
+void AuthCoordinator::showResetPassword(const EmailAuthCreds& creds,
+                                        std::weak_ptr<SignInEmailViewModel> signIn) {
     auto model = std::make_shared<ResetPasswordViewModel>(interactor_);
     fillScreenCreds(*model, creds);
     // The sign-in screen gets the credentials back even if the flow itself is gone by then.
     model->output = ResetPasswordViewModel::Output{
         [popReset = platform::guard(weak_from_this(), &AuthCoordinator::pop),
-         fillSignIn = platform::guard(std::move(signIn), &fillScreenCreds<SignInEmailViewModel>)](EmailAuthCreds returned) {
+         fillSignIn = platform::guard(std::move(signIn), &fillScreenCreds<SignInEmailViewModel>)](
+            EmailAuthCreds returned) {
             popReset();
             fillSignIn(returned);
         }};

@@ -14,6 +14,7 @@
 #include <MirevanUIKit/Toast.h>
 #include <Reactive/Published.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>

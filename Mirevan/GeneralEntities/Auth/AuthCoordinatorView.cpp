@@ -27,9 +27,10 @@ ui::Modifier fillAuthScreen() {
 }
 
 ui::AnyView authDimmedSpinner() {
-    return ui::AnyView(ui::ZStack({ui::Color(gfx::Color::black().opacity(0.7)) | fillAuthScreen() | ui::ignoresSafeArea(),
-                                   ui::AnyView(Spinner(Spinner::Style::light, Spinner::Size::medium())) |
-                                       ui::ignoresSafeArea()})) |
+    return ui::AnyView(ui::ZStack(
+               {ui::Color(gfx::Color::black().opacity(0.7)) | fillAuthScreen() | ui::ignoresSafeArea(),
+                ui::AnyView(Spinner(Spinner::Style::light, Spinner::Size::medium())) |
+                    ui::ignoresSafeArea()})) |
            fillAuthScreen() | ui::ignoresSafeArea();
 }
 
@@ -79,9 +80,8 @@ platform::Task<void> runAuthStart(std::function<void()> action) {
 }  // namespace
 
 ui::AnyView authBackground() {
-    gfx::LinearGradient gradient{gfx::Gradient::evenly({gfx::Color::hex(0x203378), gfx::Color::hex(0x5C75CC)}),
-                                 {0.5, 1},
-                                 {0.5, 0}};
+    gfx::LinearGradient gradient{
+        gfx::Gradient::evenly({gfx::Color::hex(0x203378), gfx::Color::hex(0x5C75CC)}), {0.5, 1}, {0.5, 0}};
     return ui::LinearGradientView(std::move(gradient)) | ui::ignoresSafeArea();
 }
 
@@ -92,37 +92,53 @@ ui::AnyView AuthCoordinatorView::body() const {
     if (auto external = model->externalAuth.value())
         externalLayer = ui::AnyView(ExternalAuthView{external}) | traceLifecycle("ExternalAuthView") |
                         ui::transition(ui::Transition::opacity()) |
-                        ui::id(ui::ViewId("external." + std::to_string(reinterpret_cast<std::uintptr_t>(external.get()))));
+                        ui::id(ui::ViewId("external." +
+                                          std::to_string(reinterpret_cast<std::uintptr_t>(external.get()))));
     ui::AnyView tokenLayer = ui::EmptyView{};
     if (auto token = model->onetimeTokenAuth.value())
-        tokenLayer = ui::AnyView(OnetimeTokenAuthView{token}) | traceLifecycle("OnetimeTokenAuthView") |
-                     ui::transition(ui::Transition::opacity()) |
-                     ui::id(ui::ViewId("token." + std::to_string(reinterpret_cast<std::uintptr_t>(token.get()))));
-    return ui::AnyView(NavigationStackView<AuthCoordinator>(model, authScreenContent, [] { return ui::AnyView(ui::EmptyView{}); })) |
+        tokenLayer =
+            ui::AnyView(OnetimeTokenAuthView{token}) | traceLifecycle("OnetimeTokenAuthView") |
+            ui::transition(ui::Transition::opacity()) |
+            ui::id(ui::ViewId("token." + std::to_string(reinterpret_cast<std::uintptr_t>(token.get()))));
+    return ui::AnyView(NavigationStackView<AuthCoordinator>(model, authScreenContent,
+                                                            [] { return ui::AnyView(ui::EmptyView{}); })) |
            fillAuthScreen() |
-           ui::overlay(std::move(externalLayer) | ui::animation(ui::Animation::defaultAnimation(), bool(model->externalAuth.value()))) |
-           ui::overlay(std::move(tokenLayer) | ui::animation(ui::Animation::defaultAnimation(), bool(model->onetimeTokenAuth.value()))) |
-           onFirstAppear([start = platform::guard(weak, &AuthCoordinator::start)] { return runAuthStart(start); }) | toast(model->errorToast.value()) | toastPresentationContext() |
+           ui::overlay(std::move(externalLayer) |
+                       ui::animation(ui::Animation::defaultAnimation(), bool(model->externalAuth.value()))) |
+           ui::overlay(std::move(tokenLayer) | ui::animation(ui::Animation::defaultAnimation(),
+                                                             bool(model->onetimeTokenAuth.value()))) |
+           onFirstAppear(
+               [start = platform::guard(weak, &AuthCoordinator::start)] { return runAuthStart(start); }) |
+           toast(model->errorToast.value()) | toastPresentationContext() |
            ui::accessibilityIdentifier("authFlow");
 }
 
 ui::AnyView SignUpCoordinatorView::body() const {
     const auto model = coordinator.get();
-    return ui::AnyView(NavigationStackView<SignUpCoordinator>(model, signUpStepContent, [] { return ui::AnyView(ui::EmptyView{}); })) |
-           fillAuthScreen() | ui::task([model] { return runHolding(model, &SignUpCoordinator::showNextStep); }) | toast(model->errorToast.value());
+    return ui::AnyView(NavigationStackView<SignUpCoordinator>(model, signUpStepContent,
+                                                              [] { return ui::AnyView(ui::EmptyView{}); })) |
+           fillAuthScreen() |
+           ui::task([model] { return runHolding(model, &SignUpCoordinator::showNextStep); }) |
+           toast(model->errorToast.value());
 }
 
 ui::AnyView ExternalAuthView::body() const {
-    return authDimmedSpinner() | onFirstAppear([model = viewModel.get()] { return runHolding(model, &ExternalAuthViewModel::authenticate); }) |
+    return authDimmedSpinner() | onFirstAppear([model = viewModel.get()] {
+               return runHolding(model, &ExternalAuthViewModel::authenticate);
+           }) |
            ui::accessibilityIdentifier("externalAuthOverlay");
 }
 
 ui::AnyView OnetimeTokenAuthView::body() const {
     const auto model = viewModel.get();
-    auto view = authDimmedSpinner() | ui::task([model] { return runHolding(model, &OnetimeTokenAuthViewModel::signIn); }) |
+    auto view = authDimmedSpinner() |
+                ui::task([model] { return runHolding(model, &OnetimeTokenAuthViewModel::signIn); }) |
                 ui::accessibilityIdentifier("onetimeTokenOverlay");
-    if (auto alert = model->alertVM.value()) view = std::move(view) | ui::overlay(ui::AnyView(AlertView{alert}));
-    return view;
+    // The overlay is always there (empty without an alert), so an alert's coming changes nothing
+    // beneath it: the views below and their tasks stay as they are.
+    auto alert = model->alertVM.value();
+    return std::move(view) |
+           ui::overlay(alert ? ui::AnyView(AlertView{alert}) : ui::AnyView(ui::EmptyView{}));
 }
 
 }  // namespace mirevan

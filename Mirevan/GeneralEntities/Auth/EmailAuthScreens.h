@@ -9,6 +9,7 @@
 #include <UI/State.h>
 #include <UI/StateObject.h>
 
+#include <string>
 namespace mirevan {
 
 // The bar's title item of an auth screen: the text of `key`.

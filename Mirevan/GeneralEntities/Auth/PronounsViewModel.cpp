@@ -30,10 +30,18 @@ std::vector<std::string> PronounsViewModel::pronounTitles() const {
     std::vector<std::string> titles;
     for (const auto pronoun : pronouns()) {
         switch (pronoun) {
-        case QZPronoun::she: titles.push_back(localized("onboarding_your_pronouns_she")); break;
-        case QZPronoun::he: titles.push_back(localized("onboarding_your_pronouns_he")); break;
-        case QZPronoun::they: titles.push_back(localized("onboarding_your_pronouns_they")); break;
-        default: titles.push_back("unknown"); break;
+            case QZPronoun::she:
+                titles.push_back(localized("onboarding_your_pronouns_she"));
+                break;
+            case QZPronoun::he:
+                titles.push_back(localized("onboarding_your_pronouns_he"));
+                break;
+            case QZPronoun::they:
+                titles.push_back(localized("onboarding_your_pronouns_they"));
+                break;
+            default:
+                titles.push_back("unknown");
+                break;
         }
     }
     return titles;

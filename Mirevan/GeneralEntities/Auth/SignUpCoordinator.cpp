@@ -8,7 +8,6 @@
 
 namespace mirevan {
 
-
 SignUpCoordinator::SignUpCoordinator(std::shared_ptr<SignUpProviding> provider,
                                      std::shared_ptr<AuthInteracting> interactor,
                                      std::shared_ptr<SignUpCoordinatorElementsFactory> elementsFactory)
@@ -26,8 +25,12 @@ platform::Task<void> SignUpCoordinator::showNextStep() {
         co_return;
     }
     switch (stepsOrder[next]) {
-    case StepID::userName: showUserNameStep(); break;
-    case StepID::pronouns: showPronounsStep(); break;
+        case StepID::userName:
+            showUserNameStep();
+            break;
+        case StepID::pronouns:
+            showPronounsStep();
+            break;
     }
 }
 
@@ -45,7 +48,8 @@ void SignUpCoordinator::showUserNameStep() {
 }
 
 void SignUpCoordinator::showPronounsStep() {
-    auto model = std::make_shared<PronounsViewModel>(context[SignUpInfo::pronounPath].value_or(QZPronoun::he));
+    auto model =
+        std::make_shared<PronounsViewModel>(context[SignUpInfo::pronounPath].value_or(QZPronoun::he));
     model->output = PronounsViewModel::Output{
         guardAsync<QZPronoun, SignUpCoordinator>(weak_from_this(), &SignUpCoordinator::continueWithPronoun)};
     push(SignUpStepScreen(std::move(model)));

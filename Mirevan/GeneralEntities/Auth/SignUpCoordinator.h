@@ -9,6 +9,7 @@
 #include <Reactive/Published.h>
 #include <Utilities/ValueWrappers.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ struct SignUpInfo {
 
 inline const FieldPath<SignUpInfo, std::string> SignUpInfo::userNamePath{&SignUpInfo::userName,
                                                                          "\\SignUpInfo.userName"};
-inline const FieldPath<SignUpInfo, QZPronoun> SignUpInfo::pronounPath{&SignUpInfo::pronoun, "\\SignUpInfo.pronoun"};
+inline const FieldPath<SignUpInfo, QZPronoun> SignUpInfo::pronounPath{&SignUpInfo::pronoun,
+                                                                      "\\SignUpInfo.pronoun"};
 
 // One step of the sign-up; its identity is its model's.
 struct SignUpStepScreen {
@@ -43,7 +45,8 @@ struct SignUpStepScreen {
 
     template <class Model>
     explicit SignUpStepScreen(std::shared_ptr<Model> stepModel)
-        : model(stepModel), id("signUpStep." + std::to_string(reinterpret_cast<std::uintptr_t>(stepModel.get()))) {}
+        : model(stepModel),
+          id("signUpStep." + std::to_string(reinterpret_cast<std::uintptr_t>(stepModel.get()))) {}
 };
 
 // What the sign-up steps obtain from the flow's component.

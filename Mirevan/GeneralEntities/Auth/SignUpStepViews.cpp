@@ -24,10 +24,12 @@ constexpr double kStepUnbounded = std::numeric_limits<double>::infinity();
 const gfx::Color kNameReasonRed = gfx::Color::rgb(1.0, 0.2706, 0.2706);
 
 ui::Modifier fillStep(ui::Alignment alignment) {
-    return ui::frame(ui::FlexibleFrame{.maxWidth = kStepUnbounded, .maxHeight = kStepUnbounded, .alignment = alignment});
+    return ui::frame(
+        ui::FlexibleFrame{.maxWidth = kStepUnbounded, .maxHeight = kStepUnbounded, .alignment = alignment});
 }
 
-platform::Task<void> continueStepWithName(ui::FocusState<bool> focus, std::shared_ptr<UserNameSetupViewModel> model) {
+platform::Task<void> continueStepWithName(ui::FocusState<bool> focus,
+                                          std::shared_ptr<UserNameSetupViewModel> model) {
     focus.set(false);
     try {
         auto waiting = platform::sleep(UserNameSetupView::kKeyboardCloseDelay);
@@ -39,7 +41,8 @@ platform::Task<void> continueStepWithName(ui::FocusState<bool> focus, std::share
     co_await std::move(submitting);
 }
 
-platform::Task<void> continueStepWithPronoun(ui::State<bool> inProgress, std::shared_ptr<PronounsViewModel> model) {
+platform::Task<void> continueStepWithPronoun(ui::State<bool> inProgress,
+                                             std::shared_ptr<PronounsViewModel> model) {
     inProgress.set(true);
     auto continuing = model->continueWithSelection();
     co_await std::move(continuing);
@@ -47,9 +50,10 @@ platform::Task<void> continueStepWithPronoun(ui::State<bool> inProgress, std::sh
     inProgress.set(false);
 }
 
-ui::AnyView stepContinueButton(const std::string& key, std::function<platform::Task<void>()> action, bool enabled,
-                           const std::string& identifier) {
-    return AsyncActionButton(true, std::move(action), [title = localized(key)] { return ui::AnyView(ui::Text(title)); }) |
+ui::AnyView stepContinueButton(const std::string& key, std::function<platform::Task<void>()> action,
+                               bool enabled, const std::string& identifier) {
+    return AsyncActionButton(true, std::move(action),
+                             [title = localized(key)] { return ui::AnyView(ui::Text(title)); }) |
            AppTheme::Buttons::Styles::primary(AppTheme::Buttons::ButtonSize::L) | ui::disabled(!enabled) |
            ui::accessibilityIdentifier(identifier);
 }
@@ -63,22 +67,27 @@ ui::AnyView UserNameSetupView::body() const {
                                   [model](std::string text) { model->userName = std::move(text); });
     std::vector<ui::AnyView> upper;
     upper.push_back(ui::TextField(localized("onboarding_user_name_enter_your_name"), name) |
-                    ui::font(appFont(FontFactory::FontType::panagram, 28)) | ui::foregroundColor(gfx::Color::white()) |
+                    ui::font(appFont(FontFactory::FontType::panagram, 28)) |
+                    ui::foregroundColor(gfx::Color::white()) |
                     ui::multilineTextAlignment(gfx::TextAlignment::center) | ui::frame(std::nullopt, 32) |
                     ui::focused(isNameFocused.binding()) | ui::accessibilityIdentifier("authField.name"));
     if (reason)
-        upper.push_back(ui::Text(*reason) | AppTheme::Typography::text({FontFactory::FontType::moderat, 14, 16}, kNameReasonRed) |
-                        ui::transition(ui::Transition::opacity()) | ui::accessibilityIdentifier("userName.error"));
+        upper.push_back(ui::Text(*reason) |
+                        AppTheme::Typography::text({FontFactory::FontType::moderat, 14, 16}, kNameReasonRed) |
+                        ui::transition(ui::Transition::opacity()) |
+                        ui::accessibilityIdentifier("userName.error"));
     auto button = stepContinueButton(
-        "onboarding_sign_up_continue", [focus = isNameFocused, model] { return continueStepWithName(focus, model); },
+        "onboarding_sign_up_continue",
+        [focus = isNameFocused, model] { return continueStepWithName(focus, model); },
         !model->userName.value().empty(), "userName.continue");
     return ui::AnyView(ui::ZStack(
                {ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 15, std::move(upper))) |
-                    ui::padding(ui::Edge::top, 65) | ui::padding(ui::EdgeSet::horizontal(), 30) | fillStep(ui::Alignment::top()),
-                std::move(button) | ui::padding(ui::Edge::bottom, 15) | ui::padding(ui::EdgeSet::horizontal(), 30) |
-                    fillStep(ui::Alignment::bottom())})) |
-           navigationBarConfig(false, {*title}) |
-           toast(model->errorToast.value()) | ui::onAppear([focus = isNameFocused] { focus.set(true); }) |
+                    ui::padding(ui::Edge::top, 65) | ui::padding(ui::EdgeSet::horizontal(), 30) |
+                    fillStep(ui::Alignment::top()),
+                std::move(button) | ui::padding(ui::Edge::bottom, 15) |
+                    ui::padding(ui::EdgeSet::horizontal(), 30) | fillStep(ui::Alignment::bottom())})) |
+           navigationBarConfig(false, {*title}) | toast(model->errorToast.value()) |
+           ui::onAppear([focus = isNameFocused] { focus.set(true); }) |
            // A new reason brings the keyboard back; the same reason again leaves it closed.
            ui::onChange<std::optional<std::string>>(reason,
                                                     [focus = isNameFocused](const auto&, const auto& now) {
@@ -100,21 +109,23 @@ ui::AnyView PronounsView::body() const {
                    ui::frame(ui::FlexibleFrame{.maxWidth = kStepUnbounded, .minHeight = 44});
         if (isSelected)
             row = std::move(row) |
-                  ui::background(ui::AnyView(ui::RoundedRectangle(12) | ui::foregroundColor(gfx::Color::black().opacity(0.25))));
+                  ui::background(ui::AnyView(ui::RoundedRectangle(12) |
+                                             ui::foregroundColor(gfx::Color::black().opacity(0.25))));
         rows.push_back(std::move(row) | ui::onTapGesture([model, i] { model->selectedItemIndex = int(i); }) |
                        ui::accessibilityIdentifier("pronoun." + std::to_string(i)));
     }
-    auto wheel = ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 8, std::move(rows))) | ui::frame(std::nullopt, 300) |
-                 ui::padding(ui::EdgeSet::horizontal(), 30) | ui::allowsHitTesting(!*isContinueInProgress) |
-                 fillStep(ui::Alignment::center()) | ui::ignoresSafeArea();
-    auto button = stepContinueButton("onboarding_sign_up_create_an_account",
-                                 [progress = isContinueInProgress, model] { return continueStepWithPronoun(progress, model); },
-                                 true, "pronouns.createAccount");
+    auto wheel = ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 8, std::move(rows))) |
+                 ui::frame(std::nullopt, 300) | ui::padding(ui::EdgeSet::horizontal(), 30) |
+                 ui::allowsHitTesting(!*isContinueInProgress) | fillStep(ui::Alignment::center()) |
+                 ui::ignoresSafeArea();
+    auto button = stepContinueButton(
+        "onboarding_sign_up_create_an_account",
+        [progress = isContinueInProgress, model] { return continueStepWithPronoun(progress, model); }, true,
+        "pronouns.createAccount");
     return ui::AnyView(ui::ZStack({std::move(wheel), std::move(button) | ui::padding(ui::Edge::bottom, 15) |
                                                          ui::padding(ui::EdgeSet::horizontal(), 30) |
                                                          fillStep(ui::Alignment::bottom())})) |
-           navigationBarConfig(false, {*title}) |
-           ui::accessibilityIdentifier("pronounsScreen");
+           navigationBarConfig(false, {*title}) | ui::accessibilityIdentifier("pronounsScreen");
 }
 
 }  // namespace mirevan

@@ -23,10 +23,14 @@ const gfx::Color kFieldErrorRed = gfx::Color::rgb(1.0, 0.231, 0.188);
 
 std::string fieldPlaceholder(TextFieldType type) {
     switch (type) {
-    case TextFieldType::email: return localized("app_settings_account_settings_screen_email");
-    case TextFieldType::password: return localized("app_settings_account_settings_screen_email_new_password");
-    case TextFieldType::newPassword: return localized("app_settings_account_settings_screen_password_new_new");
-    case TextFieldType::name: return localized("onboarding_user_name_enter_your_name");
+        case TextFieldType::email:
+            return localized("app_settings_account_settings_screen_email");
+        case TextFieldType::password:
+            return localized("app_settings_account_settings_screen_email_new_password");
+        case TextFieldType::newPassword:
+            return localized("app_settings_account_settings_screen_password_new_new");
+        case TextFieldType::name:
+            return localized("onboarding_user_name_enter_your_name");
     }
     return {};
 }
@@ -40,9 +44,10 @@ platform::Task<void> formPause(double seconds) {
     }
 }
 
-platform::Task<void> submitCredsForm(ui::FocusState<std::optional<platform::UUID>> focus, ui::State<bool> disabled,
-                                std::vector<ui::Binding<UserCredsFieldVM>> fields,
-                                std::function<platform::Task<void>()> onSubmit) {
+platform::Task<void> submitCredsForm(ui::FocusState<std::optional<platform::UUID>> focus,
+                                     ui::State<bool> disabled,
+                                     std::vector<ui::Binding<UserCredsFieldVM>> fields,
+                                     std::function<platform::Task<void>()> onSubmit) {
     focus.set(std::nullopt);
     auto closing = formPause(UserCredsFormView::kKeyboardCloseDelay);
     co_await std::move(closing);
@@ -71,7 +76,7 @@ platform::Task<void> submitCredsForm(ui::FocusState<std::optional<platform::UUID
 }
 
 platform::Task<void> focusFirstCredsField(ui::FocusState<std::optional<platform::UUID>> focus,
-                                     std::optional<platform::UUID> first) {
+                                          std::optional<platform::UUID> first) {
     auto waiting = formPause(UserCredsFormView::kFirstFocusDelay);
     co_await std::move(waiting);
     co_await platform::switchTo(platform::DispatchQueue::main());
@@ -82,10 +87,13 @@ platform::Task<void> focusFirstCredsField(ui::FocusState<std::optional<platform:
 
 std::string credsFieldIdentifier(TextFieldType type) {
     switch (type) {
-    case TextFieldType::email: return "authField.email";
-    case TextFieldType::password:
-    case TextFieldType::newPassword: return "authField.password";
-    case TextFieldType::name: return "authField.name";
+        case TextFieldType::email:
+            return "authField.email";
+        case TextFieldType::password:
+        case TextFieldType::newPassword:
+            return "authField.password";
+        case TextFieldType::name:
+            return "authField.name";
     }
     return "authField";
 }
@@ -104,23 +112,27 @@ ui::AnyView UserCredsField::body() const {
     const bool secure = field.type == TextFieldType::password || field.type == TextFieldType::newPassword;
     ui::AnyView input = secure ? ui::AnyView(ui::SecureField(fieldPlaceholder(field.type), text))
                                : ui::AnyView(ui::TextField(fieldPlaceholder(field.type), text));
-    input = std::move(input) | ui::foregroundColor(gfx::Color::white()) | ui::padding(ui::EdgeSet::horizontal(), 16) |
-            ui::frame(ui::FlexibleFrame{.maxWidth = kFormUnbounded, .minHeight = 54, .alignment = ui::Alignment::leading()}) |
-            ui::background(ui::AnyView(ui::RoundedRectangle(16) | ui::foregroundColor(gfx::Color::white().opacity(0.12)))) |
+    input = std::move(input) | ui::foregroundColor(gfx::Color::white()) |
+            ui::padding(ui::EdgeSet::horizontal(), 16) |
+            ui::frame(ui::FlexibleFrame{
+                .maxWidth = kFormUnbounded, .minHeight = 54, .alignment = ui::Alignment::leading()}) |
+            ui::background(ui::AnyView(ui::RoundedRectangle(16) |
+                                       ui::foregroundColor(gfx::Color::white().opacity(0.12)))) |
             ui::accessibilityIdentifier(credsFieldIdentifier(field.type));
     if (shouldReturn) input = std::move(input) | ui::onSubmit([ret = shouldReturn] { (void)ret(); });
     std::vector<ui::AnyView> rows{std::move(input)};
     if (field.errorText)
-        rows.push_back(ui::Text(*field.errorText) | AppTheme::Typography::text({FontFactory::FontType::moderat, 14, 18}, kFieldErrorRed) |
+        rows.push_back(ui::Text(*field.errorText) |
+                       AppTheme::Typography::text({FontFactory::FontType::moderat, 14, 18}, kFieldErrorRed) |
                        ui::padding(gfx::EdgeInsets{6, 16, 5, 0}) | ui::transition(ui::Transition::opacity()) |
                        ui::accessibilityIdentifier(credsFieldIdentifier(field.type) + ".error"));
     return ui::AnyView(ui::VStack(ui::HorizontalAlignment::leading, 0, std::move(rows))) |
            ui::animation(ui::Animation::defaultAnimation(), field.errorText.has_value());
 }
 
-UserCredsFormView::UserCredsFormView(std::vector<ui::Binding<UserCredsFieldVM>> inputFields, std::string submitTitle,
-                                     bool isSubmitEnabled, std::function<platform::Task<void>()> onSubmit,
-                                     ui::AnyView content)
+UserCredsFormView::UserCredsFormView(std::vector<ui::Binding<UserCredsFieldVM>> inputFields,
+                                     std::string submitTitle, bool isSubmitEnabled,
+                                     std::function<platform::Task<void>()> onSubmit, ui::AnyView content)
     : inputFields(std::move(inputFields)),
       submitTitle(std::move(submitTitle)),
       isSubmitEnabled(isSubmitEnabled),
@@ -144,18 +156,20 @@ ui::AnyView UserCredsFormView::body() const {
     std::optional<platform::UUID> first;
     if (!inputFields.empty()) first = inputFields.front().get().id;
 
-    auto submit = [focus = focusedInput, disabled = inputDisabled, fields = inputFields, onSubmit = onSubmit] {
-        return submitCredsForm(focus, disabled, fields, onSubmit);
-    };
-    auto button = AsyncActionButton(true, submit, [title = submitTitle] { return ui::AnyView(ui::Text(title)); }) |
-                  AppTheme::Buttons::Styles::primary(AppTheme::Buttons::ButtonSize::L) | ui::disabled(!isSubmitEnabled) |
-                  ui::padding(ui::EdgeSet::horizontal(), 15) | ui::padding(ui::Edge::bottom, 15) |
-                  ui::accessibilityIdentifier("authForm.submit");
+    auto submit = [focus = focusedInput, disabled = inputDisabled, fields = inputFields,
+                   onSubmit = onSubmit] { return submitCredsForm(focus, disabled, fields, onSubmit); };
+    auto button =
+        AsyncActionButton(true, submit, [title = submitTitle] { return ui::AnyView(ui::Text(title)); }) |
+        AppTheme::Buttons::Styles::primary(AppTheme::Buttons::ButtonSize::L) |
+        ui::disabled(!isSubmitEnabled) | ui::padding(ui::EdgeSet::horizontal(), 15) |
+        ui::padding(ui::Edge::bottom, 15) | ui::accessibilityIdentifier("authForm.submit");
 
-    return ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 0,
-                                  {ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 10, std::move(fields))), content,
-                                   ui::AnyView(ui::Spacer()), std::move(button)})) |
-           ui::padding(ui::EdgeSet::horizontal(), 15) | ui::frame(ui::FlexibleFrame{.maxWidth = kFormUnbounded, .maxHeight = kFormUnbounded}) |
+    return ui::AnyView(
+               ui::VStack(ui::HorizontalAlignment::center, 0,
+                          {ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 10, std::move(fields))),
+                           content, ui::AnyView(ui::Spacer()), std::move(button)})) |
+           ui::padding(ui::EdgeSet::horizontal(), 15) |
+           ui::frame(ui::FlexibleFrame{.maxWidth = kFormUnbounded, .maxHeight = kFormUnbounded}) |
            ui::disabled(*inputDisabled) |
            ui::task([focus = focusedInput, first] { return focusFirstCredsField(focus, first); });
 }

@@ -41,9 +41,9 @@ struct UserCredsFormView {
     std::function<platform::Task<void>()> onSubmit;
     platform::ui::AnyView content;
 
-    UserCredsFormView(std::vector<platform::ui::Binding<UserCredsFieldVM>> inputFields, std::string submitTitle,
-                      bool isSubmitEnabled, std::function<platform::Task<void>()> onSubmit,
-                      platform::ui::AnyView content);
+    UserCredsFormView(std::vector<platform::ui::Binding<UserCredsFieldVM>> inputFields,
+                      std::string submitTitle, bool isSubmitEnabled,
+                      std::function<platform::Task<void>()> onSubmit, platform::ui::AnyView content);
 
     platform::ui::AnyView body() const;
 };

@@ -22,7 +22,8 @@ WelcomeViewModel::WelcomeViewModel(std::shared_ptr<FeatureAvailabilityService> f
       analyticsEvents_(std::move(analyticsEvents)) {}
 
 std::optional<std::vector<Language>> WelcomeViewModel::availableLanguages() const {
-    if (!featureAvailability_ || !featureAvailability_->isAvailable(AppFeature::localization)) return std::nullopt;
+    if (!featureAvailability_ || !featureAvailability_->isAvailable(AppFeature::localization))
+        return std::nullopt;
     if (!experiments_ || !experiments_->isEnabled(ExperimentsService::ExperimentFeature::localizationSwitch))
         return std::nullopt;
     return std::vector<Language>{Language::english, Language::japanese};
@@ -41,11 +42,12 @@ void WelcomeViewModel::chooseLanguage(Language language) {
     languageService_->setLanguage(language);
     // Read after the switch, so the alert speaks the chosen language.
     languageSetAlert = std::make_shared<AlertVM>(
-        localized("onboarding_sign_up_alert_title"), localized("onboarding_sign_up_alert_desc"), HapticEvent::error(),
-        std::vector<AlertVM::Action>{{AlertVM::ActionStyle::primary, localized("onboarding_sign_up_alert_got_it"),
-                                      platform::guard(weak_from_this(), [](WelcomeViewModel& self) {
-                                          self.languageSetAlert = nullptr;
-                                      })}});
+        localized("onboarding_sign_up_alert_title"), localized("onboarding_sign_up_alert_desc"),
+        HapticEvent::error(),
+        std::vector<AlertVM::Action>{
+            {AlertVM::ActionStyle::primary, localized("onboarding_sign_up_alert_got_it"),
+             platform::guard(weak_from_this(),
+                             [](WelcomeViewModel& self) { self.languageSetAlert = nullptr; })}});
 }
 
 }  // namespace mirevan

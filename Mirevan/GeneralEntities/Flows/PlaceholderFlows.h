@@ -19,5 +19,4 @@ platform::ui::AnyView placeholderScreen(const std::string& titleKey, const std::
                                         const std::string& buttonKey = {}, std::function<void()> action = {});
 std::shared_ptr<platform::ui::UIViewController> placeholderScreenController(const std::string& titleKey);
 
-
 }  // namespace mirevan

@@ -2,6 +2,7 @@
 
 #include <Mirevan/GeneralEntities/Flows/UserAuthInfo.h>
 
+#include <utility>
 namespace mirevan {
 
 // How a session's parts learn who its user is and how the session began.
