@@ -667,3 +667,20 @@ TEST_F(AuthFlowScreenTests, AFailedSignInLinkOffersTryAgainAndThenEmailOverTheWe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuthFlowScreenTests, TheWelcomeScreenOffersApplePrimaryUntilOtherOptionsMakesThreeEqualChoices) {
+    // Collapsed: the light primary Apple button.
+    const auto apple = driver->frame("welcome.apple");
+    const auto light = pixel(apple.midX(), apple.minY() + 8);
+    EXPECT_GT(light.r, 0.8);
+    EXPECT_GT(light.g, 0.8);
+    // Expanded: Apple, Google and e-mail, one under the other, and no "Other options".
+    tapAndWait("welcome.otherOptions");
+    EXPECT_FALSE(driver->exists("welcome.otherOptions"));
+    EXPECT_LT(driver->frame("welcome.apple").maxY(), driver->frame("welcome.google").minY());
+    EXPECT_LT(driver->frame("welcome.google").maxY(), driver->frame("welcome.email").minY());
+}
+
+}  // namespace
