@@ -43,8 +43,15 @@ protected:
                         done(std::nullopt);
                     },
                     [this, url, done](platform::gfx::Image image) {
-                        answers.push_back({url.absoluteString(), image.data()});
-                        done(ui::UIImage(std::move(image)));
+                        auto answer = [this, url, done, image]() mutable {
+                            answers.push_back({url.absoluteString(), image.data()});
+                            done(ui::UIImage(std::move(image)));
+                        };
+                        if (url == heldURL) {
+                            held = std::move(answer);
+                            return;
+                        }
+                        answer();
                     });
             },
             platform::gfx::Rect{0, 0, 60, 60});
@@ -64,6 +71,9 @@ protected:
     std::shared_ptr<Reachability> reachability;
     std::shared_ptr<QZImageDownloader> downloader;
     std::vector<std::pair<std::string, const void*>> answers;
+    // A download whose answer the test hands on itself, with `held()`.
+    std::optional<platform::URL> heldURL;
+    std::function<void()> held;
 };
 
 }  // namespace
@@ -98,8 +108,11 @@ TEST_F(WebImageViewTests, AnOlderURLsLateAnswerIsDropped) {
 
     auto reused = makeView();
     answers.clear();
+    heldURL = image("a.png");            // its answer waits until b.png's has come
     reused->load(image("a.png"), true);  // goes to the network
     reused->load(image("b.png"), true);  // answered from memory, before a.png's download ends
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 1 && held; }));
+    held();
     ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }));
     ASSERT_EQ(answers.back().first, image("a.png").absoluteString()) << "a.png answers last";
     ASSERT_TRUE(reused->image().has_value());

@@ -217,6 +217,7 @@ TEST(DetailContentProvidersTests, EveryProviderDeliversOnMainAndAGoneProviderSta
     downloads->sync([] {});
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_FALSE(heard);
+    silent->dispose();  // a stream left silent never ends by itself: its subscriber lets go of it
 
     bool imageOnMain = false;
     auto single = mirevan::MediaPicker::DetailsImageContentProvider(picture).image({}).startWithValues(
