@@ -83,8 +83,13 @@ struct AnalyticsRecorder final : mirevan::AnalyticsOutput {
 // session's coordinator, its start step is awaited, and its view is hosted.
 class SessionLaunchFixture : public BackendFixture, protected MessageRoadServices {
 protected:
-    // One session as the root coordinator holds it.
+    // One session as the root coordinator holds it. The root coordinator never lets a running
+    // session go: one the test lets go ends first, or its screens (held by the process's router)
+    // and daemons would keep its services working on into the next test.
     struct OpenSession {
+        ~OpenSession() {
+            if (coordinator) coordinator->finish();
+        }
         std::shared_ptr<mirevan::SessionCoordinator> coordinator;
         std::shared_ptr<mirevan::SessionCoordinatorComponent> component;
         std::shared_ptr<mirevan::SessionComponent> sessionComponent;
@@ -137,6 +142,9 @@ protected:
                                               previousReceipt);
         platform::services::UserNotificationCenter::current().reset();
         mirevan::Analytics::reset();
+        // Signed out first: while a user is signed in, the connection state machine reconnects a
+        // closed socket at once, and the new session would start loads that outlive the test.
+        identity->deleteUser();
         socketClient->dropQueuedSends();
         socketClient->disconnect();
         // Let the close be heard, so requests still waiting for an answer end now (and with them
