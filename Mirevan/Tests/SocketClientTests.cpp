@@ -246,31 +246,6 @@ TEST_F(SocketClientTests, aRequestWithoutAnswerFailsWhenItsTimeLimitEnds) {
     EXPECT_EQ(client->pendingRequestCount(), 0u);
 }
 
-// Whoever waits for an answer is let go when the client goes: a replayed load keeps itself alive
-// until it ends.
-TEST_F(SocketClientTests, aClientThatGoesEndsTheRequestsInFlightAndHeld) {
-    connect();
-    startSession();
-    chat.setIgnoresMessages(true);
-    using Event = platform::Event<QZSocketClient::Payload, platform::ErrorObject>;
-    std::vector<std::string> cancelled;
-    auto record = [&cancelled](std::string which) {
-        return [&cancelled, which](const Event& event) {
-            if (event.kind() == Event::Kind::failed &&
-                event.error().is(platform::kURLErrorDomain, platform::URLError::cancelled))
-                cancelled.push_back(which);
-        };
-    };
-    client->sendEventSignal("message", message("in flight")).start(record("in flight"));
-    ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
-    neighbours.sessionStarted = false;
-    client->sendEventSignal("message", message("held")).start(record("held"));
-    ASSERT_EQ(client->queuedSendCount(), 1u);
-
-    client.reset();
-    EXPECT_EQ(cancelled, (std::vector<std::string>{"held", "in flight"}));
-}
-
 TEST_F(SocketClientTests, theReplayedSignalAndTheAsyncSendDeliverTheAnswer) {
     connect();
     startSession();

@@ -57,12 +57,6 @@ QZSocketClient::QZSocketClient(QZSocketClientDependencies dependencies)
 
 QZSocketClient::~QZSocketClient() {
     if (socket_) socket_->setDelegate({});
-    // Nothing can answer a request once the client has gone: every one still waiting ends now, or
-    // whoever waits for it (a replayed load keeps itself alive until its end) would wait for ever.
-    const auto cancelled = ErrorObject::urlError(platform::URLError::cancelled);
-    socketQueue_.dropAll(cancelled);
-    for (auto& [token, request] : std::exchange(completionByToken_, {}))
-        if (request.completion) request.completion({nullptr, cancelled, nullptr});
 }
 
 void QZSocketClient::setSession(QZSocketClientSession session) {
