@@ -1,4 +1,5 @@
 #include <Mirevan/GeneralEntities/GeneralViews/BaseViewController/BaseViewController.h>
+#include <Mirevan/GeneralEntities/GeneralViews/BaseViewController/HostedScreenWrapper.h>
 #include <Mirevan/GeneralEntities/GeneralViews/BaseViewController/HostingContainerVC.h>
 
 #include <LoggerTesting/RecordingLogHandler.h>
@@ -6,7 +7,9 @@
 #include <Runtime/ManualClock.h>
 #include <UI/Kit/Controllers/UINavigationController.h>
 #include <UI/Kit/UIWindow.h>
+#include <UI/TestDriver.h>
 #include <UI/UI.h>
+#include <UI/ViewHost.h>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +153,33 @@ TEST(HostingContainerVCTests, PublishesVisibilityAndSwitchesSwipeBackOffWhileSho
     nav->pushViewController(plain, false);
     nav->popViewController(false);
     EXPECT_FALSE(swipeBack.isEnabled());
+}
+
+TEST(HostedScreenWrapperTests, ForcedInsetsHoldAScreensSafeAreaAndAPlainControllerIgnoresThem) {
+    platform::ManualClockScope clock;
+    platform::ui::Window surface{platform::ui::Window::Configuration{{390, 844}, 1, {47, 0, 34, 0}}};
+    std::shared_ptr<BaseViewController> screen;
+    std::shared_ptr<UIViewController> plain;
+    // A declarative flow showing two controller screens, each asked to see a 10-point top and a
+    // 20-point bottom inset.
+    struct HostedScreens {
+        std::function<std::shared_ptr<BaseViewController>()> makeScreen;
+        std::function<std::shared_ptr<UIViewController>()> makePlain;
+        platform::ui::AnyView body() const {
+            using namespace platform::ui;
+            const EdgeInsets insets{10, 0, 20, 0};
+            return VStack(
+                {AnyView(hostedScreen(makeScreen, insets)), AnyView(hostedScreen(makePlain, insets))});
+        }
+    };
+    platform::ui::ViewHost host(surface,
+                                HostedScreens{[&] { return screen = std::make_shared<BaseViewController>(); },
+                                              [&] { return plain = std::make_shared<UIViewController>(); }});
+    platform::ui::TestDriver driver(host);
+    driver.settle();
+    ASSERT_TRUE(screen && plain);
+    EXPECT_EQ(screen->forcedSafeAreaInsets, (EdgeInsets{10, 0, 20, 0}));
+    EXPECT_EQ(screen->view()->safeAreaInsets(), (EdgeInsets{10, 0, 20, 0}));
+    EXPECT_EQ(plain->view()->safeAreaInsets(), EdgeInsets{}) << "not a screen of ours: untouched";
+    EXPECT_EQ(plain->additionalSafeAreaInsets(), EdgeInsets{});
 }

@@ -85,3 +85,24 @@ TEST(GeneratedImagesProviderTests, AnImageIsDrawnOnceUntilTwentyOthersPushItOut)
     EXPECT_EQ(cross.size(), (platform::gfx::Size{11, 11}));
     EXPECT_EQ(cross.renderingMode(), platform::ui::UIImage::RenderingMode::alwaysTemplate);
 }
+
+TEST(GeneratedImagesProviderTests, TheCheckMarkAndTheSliderKnobAreDrawnToSize) {
+    GeneratedImagesProvider provider;
+    const auto components = provider.uiComponents();
+    const auto at = [](const platform::ui::UIImage& image, double x, double y) {
+        const auto& bitmap = image.image();
+        return bitmap.pixel(int(x * bitmap.scale()), int(y * bitmap.scale()));
+    };
+
+    const auto check = components.toastCheckMark();
+    EXPECT_EQ(check.size(), (platform::gfx::Size{10, 9}));
+    EXPECT_TRUE(closeColorNear(at(check, 4, 7.8), platform::gfx::Color::hex(0x40E991)));
+    EXPECT_EQ(at(check, 9, 8).a, 0) << "below the rising stroke";
+
+    const auto knob = components.sliderThumb();
+    EXPECT_EQ(knob.size(), (platform::gfx::Size{42, 42}));
+    EXPECT_EQ(at(knob, 21, 21).rgba8(), 0xFFFFFFFFu);
+    EXPECT_EQ(at(knob, 1, 1).a, 0) << "the corner of the margin stays clear";
+    EXPECT_GT(at(knob, 21, 38.5).a, 0) << "the shadow falls into the margin below";
+    EXPECT_LT(at(knob, 21, 38.5).a, 0.5);
+}

@@ -2,6 +2,11 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatRowCells.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatVC.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageBubbleView.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageLabel.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/TextContentView.h>
+#include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/Chat/TypingController.h>
 #include <Mirevan/Services/Language/LanguageService.h>
@@ -55,7 +60,8 @@ protected:
 
     void makeChat() {
         dataSource = MessagesDataSource::make(loader, builder, fetcher, settings, syncState);
-        chat = ChatVC::make({dataSource, std::make_shared<DisplayManagerFactory>(), typing, avatarToggle});
+        chat = ChatVC::make(
+            {dataSource, std::make_shared<DisplayManagerFactory>(), typing, avatarToggle, router, nullptr});
         chat->loadViewIfNeeded();
     }
     // Puts the chat into the host the way the main scene attaches it.
@@ -117,6 +123,15 @@ protected:
     std::shared_ptr<ScriptedTyping> typing = std::make_shared<ScriptedTyping>();
     std::shared_ptr<ChatAvatarToggleController> avatarToggle =
         std::make_shared<ChatAvatarToggleController>(std::make_shared<PersonalDefaultsStorage>());
+    std::shared_ptr<ApplicationRouter> router = [this] {
+        auto made = std::make_shared<ApplicationRouter>();
+        made->output = ApplicationRouter::Output{};
+        made->output->onOpenURLEmbedded = [this](const platform::URL& url) {
+            openedLinks.push_back(url.absoluteString());
+        };
+        return made;
+    }();
+    std::vector<std::string> openedLinks;
     std::shared_ptr<MessagesDataSource> dataSource;
     std::shared_ptr<ChatVC> chat;
 };
@@ -153,9 +168,12 @@ TEST_F(ChatScreenTests, SendingShowsTheMessageTheTypingRowAndTheReplyGrowingFrom
     const auto& reply = fetcher->append(true, "Glad to hear that!");
     fetcher->onStorageChanged();
     clock->settle();
-    // The reply's animation has not run: its cell stands where the typing row stood.
+    // The reply's animation has not run: its cell stands where the typing row stood, and the reaction
+    // controls come under it.
     EXPECT_EQ(typing->answers, 1);
-    EXPECT_EQ(rowIds().back(), reply->client);
+    ASSERT_GE(rowIds().size(), 2u);
+    EXPECT_EQ(rowIds()[rowIds().size() - 2], reply->client);
+    EXPECT_EQ(chat->reactionBar().reactionMessageId(), reply->server);
     EXPECT_NEAR(onScreen(reply->client).minY(), typingRow.minY(), 0.5);
     clock->advance(1);
     settle();
@@ -216,3 +234,178 @@ TEST_F(ChatScreenTests, APopupMakesTheListCompactBesideTheAvatar) {
 }
 
 }  // namespace
+
+TEST_F(ChatScreenTests, ATappedLinkInABubbleOpensInTheInAppBrowser) {
+    fetcher->append(true, "Read https://mirevan.example/news today");
+    makeChat();
+    attach();
+    auto cell = std::dynamic_pointer_cast<DialogMessage::MessageCell>(list().cellForItem({0, 1}));
+    ASSERT_TRUE(cell);
+    auto content = std::dynamic_pointer_cast<DialogMessage::TextContentView>(cell->messageContentView());
+    ASSERT_TRUE(content);
+    auto& label = content->textLabel();
+    // A point over the link, found through the label's own drawn layout.
+    const auto origin = label.textOrigin();
+    const double y = origin.y + 8;
+    std::optional<platform::gfx::Point> onLink;
+    for (double x = origin.x; x < label.bounds().width() && !onLink; x += 1)
+        if (label.characterIndex({x, y}) == 9u) onLink = platform::gfx::Point{x, y};
+    ASSERT_TRUE(onLink);
+    const auto at = label.convert(*onLink, window.get());
+    window->sendPointer({ui::PointerEvent::Kind::down, 0, at, clock->uptime()});
+    window->sendPointer({ui::PointerEvent::Kind::up, 0, at, clock->uptime()});
+    settle();
+    EXPECT_EQ(openedLinks, std::vector<std::string>{"https://mirevan.example/news"});
+}
+
+TEST_F(ChatScreenTests, OnlyWebLinksOpen) {
+    makeChat();
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"https://mirevan.example/a", true}, {"http://mirevan.example/b", true},
+        {"file:///etc/hosts", false},        {"mirevan://login?single_use_token=x", false},
+        {"javascript:alert(1)", false},      {"tel:+100200300", false},
+    };
+    for (const auto& [link, opens] : cases) {
+        SCOPED_TRACE(link);
+        openedLinks.clear();
+        chat->openLink(*platform::URL::parse(link));
+        EXPECT_EQ(openedLinks.size(), opens ? 1u : 0u);
+    }
+}
+
+TEST_F(ChatScreenTests, BubblesStandOnTheirAuthorsSideWithRunCorners) {
+    fetcher->append(true, "First");
+    fetcher->append(true, "Second");
+    fetcher->append(false, "Mine");
+    fetcher->append(false, "Mine again");
+    makeChat();
+    attach();
+    // The bubbles of the message rows, oldest first.
+    std::vector<DialogMessage::BubbleView*> bubbles;
+    const auto rows = chat->shownDescriptors();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (chatItemModel<DialogMessage::Model>(rows[i].item))
+            if (auto cell = std::dynamic_pointer_cast<DialogMessage::MessageCell>(
+                    list().cellForItem({0, static_cast<int>(i)})))
+                bubbles.push_back(&cell->bubbleView());
+    ASSERT_EQ(bubbles.size(), 4u);
+    const auto bubble = [&](std::size_t i) -> DialogMessage::BubbleView& { return *bubbles[i]; };
+    using Shape = DialogMessage::BubbleView::ShapeType;
+    using Grouping = DialogMessage::Model::GroupingPosition;
+    EXPECT_EQ(bubble(0).maskContext()->shapeType, Shape::bot);
+    EXPECT_EQ(bubble(0).maskContext()->groupingType, Grouping::joinedBelow);
+    EXPECT_TRUE(Grouping{bubble(1).maskContext()->groupingType}.contains(Grouping::joinedAbove));
+    EXPECT_EQ(bubble(3).maskContext()->shapeType, Shape::user);
+    EXPECT_EQ(bubble(3).maskContext()->groupingType, Grouping::joinedAbove);
+    const auto botFrame = bubble(0).convert(bubble(0).bounds(), window.get());
+    const auto userFrame = bubble(3).convert(bubble(3).bounds(), window.get());
+    EXPECT_LT(botFrame.midX(), 390 / 2.0);
+    EXPECT_NEAR(userFrame.maxX(), 390 - DialogMessage::MessageCell::kUserInset, 1);
+}
+
+TEST_F(ChatScreenTests, TheScreenDrawsGroupedBubblesWithSharpCornersOnTheAuthorsSide) {
+    const auto background = platform::gfx::Color::hex(0x1B1B3A);
+    host->view()->setBackgroundColor(background);
+    fetcher->append(true, "Good morning! Did you sleep well?");
+    fetcher->append(true, "I was thinking about our talk yesterday");
+    fetcher->append(false, "Morning! Yes, thanks");
+    fetcher->append(false, "What were you thinking?");
+    makeChat();
+    attach();
+    const auto image = surface.render();
+    image.writePNG(::testing::TempDir() + "chat_screen_bubbles.png");
+    const auto pixel = [&](platform::gfx::Point p) {
+        return image.pixel(int(p.x * image.scale()), int(p.y * image.scale()));
+    };
+    const auto near = [](platform::gfx::Color a, platform::gfx::Color b) {
+        return std::abs(a.r - b.r) < 0.06 && std::abs(a.g - b.g) < 0.06 && std::abs(a.b - b.b) < 0.06;
+    };
+    std::vector<platform::gfx::Rect> frames;
+    const auto rows = chat->shownDescriptors();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (auto cell = std::dynamic_pointer_cast<DialogMessage::MessageCell>(
+                list().cellForItem({0, static_cast<int>(i)})))
+            frames.push_back(cell->bubbleView().convert(cell->bubbleView().bounds(), window.get()));
+    ASSERT_EQ(frames.size(), 4u);
+
+    // The first bot bubble: white, sharp on the left (joined to the next), round on the right.
+    const auto& first = frames[0];
+    EXPECT_TRUE(near(pixel({first.minX() + 2.5, first.minY() + 2.5}), platform::gfx::Color::white()));
+    EXPECT_TRUE(near(pixel({first.minX() + 2.5, first.maxY() - 2.5}), platform::gfx::Color::white()));
+    EXPECT_TRUE(near(pixel({first.maxX() - 2.5, first.minY() + 2.5}), background));
+    // The second user bubble: sharp top-right (it follows the first) and bottom-right, round left.
+    const auto& last = frames[3];
+    EXPECT_FALSE(near(pixel({last.maxX() - 2.5, last.minY() + 2.5}), background));
+    EXPECT_FALSE(near(pixel({last.maxX() - 2.5, last.maxY() - 2.5}), background));
+    EXPECT_TRUE(near(pixel({last.minX() + 2.5, last.minY() + 2.5}), background));
+    EXPECT_TRUE(near(pixel({last.minX() + 2.5, last.maxY() - 2.5}), background));
+    // The first user bubble stands alone at its top: round top-right.
+    EXPECT_TRUE(near(pixel({frames[2].maxX() - 2.5, frames[2].minY() + 2.5}), background));
+}
+
+TEST_F(ChatScreenTests, ATapOnABotMessageMovesTheReactionControlsToIt) {
+    fetcher->append(true, "Which one do you like?");
+    fetcher->append(true, "Or this one?");
+    makeChat();
+    attach();
+    const auto controlsUnder = [this]() -> std::optional<std::string> {
+        const auto rows = chat->shownDescriptors();
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i].item->type() == ChatItemType::messageControl) return rows[i - 1].item->id();
+        return std::nullopt;
+    };
+    const auto newest = fetcher->stored.back()->client;
+    const auto older = fetcher->stored.front()->client;
+    EXPECT_EQ(controlsUnder(), newest);
+
+    const auto bubbleOf = [this](const std::string& id) {
+        const auto rows = chat->shownDescriptors();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].item->id() == id)
+                if (auto cell = std::dynamic_pointer_cast<DialogMessage::MessageCell>(
+                        list().cellForItem({0, static_cast<int>(i)})))
+                    return cell->bubbleView().convert(cell->bubbleView().bounds(), window.get());
+        return platform::gfx::Rect{};
+    };
+    const auto tapAt = [this](platform::gfx::Point at) {
+        window->sendPointer({ui::PointerEvent::Kind::down, 0, at, clock->uptime()});
+        window->sendPointer({ui::PointerEvent::Kind::up, 0, at, clock->uptime()});
+        settle();
+    };
+    // A tap beside the text, inside the bubble's padding.
+    const auto olderBubble = bubbleOf(older);
+    tapAt({olderBubble.minX() + 4, olderBubble.midY()});
+    EXPECT_EQ(controlsUnder(), older);
+    // The same message again takes them away.
+    const auto again = bubbleOf(older);
+    tapAt({again.minX() + 4, again.midY()});
+    EXPECT_EQ(controlsUnder(), std::nullopt);
+}
+
+TEST_F(ChatScreenTests, TheTypingRowIsAWhiteBotBubbleWithThreeDots) {
+    const auto background = platform::gfx::Color::hex(0x1B1B3A);
+    host->view()->setBackgroundColor(background);
+    fetcher->append(false, "Are you there?");
+    makeChat();
+    attach();
+    typing->startTyping();
+    settle();
+    ASSERT_EQ(rowIds().back(), "typing_indicator");
+    auto cell = std::dynamic_pointer_cast<TypingIndicator::Cell>(
+        list().cellForItem({0, static_cast<int>(rowIds().size()) - 1}));
+    ASSERT_TRUE(cell);
+    const auto frame = cell->bubble().convert(cell->bubble().bounds(), window.get());
+    const auto image = surface.render();
+    image.writePNG(::testing::TempDir() + "chat_screen_typing.png");
+    const auto pixel = [&](platform::gfx::Point p) {
+        return image.pixel(int(p.x * image.scale()), int(p.y * image.scale()));
+    };
+    const auto near = [](platform::gfx::Color a, platform::gfx::Color b) {
+        return std::abs(a.r - b.r) < 0.06 && std::abs(a.g - b.g) < 0.06 && std::abs(a.b - b.b) < 0.06;
+    };
+    EXPECT_TRUE(near(pixel({frame.minX() + 6, frame.midY()}), platform::gfx::Color::white()));
+    EXPECT_TRUE(near(pixel({frame.minX() + 2.5, frame.minY() + 2.5}), platform::gfx::Color::white()));
+    EXPECT_TRUE(near(pixel({frame.maxX() - 2.5, frame.minY() + 2.5}), background));
+    // The first dot, 16 points in and 15 down, 8 across.
+    EXPECT_TRUE(near(pixel({frame.minX() + 20, frame.minY() + 19}), platform::gfx::Color::hex(0x9A9A9A)));
+}

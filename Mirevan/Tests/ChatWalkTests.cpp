@@ -1,12 +1,16 @@
+#include <Backend/ChatBackendReactions.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatAvatarToggleController.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatVC.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessagesLoader.h>
+#include <Mirevan/GeneralEntities/Chat/Model/MessageReactionsManager.h>
 #include <Mirevan/Services/Chat/MessageSender.h>
 #include <Mirevan/Services/Chat/TypingController.h>
 #include <Mirevan/Services/Language/LanguageService.h>
 #include <Mirevan/Services/RemoteConfig/FeatureAvailabilityService.h>
 #include <Mirevan/Services/Sync/History/QZChatHistorySyncHandler.h>
+#include <Mirevan/Services/Sync/History/QZMessageReactionsService.h>
 #include <Mirevan/Tests/ChatListTestItems.h>
 #include <Mirevan/Tests/MessageRoadFixture.h>
 
@@ -40,7 +44,11 @@ protected:
         typing = TypingController::make(socketClient);
         screen = ChatVC::make(
             {dataSource, std::make_shared<DisplayManagerFactory>(), typing,
-             std::make_shared<ChatAvatarToggleController>(std::make_shared<PersonalDefaultsStorage>())});
+             std::make_shared<ChatAvatarToggleController>(std::make_shared<PersonalDefaultsStorage>()),
+             nullptr,
+             std::make_shared<MessageReactionsManager>(
+                 settings, std::make_shared<QZMessageReactionsService>(socketClient, storage), storage,
+                 chatId)});
         ui::setRootViewController(*window, host);
         host->addChild(screen);
         host->view()->addSubview(screen->view());
@@ -69,6 +77,9 @@ protected:
                 case ChatItemType::typingIndicator:
                     kinds.push_back("typing");
                     break;
+                case ChatItemType::messageControl:
+                    kinds.push_back("controls");
+                    break;
                 default:
                     kinds.push_back("other");
             }
@@ -96,11 +107,53 @@ TEST_F(ChatWalkTests, ANewUsersFirstMessageThenTheBotTypingThenItsReply) {
     ASSERT_TRUE(walkUntil([&] { return rowTypes() == std::vector<std::string>{"other", "user", "typing"}; }));
 
     chat.releaseHeldReplies();
-    ASSERT_TRUE(walkUntil([&] { return rowTypes() == std::vector<std::string>{"other", "user", "bot"}; }));
+    // The reply comes with the reaction controls under it.
+    ASSERT_TRUE(walkUntil([&] {
+        return rowTypes() == std::vector<std::string>{"other", "user", "bot", "controls"};
+    }));
     EXPECT_FALSE(typing->showTyping());
-    const auto* reply = chatItemModel<DialogMessage::Model>(screen->shownDescriptors().back().item);
+    const auto rows = screen->shownDescriptors();
+    const auto* reply = chatItemModel<DialogMessage::Model>(rows[rows.size() - 2].item);
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->serverId.empty());
+}
+
+TEST_F(ChatWalkTests, AnUpvoteFromTheControlRowShowsItsBadgeOnceTheServerAcceptsIt) {
+    ASSERT_TRUE(walkUntil([&] { return screen->firstLayoutCompleted(); }));
+    sender->sendText("Tell me a joke");
+    ASSERT_TRUE(walkUntil([&] {
+        return rowTypes() == std::vector<std::string>{"other", "user", "bot", "controls"};
+    }));
+
+    // The upvote button of the row's reaction control, tapped where it stands in the window.
+    auto& list = *screen->collectionView();
+    // The row slides in from behind its message; it takes touches once it stands.
+    int steps = 0;
+    ASSERT_TRUE(walkUntil([&] { return list.cellForItem({0, 3}) != nullptr && ++steps > 20; }));
+    auto row = std::dynamic_pointer_cast<MessageControl::Cell>(list.cellForItem({0, 3}));
+    ASSERT_TRUE(row);
+    std::shared_ptr<ui::UIView> upvote;
+    for (const auto& stack : row->reactionView().subviews())
+        for (const auto& button : stack->subviews())
+            if (button->accessibilityIdentifier() == "chat_reaction_upvote") upvote = button;
+    ASSERT_TRUE(upvote);
+    const auto at = upvote->convert(upvote->bounds(), window.get()).center();
+    window->sendPointer({ui::PointerEvent::Kind::down, 0, at, clock->uptime()});
+    window->sendPointer({ui::PointerEvent::Kind::up, 0, at, clock->uptime()});
+
+    // The controls go at once; the badge comes with the server's answer.
+    ASSERT_TRUE(walkUntil([&] { return rowTypes() == std::vector<std::string>{"other", "user", "bot"}; }));
+    ASSERT_TRUE(walkUntil([&] {
+        const auto* reply = chatItemModel<DialogMessage::Model>(screen->shownDescriptors().back().item);
+        return reply && reply->reaction == DialogMessage::Reaction::upvote;
+    }));
+    const auto* reply = chatItemModel<DialogMessage::Model>(screen->shownDescriptors().back().item);
+    EXPECT_EQ(chat.reactions().reactions(account.userId).at(reply->serverId), "Upvote");
+    // The badge shows on the message's bubble once the list has applied the change.
+    EXPECT_TRUE(walkUntil([&] {
+        auto cell = std::dynamic_pointer_cast<DialogMessage::MessageCell>(list.cellForItem({0, 2}));
+        return cell && !cell->reactionView().isHidden();
+    }));
 }
 
 }  // namespace

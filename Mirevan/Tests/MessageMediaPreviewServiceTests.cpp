@@ -1,7 +1,9 @@
 #include "BotSyncFixture.h"
 
 #include <Mirevan/GeneralEntities/Chat/AdvancedAIRippleLayers.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
 #include <Mirevan/GeneralEntities/Chat/MessageMediaPreviewService.h>
+#include <Mirevan/GeneralEntities/Chat/MessageModelBuilder.h>
 #include <Mirevan/GeneralEntities/Chat/VoiceInputDetectController.h>
 #include <Mirevan/Model/Entities/QZMediaPreviewEntity.h>
 #include <Mirevan/Model/Entities/QZMessageEntity.h>
@@ -35,7 +37,7 @@ protected:
                                 std::make_shared<ServerAccessTracker>(), std::string()};
         dependencies.baseURL = [this] { return *platform::URL::parse(server.apiURL()); };
         dependencies.unityContentVersion = [] { return std::string("1"); };
-        service = std::make_unique<Chat::MessageMediaPreviewService>(
+        service = std::make_shared<Chat::MessageMediaPreviewService>(
             std::make_shared<QZHTTPClient>(dependencies), storage);
     }
 
@@ -54,7 +56,7 @@ protected:
     static platform::URL url(const std::string& text) { return *platform::URL::parse(text); }
     std::size_t storedPreviews() { return database()->objects<QZMediaPreviewEntity>().size(); }
 
-    std::unique_ptr<Chat::MessageMediaPreviewService> service;
+    std::shared_ptr<Chat::MessageMediaPreviewService> service;
 };
 
 }  // namespace
@@ -73,6 +75,36 @@ TEST_F(MessageMediaPreviewServiceTests, aPreviewIsStoredUnderTheAskedLinkAndFoun
     auto second = await(service->loadPreview(url(link)));
     EXPECT_EQ(second.keys, std::vector<std::string>{link});
     EXPECT_EQ(chat.mediaRequestCount("media_preview"), 1);
+}
+
+TEST_F(MessageMediaPreviewServiceTests, aRowAsksForItsFirstLinksPreviewOnceAndNeverWhileMeasuring) {
+    auto factory = std::make_shared<Chat::DisplayManagerFactory>();
+    factory->mediaPreviewService = service;
+    Chat::DialogMessage::Model model;
+    model.id = "C-7";
+    model.serverId = "S-7";
+    model.author = Chat::DialogMessage::Model::Author::bot;
+    Chat::DialogMessage::TextContentModel text;
+    text.attributedText =
+        Chat::MessageModelBuilder::attributedText("See https://example.org/one and https://example.org/two");
+    ASSERT_EQ(text.attributedText.links.size(), 2u);
+    model.content = text;
+    const auto item = Chat::makeChatItem(model);
+    auto manager =
+        std::dynamic_pointer_cast<Chat::DialogMessage::DisplayManager>(factory->makeDialogMessage(item));
+    ASSERT_TRUE(manager);
+
+    EXPECT_GT(manager->height({390, 844}), 0);
+    EXPECT_GT(manager->height({300, 844}), 0);
+    EXPECT_FALSE(manager->isLoadingMediaPreview());
+
+    auto cell = std::make_shared<Chat::DialogMessage::MessageCell>();
+    manager->configure(*cell, item);
+    manager->configure(*cell, item);
+    EXPECT_TRUE(waitFor([&] { return !manager->isLoadingMediaPreview(); }));
+    EXPECT_EQ(chat.mediaRequestCount("media_preview"), 1);
+    EXPECT_TRUE(database()->object<QZMediaPreviewEntity>(std::string("https://example.org/one")));
+    EXPECT_FALSE(database()->object<QZMediaPreviewEntity>(std::string("https://example.org/two")));
 }
 
 TEST_F(MessageMediaPreviewServiceTests, noPreviewIsStoredForUnusableAnswersFailuresAndNonWebLinks) {

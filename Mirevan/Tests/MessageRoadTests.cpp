@@ -242,6 +242,7 @@ TEST_F(MessageRoadTests, aRefusedSendIsRetriedAfterAGrowingBackOff) {
     chat.rejectNextMessages(2);
     const auto clientId = type(*sender, "Try again");
     ASSERT_TRUE(waitFor([&] { return message(clientId)->failedSendAttempts == 1; }));
+    settle();  // the stored failure is seen before its write has finished and set the retry timer
     EXPECT_EQ(message(clientId)->status, kFailed);
     EXPECT_NEAR(message(clientId)->backoffSendTimer - platform::Clock::shared()->now(), 0.9, 1e-6);
 
@@ -250,6 +251,7 @@ TEST_F(MessageRoadTests, aRefusedSendIsRetriedAfterAGrowingBackOff) {
     EXPECT_EQ(messageFrames(), 1u);
     clock->advance(0.15);
     ASSERT_TRUE(waitFor([&] { return message(clientId)->failedSendAttempts == 2; }));
+    settle();
     EXPECT_NEAR(message(clientId)->backoffSendTimer - platform::Clock::shared()->now(), 1.5, 1e-6);
 
     clock->advance(1.65);
@@ -468,6 +470,7 @@ TEST_F(PostmanTests, anErrorWithoutDetailsIsAFailedSend) {
     chat.rejectNextMessages(1, std::nullopt);
     const auto clientId = type(*sender, "anyone?");
     ASSERT_TRUE(waitFor([&] { return message(clientId)->failedSendAttempts == 1; }));
+    settle();
     EXPECT_EQ(message(clientId)->status, kFailed);
     clock->advance(1.05);
     ASSERT_TRUE(waitForDelivery(clientId));
@@ -514,10 +517,14 @@ TEST_F(PostmanTests, aMessageStopsRetryingAfterItsLastAttemptUntilItIsResent) {
     auto sender = startSession();
     chat.rejectNextMessages(static_cast<int>(QZPostmanService::kMaxSendAttempts));
     const auto clientId = type(*sender, "stubborn");
-    ASSERT_TRUE(waitFor([&] {
-        clock->advance(1);
-        return message(clientId)->failedSendAttempts == QZPostmanService::kMaxSendAttempts;
-    }));
+    // Each refusal is awaited before the clock passes its back-off: moving the clock while a send is
+    // still on its way would end it by its answer time limit instead.
+    for (std::int64_t attempt = 1; attempt <= QZPostmanService::kMaxSendAttempts; ++attempt) {
+        ASSERT_TRUE(waitFor([&] { return message(clientId)->failedSendAttempts == attempt; })) << attempt;
+        settle();
+        if (attempt < QZPostmanService::kMaxSendAttempts)
+            clock->advance(QZPostmanService::backoffDelay(attempt) + 0.2);
+    }
     clock->advance(3600);
     platform::RunLoop::main()->runUntilIdle();
     EXPECT_EQ(messageFrames(), static_cast<std::size_t>(QZPostmanService::kMaxSendAttempts));

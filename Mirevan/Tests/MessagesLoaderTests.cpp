@@ -42,6 +42,8 @@ TEST_F(MessagesLoaderTests, AFailedPageFreesTheGuardAndKeepsWhatWasKnown) {
     EXPECT_TRUE(loader->hasMore());
     loader->load(3, std::nullopt);
     EXPECT_TRUE(loader->isLoading());
+    // The page asked for lands before the test ends: a request left in flight outlives the fixture.
+    EXPECT_TRUE(waitFor([&] { return !loader->isLoading(); }));
 }
 
 }  // namespace

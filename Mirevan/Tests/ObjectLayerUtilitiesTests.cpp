@@ -1,5 +1,7 @@
 #include <Mirevan/Networking/ErrorClassification.h>
 #include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
+#include <Mirevan/Services/Session/NativeFeedbackPrompt.h>
+#include <Mirevan/Services/Session/QZSettingsService.h>
 #include <Mirevan/Utilities/QZGender.h>
 #include <Mirevan/Utilities/QZSingletonInjectorBase.h>
 #include <Mirevan/Utilities/QZUtility.h>
@@ -7,7 +9,13 @@
 #include <Networking/ResponseValidator.h>
 
 #include <Core/ErrorObject.h>
+#include <Core/Locale.h>
+#include <Core/TimeZone.h>
+#include <CoreTesting/TemporaryHome.h>
+#include <Services/StoreReview.h>
 #include <UI/Kit/Controllers/UIViewController.h>
+#include <UI/Kit/UIApplication.h>
+#include <UI/Kit/UIWindowScene.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +162,70 @@ TEST(FancyAlertTest, ShowsOverTheGivenParentAndReportsTheTappedButton) {
     EXPECT_EQ(presenter.shown[1].second, nullptr);
     presenter.shown[0].first.callback(1);
     EXPECT_EQ(tapped, std::vector<int>{1});
+}
+
+TEST(QZUtilityFormattersTest, TimestampsAreUtcWithMillisecondsWhateverTheDevicesZoneAndRegion) {
+    const platform::Date newYear(1704067200.123);  // 2024-01-01 00:00:00.123 UTC
+    for (const char* zone : {"Pacific/Kiritimati", "America/Los_Angeles", "Asia/Kolkata"}) {
+        for (const char* region : {"en_US", "ar_EG", "th_TH@calendar=buddhist"}) {
+            platform::TimeZone::setCurrent(platform::TimeZone::named(zone));
+            platform::Locale::setCurrent(platform::Locale(region));
+            EXPECT_EQ(QZUtility::stringFromDate(newYear), "2024-01-01T00:00:00.123Z")
+                << zone << " " << region;
+            const auto back = QZUtility::dateFromString("2024-01-01T00:00:00.123Z");
+            ASSERT_TRUE(back) << zone << " " << region;
+            EXPECT_NEAR(back->timeIntervalSince1970(), newYear.timeIntervalSince1970(), 0.0005);
+        }
+    }
+    platform::TimeZone::setCurrent(std::nullopt);
+    platform::Locale::setCurrent(std::nullopt);
+    EXPECT_EQ(QZUtility::dateFromString("2024-01-01T00:00:00Z"), std::nullopt) << "no milliseconds";
+
+    // Birth dates are the day in the device's zone, written the same in every region.
+    platform::TimeZone::setCurrent(platform::TimeZone::named("America/Los_Angeles"));
+    platform::Locale::setCurrent(platform::Locale("ar_EG"));
+    EXPECT_EQ(QZUtility::apiDateOfBirthFormatter().string(newYear), "2023-12-31");
+    platform::TimeZone::setCurrent(std::nullopt);
+    platform::Locale::setCurrent(std::nullopt);
+}
+
+TEST(QZUtilityFormattersTest, MinutesSecondsAndGroupedNumbers) {
+    struct Case {
+        long seconds;
+        const char* text;
+    };
+    for (const auto& c : {Case{0, "00:00"}, Case{59, "00:59"}, Case{125, "02:05"}, Case{6000, "100:00"}})
+        EXPECT_EQ(QZUtility::minSecFromSec(c.seconds), c.text) << c.seconds;
+
+    platform::Locale::setCurrent(platform::Locale("de_DE"));
+    EXPECT_EQ(QZUtility::groupedNumberString(1234567), "1,234,567");
+    EXPECT_EQ(QZUtility::groupedNumberString(999), "999");
+    platform::Locale::setCurrent(std::nullopt);
+}
+
+TEST(NativeFeedbackPromptTest, TheReviewPromptIsAskedForOncePerInstallationInTheCurrentScene) {
+    platform::TemporaryHome home;
+    auto& reviews = platform::services::StoreReviewController::shared();
+    reviews.reset();
+    auto settings = std::make_shared<QZSettingsService>();
+
+    showNativeFeedbackAlert(*settings);
+    EXPECT_EQ(reviews.requestCount(), 0) << "no scene to ask in";
+
+    auto scene = std::make_shared<platform::ui::UIWindowScene>();
+    auto connection = platform::ui::UIApplication::shared().connect(scene);
+    auto freshSettings = std::make_shared<QZSettingsService>();
+    ASSERT_TRUE(freshSettings->hasUserGoneToAppstoreForReview()) << "the first call recorded it all the same";
+    freshSettings->setHasUserGoneToAppstoreForReview(false);
+
+    showNativeFeedbackAlert(*freshSettings);
+    showNativeFeedbackAlert(*freshSettings);
+    EXPECT_EQ(reviews.requestCount(), 1);
+    EXPECT_EQ(reviews.lastScene(), scene.get());
+    // Another launch reads the flag from the stored settings.
+    showNativeFeedbackAlert(*std::make_shared<QZSettingsService>());
+    EXPECT_EQ(reviews.requestCount(), 1);
+    reviews.reset();
 }
 
 }  // namespace

@@ -137,6 +137,18 @@ protected:
     }
 
     ~SessionLaunchFixture() override {
+        // A session a test leaves open ends as a logout ends it: its injectors let go of the shared
+        // router and push service, which would otherwise keep every service of the session alive
+        // into the next test, acting on that test's database.
+        for (const auto& coordinator : openedSessions_) {
+            coordinator->setOutput({});
+            coordinator->finish();
+        }
+        openedSessions_.clear();
+        // The process-wide feature availability keeps the last session's flags (and its API client)
+        // until the next login; the next test is another process's worth of state.
+        mirevan::FeatureAvailabilityService::shared()->featureFlagsService = nullptr;
+        platform::RunLoop::main()->runUntilIdle();
         mirevan::ServerHostProvider::shared()->setCustomHost(std::nullopt);
         platform::Bundle::main().setInfoValue(mirevan::ServerHostProvider::receiptNameInfoKey,
                                               previousReceipt);
@@ -166,6 +178,7 @@ protected:
         open->component = std::dynamic_pointer_cast<mirevan::SessionCoordinatorComponent>(
             open->coordinator->elementsFactory());
         open->sessionComponent = open->component->sessionComponent();
+        openedSessions_.push_back(open->coordinator);
         auto started = run(open->coordinator->onStart());
         EXPECT_TRUE(started.isDone());
         open->coordinator->setOutput({[open] { ++open->finishes; }});
@@ -236,6 +249,8 @@ protected:
     std::shared_ptr<mirevan::Database::Storage> databaseStorage;
     std::shared_ptr<mirevan::QZObjectInjector> injector = std::make_shared<mirevan::QZObjectInjector>();
     std::shared_ptr<mirevan::AppComponent> appComponent;
+    // Every session opened, to end those a test leaves open.
+    std::vector<std::shared_ptr<mirevan::SessionCoordinator>> openedSessions_;
     std::shared_ptr<mirevan::AppCoordinatorComponent> appCoordinatorComponent;
     std::optional<std::string> previousReceipt;
     platform::ui::Window window{platform::ui::Window::Configuration{{390, 844}, 1, {}}};

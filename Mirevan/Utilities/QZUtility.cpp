@@ -1,6 +1,53 @@
 #include <Mirevan/Utilities/QZUtility.h>
 
+#include <Core/Locale.h>
+#include <Core/NumberFormatter.h>
+#include <Core/TimeZone.h>
+
+#include <cstdio>
+
 namespace mirevan {
+
+const platform::DateFormatter& QZUtility::dateFormatter() {
+    static const platform::DateFormatter formatter = [] {
+        platform::DateFormatter f;
+        f.setLocale(platform::Locale("en_GB"));
+        f.setDateFormat("yyyy-MM-dd'T'HH:mm:ss.SSS'Z'");
+        f.setTimeZone(platform::TimeZone::named("UTC"));
+        return f;
+    }();
+    return formatter;
+}
+
+const platform::DateFormatter& QZUtility::apiDateOfBirthFormatter() {
+    static const platform::DateFormatter formatter = [] {
+        platform::DateFormatter f;
+        f.setLocale(platform::Locale("en_US_POSIX"));
+        f.setDateFormat("yyyy-MM-dd");
+        return f;
+    }();
+    return formatter;
+}
+
+std::optional<platform::Date> QZUtility::dateFromString(std::string_view text) {
+    return dateFormatter().date(text);
+}
+
+std::string QZUtility::stringFromDate(platform::Date date) {
+    return dateFormatter().string(date);
+}
+
+std::string QZUtility::minSecFromSec(long seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string QZUtility::groupedNumberString(double number) {
+    // A number formatter serves one thread at a time: each thread keeps its own.
+    thread_local const platform::NumberFormatter formatter(platform::Locale("en_US"));
+    return formatter.string(number);
+}
 
 FancyAlert QZUtility::makeFancyAlert(std::string title, std::string subtitle,
                                      std::vector<std::string> buttons,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <Core/Date.h>
+#include <Core/DateFormatter.h>
 #include <Core/URL.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -50,6 +53,19 @@ struct StoreReviewEnvironment {
 };
 
 struct QZUtility {
+    // The backend's timestamps ("2024-01-01T00:00:00.123Z"): en_GB, UTC, whatever the device's zone
+    // and region. Made once, shared by all threads.
+    static const platform::DateFormatter& dateFormatter();
+    // Birth dates as the backend takes them ("yyyy-MM-dd"): en_US_POSIX in the device's time zone.
+    static const platform::DateFormatter& apiDateOfBirthFormatter();
+    // A timestamp's date; nothing for a text without its milliseconds or "Z".
+    static std::optional<platform::Date> dateFromString(std::string_view text);
+    static std::string stringFromDate(platform::Date date);
+    // "mm:ss" of whole seconds: 125 gives "02:05".
+    static std::string minSecFromSec(long seconds);
+    // A number grouped by threes with "," ("1,234,567"), whatever the device's region.
+    static std::string groupedNumberString(double number);
+
     // A read-more text that is absent or not a usable link shows no link.
     static FancyAlert makeFancyAlert(std::string title, std::string subtitle,
                                      std::vector<std::string> buttons,

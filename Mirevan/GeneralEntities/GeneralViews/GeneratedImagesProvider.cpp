@@ -42,4 +42,39 @@ UIImage GeneratedImagesProvider::UIComponents::closeButtonCross() const {
     });
 }
 
+UIImage GeneratedImagesProvider::UIComponents::toastCheckMark() const {
+    return provider.image("UIComponents-toastCheckMark", [] {
+        constexpr double kWidth = 10, kHeight = 9, kScale = 3;
+        Image image(static_cast<int>(kWidth * kScale), static_cast<int>(kHeight * kScale), kScale);
+        platform::gfx::Painter painter(image);
+        platform::gfx::Path check;
+        check.moveTo({0, 5});
+        check.lineTo({4, kHeight - 1});
+        check.lineTo({kWidth, 1});
+        platform::gfx::StrokeStyle style;
+        style.lineWidth = 1;
+        style.cap = platform::gfx::StrokeStyle::Cap::round;
+        style.join = platform::gfx::StrokeStyle::Join::miter;
+        painter.stroke(check, platform::gfx::Paint(platform::gfx::Color::hex(0x40E991)), style);
+        return UIImage(image);
+    });
+}
+
+UIImage GeneratedImagesProvider::UIComponents::sliderThumb() const {
+    return provider.image("UIComponents-sliderThumb", [] {
+        constexpr double kSide = 42, kScale = 3, kMargin = 4;
+        Image image(static_cast<int>(kSide * kScale), static_cast<int>(kSide * kScale), kScale);
+        platform::gfx::Painter painter(image);
+        // The margin leaves room for the shadow; a knob too small for it takes the whole image.
+        const platform::gfx::Rect knob =
+            kSide > 2 * kMargin
+                ? platform::gfx::Rect{kMargin, kMargin, kSide - 2 * kMargin, kSide - 2 * kMargin}
+                : platform::gfx::Rect{0, 0, kSide, kSide};
+        const auto path = platform::gfx::Path::roundedRect(knob, knob.height() * 0.5);
+        painter.drawShadow(path, {platform::gfx::Color::black().opacity(0.2), 4, 0, 1});
+        painter.fill(path, platform::gfx::Paint(platform::gfx::Color::white()));
+        return UIImage(image);
+    });
+}
+
 }  // namespace mirevan

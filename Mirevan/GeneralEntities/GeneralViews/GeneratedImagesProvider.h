@@ -25,6 +25,10 @@ public:
         GeneratedImagesProvider& provider;
         // An 11 × 11 pt cross, 2 pt strokes with round caps, as a template image.
         platform::ui::UIImage closeButtonCross() const;
+        // A 10 × 9 pt green check mark for toasts.
+        platform::ui::UIImage toastCheckMark() const;
+        // A 42 × 42 pt white knob, a 34 pt circle whose shadow fills the 4 pt margin around it.
+        platform::ui::UIImage sliderThumb() const;
     };
     UIComponents uiComponents() { return {*this}; }
 

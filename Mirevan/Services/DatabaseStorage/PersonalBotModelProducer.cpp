@@ -16,4 +16,12 @@ platform::SignalProducer<platform::Void, platform::Never> databaseChanges() {
         });
 }
 
+platform::SignalProducer<platform::Void, platform::Never> databaseChangeSignal(
+    std::optional<std::string> schedulerSuffix) {
+    const platform::SchedulerPtr scheduler =
+        schedulerSuffix ? std::make_shared<QZPrivateThreadScheduler>(*schedulerSuffix)
+                        : QZPrivateThreadScheduler::defaultScheduler();
+    return qz_changesSignalOnScheduler(scheduler);
+}
+
 }  // namespace mirevan

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -41,6 +42,18 @@ TEST(RunLoopTests, RunEndsAfterStopAndLeavesLaterBlocksPending) {
 
 TEST(RunLoopTests, RunUntilGivesUpAfterItsTimeout) {
     EXPECT_FALSE(RunLoop::main()->runUntil([] { return false; }, 0.01));
+}
+
+TEST(RunLoopTests, RunUntilGivesUpEvenWhileWorkKeepsPostingItself) {
+    auto loop = RunLoop::main();
+    bool spinning = true;
+    std::function<void()> again = [&] {
+        if (spinning) loop->post(again);
+    };
+    loop->post(again);
+    EXPECT_FALSE(loop->runUntil([] { return false; }, 0.01));
+    spinning = false;
+    loop->runUntilIdle();
 }
 
 TEST(RunLoopTests, AThrowingBlockIsReportedAndTheLoopGoesOn) {

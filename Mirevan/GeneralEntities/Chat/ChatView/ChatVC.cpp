@@ -1,9 +1,12 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatVC.h>
 
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
+#include <Mirevan/GeneralEntities/Chat/Model/MessageReactionsManager.h>
+#include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/Services/Chat/TypingController.h>
 
 #include <Logger/Logger.h>
+#include <MirevanUIKit/HapticController.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/DispatchWorkItem.h>
 #include <Runtime/Guard.h>
@@ -20,6 +23,10 @@ using platform::gfx::Rect;
 std::shared_ptr<ChatVC> ChatVC::make(Dependencies dependencies) {
     auto controller = std::shared_ptr<ChatVC>(new ChatVC(std::move(dependencies)));
     controller->dataSource_->delegate = controller;
+    if (controller->displayManagerFactory_)
+        controller->displayManagerFactory_->messageItemDelegate = controller;
+    controller->reactionBar_.needItemsUpdate =
+        platform::guard(std::weak_ptr<ChatVC>(controller), &ChatVC::dataSourceDidUpdate);
     if (controller->typingController_)
         controller->typingController_->setOnBotTypingChanged(
             platform::guard(std::weak_ptr<ChatVC>(controller), &ChatVC::dataSourceDidUpdate));
@@ -31,6 +38,9 @@ ChatVC::ChatVC(Dependencies dependencies)
       displayManagerFactory_(std::move(dependencies.displayManagerFactory)),
       typingController_(std::move(dependencies.typingController)),
       avatarToggleController_(std::move(dependencies.avatarToggleController)),
+      applicationRouter_(dependencies.applicationRouter ? std::move(dependencies.applicationRouter)
+                                                        : ApplicationRouter::shared()),
+      reactionsManager_(std::move(dependencies.reactionsManager)),
       collectionUpdateQueue_(SerialOperationQueue::create()) {
     collectionUpdateQueue_->setPaused(true);
 }
@@ -156,6 +166,8 @@ void ChatVC::performItemsUpdate(std::shared_ptr<SerialOperationQueue::Token> tok
     if (control.kind == InputControlModel::Kind::widget && control.widget->embeddedItem)
         decorations.embeddedWidgetItem = control.widget->embeddedItem;
     decorations.showsTypingIndicator = typingController_ && typingController_->showTyping();
+    reactionBar_.update(items);
+    decorations.reactionMessageId = reactionBar_.reactionMessageId();
     auto rows = messagesDecorator_.decorate(items, decorations);
 
     autoLoadMoreEnabled = false;
@@ -224,6 +236,40 @@ void ChatVC::reloadDescriptors(const std::vector<ItemDescriptor>& descriptors, b
     snapshot.reloadItems(descriptors);
     layout_->invalidateLayout();
     snapshotManager_->apply(snapshot, animated, std::move(done));
+}
+
+void ChatVC::messageTapped(ChatItemDisplayManager& displayManager) {
+    const auto* message = chatItemModel<DialogMessage::Model>(displayManager.item());
+    if (!message || message->author != DialogMessage::Model::Author::bot || message->serverId.empty()) return;
+    reactionBar_.select(message->serverId);
+    dataSourceDidUpdate();
+}
+
+void ChatVC::reactionBadgeTapped(ChatItemDisplayManager& displayManager) {
+    const auto* message = chatItemModel<DialogMessage::Model>(displayManager.item());
+    if (!message || message->serverId.empty() || !reactionsManager_) return;
+    reactionsManager_->updateReaction(0, message->serverId);
+    HapticController::shared().play(
+        HapticEvent{HapticEvent::Impact{HapticEvent::ImpactStyle::light}, std::nullopt});
+}
+
+void ChatVC::reactionSelected(std::int64_t reaction, const std::string& messageId) {
+    if (reactionBar_.reactionMessageId() == messageId) reactionBar_.hide();
+    if (reactionsManager_) reactionsManager_->updateReaction(reaction, messageId);
+    HapticController::shared().play(
+        HapticEvent{HapticEvent::Impact{HapticEvent::ImpactStyle::light}, std::nullopt});
+}
+
+// The menu belongs to the message interactions, which are not built yet.
+void ChatVC::showMessageMenu(ChatItemDisplayManager&) {}
+
+void ChatVC::openLink(const platform::URL& url) {
+    // A message's text comes from the server: only web links open, never app or file URLs.
+    if (url.scheme() != "http" && url.scheme() != "https") {
+        LogWarn("A chat link that is no web page is not opened: scheme " + url.scheme());
+        return;
+    }
+    applicationRouter_->presentWebVCFor(url);
 }
 
 void ChatVC::reloadItem(const std::string& id) {

@@ -3,9 +3,11 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatItemMetrics.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatLayout.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatListUpdate.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ChatMessageItemDelegate.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/LayoutConfiguration.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageItemsDecorator.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessagesDataSource.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ReactionBarController.h>
 
 #include <Mirevan/Utilities/SerialOperationQueue.h>
 #include <UI/Collection/UICollectionView.h>
@@ -24,6 +26,7 @@ class DispatchWorkItem;
 
 namespace mirevan {
 
+class ApplicationRouter;
 class ChatAvatarToggleController;
 class ChatTypingController;
 class SerialOperationQueue;
@@ -31,6 +34,7 @@ class SerialOperationQueue;
 namespace Chat {
 
 class DisplayManagerFactory;
+class MessageReactionsManager;
 
 // The conversation screen: the message list on the chat layout, fed by the messages data source
 // through queued snapshot updates. Every change of the list runs as one operation of
@@ -39,6 +43,7 @@ class DisplayManagerFactory;
 class ChatVC final : public platform::ui::UIViewController,
                      public ChatMessageItemsDataSourceDelegate,
                      public ChatCollectionViewLayoutDelegate,
+                     public ChatMessageItemDelegate,
                      public platform::ui::UICollectionViewDelegate {
 public:
     using SnapshotManager = platform::ui::UICollectionViewDiffableDataSource<Section, ItemDescriptor>;
@@ -59,6 +64,10 @@ public:
         std::shared_ptr<DisplayManagerFactory> displayManagerFactory;
         std::shared_ptr<ChatTypingController> typingController;
         std::shared_ptr<ChatAvatarToggleController> avatarToggleController;
+        // Opens tapped links; the app's router when none is given.
+        std::shared_ptr<ApplicationRouter> applicationRouter;
+        // Sends the reactions the user picks or takes back; none leaves reactions alone.
+        std::shared_ptr<MessageReactionsManager> reactionsManager;
     };
     static std::shared_ptr<ChatVC> make(Dependencies dependencies);
     ~ChatVC() override;
@@ -69,8 +78,17 @@ public:
 
     // ChatMessageItemsDataSourceDelegate: asks for an items update, replacing the ones still waiting.
     void dataSourceDidUpdate() override;
+    // ChatMessageItemDelegate
     // Measures and draws one row again (its content changed its size).
-    void reloadItem(const std::string& id);
+    void reloadItem(const std::string& id) override;
+    // A tap on a bot message moves the reaction controls to it (or takes them away again).
+    void messageTapped(ChatItemDisplayManager& displayManager) override;
+    void reactionBadgeTapped(ChatItemDisplayManager& displayManager) override;
+    // The controls leave the message they stood under, and the reactions manager sends the reaction.
+    void reactionSelected(std::int64_t reaction, const std::string& messageId) override;
+    void showMessageMenu(ChatItemDisplayManager& displayManager) override;
+    // Opens an http(s) link in the in-app browser; any other scheme is refused.
+    void openLink(const platform::URL& url) override;
 
     // ChatCollectionViewLayoutDelegate
     ChatItemLayoutMetrics itemLayoutMetrics(platform::ui::IndexPath indexPath) override;
@@ -104,6 +122,7 @@ public:
     bool autoLoadMoreEnabled = true;
 
     const std::shared_ptr<platform::ui::UICollectionView>& collectionView();
+    const ReactionBarController& reactionBar() const { return reactionBar_; }
     const std::shared_ptr<SerialOperationQueue>& collectionUpdateQueue() const {
         return collectionUpdateQueue_;
     }
@@ -126,6 +145,9 @@ private:
     std::shared_ptr<DisplayManagerFactory> displayManagerFactory_;
     std::shared_ptr<ChatTypingController> typingController_;
     std::shared_ptr<ChatAvatarToggleController> avatarToggleController_;
+    std::shared_ptr<ApplicationRouter> applicationRouter_;
+    std::shared_ptr<MessageReactionsManager> reactionsManager_;
+    ReactionBarController reactionBar_;
     std::shared_ptr<LayoutConfiguration> layoutConfig_;
     MessageItemsDecorator messagesDecorator_;
     std::shared_ptr<SerialOperationQueue> collectionUpdateQueue_;

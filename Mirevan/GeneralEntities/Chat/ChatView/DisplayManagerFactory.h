@@ -1,7 +1,12 @@
 #pragma once
 
 #include <Mirevan/GeneralEntities/Chat/ChatView/BaseItemDisplayManager.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ChatMessageItemDelegate.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatRowCells.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/TextContentView.h>
+
+#include <Reactive/Disposable.h>
 
 #include <memory>
 #include <string>
@@ -10,13 +15,49 @@
 
 namespace mirevan::Chat {
 
+class MessageMediaPreviewService;
+
 namespace DialogMessage {
-class DisplayManager final : public BaseItemDisplayManager<Model, MessageCell> {
+// A bot or user message row: fills the message cell and the content view of the message's kind,
+// plays the badge changes of a row changed in place, and reports taps and links to the chat screen.
+class DisplayManager final : public BaseItemDisplayManager<Model, MessageCell>,
+                             public ChatMessageCellDelegate,
+                             public ChatMessageCellTextContentDelegate,
+                             public std::enable_shared_from_this<DisplayManager> {
 public:
-    using BaseItemDisplayManager::BaseItemDisplayManager;
+    DisplayManager(ChatItemPtr item, std::shared_ptr<MessageCell> sizingCell,
+                   std::weak_ptr<ChatMessageItemDelegate> delegate,
+                   std::shared_ptr<MessageMediaPreviewService> mediaPreviewService);
+    ~DisplayManager() override;
+
+    void configure(Cell& cell, const ChatItemPtr& item) override;
+    // Whether a link preview of this row is being loaded.
+    bool isLoadingMediaPreview() const { return mediaPreviewLoading_; }
+
+    // ChatMessageCellDelegate
+    void bubbleTapped() override;
+    void reactionBadgeTapped() override;
+    // ChatMessageCellTextContentDelegate
+    void contentTapped() override;
+    void contentLongPressed() override;
+    void linkTapped(const platform::URL& url) override;
 
 protected:
-    void fill(MessageCell& cell, const Model& model) override { cell.show(model); }
+    void prepare(MessageCell& cell, bool isSizing) override;
+    void fill(MessageCell& cell, const Model& model) override;
+
+private:
+    void configureCell(MessageCell& cell, const Model& model, bool isSizing);
+    // The badge changes between the shown message and the new one.
+    void playChanges(MessageCell& cell, const Model& shown, const Model& next);
+    // Asks for the preview of the text's first link, once while a load runs; the preview reaches
+    // the row as a changed message.
+    void loadMediaPreviewIfNeeded(const TextContentModel& text, const Model& model);
+
+    std::weak_ptr<ChatMessageItemDelegate> delegate_;
+    std::shared_ptr<MessageMediaPreviewService> mediaPreviewService_;
+    bool mediaPreviewLoading_ = false;
+    platform::DisposablePtr mediaPreviewLoad_;
 };
 }  // namespace DialogMessage
 
@@ -52,13 +93,26 @@ protected:
 }  // namespace TypingIndicator
 
 namespace MessageControl {
-class DisplayManager final : public BaseItemDisplayManager<Model, Cell> {
+// The control row under a message: routes its controls to the chat screen; a changed row fades its
+// controls in or out.
+class DisplayManager final : public BaseItemDisplayManager<Model, Cell>,
+                             public ReactionControlDelegate,
+                             public std::enable_shared_from_this<DisplayManager> {
 public:
-    using BaseItemDisplayManager::BaseItemDisplayManager;
+    DisplayManager(ChatItemPtr item, std::shared_ptr<MessageControl::Cell> sizingCell,
+                   std::weak_ptr<ChatMessageItemDelegate> delegate);
     AppearanceBlock appearanceBlock() const override;
+    void configure(ChatItemDisplayManager::Cell& cell, const ChatItemPtr& item) override;
+
+    // ReactionControlDelegate
+    void reactionTapped(std::int64_t reaction) override;
+    void reactionPickerRequested() override;
 
 protected:
-    void fill(MessageControl::Cell&, const Model&) override {}
+    void fill(MessageControl::Cell& cell, const Model& model) override;
+
+private:
+    std::weak_ptr<ChatMessageItemDelegate> delegate_;
 };
 }  // namespace MessageControl
 
@@ -74,6 +128,11 @@ public:
     std::shared_ptr<ChatItemDisplayManager> makeServiceMessage(const ChatItemPtr& item) override;
     std::shared_ptr<ChatItemDisplayManager> makeDateSeparator(const ChatItemPtr& item) override;
     std::shared_ptr<ChatItemDisplayManager> typingIndicator() override;
+
+    // The chat screen that message rows report to; set by the screen.
+    std::weak_ptr<ChatMessageItemDelegate> messageItemDelegate;
+    // Loads the link previews of text messages; none loads none.
+    std::shared_ptr<MessageMediaPreviewService> mediaPreviewService;
 
     template <class CellType>
     std::shared_ptr<CellType> sizingCell() {

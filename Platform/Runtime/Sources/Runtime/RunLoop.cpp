@@ -178,11 +178,13 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         if (predicate()) return true;
-        if (runTurn()) continue;
+        // The guard holds while turns keep running too: work that posts itself again and again
+        // must end the wait, not spin it for ever.
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
             timeoutSeconds) {
             return predicate();
         }
+        if (runTurn()) continue;
         std::unique_lock lock(mutex_);
         if (items_.empty()) posted_.wait_for(lock, kRecheck);
     }
