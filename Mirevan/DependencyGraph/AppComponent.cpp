@@ -38,6 +38,9 @@
 #include <Runtime/Actor.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <Services/IdentityApp.h>
+
+#include <cstdlib>
 
 namespace mirevan {
 
@@ -143,6 +146,8 @@ platform::Task<void> AppComponent::startUp() {
     co_await platform::switchTo(platform::DispatchQueue::main());
     startLogging(DevConfiguration::shared());
     Analytics::setUpAppOutputs();
+    // The identity-service instance "auth" (Apple and Google sign-in), where the run names one.
+    if (std::getenv("MIREVAN_IDENTITY_OPTIONS")) platform::services::IdentityApp::configureFromEnvironment();
     // The remote configuration and the migrations run side by side; both are awaited.
     auto remote = runRemoteConfiguration(remoteConfigService());
     remote.start(platform::DispatchQueue::main());

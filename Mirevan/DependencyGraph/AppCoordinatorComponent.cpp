@@ -1,6 +1,7 @@
 #include <Mirevan/DependencyGraph/AppCoordinatorComponent.h>
 
 #include <Mirevan/DependencyGraph/AppComponent.h>
+#include <Mirevan/DependencyGraph/AuthCoordinatorComponent.h>
 #include <Mirevan/DependencyGraph/SessionComponent.h>
 #include <Mirevan/DependencyGraph/SessionCoordinatorComponent.h>
 #include <Mirevan/GeneralEntities/Flows/PlaceholderFlows.h>
@@ -28,7 +29,8 @@ std::shared_ptr<AppCoordinator> AppCoordinatorComponent::makeAppCoordinator(AppC
 }
 
 std::shared_ptr<AuthCoordinating> AppCoordinatorComponent::makeAuthCoordinator() {
-    return std::make_shared<PlaceholderAuthCoordinator>();
+    auto component = std::make_shared<AuthCoordinatorComponent>(*this, dependency_.appComponent);
+    return component->makeCoordinator();
 }
 
 std::shared_ptr<SessionComponent> AppCoordinatorComponent::makeSessionComponent(const UserAuthInfo& info) {

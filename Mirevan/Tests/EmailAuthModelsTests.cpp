@@ -33,7 +33,7 @@ public:
                                                   QZPronoun) override {
         co_return UserAuthenticationData{};
     }
-    platform::Task<void> checkAccount(std::map<UserCredsType, std::string> fields) override {
+    platform::Task<void> validate(std::map<UserCredsType, std::string> fields) override {
         checked = fields;
         if (failure) std::rethrow_exception(failure);
         co_return;

@@ -1,9 +1,11 @@
 // mirevan-run-setup: prepares the app's sandbox (MIREVAN_HOME) for a run against the local backend.
-//   mirevan-run-setup --host HOST:PORT [--user-id ID --auth-token TOKEN]
-// Stores the custom API host in the developer configuration on every run. The demo user's
-// credentials go into the keychain on the first run of a sandbox only: a later run keeps whoever
-// is signed in, or nobody after a logout. Says on stdout what it did; exit status 2 for a bad
-// command line, 1 when the sandbox cannot be written.
+//   mirevan-run-setup --host HOST:PORT [--user-id ID --auth-token TOKEN] [--identity-options FILE]
+// Stores the custom API host in the developer configuration on every run, and with
+// --identity-options writes the identity-service options (MIREVAN_IDENTITY_OPTIONS) of the app
+// instance "auth", which signs in with Apple and Google at the local backend's identity service. The demo
+// user's credentials go into the keychain on the first run of a sandbox only: a later run keeps whoever is
+// signed in, or nobody after a logout. Says on stdout what it did; exit status 2 for a bad command line, 1
+// when the sandbox cannot be written.
 #include <KeyValueStorage/DevConfiguration.h>
 #include <KeyValueStorage/KeychainStorage.h>
 
@@ -19,7 +21,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: mirevan-run-setup --host HOST:PORT [--user-id ID --auth-token TOKEN]\n";
+    std::cerr << "usage: mirevan-run-setup --host HOST:PORT [--user-id ID --auth-token TOKEN] "
+                 "[--identity-options FILE]\n";
     return 2;
 }
 
@@ -32,7 +35,7 @@ std::filesystem::path firstRunMark() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> host, userId, authToken;
+    std::optional<std::string> host, userId, authToken, identityOptions;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
             userId = argv[++i];
         } else if (arg == "--auth-token") {
             authToken = argv[++i];
+        } else if (arg == "--identity-options") {
+            identityOptions = argv[++i];
         } else {
             return usage();
         }
@@ -56,6 +61,15 @@ int main(int argc, char** argv) {
         auto& files = platform::FileManager::defaultManager();
         mirevan::DevConfiguration::shared().customHost.set(*host);
         std::cout << "mirevan-run-setup: custom host " << *host << "\n";
+        if (identityOptions) {
+            // The local identity service's project and Google client id (the backend's own).
+            const std::string options =
+                "{\"auth\": {\"project_id\": \"mirevan-auth\", \"api_key\": \"local\", "
+                "\"client_id\": \"mirevan-auth.apps.local\", \"service_url\": \"https://" +
+                *host + "/identity/v1/\"}}\n";
+            files.write(platform::Data(std::string_view(options)), *identityOptions);
+            std::cout << "mirevan-run-setup: identity options " << *identityOptions << "\n";
+        }
         if (files.fileExists(firstRunMark())) {
             std::cout << "mirevan-run-setup: not a first run, nobody signed in" << std::endl;
             return 0;

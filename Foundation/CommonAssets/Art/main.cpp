@@ -70,6 +70,13 @@ const std::map<std::string, Drawing>& drawings() {
                           {{w * .45, h * .3}, {w * .25, h * .5}, {w * .45, h * .7}}},
                          w / 12);
          }},
+        {"arrow_up",
+         [](Painter& p, double w, double h) {
+             strokeLines(p,
+                         {{{w * .5, h * .8}, {w * .5, h * .2}},
+                          {{w * .28, h * .42}, {w * .5, h * .2}, {w * .72, h * .42}}},
+                         w / 10);
+         }},
         {"share",
          [](Painter& p, double w, double h) {
              strokeLines(p,

@@ -66,7 +66,7 @@ AuthOperationsService::AuthOperationsService(Dependencies dependencies) : deps_(
     if (!deps_.preferredLanguage) deps_.preferredLanguage = localePreferredLanguage;
 }
 
-platform::Task<void> AuthOperationsService::checkAccount(std::map<UserCredsType, std::string> fields) {
+platform::Task<void> AuthOperationsService::validate(std::map<UserCredsType, std::string> fields) {
     co_await platform::MainActor::isolated();
     const auto operations = deps_.userOperations;
     std::function<void(platform::Continuation<void>)> check = [operations,

@@ -34,7 +34,7 @@ public:
 class UserCredsValidating {
 public:
     virtual ~UserCredsValidating() = default;
-    virtual platform::Task<void> checkAccount(std::map<UserCredsType, std::string> fields) = 0;
+    virtual platform::Task<void> validate(std::map<UserCredsType, std::string> fields) = 0;
 };
 
 // Where a sign-in or sign-up becomes a signed-in user: the previous user's data and credentials are
@@ -63,7 +63,7 @@ public:
 
     explicit AuthOperationsService(Dependencies dependencies);
 
-    platform::Task<void> checkAccount(std::map<UserCredsType, std::string> fields) override;
+    platform::Task<void> validate(std::map<UserCredsType, std::string> fields) override;
     platform::Task<std::string> recoverPassword(std::string email) override;
     platform::Task<UserAuthenticationData> signIn(std::shared_ptr<SignInProviding> provider) override;
     platform::Task<UserAuthenticationData> signUp(std::shared_ptr<SignUpProviding> provider,

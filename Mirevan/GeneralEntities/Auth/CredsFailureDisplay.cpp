@@ -21,6 +21,11 @@ std::string userFacingMessage(std::exception_ptr error) {
     return localized("something_went_wrong");
 }
 
+std::shared_ptr<ToastViewModel> authErrorToast(std::exception_ptr error) {
+    return std::make_shared<ToastViewModel>(userFacingMessage(error), ToastPosition::top,
+                                            ToastDuration::temporary(3), true, HapticEvent::warning(), [] {});
+}
+
 void showCredsFailure(std::exception_ptr error, platform::Published<EmailAuthCredsVM>& credsVM,
                       platform::Published<std::shared_ptr<ToastViewModel>>& errorToast) {
     HapticController::shared().play(HapticEvent::failure());
@@ -32,9 +37,7 @@ void showCredsFailure(std::exception_ptr error, platform::Published<EmailAuthCre
         fields.applyReasons(credsError.reasonByType);
         credsVM = fields;
     } catch (...) {
-        errorToast = std::make_shared<ToastViewModel>(userFacingMessage(error), ToastPosition::top,
-                                                      ToastDuration::temporary(3), true,
-                                                      HapticEvent::warning(), [] {});
+        errorToast = authErrorToast(error);
     }
 }
 

@@ -25,7 +25,7 @@ platform::Task<void> SignUpEmailViewModel::submit() {
     const EmailAuthCreds creds = credsVM.value().creds();
     std::exception_ptr failure;
     try {
-        auto checking = credsValidator_->checkAccount(
+        auto checking = credsValidator_->validate(
             {{UserCredsType::email, creds.email}, {UserCredsType::password, creds.password}});
         co_await std::move(checking);
     } catch (...) {

@@ -38,6 +38,8 @@ struct EmailAuthCredsVM {
     // exactly as typed (a password may begin or end with spaces; trimming it would lock such an
     // account out).
     EmailAuthCreds creds() const;
+    // Both inputs hold text (spaces count): the condition of the submit button.
+    bool isFilled() const { return !email.input.empty() && !password.input.empty(); }
     // Writes the credentials into the inputs.
     void fill(const EmailAuthCreds& creds);
     // Each reason under its field: `email` and `password`; `name` has no field here.

@@ -27,8 +27,4 @@ std::shared_ptr<UIViewController> placeholderScreenController(const std::string&
     return std::make_shared<UIHostingController>(placeholderScreen(titleKey));
 }
 
-AnyView PlaceholderAuthCoordinator::view() {
-    return placeholderScreen("placeholder_auth", "placeholder_auth_message");
-}
-
 }  // namespace mirevan

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+#include <cstdint>
 #include <cstdio>
 
 using namespace platform::gfx;
@@ -105,7 +106,54 @@ std::vector<std::uint8_t> encodeGif(int width, int height, int frames) {
     return out;
 }
 
+// One frame of `frameWidth` x `frameHeight` on a smaller canvas, whose row y has colour index y % 8;
+// an interlaced frame's rows are written in the four passes' order, as the format stores them. With
+// `rows` set, only that many rows are written: a cut-off file.
+std::vector<std::uint8_t> encodeGifFrame(int canvasWidth, int canvasHeight, int frameWidth, int frameHeight,
+                                         bool interlaced, std::size_t rows = SIZE_MAX) {
+    std::vector<std::uint8_t> out;
+    auto write = [](GifFileType* gif, const GifByteType* bytes, int length) {
+        auto* sink = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+        sink->insert(sink->end(), bytes, bytes + length);
+        return length;
+    };
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, write, &error);
+    GifColorType colours[8];
+    for (int i = 0; i < 8; ++i) colours[i] = {GifByteType(i * 30), GifByteType(255 - i * 30), 0};
+    ColorMapObject* map = GifMakeMapObject(8, colours);
+    EGifPutScreenDesc(gif, canvasWidth, canvasHeight, 3, 0, map);
+    EGifPutImageDesc(gif, 0, 0, frameWidth, frameHeight, interlaced, nullptr);
+    std::vector<int> order;
+    if (interlaced) {
+        for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = first; y < frameHeight; y += step) order.push_back(y);
+    } else {
+        for (int y = 0; y < frameHeight; ++y) order.push_back(y);
+    }
+    std::vector<GifPixelType> row(static_cast<std::size_t>(frameWidth));
+    if (order.size() > rows) order.resize(rows);
+    for (int y : order) {
+        std::fill(row.begin(), row.end(), GifPixelType(y % 8));
+        EGifPutLine(gif, row.data(), frameWidth);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
 }  // namespace
+
+TEST(CodecTests, AnInterlacedGifFrameComesOutTopToBottom) {
+    auto animated = AnimatedImage::decode(encodeGifFrame(2, 11, 2, 11, true));
+    ASSERT_TRUE(animated);
+    ASSERT_EQ(animated->frames.size(), 1u);
+    for (int y = 0; y < 11; ++y) {
+        SCOPED_TRACE(y);
+        const auto pixel = animated->frames[0].image.pixel(1, y).rgba8();
+        EXPECT_EQ(pixel >> 24, std::uint32_t(y % 8 * 30));
+    }
+}
 
 TEST(CodecTests, LosslessWebpKeepsChannelOrderAndAlpha) {
     auto rgba = fixtureRgba();
@@ -207,6 +255,13 @@ TEST(CodecTests, DecodingRefusesCanvasesAndAnimationsPastTheLimits) {
         {"gif frames over", encodeGif(2, 2, 4), threeFramesOf2x2, Reason::overAnimationBudget},
         {"webp frames within", encodeAnimatedWebp(2, 2, 3), threeFramesOf2x2, std::nullopt},
         {"webp frames over", encodeAnimatedWebp(2, 2, 4), threeFramesOf2x2, Reason::overAnimationBudget},
+        // A frame's own size is checked before its pixels are read, whatever the canvas.
+        {"gif frame over on a small canvas", encodeGifFrame(2, 2, 3, 2, false), fourPixels,
+         Reason::tooManyPixels},
+        {"gif frame of 65535 x 65535",
+         encodeGifFrame(2, 2, 65535, 65535, false, 1),
+         {},
+         Reason::tooManyPixels},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,7 +122,9 @@ struct DraggablePopupViewModifier {
         return content |
                ui::background(ui::GeometryReader([insets =
                                                       state.safeAreaInsets](const ui::GeometryProxy& proxy) {
-                   return ui::Color::clear() |
+                   // Only measures: a full-size layer that took touches would block the screen below
+                   // the popup's host (a toast's context) for as long as it stands.
+                   return ui::Color::clear() | ui::allowsHitTesting(false) |
                           ui::onChange<ui::EdgeInsets>(
                               proxy.safeAreaInsets,
                               [insets](const ui::EdgeInsets&, const ui::EdgeInsets& now) { insets.set(now); },

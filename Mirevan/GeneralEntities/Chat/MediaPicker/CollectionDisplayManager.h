@@ -43,6 +43,7 @@ public:
     std::function<void()> onCameraPreviewClicked;
 
     const std::shared_ptr<platform::ui::UICollectionView>& collectionView() const { return collectionView_; }
+    const std::shared_ptr<AssetsLoading>& assetsLoader() const { return assetsLoader_; }
     platform::gfx::Size itemSize() const { return itemSize_; }
     platform::gfx::Size lastInRowItemSize() const { return lastInRowItemSize_; }
     // Thumbnail loads still running or holding their cell.

@@ -1,5 +1,6 @@
 #include <Runtime/SerialExecutor.h>
 
+#include <Runtime/Detail/WorkTracker.h>
 #include <Runtime/Diagnostics.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/InPlaceResumption.h>
@@ -20,12 +21,16 @@ thread_local int inPlaceScopes = 0;
 
 }  // namespace
 
+// What goes on in place is tracked work, as it would be on the pool: a manual clock's settle waits
+// for it, so a test never moves the clock while a resumed task is still scheduling its next timer.
 InPlaceResumption::InPlaceResumption() {
+    detail::WorkTracker::begin();
     ++inPlaceScopes;
 }
 
 InPlaceResumption::~InPlaceResumption() {
     --inPlaceScopes;
+    detail::WorkTracker::end();
 }
 
 SerialExecutor::SerialExecutor(std::shared_ptr<Executor> target)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -238,62 +239,113 @@ int gifRead(GifFileType* gif, GifByteType* buffer, int length) {
 }
 }  // namespace
 
+namespace {
+// Closes the decoder however decoding ends.
+struct GifCloser {
+    GifFileType* gif;
+    ~GifCloser() {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// Reads the extension blocks of one record; a graphics control block sets `control`.
+bool readGifExtension(GifFileType* gif, GraphicsControlBlock& control) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+        DGifExtensionToGCB(block[0], block + 1, &control);
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+// Reads a frame's colour indices row by row, back into top-to-bottom order when interlaced.
+bool readGifRaster(GifFileType* gif, std::vector<GifPixelType>& raster) {
+    const auto& d = gif->Image;
+    raster.assign(std::size_t(d.Width) * std::size_t(d.Height), 0);
+    if (raster.empty()) {
+        // Nothing to read but the (empty) code stream, which the next record must not see.
+        GifPixelType none = 0;
+        return DGifGetLine(gif, &none, 0) == GIF_OK;
+    }
+    const auto row = [&](int y) {
+        return DGifGetLine(gif, &raster[std::size_t(y) * std::size_t(d.Width)], d.Width);
+    };
+    if (!d.Interlace) {
+        for (int y = 0; y < d.Height; ++y)
+            if (row(y) != GIF_OK) return false;
+        return true;
+    }
+    constexpr int kOffsets[] = {0, 4, 2, 1};
+    constexpr int kSteps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kOffsets[pass]; y < d.Height; y += kSteps[pass])
+            if (row(y) != GIF_OK) return false;
+    return true;
+}
+}  // namespace
+
+// Reads one record at a time rather than the whole file at once, so that each frame's size and the
+// animation's budget are checked before giflib allocates the frame: a small file can claim frames of
+// 65535 x 65535 pixels whatever its canvas.
 std::optional<AnimatedImage> decodeGif(std::span<const std::uint8_t> bytes, double scale,
                                        const ImageDecodeLimits& limits) {
     GifSource source{bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, gifRead, &error);
     if (!gif) return std::nullopt;
-    try {
-        checkCanvas(gif->SWidth, gif->SHeight, 1, limits);
-    } catch (...) {
-        DGifCloseFile(gif, &error);
-        throw;
-    }
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0) {
-        DGifCloseFile(gif, &error);
-        return std::nullopt;
-    }
-    int width = gif->SWidth, height = gif->SHeight;
-    try {
-        checkCanvas(width, height, gif->ImageCount, limits);
-    } catch (...) {
-        DGifCloseFile(gif, &error);
-        throw;
-    }
+    const GifCloser closer{gif};
+    const int width = gif->SWidth, height = gif->SHeight;
+    checkCanvas(width, height, 1, limits);
+    if (width <= 0 || height <= 0) return std::nullopt;
+
     std::vector<std::uint8_t> canvas(std::size_t(width) * std::size_t(height) * 4, 0);
+    std::vector<GifPixelType> raster;
+    const GraphicsControlBlock noControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    GraphicsControlBlock control = noControl;
     AnimatedImage out;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        DGifSavedExtensionToGCB(gif, i, &control);
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    do {
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return std::nullopt;
+        if (record == EXTENSION_RECORD_TYPE) {
+            if (!readGifExtension(gif, control)) return std::nullopt;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) continue;
+        if (DGifGetImageDesc(gif) != GIF_OK) return std::nullopt;
+        const GifImageDesc d = gif->Image;
+        checkCanvas(d.Width, d.Height, 1, limits);
+        checkCanvas(width, height, std::int64_t(out.frames.size()) + 1, limits);
+        if (!readGifRaster(gif, raster)) return std::nullopt;
+        // A control block applies to the one image after it.
+        const GraphicsControlBlock frameControl = std::exchange(control, noControl);
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (!map) continue;
         std::vector<std::uint8_t> before;
-        if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
-        const auto& d = frame.ImageDesc;
+        if (frameControl.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
                 int cx = d.Left + x, cy = d.Top + y;
                 if (cx < 0 || cy < 0 || cx >= width || cy >= height) continue;
-                int index = frame.RasterBits[std::size_t(y) * std::size_t(d.Width) + std::size_t(x)];
-                if (index == control.TransparentColor || index >= map->ColorCount) continue;
+                int index = raster[std::size_t(y) * std::size_t(d.Width) + std::size_t(x)];
+                if (index == frameControl.TransparentColor || index >= map->ColorCount) continue;
                 std::uint8_t* p = &canvas[(std::size_t(cy) * std::size_t(width) + std::size_t(cx)) * 4];
                 p[0] = map->Colors[index].Red, p[1] = map->Colors[index].Green,
                 p[2] = map->Colors[index].Blue, p[3] = 255;
             }
         }
-        double delay = control.DelayTime > 0 ? control.DelayTime / 100.0 : 0.1;
+        double delay = frameControl.DelayTime > 0 ? frameControl.DelayTime / 100.0 : 0.1;
         out.frames.push_back({imageFromRgba(canvas.data(), width, height, scale), delay});
-        if (control.DisposalMode == DISPOSE_BACKGROUND) {
+        if (frameControl.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = std::max(0, d.Top); y < std::min(height, d.Top + d.Height); ++y)
                 for (int x = std::max(0, d.Left); x < std::min(width, d.Left + d.Width); ++x)
                     std::memset(&canvas[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4], 0, 4);
-        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+        } else if (frameControl.DisposalMode == DISPOSE_PREVIOUS) {
             canvas = std::move(before);
         }
-    }
-    DGifCloseFile(gif, &error);
+    } while (record != TERMINATE_RECORD_TYPE);
     if (out.frames.empty()) return std::nullopt;
     return out;
 }
