@@ -119,8 +119,7 @@ protected:
     std::shared_ptr<AuthOperationsService> operations;
 };
 
-TEST_F(AuthOperationsServiceTests,
-       DISABLED_AnEmailSignUpStoresTheNewUserRestartsTheSessionAndKeepsItsExperiments) {
+TEST_F(AuthOperationsServiceTests, AnEmailSignUpStoresTheNewUserRestartsTheSessionAndKeepsItsExperiments) {
     const auto made =
         await(operations->signUp(email("sam@example.org", " edge spaced "), "Sam", QZPronoun::he));
     const auto account = chat.account("sam@example.org");
@@ -146,7 +145,7 @@ TEST_F(AuthOperationsServiceTests,
     EXPECT_EQ(trimmed->reasonByType.count(UserCredsType::password), 1u);
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_SignInFailuresLandUnderTheFieldTheyBelongTo) {
+TEST_F(AuthOperationsServiceTests, SignInFailuresLandUnderTheFieldTheyBelongTo) {
     const auto alex = chat.addUser("Alex", "alex@example.org");
     chat.setPassword(alex.userId, "right password");
 
@@ -173,7 +172,7 @@ TEST_F(AuthOperationsServiceTests, DISABLED_SignInFailuresLandUnderTheFieldTheyB
     EXPECT_EQ(signedIn.userID.rawValue, alex.userId);
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_ARecoverySendsTheLinkWhoseTokenSignsInOnce) {
+TEST_F(AuthOperationsServiceTests, ARecoverySendsTheLinkWhoseTokenSignsInOnce) {
     const auto alex = chat.addUser("Alex", "alex@example.org");
     chat.setPassword(alex.userId, "right password");
     EXPECT_FALSE(await(operations->recoverPassword("alex@example.org")).empty());
@@ -195,7 +194,7 @@ TEST_F(AuthOperationsServiceTests, DISABLED_ARecoverySendsTheLinkWhoseTokenSigns
     EXPECT_EQ(requestsTo("auth/sign_in/actions/recover_password"), 1u);
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_AnAppleIdentityWithoutAnAccountSignsUpWithItsTokenThenSignsIn) {
+TEST_F(AuthOperationsServiceTests, AnAppleIdentityWithoutAnAccountSignsUpWithItsTokenThenSignsIn) {
     auto apple = std::make_shared<AppleAuthProvider>(identityApp, AuthClientFacts{});
     platform::services::SignInSheet::preset("kim@example.org");
     const auto required = failure<ExternalAuthError>(operations->signIn(apple));
@@ -218,8 +217,7 @@ TEST_F(AuthOperationsServiceTests, DISABLED_AnAppleIdentityWithoutAnAccountSigns
     EXPECT_TRUE(sessionStarted());
 }
 
-TEST_F(AuthOperationsServiceTests,
-       DISABLED_CancelledOrUnconfiguredExternalSignInsEndWithoutAnAccountRequest) {
+TEST_F(AuthOperationsServiceTests, CancelledOrUnconfiguredExternalSignInsEndWithoutAnAccountRequest) {
     auto apple = std::make_shared<AppleAuthProvider>(identityApp, AuthClientFacts{});
     platform::services::SignInSheet::preset(std::nullopt);
     const auto cancelled = failure<ExternalAuthError>(operations->signIn(apple));
@@ -247,7 +245,7 @@ TEST_F(AuthOperationsServiceTests,
     EXPECT_EQ(requestsTo("auth/sign_in/actions/auth_by_firebase_token"), 0u);
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_ASecondAppleRequestEndsTheWaitingOneAsCancelled) {
+TEST_F(AuthOperationsServiceTests, ASecondAppleRequestEndsTheWaitingOneAsCancelled) {
     auto apple = std::make_shared<AppleAuthProvider>(identityApp, AuthClientFacts{});
     // Neither sheet is answered: without a window they end as cancelled, so hold the first one open
     // by giving it a window to show in.
@@ -275,8 +273,7 @@ TEST_F(AuthOperationsServiceTests, DISABLED_ASecondAppleRequestEndsTheWaitingOne
     EXPECT_EQ(credential.rawNonce->size(), 32u);
 }
 
-TEST_F(AuthOperationsServiceTests,
-       DISABLED_ARestartThatNeverComesTakesTheNewCredentialsAwayAfterThirtySeconds) {
+TEST_F(AuthOperationsServiceTests, ARestartThatNeverComesTakesTheNewCredentialsAwayAfterThirtySeconds) {
     socketReachable = false;
     chat.setPassword(chat.addUser("Alex", "alex@example.org").userId, "right password");
     auto signingIn = operations->signIn(email("alex@example.org", "right password"));
@@ -291,7 +288,7 @@ TEST_F(AuthOperationsServiceTests,
     EXPECT_FALSE(identity->userId());
 }
 
-TEST_F(AuthOperationsServiceTests, DISABLED_TheLogHoldsNoPasswordTokenOrIdToken) {
+TEST_F(AuthOperationsServiceTests, TheLogHoldsNoPasswordTokenOrIdToken) {
     mirevan::testing::ScopedLogRecording log;
     const auto made =
         await(operations->signUp(email("sam@example.org", "s3cret-pass-word"), "Sam", QZPronoun::they));

@@ -54,12 +54,7 @@ protected:
     }
 };
 
-// Off until a session's work in flight ends with it: under the leak checker, a session these tests
-// close with a history load still waiting keeps that load alive through its replay, and the checker
-// fails the whole program at exit. They pass otherwise; run them with --gtest_also_run_disabled_tests.
-class DISABLED_DependencyGraphTests : public DependencyGraphTests {};
-
-TEST_F(DISABLED_DependencyGraphTests, EachComponentSitsOnItsPathAndReadsTheAncestorsAboveIt) {
+TEST_F(DependencyGraphTests, EachComponentSitsOnItsPathAndReadsTheAncestorsAboveIt) {
     signIn(account);
     auto open = openSession(account);
     auto* app = appComponent.get();
@@ -107,7 +102,7 @@ TEST_F(DISABLED_DependencyGraphTests, EachComponentSitsOnItsPathAndReadsTheAnces
     EXPECT_NE(app->apiClientFactory(), app->apiClientFactory()) << "a new factory on every read";
 }
 
-TEST_F(DISABLED_DependencyGraphTests, TheChatIdIsTheStoredChatsAtTheFirstReadForTheWholeSession) {
+TEST_F(DependencyGraphTests, TheChatIdIsTheStoredChatsAtTheFirstReadForTheWholeSession) {
     signIn(account);
     auto early =
         appCoordinatorComponent->makeSessionComponent({account.userId, UserAuthInfo::Source::stored});
@@ -121,7 +116,7 @@ TEST_F(DISABLED_DependencyGraphTests, TheChatIdIsTheStoredChatsAtTheFirstReadFor
     EXPECT_EQ(open->sessionComponent->chatIdProvider(), provider);
 }
 
-TEST_F(DISABLED_DependencyGraphTests, RacingFirstReadsOfAScopedPropertyGetOneInstance) {
+TEST_F(DependencyGraphTests, RacingFirstReadsOfAScopedPropertyGetOneInstance) {
     constexpr int kReaders = 8;
     Scoped<int> scoped;
     std::atomic<int> built{0};
@@ -185,8 +180,7 @@ TEST_F(DISABLED_DependencyGraphTests, RacingFirstReadsOfAScopedPropertyGetOneIns
     for (const auto& outer : found) EXPECT_EQ(outer, found[0]);
 }
 
-TEST_F(DISABLED_DependencyGraphTests,
-       ASignUpPreparesTheUsersFlagsAndAsksForOnboardingBeforeTheInjectorsStart) {
+TEST_F(DependencyGraphTests, ASignUpPreparesTheUsersFlagsAndAsksForOnboardingBeforeTheInjectorsStart) {
     PersonalDefaultsStorage::shared()->onboardingNeeded.set(false);
     signIn(account);
     auto open = openSession(account, UserAuthInfo::Source::signUp);
@@ -209,7 +203,7 @@ TEST_F(DISABLED_DependencyGraphTests,
     EXPECT_FALSE(QZRouter::shared()->screenFactory);
 }
 
-TEST_F(DISABLED_DependencyGraphTests, AStoredOrSignedInSessionLeavesTheOnboardingFlagAsItWas) {
+TEST_F(DependencyGraphTests, AStoredOrSignedInSessionLeavesTheOnboardingFlagAsItWas) {
     const auto sam = chat.addUser("Sam");
     for (const auto& [who, source] :
          {std::pair(account, UserAuthInfo::Source::stored), std::pair(sam, UserAuthInfo::Source::signIn)}) {
@@ -221,7 +215,7 @@ TEST_F(DISABLED_DependencyGraphTests, AStoredOrSignedInSessionLeavesTheOnboardin
     }
 }
 
-TEST_F(DISABLED_DependencyGraphTests, LogoutEmptiesOnlyThisUsersStoresAndReleasesTheSessionsComponents) {
+TEST_F(DependencyGraphTests, LogoutEmptiesOnlyThisUsersStoresAndReleasesTheSessionsComponents) {
     const KeyValueStorageFactory stores;
     auto othersSecure = stores.makePersonalSecureStorage("someone-else");
     auto othersDefaults = stores.makePersonalDefaultsStorage("someone-else");
@@ -266,7 +260,7 @@ TEST_F(DISABLED_DependencyGraphTests, LogoutEmptiesOnlyThisUsersStoresAndRelease
     EXPECT_TRUE(weakClient.expired());
 }
 
-TEST_F(DISABLED_DependencyGraphTests, AnOldSessionsUnauthorizedAnswerLeavesTheNextUserSignedIn) {
+TEST_F(DependencyGraphTests, AnOldSessionsUnauthorizedAnswerLeavesTheNextUserSignedIn) {
     signIn(account);
     auto first = openSession(account);
     auto oldClient = first->sessionComponent->apiClient();
@@ -283,7 +277,7 @@ TEST_F(DISABLED_DependencyGraphTests, AnOldSessionsUnauthorizedAnswerLeavesTheNe
     EXPECT_EQ(second->finishes, 0);
 }
 
-TEST_F(DISABLED_DependencyGraphTests, TheCurrentSessionsOwnUnauthorizedAnswerLogsItsUserOut) {
+TEST_F(DependencyGraphTests, TheCurrentSessionsOwnUnauthorizedAnswerLogsItsUserOut) {
     const auto sam = chat.addUser("Sam");
     signIn(sam);
     auto session = openSession(sam);

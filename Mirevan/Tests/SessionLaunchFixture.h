@@ -83,8 +83,15 @@ struct AnalyticsRecorder final : mirevan::AnalyticsOutput {
 // session's coordinator, its start step is awaited, and its view is hosted.
 class SessionLaunchFixture : public BackendFixture, protected MessageRoadServices {
 protected:
-    // One session as the root coordinator holds it.
+    // One session as the root coordinator holds it. The root coordinator never lets a running
+    // session go: one the test lets go ends first, as a logout ends it. Its injectors then let go of
+    // the shared router and push service, which would otherwise keep every service of the session
+    // alive into the next test, acting on that test's database. Ended when let go, not at the
+    // fixture's end: a test may check that an ended session's components are freed.
     struct OpenSession {
+        ~OpenSession() {
+            if (coordinator) coordinator->finish();
+        }
         std::shared_ptr<mirevan::SessionCoordinator> coordinator;
         std::shared_ptr<mirevan::SessionCoordinatorComponent> component;
         std::shared_ptr<mirevan::SessionComponent> sessionComponent;
@@ -132,14 +139,6 @@ protected:
     }
 
     ~SessionLaunchFixture() override {
-        // A session a test leaves open ends as a logout ends it: its injectors let go of the shared
-        // router and push service, which would otherwise keep every service of the session alive
-        // into the next test, acting on that test's database.
-        for (const auto& coordinator : openedSessions_) {
-            coordinator->setOutput({});
-            coordinator->finish();
-        }
-        openedSessions_.clear();
         // The process-wide feature availability keeps the last session's flags (and its API client)
         // until the next login; the next test is another process's worth of state.
         mirevan::FeatureAvailabilityService::shared()->featureFlagsService = nullptr;
@@ -149,6 +148,9 @@ protected:
                                               previousReceipt);
         platform::services::UserNotificationCenter::current().reset();
         mirevan::Analytics::reset();
+        // Signed out first: while a user is signed in, the connection state machine reconnects a
+        // closed socket at once, and the new session would start loads that outlive the test.
+        identity->deleteUser();
         socketClient->dropQueuedSends();
         socketClient->disconnect();
         // Let the close be heard, so requests still waiting for an answer end now (and with them
@@ -170,7 +172,6 @@ protected:
         open->component = std::dynamic_pointer_cast<mirevan::SessionCoordinatorComponent>(
             open->coordinator->elementsFactory());
         open->sessionComponent = open->component->sessionComponent();
-        openedSessions_.push_back(open->coordinator);
         auto started = run(open->coordinator->onStart());
         EXPECT_TRUE(started.isDone());
         open->coordinator->setOutput({[open] { ++open->finishes; }});
@@ -241,8 +242,6 @@ protected:
     std::shared_ptr<mirevan::Database::Storage> databaseStorage;
     std::shared_ptr<mirevan::QZObjectInjector> injector = std::make_shared<mirevan::QZObjectInjector>();
     std::shared_ptr<mirevan::AppComponent> appComponent;
-    // Every session opened, to end those a test leaves open.
-    std::vector<std::shared_ptr<mirevan::SessionCoordinator>> openedSessions_;
     std::shared_ptr<mirevan::AppCoordinatorComponent> appCoordinatorComponent;
     std::optional<std::string> previousReceipt;
     platform::ui::Window window{platform::ui::Window::Configuration{{390, 844}, 1, {}}};

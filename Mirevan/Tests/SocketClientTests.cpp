@@ -246,6 +246,30 @@ TEST_F(SocketClientTests, aRequestWithoutAnswerFailsWhenItsTimeLimitEnds) {
     EXPECT_EQ(client->pendingRequestCount(), 0u);
 }
 
+// Whoever waits for an answer is let go when the client goes: a replayed load keeps itself alive
+// until it ends.
+TEST_F(SocketClientTests, aClientThatGoesEndsTheSignalsOfItsRequestsInFlightAndHeld) {
+    connect();
+    startSession();
+    chat.setIgnoresMessages(true);
+    using Event = platform::Event<QZSocketClient::Payload, platform::ErrorObject>;
+    auto ended = std::make_shared<std::vector<std::string>>();
+    auto record = [ended](std::string which) {
+        return [ended, which](const Event& event) {
+            if (event.kind() == Event::Kind::interrupted) ended->push_back(which);
+        };
+    };
+    client->sendEventSignal("message", message("in flight")).start(record("in flight"));
+    ASSERT_TRUE(waitFor([&] { return server.receivedWebSocketMessages().size() == 1; }));
+    neighbours.sessionStarted = false;
+    client->sendEventSignal("message", message("held")).start(record("held"));
+    ASSERT_EQ(client->queuedSendCount(), 1u);
+
+    client.reset();
+    std::sort(ended->begin(), ended->end());
+    EXPECT_EQ(*ended, (std::vector<std::string>{"held", "in flight"}));
+}
+
 TEST_F(SocketClientTests, theReplayedSignalAndTheAsyncSendDeliverTheAnswer) {
     connect();
     startSession();

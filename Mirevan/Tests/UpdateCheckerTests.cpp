@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +43,14 @@ protected:
         checker = UpdateChecker::make(router, settings, httpClient, appState);
     }
 
+    // The server records a request before its handler runs: a test that swaps the answer waits for
+    // `answered` (counted on the server's thread), not for the request to be recorded.
     void answer(backend::Response response) {
         server.handlers().on("POST", "client_version_check/",
-                             [response](const backend::Request&) { return response; });
+                             [response, answered = answered](const backend::Request&) {
+                                 ++*answered;
+                                 return response;
+                             });
     }
 
     // Checks and waits until the answer has shown an alert.
@@ -67,6 +74,7 @@ protected:
     std::vector<std::shared_ptr<AlertVM>> alerts;
     std::vector<std::string> opened;
     int hides = 0;
+    std::shared_ptr<std::atomic<int>> answered = std::make_shared<std::atomic<int>>(0);
 };
 
 std::vector<AlertVM::ActionStyle> stylesOf(const AlertVM& alert) {
@@ -122,9 +130,9 @@ TEST_F(UpdateCheckerTests, AnAnswerThatIsNoNoticeChangesNothing) {
                           backend::Response::json(200, R"({"force": "yes"})"),
                           backend::Response::json(500, R"({"force": true})")}) {
         answer(response);
-        const auto before = server.receivedRequests().size();
+        const int before = *answered;
         checker->check();
-        ASSERT_TRUE(waitFor([&] { return server.receivedRequests().size() > before; }));
+        ASSERT_TRUE(waitFor([&] { return *answered > before; }));
         answer(backend::Response::json(200, R"({"message": "notice )" + std::to_string(++notices) + R"("})"));
         checkUntilAlert();
         EXPECT_EQ(alerts.back()->message, "notice " + std::to_string(notices));

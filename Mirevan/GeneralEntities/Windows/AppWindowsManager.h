@@ -54,9 +54,10 @@ private:
     AppWindowsManager();
     void windowDidBecomeKey(const platform::ui::UIWindow* window);
 
-    std::map<AppWindowType, std::shared_ptr<platform::ui::UIWindow>> windowsByType_;
-    // Surfaces of windows made while no window scene is connected.
+    // Surfaces of windows made while no window scene is connected; declared first, so that the
+    // windows on them go first.
     std::map<AppWindowType, std::unique_ptr<platform::ui::Window>> ownSurfaces_;
+    std::map<AppWindowType, std::shared_ptr<platform::ui::UIWindow>> windowsByType_;
     std::optional<AppWindowType> activeWindowType_;
     platform::NotificationObservation keyWindowObservation_;
 };

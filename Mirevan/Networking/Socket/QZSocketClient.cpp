@@ -22,6 +22,16 @@ using platform::JSONValue;
 
 namespace {
 
+// The input of one request's signal. A request dropped without an answer (its client gone with it)
+// interrupts the signal: a replayed load keeps itself alive until it ends, so it must end.
+struct SocketRequestInput {
+    platform::Observer<QZSocketClient::Payload, ErrorObject> observer;
+    bool answered = false;
+    ~SocketRequestInput() {
+        if (!answered) observer.sendInterrupted();
+    }
+};
+
 std::string newToken() {
     std::string token = platform::UUID().uuidString();
     std::transform(token.begin(), token.end(), token.begin(),
@@ -260,12 +270,15 @@ platform::SignalProducer<QZSocketClient::Payload, ErrorObject> QZSocketClient::s
     using Producer = platform::SignalProducer<Payload, ErrorObject>;
     auto [signal, observer] = platform::Signal<Payload, ErrorObject>::pipe();
     auto replayed = Producer(signal).replay();
+    auto input = std::make_shared<SocketRequestInput>();
+    input->observer = observer;
     sendEvent(
         eventName, payload,
-        [observer = observer](const QZSocketAnswer& answer) {
-            if (answer.error) return observer.sendFailed(*answer.error);
-            observer.send(answer.payload);
-            observer.sendCompleted();
+        [input](const QZSocketAnswer& answer) {
+            input->answered = true;
+            if (answer.error) return input->observer.sendFailed(*answer.error);
+            input->observer.send(answer.payload);
+            input->observer.sendCompleted();
         },
         std::move(onPayloadSave));
     return replayed;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "SignalTestSupport.h"
 
 namespace platform {
@@ -47,6 +50,26 @@ TEST(SignalTests, TerminationEndsTheSignalsLifetime) {
     input.send(1);
     EXPECT_FALSE(ended);
     input.sendInterrupted();
+    EXPECT_TRUE(ended);
+}
+
+// A signal that ends while its thread is ending (here a thread-local destroyed after the reactive
+// layer's own ones; on the main thread, a static at exit) still ends its lifetime.
+TEST(SignalTests, ASignalEndingAtThreadExitStillEndsItsLifetime) {
+    struct EndsWhenDestroyed {
+        Observer<int, Never> input;
+        ~EndsWhenDestroyed() { input.sendCompleted(); }
+    };
+    std::atomic<bool> ended = false;
+    std::thread([&ended] {
+        static thread_local EndsWhenDestroyed lastToGo;
+        auto [signal, input] = Signal<int>::pipe();
+        signal.lifetime().observeEnded([&ended] { ended = true; });
+        lastToGo.input = input;
+        // A delivery that ends a lifetime on this thread after `lastToGo` was made.
+        auto [other, otherInput] = Signal<int>::pipe();
+        otherInput.sendCompleted();
+    }).join();
     EXPECT_TRUE(ended);
 }
 

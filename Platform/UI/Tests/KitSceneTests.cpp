@@ -72,3 +72,23 @@ TEST(KitSceneTests, WindowsBelongToTheSceneOfTheirSurface) {
     overlay.reset();
     EXPECT_EQ(scene->windows(), (std::vector<UIWindow*>{main.get()}));
 }
+
+TEST(KitSceneTests, AWindowMayOutliveItsSceneAndThenBelongsToNoSurface) {
+    ManualClockScope clock;
+    auto scene = std::make_shared<UIWindowScene>(Window::Configuration{{390, 844}, 3, {}});
+    auto window = std::make_shared<UIWindow>(scene->surface());
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(window->isOnSurface());
+
+    // The app tears down its scene first; the window is still held elsewhere.
+    scene.reset();
+    EXPECT_FALSE(window->isOnSurface());
+    EXPECT_EQ(window->windowScene(), nullptr);
+    UIWindowScene next(Window::Configuration{{390, 844}, 3, {}});
+    EXPECT_TRUE(next.windows().empty());
+    EXPECT_TRUE(UIWindow::windowsFrontToBack(next.surface()).empty());
+
+    // Going now reaches back into nothing that has gone.
+    window.reset();
+    EXPECT_EQ(UIWindow::keyWindow(), nullptr);
+}

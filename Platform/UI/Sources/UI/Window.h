@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform::ui {
@@ -57,6 +58,10 @@ public:
     std::uint64_t addGeometryObserver(std::function<void()> observer);
     void removeGeometryObserver(std::uint64_t id);
 
+    // Expires when the surface goes. What is made on a surface may be torn down after it (an app
+    // ends in either order); it checks this before reaching back.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -70,6 +75,7 @@ private:
     std::shared_ptr<Node> root_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> geometryObservers_;
     std::uint64_t lastObserverId_ = 0;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace platform::ui

@@ -18,31 +18,38 @@ namespace platform::detail {
 // consumer never wait for each other's lock.
 class DeliveryScope {
 public:
-    DeliveryScope() { ++depth(); }
+    DeliveryScope() { ++state().depth; }
     ~DeliveryScope() {
-        if (--depth() > 0) return;
-        ++depth();  // what the ended lifetimes send is delivered inside this scope's drain
-        while (!ending().empty()) {
-            auto lifetime = std::move(ending().front());
-            ending().erase(ending().begin());
+        auto& thread = state();
+        if (--thread.depth > 0) return;
+        ++thread.depth;  // what the ended lifetimes send is delivered inside this scope's drain
+        while (thread.ending && !thread.ending->empty()) {
+            auto lifetime = std::move(thread.ending->front());
+            thread.ending->erase(thread.ending->begin());
             lifetime->dispose();
         }
-        --depth();
+        delete std::exchange(thread.ending, nullptr);
+        --thread.depth;
     }
     DeliveryScope(const DeliveryScope&) = delete;
     DeliveryScope& operator=(const DeliveryScope&) = delete;
 
     void endAfterDelivery(std::shared_ptr<CompositeDisposable> lifetime) {
-        ending().push_back(std::move(lifetime));
+        auto& thread = state();
+        if (!thread.ending) thread.ending = new std::vector<std::shared_ptr<CompositeDisposable>>();
+        thread.ending->push_back(std::move(lifetime));
     }
 
 private:
-    static int& depth() {
-        static thread_local int value = 0;
-        return value;
-    }
-    static std::vector<std::shared_ptr<CompositeDisposable>>& ending() {
-        static thread_local std::vector<std::shared_ptr<CompositeDisposable>> value;
+    // Nothing to destroy at thread exit: objects destroyed after the thread's own (statics at exit,
+    // other thread-locals) still deliver their last events. The list exists only while a delivery
+    // ends lifetimes.
+    struct ThreadState {
+        int depth = 0;
+        std::vector<std::shared_ptr<CompositeDisposable>>* ending = nullptr;
+    };
+    static ThreadState& state() {
+        static constinit thread_local ThreadState value;
         return value;
     }
 };

@@ -243,7 +243,7 @@ void ApplicationLoop::frame() {
 
     Window& surface = impl_->scene->surface();
     for (UIWindow* window : UIWindow::allWindows())
-        if (&window->surface() == &surface) window->layoutAndDisplay();
+        if (window->isOn(surface)) window->layoutAndDisplay();
     impl_->screen->present(surface);
     markLaunch("first-frame");
     if (impl_->screensFolder) {

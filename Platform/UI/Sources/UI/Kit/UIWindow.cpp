@@ -33,16 +33,17 @@ constexpr double kMultipleTapDistance = 10;
 UIWindow::UIWindow(Window& surface)
     : UIView(gfx::Rect{{0, 0}, surface.size()}),
       surface_(surface),
+      surfaceLifetime_(surface.lifetime()),
       gestures_(std::make_unique<GestureArena>()) {
     surface_.root()->addChild(layer().node());
     window_ = this;
     liveWindows().push_back(this);
-    // Removed in the destructor: the surface outlives its windows.
+    // Removed in the destructor, unless the surface has gone first.
     geometryObserver_ = surface_.addGeometryObserver([this] { surfaceGeometryDidChange(); });
 }
 
 UIWindow::~UIWindow() {
-    surface_.removeGeometryObserver(geometryObserver_);
+    if (isOnSurface()) surface_.removeGeometryObserver(geometryObserver_);
     std::erase(liveWindows(), this);
     std::erase_if(pointerOwners(), [this](const auto& entry) { return entry.second == this; });
     if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
@@ -65,7 +66,7 @@ const std::vector<UIWindow*>& UIWindow::allWindows() {
 }
 
 UIWindowScene* UIWindow::windowScene() const {
-    return UIWindowScene::owning(surface_);
+    return isOnSurface() ? UIWindowScene::owning(surface_) : nullptr;
 }
 
 void UIWindow::setWindowLevel(UIWindowLevel level) {
@@ -93,7 +94,7 @@ void UIWindow::makeKeyAndVisible() {
 std::vector<UIWindow*> UIWindow::windowsFrontToBack(const Window& surface) {
     std::vector<UIWindow*> out;
     for (UIWindow* window : liveWindows())
-        if (&window->surface() == &surface && !window->isHidden()) out.push_back(window);
+        if (window->isOn(surface) && !window->isHidden()) out.push_back(window);
     // Made later is above within a level: reverse first, then a stable sort keeps that order.
     std::reverse(out.begin(), out.end());
     std::stable_sort(out.begin(), out.end(),

@@ -32,8 +32,13 @@ public:
     explicit UIWindow(Window& surface);
     ~UIWindow() override;
 
+    // The surface it is drawn on; only while `isOnSurface()`.
     Window& surface() const { return surface_; }
-    // The scene that owns the surface (a scene must outlive its windows); none for a bare surface.
+    // False once the surface has gone: the window is then on no surface and draws nowhere, and only
+    // waits to be destroyed.
+    bool isOnSurface() const { return !surfaceLifetime_.expired(); }
+    bool isOn(const Window& surface) const { return isOnSurface() && &surface_ == &surface; }
+    // The scene that owns the surface; none for a bare surface or once the surface has gone.
     UIWindowScene* windowScene() const;
     // Every window alive, in the order they were made.
     static const std::vector<UIWindow*>& allWindows();
@@ -95,6 +100,7 @@ private:
     void surfaceGeometryDidChange();
 
     Window& surface_;
+    std::weak_ptr<const void> surfaceLifetime_;
     UIWindowLevel windowLevel_ = UIWindowLevelNormal;
     std::uint64_t geometryObserver_ = 0;
     std::unique_ptr<GestureArena> gestures_;

@@ -25,7 +25,7 @@ UIWindowScene::~UIWindowScene() {
 std::vector<UIWindow*> UIWindowScene::windows() const {
     std::vector<UIWindow*> out;
     for (UIWindow* window : UIWindow::allWindows())
-        if (&window->surface() == &surface_) out.push_back(window);
+        if (window->isOn(surface_)) out.push_back(window);
     return out;
 }
 
