@@ -75,7 +75,7 @@ function(mirevan_use_test_pch target)
 endfunction()
 
 # mirevan_tests(<Name> [extra libraries...]): the GoogleTest executable <Name>Tests from the current
-# folder's Tests/, linked with <Name>, registered with CTest.
+# folder's Tests/, linked with <Name>, registered with CTest (as <Name>_TEST_SHARDS tests when that is set).
 function(mirevan_tests name)
   if(NOT MIREVAN_TESTS)
     return()
@@ -95,9 +95,20 @@ function(mirevan_tests name)
     mirevan_unity(${name}Tests)
     set_target_properties(${name}Tests PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <gmock/gmock.h>")
   endif()
-  add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
-  set_tests_properties(${name}Tests PROPERTIES TIMEOUT 1200
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  set(_env "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(${name}_TEST_SHARDS)
+    # A long test program runs as several CTest tests, each a GoogleTest shard of it, so they spread
+    # over the cores and each stays well inside its time limit.
+    math(EXPR _last "${${name}_TEST_SHARDS} - 1")
+    foreach(_shard RANGE ${_last})
+      add_test(NAME ${name}Tests.${_shard} COMMAND ${name}Tests --gtest_brief=1)
+      set_tests_properties(${name}Tests.${_shard} PROPERTIES TIMEOUT 1200
+        ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${${name}_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+    endforeach()
+  else()
+    add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_brief=1)
+    set_tests_properties(${name}Tests PROPERTIES TIMEOUT 1200 ENVIRONMENT "${_env}")
+  endif()
 endfunction()
 
 function(mirevan_package name)
