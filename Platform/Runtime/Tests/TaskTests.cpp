@@ -10,6 +10,8 @@
 #include <atomic>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,24 @@ TEST(TaskTests, CancellationHandlerRunsOnceWhenTheTaskIsCancelledAndNotAfterItEn
     scope->advance(0);
     EXPECT_EQ(early.result(), "cancelled");
     EXPECT_EQ(events, std::vector<std::string>{"handler"});
+}
+
+// A handler that stops the work (as a transfer's does) may make the work answer at once, from its
+// own thread: the await inside must already have ended as cancelled by then.
+TEST(TaskTests, CancellingEndsTheInnerAwaitBeforeTheOuterHandlerStopsTheWork) {
+    ManualClockScope scope;
+    auto pending = std::make_shared<std::optional<Continuation<int>>>();
+    auto work = withTaskCancellationHandler(
+        withContinuation<int>([pending](Continuation<int> c) { *pending = c; }), [pending] {
+            if (*pending) (*pending)->resumeThrowing(Error("stopped"));
+        });
+    auto task = std::move(work).start(DispatchQueue::main());
+    scope->advance(0);
+    ASSERT_TRUE(pending->has_value());
+    task.cancel();
+    scope->advance(0);
+    ASSERT_TRUE(task.isDone());
+    EXPECT_THROW(task.result(), CancellationError);
 }
 
 TEST(TaskTests, AStartedTaskCanBeAwaitedByAnotherAndCarriesItsPriority) {

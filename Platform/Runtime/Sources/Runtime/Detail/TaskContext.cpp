@@ -26,7 +26,9 @@ void TaskContext::cancel() {
         handlers.swap(handlers_);
         children.swap(children_);
     }
-    for (auto& [id, handler] : handlers) handler();
+    // Innermost first: an await in progress ends as cancelled before an outer handler stops the work
+    // whose own answer would otherwise end it first.
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) it->second();
     for (auto& weak : children) {
         if (auto child = weak.lock()) child->cancel();
     }
