@@ -59,11 +59,17 @@ double SystemClock::uptime() const {
 
 TimerId SystemClock::schedule(double uptimeDeadline, std::function<void()> fire) {
     TimerId id;
+    bool earliest = false;
     {
         std::lock_guard lock(mutex_);
+        const auto next = timers_.nextDeadline();
         id = timers_.add(uptimeDeadline, std::move(fire));
+        earliest = !next || timers_.nextDeadline() < next;
     }
-    changed_.notify_all();
+    // The timer thread waits for the earliest deadline and reads the table again whenever it wakes:
+    // only a new earliest one needs it woken. Most timers are time limits that are cancelled long
+    // before they are due, and waking the thread for each cost a context switch per request.
+    if (earliest) changed_.notify_all();
     return id;
 }
 
