@@ -116,6 +116,13 @@ TEST(ConstraintHelper, AViewMeasuredWhileItHeldItsFrameTakesTheConstraintsThatPl
     // frame it was made with, then put into a panel and placed by constraints.
     ConstrainedScreen s;
     auto panel = s.add(Rect{0, 0, 390, 600});
+    // The panel holds its frame in the engine already: a handle is placed in it by constraints.
+    auto handle = std::make_shared<UIView>();
+    panel->addSubview(handle);
+    makeConstraints(*handle, [](ConstraintMaker& make) {
+        make.top().left().right().equalToSuperview();
+        make.height().equalTo(20);
+    });
     auto content = std::make_shared<UIView>(Rect{0, 0, 255, 500});
     auto inner = std::make_shared<UIView>();
     content->addSubview(inner);
