@@ -3,6 +3,7 @@
 #include <Mirevan/DependencyGraph/Resolve.h>
 #include <Mirevan/GeneralEntities/Auth/AuthAnalyticsEventsFactory.h>
 #include <Mirevan/GeneralEntities/Auth/AuthOperationsService.h>
+#include <Mirevan/Services/Session/SessionDataWipe.h>
 #include <Mirevan/Services/UserOperations/QZUserOperationsService.h>
 
 #include <Experiments/FileExperimentsConfigStorage.h>
@@ -26,7 +27,9 @@ std::shared_ptr<AuthOperationsService> AuthCoordinatorComponent::authOperationsS
         dependencies.sessionService = app_->sessionService();
         dependencies.attributionService = app_->attributionService();
         dependencies.identityService = app_->identityService();
-        dependencies.experimentsStorageFactory = std::make_shared<ExperimentsConfigStorageFactory>();
+        // Where the session looks for them.
+        dependencies.experimentsStorageFactory =
+            std::make_shared<ExperimentsConfigStorageFactory>(backendExperimentsFolder());
         return std::make_shared<AuthOperationsService>(std::move(dependencies));
     });
 }

@@ -22,6 +22,7 @@
 #include <Mirevan/Services/RemoteConfig/RemoteConfigService.h>
 #include <Mirevan/Services/Session/QZIdentityService.h>
 #include <Mirevan/Services/Session/QZSessionService.h>
+#include <Mirevan/Services/Session/SessionDataWipe.h>
 #include <Mirevan/Services/Sync/SendingMessage/QZPostmanService.h>
 
 #include <Core/FileManager.h>
@@ -161,9 +162,7 @@ platform::Task<void> SessionComponent::prepare() {
     const auto self = shared_from_this();
     co_await platform::switchTo(platform::DispatchQueue::main());
     auto* app = dependency_.appComponent;
-    const auto cache =
-        platform::FileManager::defaultManager().path(platform::SearchPathDirectory::applicationSupport) /
-        "backend_experiments";
+    const auto cache = backendExperimentsFolder();
     auto store = std::make_shared<FileExperimentsConfigStorage>(userInfo_.userId, cache);
     std::optional<double> remoteLifetime;
     if (const auto config = app->remoteConfigService()->config())

@@ -106,3 +106,20 @@ TEST(GeneratedImagesProviderTests, TheCheckMarkAndTheSliderKnobAreDrawnToSize) {
     EXPECT_GT(at(knob, 21, 38.5).a, 0) << "the shadow falls into the margin below";
     EXPECT_LT(at(knob, 21, 38.5).a, 0.5);
 }
+
+TEST(GeneratedImagesProviderTests, StoreSectionsShareTheProvidersCacheUnderTheirOwnKeys) {
+    GeneratedImagesProvider provider;
+    const auto coin = provider.store().creditAmountCoin();
+    EXPECT_EQ(coin.size(), (platform::gfx::Size{16, 16}));
+    EXPECT_EQ(provider.store().creditAmountCoin(), coin) << "a second section gets the cached image";
+    EXPECT_EQ(provider.image("Store-creditAmountCoin", [] { return platform::ui::UIImage(); }), coin);
+    EXPECT_EQ(provider.store().itemPriceGem().size(), (platform::gfx::Size{11, 8}));
+    EXPECT_EQ(provider.store().buyButtonCoin().size(), (platform::gfx::Size{16, 12}));
+
+    for (int i = 0; i < 20; ++i)
+        provider.image("other-" + std::to_string(i),
+                       [] { return platform::ui::UIImage(platform::gfx::Image(1, 1)); });
+    const auto redrawn = provider.store().creditAmountCoin();
+    EXPECT_FALSE(redrawn == coin) << "drawn again once pushed out";
+    EXPECT_EQ(provider.store().creditAmountCoin(), redrawn) << "and kept under the same key";
+}

@@ -203,7 +203,7 @@ TEST(GalleryBottomExpandTests, HidingTheSheetClosesThePhotoOnTopOfIt) {
     EXPECT_TRUE(s.picks.empty());
 }
 
-TEST(GalleryBottomExpandTests, DISABLED_AnEmptyRollShowsTheLiveCameraAndTheTextForTheAccessGiven) {
+TEST(GalleryBottomExpandTests, AnEmptyRollShowsTheLiveCameraAndTheTextForTheAccessGiven) {
     struct Case {
         const char* name;
         bool photoAccess;
@@ -294,7 +294,7 @@ TEST(GalleryBottomExpandTests, TheGridEndOfTheZoomIsTheCellInWindowCoordinatesOr
     EXPECT_EQ(offWindow->referenceImageFrame(animator), gfx::Rect{});
 }
 
-TEST(GalleryBottomExpandTests, DISABLED_TheGridDrawsTheCameraTileThenTheThumbnails) {
+TEST(GalleryBottomExpandTests, TheGridDrawsTheCameraTileThenTheThumbnails) {
     GallerySheetScene s(3);
     s.sheet->setMode(SheetMode::expanded, true);
     s.advance(0.6);

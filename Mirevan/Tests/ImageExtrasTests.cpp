@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace mirevan {
 namespace {
 
@@ -252,6 +257,135 @@ TEST(ImageExtrasTests, TheScreenshotHoldsEveryWindowOfTheMainScreen) {
     ASSERT_EQ(shot.pixelWidth(), 200);
     EXPECT_EQ(shot.pixel(10, 10).rgba8(), 0xFF0000FFu) << "the alert window's view on top";
     EXPECT_EQ(shot.pixel(100, 300).rgba8(), 0x0000FFFFu) << "the window below it";
+}
+
+// Each pixel's colour names where it is stored: red = x, green = y.
+Image imageExtrasCoordinates(int w, int h, double scale = 1) {
+    Image image(w, h, scale);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, Color::rgb255(x, y, 0));
+    return image;
+}
+
+// Where stored pixel (x, y) is: red = x, green = y.
+std::pair<int, int> imageExtrasStoredAt(const Image& image, int x, int y) {
+    const Color c = image.pixel(x, y);
+    return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255))};
+}
+
+using ImageExtrasOrientation = platform::ui::UIImage::Orientation;
+
+TEST(ImageExtrasTests, AnImageIsDrawnAndMeasuredUprightButKeepsItsStoredBitmap) {
+    // A 3 × 2 bitmap: where do stored pixels (0, 0) and (1, 0) show once turned upright?
+    struct Case {
+        ImageExtrasOrientation orientation;
+        Size size;
+        std::pair<int, int> origin, next;
+    };
+    const Case cases[] = {
+        {ImageExtrasOrientation::up, {3, 2}, {0, 0}, {1, 0}},
+        {ImageExtrasOrientation::upMirrored, {3, 2}, {2, 0}, {1, 0}},
+        {ImageExtrasOrientation::down, {3, 2}, {2, 1}, {1, 1}},
+        {ImageExtrasOrientation::downMirrored, {3, 2}, {0, 1}, {1, 1}},
+        {ImageExtrasOrientation::left, {2, 3}, {0, 2}, {0, 1}},
+        {ImageExtrasOrientation::right, {2, 3}, {1, 0}, {1, 1}},
+        {ImageExtrasOrientation::leftMirrored, {2, 3}, {0, 0}, {0, 1}},
+        {ImageExtrasOrientation::rightMirrored, {2, 3}, {1, 2}, {1, 1}},
+    };
+    const Image stored = imageExtrasCoordinates(3, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        const platform::ui::UIImage image(stored, c.orientation);
+        EXPECT_EQ(image.imageOrientation(), c.orientation);
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.storedImage().data(), stored.data()) << "the stored bitmap is kept as it is";
+        EXPECT_EQ(imageExtrasStoredAt(image.image(), c.origin.first, c.origin.second), std::pair(0, 0));
+        EXPECT_EQ(imageExtrasStoredAt(image.image(), c.next.first, c.next.second), std::pair(1, 0));
+    }
+}
+
+TEST(ImageExtrasTests, DecodedBytesCarryTheirExifOrientation) {
+    // A JPEG with an APP1 segment holding orientation 6 (turn a quarter clockwise to show).
+    auto jpeg = imageExtrasSolid(4, 2, Color::hex(0x3060C0)).jpegData();
+    std::vector<std::uint8_t> segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
+                                      42,   0,    8, 0, 0,   0,   1,   0,   0x12, 0x01, 3,   0,
+                                      1,    0,    0, 0, 6,   0,   0,   0,   0,    0,    0,   0};
+    segment[3] = std::uint8_t(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+
+    const auto image = platform::ui::UIImage::withData(jpeg, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageOrientation(), ImageExtrasOrientation::right);
+    EXPECT_EQ(image->size(), (Size{1, 2})) << "upright and in points";
+    EXPECT_EQ(image->storedImage().pixelWidth(), 4);
+    EXPECT_FALSE(platform::ui::UIImage::withData(std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(ImageExtrasTests, AspectFittingCentresTheImageBetweenClearBands) {
+    struct Case {
+        int w, h;
+        Rect drawn;
+    };
+    const Case cases[] = {{100, 50, {0, 4, 16, 8}}, {50, 100, {4, 0, 8, 16}}, {40, 40, {0, 0, 16, 16}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        const auto fitted =
+            aspectFitted(platform::ui::UIImage(imageExtrasSolid(c.w, c.h, Color::hex(0xFF0000))), {16, 16});
+        EXPECT_EQ(fitted.size(), (Size{16, 16}));
+        const Image& bitmap = fitted.image();
+        const double k = bitmap.scale();
+        const auto alphaAt = [&](double x, double y) {
+            return imageExtrasAlpha(bitmap, int(x * k), int(y * k));
+        };
+        EXPECT_GT(alphaAt(c.drawn.minX() + 0.5, c.drawn.minY() + 0.5), 0.95);
+        EXPECT_GT(alphaAt(c.drawn.maxX() - 0.5, c.drawn.maxY() - 0.5), 0.95);
+        if (c.drawn.minY() > 0) {
+            EXPECT_LT(alphaAt(8, c.drawn.minY() - 0.5), 0.05);
+            EXPECT_LT(alphaAt(8, c.drawn.maxY() + 0.5), 0.05);
+        }
+        if (c.drawn.minX() > 0) {
+            EXPECT_LT(alphaAt(c.drawn.minX() - 0.5, 8), 0.05);
+            EXPECT_LT(alphaAt(c.drawn.maxX() + 0.5, 8), 0.05);
+        }
+    }
+}
+
+TEST(ImageExtrasTests, CroppingTakesTheStoredPixelsUnderTheRectangleAsDisplayed) {
+    struct Case {
+        const char* name;
+        ImageExtrasOrientation orientation;
+        double scale;
+        Rect rect;
+        std::pair<int, int> firstPixel;  // stored
+        int pixelWidth, pixelHeight;
+    };
+    // A 100 × 50 point image; a scale of 2 doubles its bitmap.
+    const Case cases[] = {
+        {"up", ImageExtrasOrientation::up, 1, {10, 20, 30, 25}, {10, 20}, 30, 25},
+        {"down", ImageExtrasOrientation::down, 1, {0, 0, 10, 10}, {90, 40}, 10, 10},
+        {"down at scale 2", ImageExtrasOrientation::down, 2, {0, 0, 10, 10}, {180, 80}, 20, 20},
+        {"right", ImageExtrasOrientation::right, 1, {0, 0, 10, 20}, {0, 90}, 20, 10},
+        {"mirrored as if unturned", ImageExtrasOrientation::upMirrored, 1, {0, 0, 10, 10}, {0, 0}, 10, 10},
+        {"clipped to the bitmap", ImageExtrasOrientation::up, 1, {90, 40, 30, 30}, {90, 40}, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool quarter = c.orientation == ImageExtrasOrientation::right;
+        const Image stored = imageExtrasCoordinates(int((quarter ? 50 : 100) * c.scale),
+                                                    int((quarter ? 100 : 50) * c.scale), c.scale);
+        const platform::ui::UIImage image(stored, c.orientation);
+        const auto part = cropped(image, c.rect);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->imageOrientation(), c.orientation);
+        EXPECT_EQ(part->scale(), c.scale);
+        EXPECT_EQ(part->storedImage().pixelWidth(), c.pixelWidth);
+        EXPECT_EQ(part->storedImage().pixelHeight(), c.pixelHeight);
+        EXPECT_EQ(imageExtrasStoredAt(part->storedImage(), 0, 0), c.firstPixel);
+    }
+    const platform::ui::UIImage whole(imageExtrasCoordinates(100, 50));
+    EXPECT_FALSE(cropped(whole, {200, 10, 10, 10})) << "outside the image";
+    EXPECT_FALSE(cropped(platform::ui::UIImage(), {0, 0, 10, 10})) << "no bitmap";
+    EXPECT_FALSE(mainBundleImage("no_such_image_anywhere", "jpg"));
 }
 
 }  // namespace

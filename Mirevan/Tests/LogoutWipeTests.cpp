@@ -1,3 +1,4 @@
+#include <Mirevan/Services/Session/SessionDataWipe.h>
 #include <Mirevan/Tests/MessageRoadFixture.h>
 #include <Mirevan/Utilities/Categories/VoiceMessageFiles.h>
 #include <Mirevan/Utilities/Images/ImagesCache.h>
@@ -47,6 +48,7 @@ TEST_F(LogoutWipeTests, LogoutLeavesNothingOfTheUsersSessionInTheSandbox) {
     platform::FileManager::defaultManager().write(platform::Data(std::string("RIFF")),
                                                   voiceMessagesFolder() / "recording.wav");
     ExperimentsConfigStorageFactory().makeStorage("analytics-1")->save(ExperimentsConfig{});
+    FileExperimentsConfigStorage(account.userId, backendExperimentsFolder()).save(ExperimentsConfig{});
     const KeyValueStorageFactory stores;
     stores.makePersonalSecureStorage(account.userId)->setData(platform::Data(std::string("s")), "secret");
     stores.makePersonalDefaultsStorage(account.userId)->setData(platform::Data(std::string("d")), "seen");
@@ -56,6 +58,7 @@ TEST_F(LogoutWipeTests, LogoutLeavesNothingOfTheUsersSessionInTheSandbox) {
     const auto before = sandboxFiles();
     for (const std::string prefix :
          {"Library/Caches/images/", "Library/Caches/voice_messages/", "Library/Caches/experiments/",
+          "Library/Application Support/app.mirevan.DiskCache.backend_experiments/experiments-",
           "Library/Keychains/personal.secure.", "Library/Preferences/personal.defaults.",
           "Library/Preferences/app.defaults"})
         EXPECT_TRUE(anyStartsWith(before, prefix)) << prefix << " before the logout";
@@ -66,6 +69,7 @@ TEST_F(LogoutWipeTests, LogoutLeavesNothingOfTheUsersSessionInTheSandbox) {
     const auto after = sandboxFiles();
     for (const std::string prefix :
          {"Library/Caches/images/", "Library/Caches/voice_messages/", "Library/Caches/experiments/",
+          "Library/Application Support/app.mirevan.DiskCache.backend_experiments/experiments-",
           "Library/Keychains/personal.secure.", "Library/Preferences/personal.defaults."})
         EXPECT_FALSE(anyStartsWith(after, prefix)) << prefix << " after the logout";
     EXPECT_TRUE(anyStartsWith(after, "Library/Preferences/app.defaults")) << "app-wide settings stay";

@@ -1,6 +1,12 @@
 #include <Mirevan/GeneralEntities/GeneralViews/GeneratedImagesProvider.h>
 
+#include <Mirevan/Utilities/Categories/ImageExtras.h>
+
+#include <CommonAssets/Bundle+CommonAssets.h>
 #include <Graphics/Painter.h>
+
+#include <cmath>
+#include <optional>
 
 namespace mirevan {
 
@@ -74,6 +80,62 @@ UIImage GeneratedImagesProvider::UIComponents::sliderThumb() const {
         painter.drawShadow(path, {platform::gfx::Color::black().opacity(0.2), 4, 0, 1});
         painter.fill(path, platform::gfx::Paint(platform::gfx::Color::white()));
         return UIImage(image);
+    });
+}
+
+namespace {
+
+std::optional<UIImage> storeAsset(const char* name) {
+    return UIImage::named(name, mirevan::commonAssets());
+}
+
+UIImage storeIconFitted(const char* name, double side) {
+    const auto asset = storeAsset(name);
+    return aspectFitted(asset.value_or(UIImage()), {side, side});
+}
+
+// The asset at its own size from the canvas's top-left corner, at the main screen's scale.
+UIImage storeIconAtCorner(const char* name, platform::gfx::Size size) {
+    const double scale = mainScreenScale();
+    Image canvas(int(std::lround(size.width * scale)), int(std::lround(size.height * scale)), scale);
+    if (const auto asset = storeAsset(name)) {
+        platform::gfx::Painter painter(canvas);
+        painter.drawImage(asset->image(), {{0, 0}, asset->size()});
+    }
+    return UIImage(canvas);
+}
+
+}  // namespace
+
+UIImage GeneratedImagesProvider::Store::creditAmountCoin() const {
+    return provider.image("Store-creditAmountCoin", [] { return storeIconFitted("credit_coin", 16); });
+}
+
+UIImage GeneratedImagesProvider::Store::creditAmountGem() const {
+    return provider.image("Store-creditAmountGem", [] { return storeIconFitted("credit_gem", 16); });
+}
+
+UIImage GeneratedImagesProvider::Store::itemPriceCoin() const {
+    return provider.image("Store-itemPriceCoin", [] {
+        return storeIconAtCorner("store_item_price_coin", {11, 8});
+    });
+}
+
+UIImage GeneratedImagesProvider::Store::itemPriceGem() const {
+    return provider.image("Store-itemPriceGem", [] {
+        return storeIconAtCorner("store_item_price_gem", {11, 8});
+    });
+}
+
+UIImage GeneratedImagesProvider::Store::buyButtonCoin() const {
+    return provider.image("Store-buyButtonCoin", [] {
+        return storeIconAtCorner("store_buy_button_coin", {16, 12});
+    });
+}
+
+UIImage GeneratedImagesProvider::Store::buyButtonGem() const {
+    return provider.image("Store-buyButtonGem", [] {
+        return storeIconAtCorner("store_buy_button_gem", {16, 12});
     });
 }
 

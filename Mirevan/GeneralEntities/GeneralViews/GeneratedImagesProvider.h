@@ -32,6 +32,22 @@ public:
     };
     UIComponents uiComponents() { return {*this}; }
 
+    // The item store's currency icons: keys "Store-<name>", drawn from the assets of the same
+    // names (an asset the bundle lacks leaves its canvas clear).
+    struct Store {
+        GeneratedImagesProvider& provider;
+        // "credit_coin" / "credit_gem" aspect-fitted into 16 × 16 pt.
+        platform::ui::UIImage creditAmountCoin() const;
+        platform::ui::UIImage creditAmountGem() const;
+        // "store_item_price_coin" / "…_gem" at their own size from the corner of an 11 × 8 pt canvas.
+        platform::ui::UIImage itemPriceCoin() const;
+        platform::ui::UIImage itemPriceGem() const;
+        // "store_buy_button_coin" / "…_gem" the same in 16 × 12 pt.
+        platform::ui::UIImage buyButtonCoin() const;
+        platform::ui::UIImage buyButtonGem() const;
+    };
+    Store store() { return {*this}; }
+
 private:
     platform::Cache<std::string, platform::ui::UIImage> imageCache_;
 };

@@ -3,6 +3,7 @@
 #include <Mirevan/Utilities/Categories/VoiceMessageFiles.h>
 #include <Mirevan/Utilities/Images/ImagesCache.h>
 
+#include <Core/FileManager.h>
 #include <Core/UserDefaults.h>
 #include <Experiments/FileExperimentsConfigStorage.h>
 #include <KeyValueStorage/KeyValueStorageFactory.h>
@@ -24,6 +25,13 @@ void removeFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::filesystem::path backendExperimentsFolder() {
+    // The folder a disk cache of that namespace keeps, so its data stay where they are once the
+    // storage is reached through one.
+    return platform::FileManager::defaultManager().path(platform::SearchPathDirectory::applicationSupport) /
+           "app.mirevan.DiskCache.backend_experiments";
+}
+
 std::shared_ptr<SessionDataWipe> SessionDataWipe::shared() {
     static const auto wipe = std::make_shared<SessionDataWipe>();
     return wipe;
@@ -33,7 +41,12 @@ void SessionDataWipe::wipe(const std::optional<std::string>& userId) const {
     platform::net::URLCache::shared()->removeAllCachedResponses();
     ImagesCache::shared()->removeAll();
     removeFolder(voiceMessagesFolder());
+    removeFolder(backendExperimentsFolder());
+    // Where earlier versions kept them: the sign-in's and the session's.
     removeFolder(ExperimentsConfigStorageFactory().diskCache);
+    removeFolder(
+        platform::FileManager::defaultManager().path(platform::SearchPathDirectory::applicationSupport) /
+        "backend_experiments");
     if (!userId || userId->empty()) return;
     using Namespaces = KeyValueStorageFactory::Namespaces;
     try {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace mirevan {
+
+// Where the backend's experiments of the signed-in user are kept, in the application support folder:
+// the sign-in writes there, the session reads there and logout removes it.
+std::filesystem::path backendExperimentsFolder();
 
 // What a signed-in user leaves on the device that the next person to sign in on it must not see,
 // removed at logout: the URL cache, the image cache, recorded voice messages, the experiments

@@ -3,6 +3,7 @@
 #include <Mirevan/Utilities/Categories/QZColor.h>
 
 #include <CommonAssets/Bundle+CommonAssets.h>
+#include <Core/Bundle.h>
 #include <Graphics/Gradient.h>
 #include <Graphics/Painter.h>
 #include <Logger/Logger.h>
@@ -434,6 +435,72 @@ gfx::Path imageMaskPath(const Rect& frame, double pinWidth, double radius) {
     path.lineTo({0, 15});
     path.lineTo({p, 10});
     return path;
+}
+
+// --- images with their orientation
+
+ui::UIImage aspectFitted(const ui::UIImage& image, Size size) {
+    const double scale = mainScreenScale();
+    Image canvas(std::max(0, int(std::lround(size.width * scale))),
+                 std::max(0, int(std::lround(size.height * scale))), scale);
+    const Size own = image.size();
+    if (canvas.isNull() || own.width <= 0 || own.height <= 0) return ui::UIImage(canvas);
+    const double byWidth = size.width / own.width, byHeight = size.height / own.height;
+    const double factor = byHeight < byWidth ? byHeight : byWidth;
+    const Size drawn{own.width * factor, own.height * factor};
+    gfx::Painter painter(canvas);
+    painter.drawImage(image.image(), {(size.width - drawn.width) * 0.5, (size.height - drawn.height) * 0.5,
+                                      drawn.width, drawn.height});
+    return ui::UIImage(canvas);
+}
+
+gfx::AffineTransform cropTransform(const ui::UIImage& image) {
+    using O = gfx::ImageOrientation;
+    const Size size = image.size();
+    // The translation is made before the turn: p goes to R(p + d).
+    const auto turned = [](double radians, double dx, double dy) {
+        return gfx::AffineTransform::translation(dx, dy).concatenating(
+            gfx::AffineTransform::rotation(radians));
+    };
+    switch (image.imageOrientation()) {
+        case O::down:
+            return turned(-std::numbers::pi, -size.width, -size.height);
+        case O::left:
+            return turned(std::numbers::pi / 2, 0, -size.height);
+        case O::right:
+            return turned(-std::numbers::pi / 2, -size.width, 0);
+        default:
+            return gfx::AffineTransform::identity();
+    }
+}
+
+std::optional<ui::UIImage> cropped(const ui::UIImage& image, const Rect& rect) {
+    const Image& stored = image.storedImage();
+    if (stored.isNull()) return std::nullopt;
+    // Turned in points, then scaled to pixels: the turn's translation is a size in points, so
+    // scaling before it would put a scaled image's crop in the wrong place.
+    const double scale = image.scale();
+    const Rect inStored =
+        cropTransform(image).concatenating(gfx::AffineTransform::scale(scale, scale)).apply(rect);
+    const int x0 = std::max(0, int(std::floor(inStored.minX() + 1e-9)));
+    const int y0 = std::max(0, int(std::floor(inStored.minY() + 1e-9)));
+    const int x1 = std::min(stored.pixelWidth(), int(std::ceil(inStored.maxX() - 1e-9)));
+    const int y1 = std::min(stored.pixelHeight(), int(std::ceil(inStored.maxY() - 1e-9)));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    Image part(x1 - x0, y1 - y0, scale);
+    const std::uint32_t* from = stored.data();
+    std::uint32_t* to = part.mutableData();
+    const auto width = std::size_t(x1 - x0);
+    for (int y = y0; y < y1; ++y)
+        std::copy_n(from + std::size_t(y) * std::size_t(stored.pixelWidth()) + std::size_t(x0), width,
+                    to + std::size_t(y - y0) * width);
+    return ui::UIImage(std::move(part), image.imageOrientation(), image.renderingMode());
+}
+
+std::optional<ui::UIImage> mainBundleImage(std::string_view resource, std::string_view type) {
+    const auto url = platform::Bundle::main().url(resource, type);
+    if (!url) return std::nullopt;
+    return ui::UIImage::withContentsOfFile(url->filePath());
 }
 
 }  // namespace mirevan

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <Graphics/AffineTransform.h>
 #include <Graphics/Color.h>
 #include <Graphics/Image.h>
 #include <Graphics/Path.h>
 #include <Graphics/Rect.h>
+#include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIRectCorner.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -115,5 +118,23 @@ std::string pictureCodeForKey(const std::string& key);
 Image fullScreenShot();
 // A rounded rectangle inset by `pinWidth` on the left with a pin whose tip is at (0, 15).
 platform::gfx::Path imageMaskPath(const Rect& frame, double pinWidth, double radius);
+
+// --- images with their orientation
+
+// The image drawn upright, aspect kept and centred, into a transparent canvas of `size` points at the
+// main screen's scale; the bands it leaves stay transparent.
+platform::ui::UIImage aspectFitted(const platform::ui::UIImage& image, Size size);
+// From the image's displayed points to its stored bitmap's, for the quarter and half turns; identity
+// for up and every mirrored orientation (those are cropped as if unturned).
+platform::gfx::AffineTransform cropTransform(const platform::ui::UIImage& image);
+// The part of the stored bitmap under `rect` (points, as displayed), clipped to the bitmap, with the
+// image's scale and orientation; none for an image without a bitmap or a rectangle outside it.
+std::optional<platform::ui::UIImage> cropped(const platform::ui::UIImage& image, const Rect& rect);
+// The main bundle's file "<resource>.<type>" read afresh each time (no named-image cache), with its
+// EXIF orientation; none when missing or unreadable.
+std::optional<platform::ui::UIImage> mainBundleImage(std::string_view resource, std::string_view type);
+inline std::optional<platform::ui::UIImage> bundleImage(std::string_view named, std::string_view ofType) {
+    return mainBundleImage(named, ofType);
+}
 
 }  // namespace mirevan

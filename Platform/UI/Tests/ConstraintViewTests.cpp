@@ -1,4 +1,6 @@
 #include <UI/Kit/Layout/ConstraintMaker.h>
+#include <UI/Kit/Layout/LayoutEngine.h>
+#include <UI/Kit/Layout/ViewLayout.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <Runtime/Error.h>
@@ -107,6 +109,38 @@ TEST(ConstraintHelper, ConstraintsMadeInAnInitialiserApplyAsAfterIt) {
         EXPECT_EQ(header->badge->frame(), Rect(144, 12, 20, 20));
         header->removeFromSuperview();
     }
+}
+
+TEST(ConstraintHelper, AViewMeasuredWhileItHeldItsFrameTakesTheConstraintsThatPlaceItLater) {
+    // As a controller's root: built with constraints inside it, measured while off screen with the
+    // frame it was made with, then put into a panel and placed by constraints.
+    ConstrainedScreen s;
+    auto panel = s.add(Rect{0, 0, 390, 600});
+    // The panel holds its frame in the engine already: a handle is placed in it by constraints.
+    auto handle = std::make_shared<UIView>();
+    panel->addSubview(handle);
+    makeConstraints(*handle, [](ConstraintMaker& make) {
+        make.top().left().right().equalToSuperview();
+        make.height().equalTo(20);
+    });
+    auto content = std::make_shared<UIView>(Rect{0, 0, 255, 500});
+    auto inner = std::make_shared<UIView>();
+    content->addSubview(inner);
+    makeConstraints(*inner, [](ConstraintMaker& make) { make.edges().equalToSuperview(); });
+    s.layout();
+    EXPECT_EQ(systemLayoutSizeFitting(*content, {255, 500}), (Size{255, 500}));
+
+    panel->addSubview(content);
+    makeConstraints(*content, [](ConstraintMaker& make) {
+        make.top().equalToSuperview().offset(10);
+        make.left().right().bottom().equalToSuperview();
+    });
+    s.layout();
+    EXPECT_EQ(content->frame(), Rect(0, 10, 390, 590));
+    EXPECT_EQ(inner->frame(), Rect(0, 0, 390, 590));
+    for (const auto& broken : LayoutEngine::shared().brokenConstraints())
+        EXPECT_NE(broken->firstItem(), layoutItem(*content)) << "none of its constraints is left out";
+    content->removeFromSuperview();
 }
 
 TEST(ConstraintHelper, MisuseIsAClearError) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace platform::ui {
 
@@ -15,6 +17,76 @@ std::optional<UIImage> UIImage::named(std::string_view name, const Bundle& bundl
     auto image = imageNamed(name, bundle);
     if (!image) return std::nullopt;
     return UIImage(std::move(*image));
+}
+
+namespace {
+
+// The stored bitmap turned upright: each displayed pixel reads the stored pixel its orientation
+// maps there.
+gfx::Image uprightImage(const gfx::Image& stored, gfx::ImageOrientation orientation) {
+    using O = gfx::ImageOrientation;
+    if (orientation == O::up || stored.isNull()) return stored;
+    const int w = stored.pixelWidth(), h = stored.pixelHeight();
+    const bool quarter = orientation == O::left || orientation == O::right ||
+                         orientation == O::leftMirrored || orientation == O::rightMirrored;
+    const int dw = quarter ? h : w, dh = quarter ? w : h;
+    gfx::Image upright(dw, dh, stored.scale());
+    const std::uint32_t* from = stored.data();
+    std::uint32_t* to = upright.mutableData();
+    for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case O::up:
+                    break;
+                case O::upMirrored:
+                    sx = w - 1 - x;
+                    break;
+                case O::down:
+                    sx = w - 1 - x, sy = h - 1 - y;
+                    break;
+                case O::downMirrored:
+                    sy = h - 1 - y;
+                    break;
+                case O::left:  // stored turned a quarter clockwise: shown a quarter the other way
+                    sx = w - 1 - y, sy = x;
+                    break;
+                case O::leftMirrored:  // the stored rows are the shown columns
+                    sx = y, sy = x;
+                    break;
+                case O::right:
+                    sx = y, sy = h - 1 - x;
+                    break;
+                case O::rightMirrored:
+                    sx = w - 1 - y, sy = h - 1 - x;
+                    break;
+            }
+            to[std::size_t(y) * std::size_t(dw) + std::size_t(x)] =
+                from[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+        }
+    }
+    return upright;
+}
+
+}  // namespace
+
+UIImage::UIImage(gfx::Image stored, Orientation orientation, RenderingMode mode)
+    : image_(uprightImage(stored, orientation)), orientation_(orientation), mode_(mode) {
+    if (orientation_ != Orientation::up) stored_ = std::move(stored);
+}
+
+std::optional<UIImage> UIImage::withData(std::span<const std::uint8_t> bytes, double scale) {
+    auto image = gfx::Image::decode(bytes, scale);
+    if (!image) return std::nullopt;
+    return UIImage(std::move(*image), gfx::exifOrientation(bytes));
+}
+
+std::optional<UIImage> UIImage::withContentsOfFile(const std::filesystem::path& file, double scale) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    return withData(bytes, scale);
 }
 
 UIImage UIImage::animated(std::vector<gfx::Image> frames, double duration) {

@@ -6,6 +6,12 @@
 #include <UI/MainTimer.h>
 #include <UI/TextEditingCore.h>
 
+#include <Graphics/Image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
 namespace platform {
 class Bundle;
 }
@@ -15,18 +21,31 @@ namespace platform::ui {
 // --- images
 
 // An image with how it is drawn: in its own colours or as a template filled with the tint colour.
+// A bitmap stored turned (a camera's photo with its EXIF orientation) keeps that form beside the
+// upright one that is drawn and measured.
 class UIImage {
 public:
     enum class RenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+    using Orientation = gfx::ImageOrientation;
     UIImage() = default;
     explicit UIImage(gfx::Image image, RenderingMode mode = RenderingMode::automatic)
         : image_(std::move(image)), mode_(mode) {}
+    UIImage(gfx::Image stored, Orientation orientation, RenderingMode mode = RenderingMode::automatic);
     // The bundle's image named `name` (`imageNamed`, UI/ImageView.h).
     static std::optional<UIImage> named(std::string_view name, const Bundle& bundle);
     // An animated image: frames shown in turn over `duration` seconds.
     static UIImage animated(std::vector<gfx::Image> frames, double duration);
+    // Decoded with the orientation of its EXIF block; nothing for bytes that are unreadable or over
+    // the decode limits.
+    static std::optional<UIImage> withData(std::span<const std::uint8_t> bytes, double scale = 1);
+    static std::optional<UIImage> withContentsOfFile(const std::filesystem::path& file, double scale = 1);
 
+    // Upright, as drawn.
     const gfx::Image& image() const { return image_; }
+    // As stored, before the orientation turns it.
+    const gfx::Image& storedImage() const { return orientation_ == Orientation::up ? image_ : stored_; }
+    Orientation imageOrientation() const { return orientation_; }
+    double scale() const { return image_.scale(); }
     gfx::Size size() const { return image_.size(); }
     RenderingMode renderingMode() const { return mode_; }
     UIImage withRenderingMode(RenderingMode mode) const {
@@ -37,12 +56,14 @@ public:
     const std::vector<gfx::Image>& frames() const { return frames_; }
     double duration() const { return duration_; }
     friend bool operator==(const UIImage& a, const UIImage& b) {
-        return a.image_.data() == b.image_.data() && a.mode_ == b.mode_ &&
+        return a.image_.data() == b.image_.data() && a.mode_ == b.mode_ && a.orientation_ == b.orientation_ &&
                a.frames_.size() == b.frames_.size();
     }
 
 private:
     gfx::Image image_;
+    gfx::Image stored_;  // only when turned
+    Orientation orientation_ = Orientation::up;
     RenderingMode mode_ = RenderingMode::automatic;
     std::vector<gfx::Image> frames_;
     double duration_ = 0;

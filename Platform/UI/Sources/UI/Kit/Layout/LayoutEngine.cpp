@@ -219,6 +219,15 @@ struct LayoutEngine::Impl {
         return {nullptr, offset};
     }
 
+    // An item that constraints have come to place since the last pass still holds the pins of the
+    // frame it had: they would refuse the constraints that now place it (left out until some later
+    // change, while the frame kept whatever size it had).
+    void releasePlacedItem(ItemState& s) {
+        if (!s.item->isPlacedByConstraints()) return;
+        clearPins(s.size);
+        if (s.item->parentItem()) clearPins(s.origin);
+    }
+
     // Reads the item's inputs again and replaces the pins that changed. Without `full`, only an
     // item that constraints do not place has its frame read again.
     void refreshPins(ItemState& s, bool full) {
@@ -293,6 +302,7 @@ struct LayoutEngine::Impl {
         // after the constraints changed).
         if (retriedAt != changes) {
             retriedAt = changes;
+            for (auto& [_, s] : items) releasePlacedItem(s);
             for (auto& [_, e] : constraints)
                 if (!e.installed) install(e);
         }
@@ -342,8 +352,8 @@ void LayoutEngine::add(LayoutConstraint& constraint) {
     ++impl_->changes;
     auto& entry = impl_->constraints[&constraint];
     entry.owner = constraint.shared_from_this();
-    impl_->track(constraint.firstItem());
-    if (constraint.secondItem()) impl_->track(constraint.secondItem());
+    impl_->releasePlacedItem(impl_->track(constraint.firstItem()));
+    if (constraint.secondItem()) impl_->releasePlacedItem(impl_->track(constraint.secondItem()));
     impl_->install(entry);
     impl_->setNeedsLayout();
 }
