@@ -1,5 +1,7 @@
 #include "HostFixture.h"
 
+#include <UI/Anchor.h>
+
 #include <map>
 
 using namespace platform::ui;

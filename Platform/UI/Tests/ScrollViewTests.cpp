@@ -231,3 +231,30 @@ TEST_F(ScrollViewTest, ViewportUnderTheSafeAreaGetsInsets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scrolled to a row with an animation, then dragged on by the finger before any later layout: the
+// finger's place holds once the content has come to rest and is laid out again.
+TEST_F(ScrollViewTest, AFingerCallsOffAScrollToStillWaitingToLand) {
+    std::optional<ScrollViewProxy> proxy;
+    host(ScrollViewReader([&proxy](ScrollViewProxy p) {
+        proxy = p;
+        return AnyView(ScrollView(rows(100)));
+    }));
+    settle();
+    ASSERT_TRUE(proxy);
+    withAnimation(Animation::easeInOut(0.35), [&] { proxy->scrollTo(40, Point{0, 0}); });
+    driver().advance(1);
+    ASSERT_NEAR(driver().frame(rowId(40)).minY(), kTop, 0.5);
+
+    driver().drag({195, 600}, {195, 400}, 1.0, 20);
+    driver().advance(3);
+    double rested = driver().frame(rowId(40)).minY();
+    EXPECT_LT(rested, kTop - 150);
+    viewHost().setNeedsUpdate();
+    driver().advance(1);
+    EXPECT_NEAR(driver().frame(rowId(40)).minY(), rested, 0.5);
+}
+
+}  // namespace

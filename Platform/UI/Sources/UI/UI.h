@@ -1,7 +1,6 @@
 #pragma once
 
 // The declarative UI layer in one include, for screens.
-#include <UI/Anchor.h>
 #include <UI/Animation.h>
 #include <UI/AnyView.h>
 #include <UI/Binding.h>
