@@ -174,8 +174,8 @@ struct PresentingScreen {
     ui::ObservedObject<PresentingModel> model;
     ui::AnyView body() const {
         return ui::AnyView(ui::Color::white()) | ui::ignoresSafeArea() |
-               blurredPopup<PopupItem, std::string>(
-                   model->item.value(), [](const PopupItem& item) { return item.id; },
+               blurredPopup<PopupItem>(
+                   model->item.value(),
                    [](const PopupItem& item, const BlurredPopupContainerState&) -> ui::AnyView {
                        return ui::Text(item.title) | ui::frame(std::nullopt, 300) |
                               blurredPopupPresentationDetents(
