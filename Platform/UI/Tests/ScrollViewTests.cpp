@@ -234,8 +234,8 @@ TEST_F(ScrollViewTest, ViewportUnderTheSafeAreaGetsInsets) {
 
 namespace {
 
-// Scrolled to a row with an animation, then dragged on by the finger before any later layout: the
-// finger's place holds once the content has come to rest and is laid out again.
+// A finger that takes over a scroll-to's animation keeps the content where it leaves it, also
+// once the content has come to rest and is laid out again.
 TEST_F(ScrollViewTest, AFingerCallsOffAScrollToStillWaitingToLand) {
     std::optional<ScrollViewProxy> proxy;
     host(ScrollViewReader([&proxy](ScrollViewProxy p) {
@@ -244,14 +244,14 @@ TEST_F(ScrollViewTest, AFingerCallsOffAScrollToStillWaitingToLand) {
     }));
     settle();
     ASSERT_TRUE(proxy);
-    withAnimation(Animation::easeInOut(0.35), [&] { proxy->scrollTo(40, Point{0, 0}); });
-    driver().advance(1);
-    ASSERT_NEAR(driver().frame(rowId(40)).minY(), kTop, 0.5);
+    withAnimation(Animation::easeInOut(1), [&] { proxy->scrollTo(40, Point{0, 0}); });
+    driver().advance(0.3);
+    ASSERT_GT(driver().frame(rowId(40)).minY(), kTop + 100) << "still on its way";
 
     driver().drag({195, 600}, {195, 400}, 1.0, 20);
     driver().advance(3);
     double rested = driver().frame(rowId(40)).minY();
-    EXPECT_LT(rested, kTop - 150);
+    EXPECT_GT(std::abs(rested - kTop), 50) << "where the finger left it, not at the scroll-to's target";
     viewHost().setNeedsUpdate();
     driver().advance(1);
     EXPECT_NEAR(driver().frame(rowId(40)).minY(), rested, 0.5);
