@@ -2,6 +2,8 @@
 
 #include <MirevanUIKit/BlurredPopupContainer.h>
 #include <MirevanUIKit/BlurredPopupPresentation.h>
+#include <MirevanUIKit/BlurredPopupScrollContent.h>
+#include <MirevanUIKit/HapticEnvironment.h>
 
 namespace mirevan {
 namespace {
@@ -71,6 +73,86 @@ TEST_F(BlurredPopupContainerTest, RisesAfterATenthToItsLowestDetentAndSnapsOnRel
     EXPECT_NEAR(contentTop(), 47, 1);
 }
 
+// A popup whose content is a long list in its own scroll view, handed over to the container.
+struct ListPopupScreen {
+    std::optional<double> scrollToTopOffset;
+    bool adoptsScrolling = true;
+    std::function<void(const HapticEvent&)> played;
+    ui::AnyView body() const {
+        std::vector<ui::AnyView> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.push_back(ui::Text("Row " + std::to_string(i)) | ui::frame(std::nullopt, 50) |
+                           ui::accessibilityIdentifier("row." + std::to_string(i)));
+        bool adopts = adoptsScrolling;
+        return ui::ZStack(ui::Alignment::center(),
+                          {ui::Color::white() | ui::ignoresSafeArea(),
+                           BlurredPopupContainer(
+                               true, {Detent::large(), Detent::relative(0.5)}, false, std::nullopt,
+                               scrollToTopOffset,
+                               [rows, adopts](const BlurredPopupContainerState& state) -> ui::AnyView {
+                                   auto list =
+                                       ui::AnyView(ui::VStack(ui::HorizontalAlignment::center, 0, rows));
+                                   if (!adopts) return list | ui::accessibilityIdentifier("content");
+                                   return ui::AnyView(ui::ScrollView(ui::ScrollAxes::vertical, list, false)) |
+                                          blurredPopupScrollContent() |
+                                          ui::frame(std::nullopt, state.containerHeight) |
+                                          ui::accessibilityIdentifier("content");
+                               })}) |
+               playHaptic({played});
+    }
+};
+
+TEST_F(BlurredPopupContainerTest, TheContentsScrollViewScrollsOnlyAtTheLargeDetent) {
+    host(ListPopupScreen{});
+    frames(1);
+    const double C = containerHeight();
+    ASSERT_NEAR(contentTop(), 47 + C / 2, 1);
+    double rowInPopup = driver().frame("row.0").minY() - contentTop();
+
+    // At the half detent a drag on the list moves the popup, not the list.
+    driver().drag({195, 600}, {195, 350}, 0.5);
+    frames(1);
+    EXPECT_NEAR(contentTop(), 47, 1);
+    EXPECT_NEAR(driver().frame("row.0").minY() - contentTop(), rowInPopup, 1);
+
+    // At the large detent the list scrolls and the popup stays.
+    driver().drag({195, 600}, {195, 350}, 0.5);
+    frames(1);
+    EXPECT_NEAR(contentTop(), 47, 1);
+    EXPECT_LT(driver().frame("row.0").minY() - contentTop(), rowInPopup - 100);
+}
+
+TEST_F(BlurredPopupContainerTest, TheScrollToTopButtonShowsPastItsOffsetAndBringsTheTallestDetentBack) {
+    std::vector<HapticEvent> played;
+    host(ListPopupScreen{-300, false, [&](const HapticEvent& e) { played.push_back(e); }});
+    frames(1);
+    EXPECT_FALSE(driver().exists(BlurredPopupContainer::kScrollToTopButton));
+    driver().drag({195, 600}, {195, 300}, 0.5);  // to the large detent
+    frames(1);
+    ASSERT_NEAR(contentTop(), 47, 1);
+    EXPECT_FALSE(driver().exists(BlurredPopupContainer::kScrollToTopButton));
+
+    // Scrolled on into the long popup: 200 points past the top is not enough, 400 is.
+    driver().drag({195, 600}, {195, 400}, 1.5, 30);
+    frames(1);
+    ASSERT_LT(contentTop(), -100);
+    EXPECT_EQ(driver().exists(BlurredPopupContainer::kScrollToTopButton), contentTop() < -300);
+    driver().drag({195, 700}, {195, 300}, 1.5, 30);
+    frames(1);
+    ASSERT_LT(contentTop(), -300);
+    ASSERT_TRUE(driver().exists(BlurredPopupContainer::kScrollToTopButton));
+    auto button = driver().frame(BlurredPopupContainer::kScrollToTopButton);
+    EXPECT_NEAR(button.maxX(), 390 - 15, 1);
+    EXPECT_NEAR(button.maxY(), 844 - 15, 1);
+    EXPECT_NEAR(button.width(), 44, 0.5);
+
+    driver().tap(BlurredPopupContainer::kScrollToTopButton);
+    frames(2);  // moved back, and the button faded out
+    EXPECT_NEAR(contentTop(), 47, 1);
+    EXPECT_EQ(played, (std::vector<HapticEvent>{HapticEvent::button()}));
+    EXPECT_FALSE(driver().exists(BlurredPopupContainer::kScrollToTopButton));
+}
+
 }  // namespace
 }  // namespace mirevan
 
@@ -92,8 +174,8 @@ struct PresentingScreen {
     ui::ObservedObject<PresentingModel> model;
     ui::AnyView body() const {
         return ui::AnyView(ui::Color::white()) | ui::ignoresSafeArea() |
-               blurredPopup<PopupItem, std::string>(
-                   model->item.value(), [](const PopupItem& item) { return item.id; },
+               blurredPopup<PopupItem>(
+                   model->item.value(),
                    [](const PopupItem& item, const BlurredPopupContainerState&) -> ui::AnyView {
                        return ui::Text(item.title) | ui::frame(std::nullopt, 300) |
                               blurredPopupPresentationDetents(

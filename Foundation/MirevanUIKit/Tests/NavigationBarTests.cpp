@@ -169,3 +169,26 @@ TEST_F(NavigationBarTests, AHiddenBarTakesNoInset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavigationBarTests, ATitlePublishedFromInsideShowsInTheCentreVerbatimAndTheLastCombinedWins) {
+    ui::ViewHost host(window, ui::Color::gray() | navigationBarTitle("onboarding_sign_in_log_in") |
+                                  ui::padding(1) | navigationBarTitle("Your pronouns", "We need this.") |
+                                  configurableNavigationBar());
+    ui::TestDriver driver(host);
+    driver.advance(1);
+    EXPECT_TRUE(driver.findText("Your pronouns"));
+    EXPECT_TRUE(driver.findText("We need this."));
+    EXPECT_FALSE(driver.findText("onboarding_sign_in_log_in"));
+
+    ui::Window otherWindow;
+    ui::ViewHost alone(otherWindow, ui::Color::gray() | navigationBarTitle("onboarding_sign_in_log_in") |
+                                        configurableNavigationBar());
+    ui::TestDriver aloneDriver(alone);
+    aloneDriver.advance(1);
+    // Strings are shown as given, even one that looks like a key.
+    EXPECT_TRUE(aloneDriver.findText("onboarding_sign_in_log_in"));
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include <Graphics/AffineTransform.h>
 #include <Graphics/Color.h>
+#include <Graphics/GeometryHash.h>
 #include <Graphics/Gradient.h>
 #include <Graphics/Path.h>
 #include <Graphics/Rect.h>
 
 #include <gtest/gtest.h>
+
+#include <unordered_set>
 
 using namespace platform::gfx;
 
@@ -81,4 +84,17 @@ TEST(GeometryTests, ContinuousCornersReachFurtherAndOversizedRadiiStayInside) {
     Path huge = Path::roundedRect(r, 500, RoundedCornerStyle::continuous);
     EXPECT_EQ(huge.boundingRect(), r);
     EXPECT_TRUE(huge.contains({100, 1}));
+}
+
+TEST(GeometryTests, EqualGeometryHashesAlikeAndKeysHashedContainers) {
+    std::hash<Point> point;
+    std::hash<Rect> rect;
+    EXPECT_EQ(point({0.0, -0.0}), point({-0.0, 0.0}));  // negative zero is zero
+    EXPECT_EQ(rect({-0.0, 1, 2, 3}), rect({0, 1, 2, 3}));
+    // Components are ordered: swapping them makes another key.
+    EXPECT_NE(point({1, 2}), point({2, 1}));
+    EXPECT_NE(std::hash<Size>{}({1, 2}), std::hash<Size>{}({2, 1}));
+    EXPECT_NE(rect({0, 0, 1, 2}), rect({1, 2, 0, 0}));
+    std::unordered_set<Rect> frames{{0, 0, 10, 10}, {0, 0, 10, 10}, {-0.0, 0, 10, 10}, {0, 0, 10, 11}};
+    EXPECT_EQ(frames.size(), 2u);
 }

@@ -231,3 +231,30 @@ TEST_F(ScrollViewTest, ViewportUnderTheSafeAreaGetsInsets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger that takes over a scroll-to's animation keeps the content where it leaves it, also
+// once the content has come to rest and is laid out again.
+TEST_F(ScrollViewTest, AFingerCallsOffAScrollToStillWaitingToLand) {
+    std::optional<ScrollViewProxy> proxy;
+    host(ScrollViewReader([&proxy](ScrollViewProxy p) {
+        proxy = p;
+        return AnyView(ScrollView(rows(100)));
+    }));
+    settle();
+    ASSERT_TRUE(proxy);
+    withAnimation(Animation::easeInOut(1), [&] { proxy->scrollTo(40, Point{0, 0}); });
+    driver().advance(0.3);
+    ASSERT_GT(driver().frame(rowId(40)).minY(), kTop + 100) << "still on its way";
+
+    driver().drag({195, 600}, {195, 400}, 1.0, 20);
+    driver().advance(3);
+    double rested = driver().frame(rowId(40)).minY();
+    EXPECT_GT(std::abs(rested - kTop), 50) << "where the finger left it, not at the scroll-to's target";
+    viewHost().setNeedsUpdate();
+    driver().advance(1);
+    EXPECT_NEAR(driver().frame(rowId(40)).minY(), rested, 0.5);
+}
+
+}  // namespace

@@ -6,11 +6,15 @@
 #include <MirevanUIKit/StyleModifiers.h>
 #include <MirevanUIKit/TransitionAnimation.h>
 
+#include <CommonAssets/Images.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Sleep.h>
+#include <UI/Button.h>
 #include <UI/Environment.h>
 #include <UI/GeometryReader.h>
+#include <UI/ImageView.h>
 #include <UI/Lifecycle.h>
+#include <UI/Lists.h>
 #include <UI/Modifiers.h>
 #include <UI/ScrollView.h>
 #include <UI/Shapes.h>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace mirevan {
 
@@ -58,6 +63,28 @@ platform::Task<void> rise(ui::ScrollViewProxy proxy, ui::State<std::optional<Det
     current.set(target);
     moveTo(proxy, target);
 }
+
+// Brings a popup scrolled far past the container's top back to its tallest detent.
+struct ScrollToTopButton {
+    ui::ScrollViewProxy proxy;
+    DetentID target;
+    HapticActionEnvironmentKey::Value play;
+
+    ui::AnyView body() const {
+        auto label = ui::AnyView(ui::Image(Images::scrollBottomIcon().image())) |
+                     ui::rotationEffect(-std::numbers::pi) | ui::frame(44, 44) | ui::background(Blur{});
+        return ui::Button(label,
+                          [proxy = proxy, target = target, play = play] {
+                              play(HapticEvent::button());
+                              moveTo(proxy, target);
+                          }) |
+               ui::buttonStyle(ui::PlainButtonStyle{}) |
+               cornerRadiusStyle(UIRectCorner::allCorners(), false) |
+               ui::accessibilityIdentifier(BlurredPopupContainer::kScrollToTopButton) |
+               ui::padding(ui::EdgeInsets{0, 0, 15, 15}) |
+               ui::transition(ui::Transition::opacity().animation(ui::Animation::defaultAnimation()));
+    }
+};
 
 std::vector<std::string> detentIds(const std::vector<Detent>& detents) {
     std::vector<std::string> ids;
@@ -148,6 +175,13 @@ struct BlurredPopupLayout {
 
     ui::ScrollViewProxy proxy{std::weak_ptr<ui::Element>()};
 
+    ui::AnyView scrollToTop() const {
+        auto o = offset();
+        if (!popup.scrollToTopRequiredOffset || !o || !(*o < *popup.scrollToTopRequiredOffset))
+            return ui::EmptyView();
+        return ScrollToTopButton{proxy, BlurredPopupContainer::tallest(detents).id, *popup.playHaptic};
+    }
+
     ui::AnyView body() const {
         auto self = *this;
         auto current = popup.currentDetent;
@@ -188,6 +222,7 @@ struct BlurredPopupLayout {
                }) |
                attachScrollViewController(popup.scrollController.get()) |
                ui::coordinateSpace(BlurredPopupContainer::kCoordinateSpace) |
+               ui::overlay(scrollToTop(), ui::Alignment::bottomTrailing()) |
                ui::task(std::function<platform::Task<void>()>(start)) |
                ui::onChange<std::vector<std::string>>(
                    detentIds(popup.presentationDetents),
@@ -279,9 +314,13 @@ ui::AnyView BlurredPopupContainer::body() const {
         auto detents = calculated(self.presentationDetents, C);
         return ui::AnyView(
                    ui::ScrollViewReader([self, g, C, detents](ui::ScrollViewProxy proxy) -> ui::AnyView {
-                       BlurredPopupLayout layout{
-                           self,    C,      g.safeAreaInsets.top, g.safeAreaInsets.bottom, g.safeAreaInsets,
-                           detents, 1.0 / 3};
+                       BlurredPopupLayout layout{self,
+                                                 C,
+                                                 g.safeAreaInsets.top,
+                                                 g.safeAreaInsets.bottom,
+                                                 g.safeAreaInsets,
+                                                 detents,
+                                                 *self.pixelLength};
                        layout.proxy = proxy;
                        return layout.body();
                    })) |

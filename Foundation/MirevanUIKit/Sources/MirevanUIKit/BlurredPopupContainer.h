@@ -1,10 +1,13 @@
 #pragma once
 
 #include <MirevanUIKit/BlurredPopupDetents.h>
+#include <MirevanUIKit/HapticEnvironment.h>
 #include <MirevanUIKit/ScrollViewController.h>
 #include <MirevanUIKit/Shapes.h>
 
 #include <UI/AnyView.h>
+#include <UI/Environment.h>
+#include <UI/StandardEnvironment.h>
 #include <UI/State.h>
 #include <UI/StateObject.h>
 
@@ -34,6 +37,7 @@ struct BlurredPopupContainer {
     static constexpr const char* kHiddenBand = "PresentationDetent.hiddenPopup";
     static constexpr double kRiseDelay = 0.1;
     static constexpr double kMoveDuration = 0.35;
+    static constexpr const char* kScrollToTopButton = "blurredPopup.scrollToTop";
     using DetentID = Identifier<BlurredPopupPresentationDetent>;
 
     BlurredPopupContainer(bool isPresented, std::vector<BlurredPopupPresentationDetent> presentationDetents,
@@ -54,6 +58,8 @@ struct BlurredPopupContainer {
         [] { return std::make_shared<ScrollViewController>(); }};
     platform::ui::StateObject<ScrollViewController> nestedScrollController{
         [] { return std::make_shared<ScrollViewController>(); }};
+    platform::ui::Environment<HapticActionEnvironmentKey> playHaptic{};
+    platform::ui::Environment<platform::ui::PixelLengthKey> pixelLength{};
 
     struct CalculatedDetent {
         DetentID id;

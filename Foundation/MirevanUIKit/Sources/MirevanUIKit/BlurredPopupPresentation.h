@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace mirevan {
 
@@ -34,6 +36,19 @@ platform::ui::Modifier blurredPopup(
     return blurredPopup(BlurredPopupEntry{
         platform::ui::ViewId(itemID(*item)),
         [item = *item, content](const BlurredPopupContainerState& state) { return content(item, state); }});
+}
+
+// The same for an item that carries its own identity in `id`.
+template <class Item>
+requires requires(const Item& item) {
+    platform::ui::ViewId(item.id);
+}
+platform::ui::Modifier blurredPopup(
+    const std::optional<Item>& item,
+    std::function<platform::ui::AnyView(const Item&, const BlurredPopupContainerState&)> content) {
+    using ID = std::decay_t<decltype(std::declval<const Item&>().id)>;
+    return blurredPopup<Item, ID>(
+        item, [](const Item& i) { return i.id; }, std::move(content));
 }
 
 // The same, shown while `isPresented`: it only ever presents and dismisses.

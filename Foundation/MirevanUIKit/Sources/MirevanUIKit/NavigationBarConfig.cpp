@@ -44,6 +44,10 @@ ui::Modifier navigationBarConfig(bool isHidden, std::vector<Item> items) {
     return ui::background(ui::Color::clear() | ui::preference<NavigationBarConfigKey>(config));
 }
 
+ui::Modifier navigationBarTitle(std::string title, std::optional<std::string> subtitle) {
+    return navigationBarConfig(false, {Item::title(std::move(title), std::move(subtitle))});
+}
+
 ui::Modifier onNavigationBarConfigChange(bool reset,
                                          std::function<void(const NavigationBarConfig&)> perform) {
     return ui::Modifier([reset, perform](ui::AnyView content) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -70,6 +72,10 @@ struct NavigationBarConfigKey {
 
 // Publishes a configuration for the bar above; the view's own layout and look do not change.
 platform::ui::Modifier navigationBarConfig(bool isHidden, std::vector<NavigationBarConfig::Item> items = {});
+// Publishes the standard title (and subtitle) for the centre of the bar above, not hiding the bar;
+// another contribution may still hide it or name the centre.
+platform::ui::Modifier navigationBarTitle(std::string title,
+                                          std::optional<std::string> subtitle = std::nullopt);
 // Calls `perform` whenever the combined configuration published inside changes; with `reset`,
 // nothing of it reaches the ancestors.
 platform::ui::Modifier onNavigationBarConfigChange(bool reset,

@@ -33,6 +33,22 @@ ui::Image image(const Resource& resource) {
     return ui::Image(made ? made->image() : gfx::Image());
 }
 
+namespace {
+platform::Task<ui::UIImage> loadResourceImage(Resource resource) {
+    auto made = uiImage(resource);
+    if (!made) throw ResourceImageLoadError();
+    co_return std::move(*made);
+}
+}  // namespace
+
+AsyncValue<ui::UIImage> asyncImage(const Resource& resource) {
+    return AsyncValue<ui::UIImage>(resource, [resource] { return loadResourceImage(resource); });
+}
+
+ui::AnyView resizable(ui::Image image, ui::ContentMode mode) {
+    return ui::AnyView(image.resizable()) | ui::aspectRatio(std::nullopt, mode);
+}
+
 std::optional<platform::URL> urlForFileName(const platform::Bundle& bundle, std::string_view fileName) {
     auto dot = fileName.rfind('.');
     if (fileName.empty() || dot == std::string_view::npos) return std::nullopt;

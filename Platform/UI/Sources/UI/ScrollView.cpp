@@ -81,8 +81,10 @@ public:
                         setState(State::failed);
                         return;
                     }
-                    // The content picks the finger up where it is, without jumping by the slop.
+                    // The content picks the finger up where it is, without jumping by the slop. The
+                    // finger takes over: a scroll-to still waiting to land is called off.
                     origin_ = e.location;
+                    s->pending.reset();
                     s->core.beginDragging();
                     setState(State::began);
                     return;
@@ -320,6 +322,7 @@ void ScrollView::configureNode(Node& node, Element& element) const {
     node.gestures.push_back(s->pan);
     node.onScrollWheel = platform::guard(std::weak_ptr<ScrollState>(s), [](ScrollState& st, gfx::Size delta) {
         if (!st.core.isScrollEnabled) return;
+        st.pending.reset();
         ScrollCore& core = st.core;
         Point lo = core.minimumContentOffset(), hi = core.maximumContentOffset(), o = core.contentOffset();
         core.setContentOffset(
