@@ -9,6 +9,7 @@
 #include <Core/Locale.h>
 #include <Core/TimeZone.h>
 #include <Runtime/ManualClock.h>
+#include <Security/LocalAuthenticationDevice.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -206,6 +207,32 @@ TEST_F(FoundationCategoriesTests, ScreenSizePredicates) {
     EXPECT_EQ(DeviceModel::modelNameForIdentifier("iPhone10,6"), "iPhone X");
     EXPECT_EQ(DeviceModel::modelNameForIdentifier("iPod7,1"), "iPod Touch 6th gen");
     EXPECT_EQ(DeviceModel::modelNameForIdentifier("iPhone15,2"), "iPhone15,2");
+}
+
+TEST_F(FoundationCategoriesTests, BiometricSensorIsNamedOnlyWhileItCanBeUsed) {
+    using platform::security::BiometryType;
+    using platform::security::LocalAuthenticationDevice;
+    const auto before = LocalAuthenticationDevice::current();
+    const struct {
+        BiometryType sensor;
+        bool enrolled;
+        int type;
+        std::optional<std::string> name;
+    } cases[] = {
+        {BiometryType::faceID, true, 2, "Face ID"},
+        {BiometryType::touchID, true, 1, "Touch ID"},
+        {BiometryType::faceID, false, 0, std::nullopt},
+        {BiometryType::none, true, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        LocalAuthenticationDevice device;
+        device.biometry = c.sensor;
+        device.biometryEnrolled = c.enrolled;
+        LocalAuthenticationDevice::setCurrent(device);
+        EXPECT_EQ(DeviceModel::biometryType(), c.type) << int(c.sensor) << " enrolled " << c.enrolled;
+        EXPECT_EQ(DeviceModel::availableBiometric(), c.name) << int(c.sensor) << " enrolled " << c.enrolled;
+    }
+    LocalAuthenticationDevice::setCurrent(before);
 }
 
 TEST_F(FoundationCategoriesTests, AgeVerdicts) {

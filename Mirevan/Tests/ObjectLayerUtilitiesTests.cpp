@@ -2,6 +2,7 @@
 #include <Mirevan/Networking/NetworkLoader/QZHTTPClient.h>
 #include <Mirevan/Services/Session/NativeFeedbackPrompt.h>
 #include <Mirevan/Services/Session/QZSettingsService.h>
+#include <Mirevan/Utilities/Categories/ApplicationExtras.h>
 #include <Mirevan/Utilities/QZGender.h>
 #include <Mirevan/Utilities/QZSingletonInjectorBase.h>
 #include <Mirevan/Utilities/QZUtility.h>
@@ -12,9 +13,14 @@
 #include <Core/Locale.h>
 #include <Core/TimeZone.h>
 #include <CoreTesting/TemporaryHome.h>
+#include <Runtime/ManualClock.h>
+#include <Runtime/RunLoop.h>
 #include <Services/StoreReview.h>
+#include <UI/Kit/Controllers/UIAlertController.h>
 #include <UI/Kit/Controllers/UIViewController.h>
 #include <UI/Kit/UIApplication.h>
+#include <UI/Kit/UIControls.h>
+#include <UI/Kit/UIWindow.h>
 #include <UI/Kit/UIWindowScene.h>
 
 #include <gtest/gtest.h>
@@ -226,6 +232,88 @@ TEST(NativeFeedbackPromptTest, TheReviewPromptIsAskedForOncePerInstallationInThe
     showNativeFeedbackAlert(*std::make_shared<QZSettingsService>());
     EXPECT_EQ(reviews.requestCount(), 1);
     reviews.reset();
+}
+
+TEST(ApplicationExtrasTest, TheKeyboardGoesWhicheverWindowHoldsIt) {
+    platform::ManualClockScope clock;
+    platform::ui::Window surface;
+    auto window = std::make_shared<platform::ui::UIWindow>(surface);
+    auto field = std::make_shared<platform::ui::UITextField>();
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    resignFirstResponder(platform::ui::UIApplication::shared());
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(window->firstResponder(), nullptr);
+}
+
+TEST(QZUtilityAlertsTest, SettingsInviteAndActionAlertsOfferTheirChoicesInOrder) {
+    namespace ui = platform::ui;
+    using Style = ui::UIAlertAction::Style;
+    platform::ManualClockScope clock;
+    ui::Window surface;
+    auto window = std::make_shared<ui::UIWindow>(surface);
+    auto presenter = std::make_shared<ui::UIViewController>();
+    ui::setRootViewController(*window, presenter);
+    auto settle = [&] {
+        clock->advance(1);
+        platform::RunLoop::main()->runUntilIdle();
+        window->layoutAndDisplay();
+    };
+    auto shown = [&] {
+        return std::dynamic_pointer_cast<ui::UIAlertController>(presenter->presentedViewController());
+    };
+    auto choices = [](const ui::UIAlertController& alert) {
+        std::vector<std::pair<std::string, Style>> out;
+        for (auto& a : alert.actions()) out.emplace_back(a->title(), a->style());
+        return out;
+    };
+    ui::UIApplication::shared().reset();
+
+    QZUtility::showNoVoiceAccess(*presenter);
+    settle();
+    auto alert = shown();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->alertTitle(), "Allow Mirevan to Access to Your Voice");
+    EXPECT_EQ(alert->message(), "Please turn on access to microphone and voice recognizer in Settings.");
+    EXPECT_EQ(choices(*alert), (std::vector<std::pair<std::string, Style>>{{"Cancel", Style::defaultStyle},
+                                                                           {"Settings", Style::cancel}}));
+    alert->choose(alert->actions()[1]);
+    settle();
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    ASSERT_EQ(ui::UIApplication::shared().openedURLs().size(), 1u);
+    EXPECT_EQ(ui::UIApplication::shared().openedURLs()[0].absoluteString(), "app-settings:");
+
+    bool refused = true;
+    QZUtility::showNoContactsAccess(*presenter).startWithValues([&](bool granted) { refused = !granted; });
+    EXPECT_TRUE(refused);
+    settle();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->alertTitle(), "Please turn on access to contacts in Settings.");
+    EXPECT_FALSE(shown()->message().has_value());
+    shown()->choose(shown()->actions()[0]);
+    settle();
+    EXPECT_EQ(ui::UIApplication::shared().openedURLs().size(), 1u) << "cancel opens nothing";
+
+    std::vector<bool> answers;
+    QZUtility::askToInviteUser("Ann", *presenter, [&](bool invite) { answers.push_back(invite); });
+    settle();
+    EXPECT_EQ(shown()->alertTitle(), "Invite Ann to Mirevan");
+    EXPECT_EQ(choices(*shown()), (std::vector<std::pair<std::string, Style>>{{"Cancel", Style::cancel},
+                                                                             {"Ok", Style::defaultStyle}}));
+    shown()->choose(shown()->actions()[1]);
+    settle();
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+
+    int acted = 0;
+    QZUtility::showActionAlert("Delete?", "It cannot be undone.", *presenter, "Delete", [&] { ++acted; });
+    settle();
+    shown()->choose(shown()->actions()[0]);
+    settle();
+    EXPECT_EQ(acted, 0) << "cancel runs no callback";
+    QZUtility::showInfoAlert("Saved", "Your changes are saved.", *presenter);
+    settle();
+    EXPECT_EQ(choices(*shown()), (std::vector<std::pair<std::string, Style>>{{"OK", Style::defaultStyle}}));
+    ui::UIApplication::shared().reset();
 }
 
 }  // namespace

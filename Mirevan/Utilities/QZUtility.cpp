@@ -4,6 +4,10 @@
 #include <Core/NumberFormatter.h>
 #include <Core/TimeZone.h>
 
+#include <CommonAssets/L10n.h>
+#include <UI/Kit/Controllers/UIAlertController.h>
+#include <UI/Kit/UIApplication.h>
+
 #include <cstdio>
 
 namespace mirevan {
@@ -86,6 +90,85 @@ void QZUtility::goToAppstoreReview(const StoreReviewEnvironment& environment,
         if (opened && mark) mark();
         finish(opened);
     });
+}
+
+namespace ui = platform::ui;
+
+namespace {
+
+using SystemAlertStyle = ui::UIAlertAction::Style;
+
+std::shared_ptr<ui::UIAlertAction> systemAlertAction(std::string title, SystemAlertStyle style,
+                                                     std::function<void()> run = {}) {
+    return std::make_shared<ui::UIAlertAction>(std::move(title), style,
+                                               [run = std::move(run)](ui::UIAlertAction&) {
+                                                   if (run) run();
+                                               });
+}
+
+void presentSystemAlert(ui::UIViewController& presenter, std::optional<std::string> title,
+                        std::optional<std::string> message,
+                        std::vector<std::shared_ptr<ui::UIAlertAction>> actions) {
+    auto alert = std::make_shared<ui::UIAlertController>(std::move(title), std::move(message));
+    for (auto& action : actions) alert->addAction(std::move(action));
+    presenter.present(alert, true);
+}
+
+}  // namespace
+
+void QZUtility::showNeedSettingsAmend(std::optional<std::string> title, std::optional<std::string> message,
+                                      ui::UIViewController& presenter) {
+    presentSystemAlert(presenter, std::move(title), std::move(message),
+                       {systemAlertAction(L10n::current().cancel(), SystemAlertStyle::defaultStyle),
+                        systemAlertAction("Settings", SystemAlertStyle::cancel, [] {
+                            if (auto url = platform::URL::parse(ui::UIApplication::openSettingsURLString))
+                                ui::UIApplication::shared().open(*url);
+                        })});
+}
+
+platform::SignalProducer<bool, platform::Never> QZUtility::showNoContactsAccess(
+    ui::UIViewController& presenter) {
+    showNeedSettingsAmend("Please turn on access to contacts in Settings.", std::nullopt, presenter);
+    return platform::SignalProducer<bool, platform::Never>::value(false);
+}
+
+void QZUtility::showNoPhotoAccess(ui::UIViewController& presenter) {
+    showNeedSettingsAmend("Allow Mirevan to Access to Your Photos",
+                          "Please turn on access to photo in Settings.", presenter);
+}
+
+void QZUtility::showNoVoiceAccess(ui::UIViewController& presenter) {
+    showNeedSettingsAmend("Allow Mirevan to Access to Your Voice",
+                          "Please turn on access to microphone and voice recognizer in Settings.", presenter);
+}
+
+void QZUtility::askToInviteUser(const std::string& name, ui::UIViewController& presenter,
+                                std::function<void(bool)> completion) {
+    presentSystemAlert(
+        presenter, "Invite " + name + " to Mirevan",
+        "When you tap \"Invite\", our server will send an SMS to your friend saying that you're "
+        "inviting them to Mirevan. It is free of charge.",
+        {systemAlertAction(L10n::current().cancel(), SystemAlertStyle::cancel,
+                           [completion] {
+                               if (completion) completion(false);
+                           }),
+         systemAlertAction("Ok", SystemAlertStyle::defaultStyle, [completion] {
+             if (completion) completion(true);
+         })});
+}
+
+void QZUtility::showInfoAlert(std::string title, std::string text, ui::UIViewController& presenter,
+                              std::string doneButton) {
+    presentSystemAlert(presenter, std::move(title), std::move(text),
+                       {systemAlertAction(std::move(doneButton), SystemAlertStyle::defaultStyle)});
+}
+
+void QZUtility::showActionAlert(std::string title, std::string text, ui::UIViewController& presenter,
+                                std::string actionButton, std::function<void()> callback) {
+    presentSystemAlert(
+        presenter, std::move(title), std::move(text),
+        {systemAlertAction(L10n::current().cancel(), SystemAlertStyle::cancel),
+         systemAlertAction(std::move(actionButton), SystemAlertStyle::defaultStyle, std::move(callback))});
 }
 
 }  // namespace mirevan

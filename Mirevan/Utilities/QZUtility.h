@@ -3,6 +3,8 @@
 #include <Core/Date.h>
 #include <Core/DateFormatter.h>
 #include <Core/URL.h>
+#include <Reactive/Never.h>
+#include <Reactive/SignalProducer.h>
 
 #include <functional>
 #include <memory>
@@ -12,8 +14,9 @@
 #include <vector>
 
 namespace platform::ui {
+class UIAlertController;
 class UIViewController;
-}
+}  // namespace platform::ui
 
 namespace mirevan {
 
@@ -76,6 +79,25 @@ struct QZUtility {
         std::vector<std::string> buttons, const std::optional<std::string>& readMore, bool isLastPlain,
         std::function<void(int)> callback,
         std::shared_ptr<platform::ui::UIViewController> parentViewController = nullptr);
+
+    // System alerts, presented animated from `presenter`. The settings alert offers the localised
+    // "cancel" and "Settings" (the cancel-style action), which opens the app's page of the settings.
+    static void showNeedSettingsAmend(std::optional<std::string> title, std::optional<std::string> message,
+                                      platform::ui::UIViewController& presenter);
+    // Always answers the user's refusal: a finished signal of `false`.
+    static platform::SignalProducer<bool, platform::Never> showNoContactsAccess(
+        platform::ui::UIViewController& presenter);
+    static void showNoPhotoAccess(platform::ui::UIViewController& presenter);
+    static void showNoVoiceAccess(platform::ui::UIViewController& presenter);
+    // "Invite <name> to Mirevan": cancel answers false, "Ok" true.
+    static void askToInviteUser(const std::string& name, platform::ui::UIViewController& presenter,
+                                std::function<void(bool)> completion);
+    static void showInfoAlert(std::string title, std::string text, platform::ui::UIViewController& presenter,
+                              std::string doneButton = "OK");
+    // The localised "cancel", then the action button, which runs `callback` when given.
+    static void showActionAlert(std::string title, std::string text,
+                                platform::ui::UIViewController& presenter, std::string actionButton,
+                                std::function<void()> callback);
 
     // Opens the review page. The review flag is set only when the page actually opened;
     // `completion` receives whether it did.

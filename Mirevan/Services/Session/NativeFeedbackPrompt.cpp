@@ -1,10 +1,10 @@
 #include <Mirevan/Services/Session/NativeFeedbackPrompt.h>
 
 #include <Mirevan/Services/Session/QZSettingsService.h>
+#include <Mirevan/Utilities/Categories/ApplicationExtras.h>
 
 #include <Services/StoreReview.h>
 #include <UI/Kit/UIApplication.h>
-#include <UI/Kit/UIWindow.h>
 #include <UI/Kit/UIWindowScene.h>
 
 namespace mirevan {
@@ -20,8 +20,7 @@ void requestReviewInCurrentScene() {
 
 void showNativeFeedbackAlert(QZSettingsService& settings) {
     if (settings.hasUserGoneToAppstoreForReview()) return;
-    for (auto* window : platform::ui::UIApplication::shared().windows())
-        if (auto* responder = window->firstResponder()) responder->resignFirstResponder();
+    resignFirstResponder(platform::ui::UIApplication::shared());
     requestReviewInCurrentScene();
     settings.setHasUserGoneToAppstoreForReview(true);
 }

@@ -1,6 +1,7 @@
 #include <Mirevan/Utilities/Categories/DeviceModel.h>
 
 #include <Core/DeviceInfo.h>
+#include <Security/LocalAuthenticationContext.h>
 
 #include <string_view>
 #include <utility>
@@ -50,6 +51,34 @@ std::string DeviceModel::modelNameForIdentifier(std::string_view identifier) {
 
 std::string DeviceModel::deviceModelIdentifier() {
     return modelNameForIdentifier(platform::DeviceInfo::machine());
+}
+
+int DeviceModel::biometryType() {
+    // A fresh context each time: what the device offers changes as the user enrols or removes.
+    platform::security::LocalAuthenticationContext context;
+    if (!context.canEvaluatePolicy(
+            platform::security::LocalAuthenticationPolicy::deviceOwnerAuthenticationWithBiometrics))
+        return 0;
+    switch (context.biometryType()) {
+        case platform::security::BiometryType::touchID:
+            return 1;
+        case platform::security::BiometryType::faceID:
+            return 2;
+        case platform::security::BiometryType::none:
+            break;
+    }
+    return 0;
+}
+
+std::optional<std::string> DeviceModel::availableBiometric() {
+    switch (biometryType()) {
+        case 1:
+            return "Touch ID";
+        case 2:
+            return "Face ID";
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace mirevan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ struct DeviceModel {
     static std::string modelNameForIdentifier(std::string_view identifier);
     // The display name of this machine's hardware identifier: the "device" text of the session start.
     static std::string deviceModelIdentifier();
+
+    // The biometric sensor the device can use now: 0 none, 1 Touch ID, 2 Face ID (none while no
+    // finger or face is enrolled).
+    static int biometryType();
+    // "Touch ID", "Face ID", or nothing.
+    static std::optional<std::string> availableBiometric();
 };
 
 }  // namespace mirevan

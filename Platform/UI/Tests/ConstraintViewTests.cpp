@@ -171,6 +171,37 @@ TEST(ConstraintLayoutGuides, KeyboardGuideFollowsTheKeyboardAndSafeAreaBelowIt) 
     EXPECT_EQ(bar->frame().maxY(), 844 - 336);
 }
 
+// A top bar whose height follows its own safe area: its button sits below the safe area's top and
+// the bar ends under the button. The bar's safe area is known only once the bar is placed, so the
+// pass that places the button grows the bar, and the bar's parent has to place it again.
+TEST(ConstraintLayoutGuides, AViewSizedByItsOwnSafeAreaGrowsToHoldWhatItPlaces) {
+    ConstrainedScreen s;
+    auto bar = s.add();
+    auto button = std::make_shared<Sized>(Size{34, 34});
+    bar->addSubview(button);
+    auto below = s.add();
+    makeConstraints(*bar, [](ConstraintMaker& make) { make.top().left().right().equalToSuperview(); });
+    makeConstraints(*button, [&](ConstraintMaker& make) {
+        make.top().equalTo(anchors(safeAreaLayoutGuide(*bar)).top).offset(20);
+        make.bottom().equalToSuperview().offset(-5);
+        make.left().equalToSuperview().offset(15);
+    });
+    makeConstraints(*below, [&](ConstraintMaker& make) {
+        make.top().equalTo(anchors(*bar).bottom);
+        make.left().right().bottom().equalToSuperview();
+    });
+    s.layout();
+    EXPECT_EQ(bar->frame(), Rect(0, 0, 390, 47 + 20 + 34 + 5)) << "the notch's 47, the inset, button, 5";
+    EXPECT_EQ(button->frame(), Rect(15, 67, 34, 34)) << "inside the bar";
+    EXPECT_EQ(below->frame().minY(), 106) << "what hangs under the bar moves with it";
+
+    // The safe area changing later (a phone without a notch) shrinks it the same way.
+    s.surface.setSafeAreaInsets({20, 0, 0, 0});
+    s.layout();
+    EXPECT_EQ(bar->frame().height(), 20 + 20 + 34 + 5);
+    EXPECT_EQ(button->frame().minY(), 40);
+}
+
 TEST(ConstraintLayout, SwitchingConstraintSetsInsideAnAnimationAnimatesTheFrames) {
     ConstrainedScreen s;
     auto panel = s.add();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Mirevan/GeneralEntities/GeneralViews/NavigationStackContent.h>
+
 #include <Reactive/MutableProperty.h>
 #include <Reactive/Property.h>
 
@@ -29,7 +31,7 @@ public:
 // The base of the screens built in code: logs each lifecycle event, publishes whether its view is
 // loaded and on screen, can hold its view's safe area at fixed insets, and says whether the app's
 // navigation container hides its bar over it. Main thread.
-class BaseViewController : public platform::ui::UIViewController {
+class BaseViewController : public platform::ui::UIViewController, public NavigationStackContent {
 public:
     // Logs each event at trace level as "<TypeName> <event>".
     class LifecycleEventsTracking final : public ViewControllerEventsHandler {
@@ -52,8 +54,18 @@ public:
     // When set, the view's safe area is held at these insets whatever the containers add; applied at
     // the next layout pass or safe-area change (or at once through applyForcedSafeAreaInsets()).
     std::optional<platform::gfx::EdgeInsets> forcedSafeAreaInsets;
-    // Whether the app's navigation container hides its top bar while this controller is on top.
+    // Whether the app's navigation container hides its top bar while this controller is on top,
+    // and the buttons the bar shows then.
     bool navHidden = false;
+    std::optional<DesignSystem::Components::TopNavigationBar::ButtonItem> leftNavButtonItem;
+    std::optional<DesignSystem::Components::TopNavigationBar::ButtonItem> rightNavButtonItem;
+    bool isNavHidden() const override { return navHidden; }
+    std::optional<DesignSystem::Components::TopNavigationBar::ButtonItem> leftNavItem() const override {
+        return leftNavButtonItem;
+    }
+    std::optional<DesignSystem::Components::TopNavigationBar::ButtonItem> rightNavItem() const override {
+        return rightNavButtonItem;
+    }
 
     // True from viewDidAppear to viewDidDisappear.
     platform::Property<bool> visible() const { return visible_; }

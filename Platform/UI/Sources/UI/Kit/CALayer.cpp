@@ -319,16 +319,27 @@ void CALayer::layoutIfNeeded() {
     for (CALayer* l = superlayer_.value; l; l = l->superlayer_.value)
         if (l->needsLayout_.value) top = l;
     auto keep = top->shared_from_this();
-    std::vector<std::shared_ptr<CALayer>> stack{keep};
-    while (!stack.empty()) {
-        auto layer = std::move(stack.back());
-        stack.pop_back();
-        if (layer->needsLayout_.value) {
-            layer->needsLayout_.value = false;
-            layer->layoutSublayers();
+    // A layer's pass may ask an ancestor already laid out for another pass (constraints that
+    // resized it): the tree is walked again. A few rounds settle any real layout; a layout that
+    // keeps asking is left for the next display cycle rather than looping here.
+    constexpr int kRounds = 4;
+    std::vector<std::shared_ptr<CALayer>> visited;
+    for (int round = 0; round < kRounds; ++round) {
+        visited.clear();
+        std::vector<std::shared_ptr<CALayer>> stack{keep};
+        while (!stack.empty()) {
+            auto layer = std::move(stack.back());
+            stack.pop_back();
+            if (layer->needsLayout_.value) {
+                layer->needsLayout_.value = false;
+                layer->layoutSublayers();
+            }
+            auto subs = layer->sublayers_.value;
+            for (auto it = subs.rbegin(); it != subs.rend(); ++it) stack.push_back(*it);
+            visited.push_back(std::move(layer));
         }
-        auto subs = layer->sublayers_.value;
-        for (auto it = subs.rbegin(); it != subs.rend(); ++it) stack.push_back(*it);
+        if (std::none_of(visited.begin(), visited.end(), [](auto& l) { return l->needsLayout_.value; }))
+            return;
     }
 }
 

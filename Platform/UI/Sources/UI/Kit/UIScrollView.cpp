@@ -1,5 +1,7 @@
 #include <UI/Kit/CAAnimation.h>
 #include <UI/Kit/UIScrollView.h>
+
+#include <UI/Kit/UIRefreshControl.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <cmath>
@@ -245,6 +247,7 @@ void UIScrollView::touchesCancelled(const TouchSet& touches, const UIEvent& even
 }
 
 void UIScrollView::didScroll(ScrollCore&) {
+    if (auto control = refreshControl_.lock()) control->scrollViewDidScroll(*this);
     if (auto* d = delegate()) d->scrollViewDidScroll(*this);
 }
 void UIScrollView::willBeginDragging(ScrollCore&) {
@@ -258,6 +261,7 @@ void UIScrollView::willEndDragging(ScrollCore&, gfx::Point velocity, gfx::Point&
 }
 void UIScrollView::didEndDragging(ScrollCore&, bool decelerate) {
     if (!decelerate) flashScrollIndicators();  // they fade a moment after the finger lifts
+    if (auto control = refreshControl_.lock()) control->scrollViewDidEndDragging(*this);
     if (auto* d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
 }
 void UIScrollView::didEndDecelerating(ScrollCore&) {

@@ -9,6 +9,7 @@
 namespace platform::ui {
 
 class UIScrollView;
+class UIRefreshControl;
 
 class UIScrollViewDelegate {
 public:
@@ -80,6 +81,10 @@ public:
     bool isDecelerating() const { return core_.isDecelerating(); }
     bool isTracking() const { return tracking_; }
 
+    // The pull-to-refresh control among its subviews (it registers itself when added).
+    UIRefreshControl* refreshControl() const { return refreshControl_.lock().get(); }
+    void setRefreshControl(std::weak_ptr<UIRefreshControl> control) { refreshControl_ = std::move(control); }
+
     // The scroll model's settings (bounces, paging, deceleration rate…).
     ScrollCore& core() { return core_; }
     const ScrollCore& core() const { return core_; }
@@ -121,6 +126,7 @@ private:
 
     ScrollCore core_;
     std::weak_ptr<UIScrollViewDelegate> delegate_;
+    std::weak_ptr<UIRefreshControl> refreshControl_;
     std::shared_ptr<UIPanGestureRecognizer> pan_;
     bool tracking_ = false;
     gfx::Point panStart_;

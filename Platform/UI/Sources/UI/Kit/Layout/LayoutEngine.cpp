@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -42,6 +43,8 @@ struct ItemState {
     // As read at the last full pass: the parent, and whether constraints place the item.
     const LayoutItem* parent = nullptr;
     bool placed = false;
+    // The frame the last pass of its parent gave it.
+    std::optional<Rect> applied;
 };
 
 Relation relationFor(LayoutRelation r) {
@@ -329,6 +332,29 @@ struct LayoutEngine::Impl {
         for (auto& [_, s] : items) schedule(*s.item);
     }
 
+    // A pass of `parent` solves with inputs its ancestors' passes did not have (a view's safe area
+    // is known only once the view is placed), so it may move or resize an ancestor that constraints
+    // place: that ancestor's parent places it again.
+    void placeResizedAncestors(const LayoutItem& parent) {
+        auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+        std::shared_ptr<LayoutItem> held;  // keeps `item` alive while it is read
+        for (const LayoutItem* item = &parent;;) {
+            auto up = item->parentItem();
+            if (!up) return;
+            // Against the frame its parent's pass gave it, not its current one: code of the parent
+            // may move it on purpose afterwards, and that asks for nothing.
+            auto* s = find(item);
+            if (s && s->placed && s->applied) {
+                Rect solved = frameInParent(*s), was = *s->applied;
+                if (!near(solved.minX(), was.minX()) || !near(solved.minY(), was.minY()) ||
+                    !near(solved.width(), was.width()) || !near(solved.height(), was.height()))
+                    up->setNeedsLayout();
+            }
+            held = std::move(up);
+            item = held.get();
+        }
+    }
+
     Rect frameInParent(ItemState& s) {
         Rect r{s.minX.value(), s.minY.value(), s.width.value(), s.height.value()};
         auto parent = s.item->parentItem();
@@ -437,9 +463,13 @@ void LayoutEngine::layoutItems(const LayoutItem& parent) {
     impl.scheduledAll = false;
     std::vector<std::pair<std::shared_ptr<LayoutItem>, Rect>> placed;
     for (auto& [_, s] : impl.items)
-        if (s.placed && s.parent == &parent) placed.emplace_back(s.item, impl.frameInParent(s));
+        if (s.placed && s.parent == &parent) {
+            s.applied = impl.frameInParent(s);
+            placed.emplace_back(s.item, *s.applied);
+        }
     // Applying frames may run code that changes constraints; collect first.
     for (auto& [item, frame] : placed) item->applyFrame(frame);
+    impl.placeResizedAncestors(parent);
 }
 
 std::optional<Rect> LayoutEngine::solvedFrame(const LayoutItem& item) {
