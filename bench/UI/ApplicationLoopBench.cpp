@@ -32,7 +32,7 @@ void BM_IdleApplicationFrame(benchmark::State& state) {
         window->makeKeyAndVisible();
         for (int i = 0; i < 300; ++i) {
             auto view = std::make_shared<UIView>(gfx::Rect{double(i % 10) * 39, double(i / 10) * 28, 36, 24});
-            view->setBackgroundColor(gfx::Color(0.1 * (i % 10), 0.3, 0.6));
+            view->setBackgroundColor(gfx::Color::rgb(0.1 * (i % 10), 0.3, 0.6));
             window->addSubview(view);
         }
         clock->advance(1);  // drawn and settled

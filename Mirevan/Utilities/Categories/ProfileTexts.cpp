@@ -24,7 +24,10 @@ std::string botTagFromName(std::string_view name) {
             text[i] = static_cast<char>(text[i] - 'a' + 'A');
     }
     static const platform::Regex notTagCharacter(R"([^\p{L}\p{M}\p{N}_])");
-    return "@" + notTagCharacter.replacingMatches(text, "");
+    // Appended rather than `"@" + …`: g++ 12 at -O3 reports a bogus overflow in that insert at the front.
+    std::string tag = "@";
+    tag += notTagCharacter.replacingMatches(text, "");
+    return tag;
 }
 
 }  // namespace mirevan

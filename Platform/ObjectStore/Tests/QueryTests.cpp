@@ -107,11 +107,13 @@ TEST_F(QueryTests, AQueryWrittenAgainSeesItsOwnValues) {
         {"parentChat.id = %@ AND date = %@",
          {{{"A", 20.0}, {"m2", "m3"}}, {{"B", 30.0}, {"m4"}}, {{"A", 30.0}, {}}}},
         {"serverID = %@", {{{"s-100"}, {"m1"}}, {{db::Value()}, {"m3"}}, {{"s-200"}, {"m2"}}}},
+        // Each list is one argument, made a value explicitly: `{Values{…}}` alone reads as a copy of the
+        // list under clang and as a list of one under g++.
         {"status IN %@",
-         {{{Values{1}}, {"m1", "m4"}},
-          {{Values{4, 5}}, {"m2", "m3", "m5"}},
-          {{Values{}}, {}},
-          {{Values{5}}, {"m2", "m5"}}}},
+         {{{db::Value(Values{1})}, {"m1", "m4"}},
+          {{db::Value(Values{4, 5})}, {"m2", "m3", "m5"}},
+          {{db::Value(Values{})}, {}},
+          {{db::Value(Values{5})}, {"m2", "m5"}}}},
         {"%K = %@", {{{"status", 4}, {"m3"}}, {{"clientID", "m5"}, {"m5"}}, {{"status", 1}, {"m1", "m4"}}}},
         {"clientID IN {%@, 'm3', %@}", {{{"m1", "m2"}, {"m1", "m2", "m3"}}, {{"m5", "m9"}, {"m3", "m5"}}}},
         {"serverID ENDSWITH[c] %@ AND status >= %@",

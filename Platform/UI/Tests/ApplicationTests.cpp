@@ -130,7 +130,7 @@ TEST_F(ApplicationTest, OffscreenEachNewSettledScreenIsWrittenOnce) {
     auto window = std::make_shared<UIWindow>(loop.scene().surface());
     window->setBackgroundColor(gfx::Color::white());
     auto card = std::make_shared<UIView>(gfx::Rect{95, 211, 200, 100});
-    card->setBackgroundColor(gfx::Color(0.2, 0.4, 0.8));
+    card->setBackgroundColor(gfx::Color::rgb(0.2, 0.4, 0.8));
     window->addSubview(card);
     window->makeKeyAndVisible();
 
@@ -144,13 +144,13 @@ TEST_F(ApplicationTest, OffscreenEachNewSettledScreenIsWrittenOnce) {
     auto written = gfx::Image::load(screens / "screen-0001.png");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pixelWidth(), 390);
-    EXPECT_EQ(written->pixel(195, 261), gfx::Color(0.2, 0.4, 0.8));
+    EXPECT_EQ(written->pixel(195, 261), gfx::Color::rgb(0.2, 0.4, 0.8));
     EXPECT_EQ(written->pixel(20, 20), gfx::Color::white());
 
     // A change that settles is a new screen; a blink that comes back to the written one is not.
-    card->setBackgroundColor(gfx::Color(1, 0, 0));
+    card->setBackgroundColor(gfx::Color::rgb(1, 0, 0));
     clock->advance(0.1);
-    card->setBackgroundColor(gfx::Color(0.2, 0.4, 0.8));
+    card->setBackgroundColor(gfx::Color::rgb(0.2, 0.4, 0.8));
     clock->advance(1);
     EXPECT_EQ(loop.screensWritten(), 1u);
     card->setHidden(true);
