@@ -238,13 +238,18 @@ protected:
     std::shared_ptr<ChatItemDisplayManager> manager(const Model& model) {
         return factory.makeDialogMessage(makeChatItem(model));
     }
+    // A cell of the row's measured height, as the list gives it.
     std::shared_ptr<MessageCell> cellFor(ChatItemDisplayManager& row) {
         auto cell = std::make_shared<MessageCell>();
-        cell->setFrame({0, 0, 390, 300});
-        cell->contentView().setFrame({0, 0, 390, 300});
-        row.configure(*cell, row.item());
-        cell->layoutIfNeeded();
+        refit(*cell, row);
         return cell;
+    }
+    static void refit(MessageCell& cell, ChatItemDisplayManager& row) {
+        const double height = row.height({390, 844});
+        cell.setFrame({0, 0, 390, height});
+        cell.contentView().setFrame({0, 0, 390, height});
+        row.configure(cell, row.item());
+        cell.layoutIfNeeded();
     }
 
     platform::ManualClockScope clock;
@@ -273,8 +278,7 @@ TEST_F(ImageRowTests, APhotoRowIsMeasuredInTheDefaultBoxThenAtItsPicturesSizeFor
     clock->settle();
     EXPECT_EQ(chat->reloads, std::vector<std::string>{"C1"});
     EXPECT_DOUBLE_EQ(row->height({390, 844}), 146.5);
-    row->configure(*cell, row->item());
-    cell->layoutIfNeeded();
+    refit(*cell, *row);
     EXPECT_TRUE(view->imageView().image());
     EXPECT_TRUE(view->spinnerView().isHidden());
     EXPECT_EQ(view->frame().size, (gfx::Size{194, 146.5}));
@@ -288,9 +292,9 @@ TEST_F(ImageRowTests, APhotoRowIsMeasuredInTheDefaultBoxThenAtItsPicturesSizeFor
     ASSERT_FALSE(factory.imageProvider->image(
         *DisplayManager::imageKey(std::get<ImageContentModel>(photoMessage("C1", url).content))));
     EXPECT_DOUBLE_EQ(row->height({390, 844}), 146.5);
-    row->configure(*cell, row->item());
-    cell->layoutIfNeeded();
+    refit(*cell, *row);
     EXPECT_EQ(view->frame().size, (gfx::Size{194, 146.5}));
+    EXPECT_FALSE(view->spinnerView().isHidden());
     EXPECT_EQ(downloads.count(url), 2u);
 }
 

@@ -97,8 +97,9 @@ protected:
         const Model& message) {
         auto row = factory.makeDialogMessage(makeChatItem(message));
         auto cell = std::make_shared<MessageCell>();
-        cell->setFrame({0, 0, 390, 60});
-        cell->contentView().setFrame({0, 0, 390, 60});
+        const double height = row->height({390, 844});
+        cell->setFrame({0, 0, 390, height});
+        cell->contentView().setFrame({0, 0, 390, height});
         row->configure(*cell, row->item());
         clock->settle();
         return {row, cell};
