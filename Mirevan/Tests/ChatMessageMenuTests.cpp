@@ -284,7 +284,7 @@ TEST_F(MessageMenuTests, TheSheetShowsItsDateAndRowsAndAnEmptyOneIs100PointsHigh
     ASSERT_EQ(menu->itemButtons().size(), 4u);
     for (const auto& button : menu->itemButtons()) EXPECT_DOUBLE_EQ(button->frame().height(), 48);
     const auto& last = *menu->itemButtons().back();
-    EXPECT_NEAR(sheet.frame().height() - last.frame().maxY(), 20, 0.5);
+    EXPECT_NEAR(sheet.bounds().height() - last.convert(last.bounds(), &sheet).maxY(), 20, 0.5);
     EXPECT_NEAR(menu->titleLabel().frame().minY(), 21, 0.5);
     EXPECT_EQ(menu->titleLabel().textColor(), gfx::Color::hex(0x959595));
 

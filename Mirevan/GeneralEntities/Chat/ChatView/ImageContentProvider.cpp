@@ -75,9 +75,9 @@ std::optional<gfx::Size> ImageContentProvider::displaySize(const std::string& ke
 }
 
 void ImageContentProvider::prepare(ui::UIImage image, const std::string& key, Completion completion) {
-    // The provider stays until its picture is drawn and stored.
+    // The provider stays until its picture is drawn and stored, and is let go on the main thread.
     platform::DispatchQueue::global()->async([self = shared_from_this(), image = std::move(image), key,
-                                              completion = std::move(completion)] {
+                                              completion = std::move(completion)]() mutable {
         const auto& source = image.image();
         const auto sizes = imageSizes(source.size(), self->screenScale_);
         ui::UIImage prepared;
@@ -91,7 +91,8 @@ void ImageContentProvider::prepare(ui::UIImage image, const std::string& key, Co
                       atScreenScale.mutableData());
             prepared = ui::UIImage(std::move(atScreenScale));
         }
-        platform::DispatchQueue::main()->async([self, prepared, key, display = sizes.display, completion] {
+        platform::DispatchQueue::main()->async([self = std::move(self), prepared, key,
+                                                display = sizes.display, completion = std::move(completion)] {
             self->imagesCache_.setObject(prepared, key);
             self->displaySizes_[key] = display;
             if (completion) completion(prepared);

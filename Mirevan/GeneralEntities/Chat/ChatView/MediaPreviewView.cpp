@@ -74,6 +74,8 @@ void MediaPreviewView::setupLayout() {
         make.left().equalTo(image.left);
         make.right().equalTo(image.right);
     });
+    titleCollapsed_ = ui::anchors(*titleLabel_).height.equalToConstant(0);
+    descriptionCollapsed_ = ui::anchors(*descriptionLabel_).height.equalToConstant(0);
 }
 
 void MediaPreviewView::configure(const ViewModel& model) {
@@ -100,6 +102,8 @@ void MediaPreviewView::configure(const ViewModel& model) {
         last = titleLabel_.get();
     titleLabel_->setHidden(model.title.empty());
     descriptionLabel_->setHidden(model.description.empty());
+    titleCollapsed_->setActive(model.title.empty());
+    descriptionCollapsed_->setActive(model.description.empty());
     if (bottomConstraint_) bottomConstraint_->setActive(false);
     bottomConstraint_ = ui::anchors(*this).bottom.equalTo(ui::anchors(*last).bottom);
     bottomConstraint_->setActive(true);

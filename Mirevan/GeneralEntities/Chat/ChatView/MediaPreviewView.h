@@ -53,6 +53,9 @@ private:
     std::shared_ptr<platform::ui::UILabel> titleLabel_;
     std::shared_ptr<platform::ui::UILabel> descriptionLabel_;
     platform::ui::LayoutConstraintPtr bottomConstraint_;
+    // Hold an empty label at no height.
+    platform::ui::LayoutConstraintPtr titleCollapsed_;
+    platform::ui::LayoutConstraintPtr descriptionCollapsed_;
 };
 
 }  // namespace mirevan::Chat::DialogMessage

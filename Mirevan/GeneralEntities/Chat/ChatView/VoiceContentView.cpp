@@ -31,6 +31,11 @@ std::shared_ptr<VoiceContentView> VoiceContentView::make(
     std::shared_ptr<VoiceMessagePlaying> player, std::shared_ptr<VoiceMessageDownloading> downloader) {
     auto view = std::make_shared<VoiceContentView>(std::move(player), std::move(downloader));
     view->waveformView_->delegate = view;
+    const std::weak_ptr<VoiceContentView> weakView = view;
+    view->actionButton_->addTarget(ui::UIControlEvents::touchUpInside, [weakView](ui::UIControl&) {
+        auto shown = weakView.lock();
+        if (shown && shown->onAction) shown->onAction();
+    });
     return view;
 }
 
@@ -39,10 +44,6 @@ void VoiceContentView::setUpLayout() {
     actionButton_->setTintColor(gfx::Color::black());
     actionButton_->layer().setCornerRadius(14);
     actionButton_->setAccessibilityIdentifier("chat_voice_action");
-    actionButton_->addTarget(ui::UIControlEvents::touchUpInside, [this](ui::UIControl&) {
-        // The button lives inside this view: it cannot outlive it.
-        if (onAction) onAction();
-    });
     spinnerView_->isUserInteractionEnabled = false;
     spinnerView_->setHidden(true);
 
