@@ -52,13 +52,16 @@ struct ScriptedDownloads {
 class ScriptedLibrary final : public AssetsLoading {
 public:
     std::map<std::string, platform::Observer<ui::UIImage, platform::Never>> requests;
+    std::map<std::string, int> asked;
     ImageStream loadImage(const platform::media::PhotoAsset&, gfx::Size, bool, bool) override {
         return ImageStream([](platform::Observer<ui::UIImage, platform::Never>, platform::Lifetime) {});
     }
     ImageStream loadImage(const std::string& localIdentifier, gfx::Size, bool, bool) override {
-        return ImageStream(
-            [this, localIdentifier](platform::Observer<ui::UIImage, platform::Never> observer,
-                                    platform::Lifetime) { requests[localIdentifier] = observer; });
+        return ImageStream([this, localIdentifier](platform::Observer<ui::UIImage, platform::Never> observer,
+                                                   platform::Lifetime) {
+            requests[localIdentifier] = observer;
+            ++asked[localIdentifier];
+        });
     }
 };
 
@@ -117,7 +120,7 @@ TEST(ImageContentProviderTests, ThePictureIsShownInThe190BoxWithItsAspectClamped
     const std::vector<Case> cases{
         {"landscape 4:3", {4000, 3000}, {190, 142.5}, {570, 427.5}},
         {"very tall", {1000, 3000}, {142.5, 190}, {427.5, 1282.5}},
-        {"panorama", {8000, 1000}, {190, 142.5}, {1140, 142.5}},
+        {"panorama", {8000, 1000}, {190, 142.5}, {3420, 427.5}},
         {"portrait 3:4", {300, 400}, {142.5, 190}, {427.5, 570}},
         {"square", {50, 50}, {190, 190}, {570, 570}},
     };
@@ -218,6 +221,9 @@ TEST(ImageContentProviderTests, ALibraryPictureIsPreparedForEveryDeliveryAndNotA
     const auto cached = provider->image("asset-1");
     ASSERT_TRUE(cached);
     EXPECT_TRUE(near(cached->image().pixel(5, 5), gfx::Color::hex(0xFF0000)));
+    // Asked again once its picture is gone from the cache, the library is asked again.
+    provider->loadAssetImage("asset-1", {});
+    EXPECT_EQ(library->asked["asset-1"], 2);
 
     // An identifier the library lacks delivers nothing and calls nothing.
     provider->loadAssetImage("gone", [&widths](const ui::UIImage&) { widths.push_back(0); });

@@ -158,7 +158,7 @@ std::shared_ptr<ui::UIView> DisplayManager::imageContentView(const ImageContentM
 
 void DisplayManager::loadImage(const ImageContentModel& image, const Model& model) {
     const auto key = imageKey(image);
-    if (!key || !imageProvider_ || !loadingImages_.insert(*key).second) return;
+    if (!key || !imageProvider_ || !startsLoad(*key)) return;
     auto arrived = platform::guard(weak_from_this(),
                                    [key = *key, id = model.id](DisplayManager& self, const ui::UIImage&) {
                                        self.imageArrived(key, id);
@@ -173,13 +173,20 @@ void DisplayManager::loadImage(const ImageContentModel& image, const Model& mode
 
 void DisplayManager::loadPreviewImage(const platform::URL& url, const Model& model) {
     const auto key = ImageContentProvider::key(url);
-    if (!imageProvider_ || !loadingImages_.insert(key).second) return;
+    if (!imageProvider_ || !startsLoad(key)) return;
     imageProvider_->loadImage(
         url,
         platform::guard(weak_from_this(), [key, id = model.id](DisplayManager& self, const ui::UIImage&) {
             self.imageArrived(key, id);
         }));
     if (!imageProvider_->isLoading(key)) loadingImages_.erase(key);
+}
+
+bool DisplayManager::startsLoad(const std::string& key) {
+    // A load the provider no longer runs has failed: it may be tried again.
+    if (loadingImages_.count(key) && imageProvider_->isLoading(key)) return false;
+    loadingImages_.insert(key);
+    return true;
 }
 
 void DisplayManager::imageArrived(const std::string& key, const std::string& messageId) {

@@ -93,6 +93,8 @@ private:
         const VoiceContentModel& voice, const Model& model,
         const std::shared_ptr<platform::ui::UIView>& reusing, bool isSizing);
     void imageArrived(const std::string& key, const std::string& messageId);
+    // Whether a load of `key` may start now: none of this row runs.
+    bool startsLoad(const std::string& key);
 
     std::weak_ptr<ChatMessageItemDelegate> delegate_;
     std::shared_ptr<MessageMediaPreviewService> mediaPreviewService_;

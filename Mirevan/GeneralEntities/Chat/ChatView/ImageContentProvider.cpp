@@ -119,11 +119,12 @@ void ImageContentProvider::fail(const std::string& key) {
 }
 
 void ImageContentProvider::loadAssetImage(const std::string& localIdentifier, Completion completion) {
-    const bool delivered = assetLoads_.count(localIdentifier) && !waiting_.count(localIdentifier);
-    if (delivered) {
+    if (assetDelivered_.count(localIdentifier)) {
         // The earlier load is over (its picture left the cache since): ask the library again.
         if (auto& load = assetLoads_[localIdentifier]) load->dispose();
         assetLoads_.erase(localIdentifier);
+        waiting_.erase(localIdentifier);
+        assetDelivered_.erase(localIdentifier);
     }
     if (!wait(localIdentifier, std::move(completion)) || !assetLoader_) return;
     const std::weak_ptr<ImageContentProvider> weakSelf = weak_from_this();
@@ -139,6 +140,7 @@ void ImageContentProvider::loadAssetImage(const std::string& localIdentifier, Co
                                      platform::guard(owner, [localIdentifier](ImageContentProvider& provider,
                                                                               const ui::UIImage& prepared) {
                                          // A final picture may follow a quick one: the waiters stay.
+                                         provider.assetDelivered_.insert(localIdentifier);
                                          provider.finish(localIdentifier, prepared, false);
                                      }));
                     });

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mirevan {
@@ -89,6 +90,8 @@ private:
     std::unordered_map<std::string, platform::gfx::Size> displaySizes_;
     std::unordered_map<std::string, std::vector<Completion>> waiting_;
     std::unordered_map<std::string, platform::DisposablePtr> assetLoads_;
+    // Library pictures delivered at least once.
+    std::unordered_set<std::string> assetDelivered_;
 };
 
 // Whether `url` is a file inside the app's sandbox (after resolving links and "..").
