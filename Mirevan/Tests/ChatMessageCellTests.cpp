@@ -166,7 +166,7 @@ protected:
         AttributedText attributed;
         attributed.string = text;
         attributed.links = std::move(links);
-        content->configure({attributedString(attributed), std::nullopt});
+        content->configure({attributedString(attributed), std::nullopt, std::nullopt});
         window->layoutAndDisplay();
     }
     static AttributedText::Link link(std::size_t location, std::size_t length, const std::string& url) {
@@ -277,11 +277,11 @@ TEST_F(TextBubbleTests, TheCaptionSitsUnderTheTextAndTheBubbleWrapsAt196Points) 
     EXPECT_NEAR(bare.height(), 8 + content->textLabel().frame().height() + 10, 0.5);
     EXPECT_NEAR(bare.width(), content->textLabel().frame().width() + 24, 0.5);
 
-    content->configure({content->textLabel().attributedText(), std::string("Remembered")});
+    content->configure({content->textLabel().attributedText(), std::string("Remembered"), std::nullopt});
     window->layoutAndDisplay();
     EXPECT_FALSE(content->tagLabel().isHidden());
     EXPECT_NEAR(content->tagLabel().frame().minY(), content->textLabel().frame().maxY() + 4, 0.5);
-    content->configure({content->textLabel().attributedText(), std::nullopt});
+    content->configure({content->textLabel().attributedText(), std::nullopt, std::nullopt});
     window->layoutAndDisplay();
     EXPECT_TRUE(content->tagLabel().isHidden());
     EXPECT_NEAR(content->frame().height(), bare.height(), 0.5);
@@ -305,7 +305,7 @@ TEST(MessageCellTests, AReusedCellDropsTheLastMessagesBadgeTintAndSide) {
     cell->setContentView(content);
     AttributedText text;
     text.string = "A remembered thing";
-    content->configure({attributedString(text), std::nullopt});
+    content->configure({attributedString(text), std::nullopt, std::nullopt});
 
     Model remembered;
     remembered.author = Model::Author::bot;
@@ -363,7 +363,7 @@ TEST(MessageCellTests, AReusedCellFitsItsBubbleToTheNewText) {
     const auto show = [&](const std::string& string) {
         AttributedText text;
         text.string = string;
-        content->configure({attributedString(text), std::nullopt});
+        content->configure({attributedString(text), std::nullopt, std::nullopt});
         cell->layoutIfNeeded();
         cell->bubbleView().layoutIfNeeded();
     };

@@ -4,8 +4,10 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageBubbleView.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageCellMenuPresenter.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageLabel.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/TextContentView.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ToastManager.h>
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/Networking/Socket/QZSyncService.h>
 #include <Mirevan/Services/Chat/TypingController.h>
@@ -14,12 +16,15 @@
 #include <Mirevan/Services/Session/QZSettingsService.h>
 #include <Mirevan/Tests/ChatDataFakes.h>
 #include <Mirevan/Tests/ChatListTestItems.h>
+#include <Mirevan/Utilities/DesignSystem/ToastNotificationView.h>
 
+#include <CommonAssets/L10n.h>
 #include <Core/UserDefaults.h>
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
 #include <Reactive/CurrentValueSubject.h>
 #include <Runtime/ManualClock.h>
 #include <UI/Kit/Layout/ConstraintMaker.h>
+#include <UI/Kit/UIPasteboard.h>
 #include <UI/Kit/UIWindow.h>
 #include <UI/Window.h>
 
@@ -51,6 +56,21 @@ public:
     }
 };
 
+// The chat's sheet manager: holds the sheet shown and counts dismissals.
+class ShownSheets final : public ChatBottomMenuPresenting {
+public:
+    std::shared_ptr<ui::UIViewController> shown;
+    int dismissals = 0;
+    bool presentMenu(std::shared_ptr<ui::UIViewController> content, bool) override {
+        shown = std::move(content);
+        return true;
+    }
+    void dismissMenu(std::function<void()> followUp) override {
+        ++dismissals;
+        if (followUp) followUp();
+    }
+};
+
 // Stands in for the main scene: it holds the chat as a child filling its view.
 class ChatHostVC final : public ui::UIViewController {};
 
@@ -60,8 +80,8 @@ protected:
 
     void makeChat() {
         dataSource = MessagesDataSource::make(loader, builder, fetcher, settings, syncState);
-        chat = ChatVC::make(
-            {dataSource, std::make_shared<DisplayManagerFactory>(), typing, avatarToggle, router, nullptr});
+        chat = ChatVC::make({dataSource, std::make_shared<DisplayManagerFactory>(), typing, avatarToggle,
+                             router, nullptr, menuPresenter, nullptr});
         chat->loadViewIfNeeded();
     }
     // Puts the chat into the host the way the main scene attaches it.
@@ -133,8 +153,44 @@ protected:
     }();
     std::vector<std::string> openedLinks;
     std::shared_ptr<MessagesDataSource> dataSource;
+    std::shared_ptr<MessageCellMenuPresenter> menuPresenter;
     std::shared_ptr<ChatVC> chat;
 };
+
+TEST_F(ChatScreenTests, ALongPressOpensTheMessagesMenuAndItsCopyIsConfirmedAboveTheInput) {
+    fetcher->append(true, "Remember this line");
+    menuPresenter = std::make_shared<MessageCellMenuPresenter>();
+    auto sheets = std::make_shared<ShownSheets>();
+    menuPresenter->presentingController = sheets;
+    makeChat();
+    chat->inputAreaMinY = [] { return std::optional<double>(760); };
+    attach();
+    auto cell = std::dynamic_pointer_cast<DialogMessage::MessageCell>(list().cellForItem({0, 1}));
+    ASSERT_TRUE(cell);
+    auto& label = dynamic_cast<DialogMessage::TextContentView&>(*cell->messageContentView()).textLabel();
+    const auto at = label.convert(platform::gfx::Point{4, label.bounds().height() / 2}, window.get());
+    window->sendPointer({ui::PointerEvent::Kind::down, 0, at, clock->uptime()});
+    clock->advance(0.6);
+    window->sendPointer({ui::PointerEvent::Kind::up, 0, at, clock->uptime()});
+    settle();
+
+    auto menu = std::dynamic_pointer_cast<MessageCellMenuPresenter::MenuViewController>(sheets->shown);
+    ASSERT_TRUE(menu) << "a bot message's menu";
+    const auto& l10n = L10n::current();
+    ASSERT_GE(menu->items().size(), 2u);
+    EXPECT_EQ(menu->items()[menu->items().size() - 2].title, l10n.chatScreenVoteReport());
+    EXPECT_EQ(menu->items().back().title, l10n.chatScreenVoteCopy());
+    menu->items().back().action();
+    EXPECT_EQ(sheets->dismissals, 1);
+    EXPECT_EQ(ui::UIPasteboard::general().string(), std::optional<std::string>("Remember this line"));
+    clock->advance(0.5);
+    const auto& toast = chat->toastManager()->toastView();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->textLabel()->text(), l10n.chatScreenToastCopied());
+    EXPECT_EQ(toast->superview(), chat->view().get());
+    window->layoutAndDisplay();
+    EXPECT_NEAR(toast->convert(toast->bounds(), window.get()).maxY(), 760 - 12, 0.5);
+}
 
 TEST_F(ChatScreenTests, TheListWaitsForItsFirstLayoutInTheSceneThenFillsAtTheBottom) {
     for (int i = 0; i < 30; ++i) fetcher->append(i % 2 == 0, "Message number " + std::to_string(i));

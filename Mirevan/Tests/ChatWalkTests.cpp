@@ -48,7 +48,8 @@ protected:
              nullptr,
              std::make_shared<MessageReactionsManager>(
                  settings, std::make_shared<QZMessageReactionsService>(socketClient, storage), storage,
-                 chatId)});
+                 chatId),
+             nullptr, nullptr});
         ui::setRootViewController(*window, host);
         host->addChild(screen);
         host->view()->addSubview(screen->view());

@@ -138,6 +138,64 @@ const std::map<std::string, Drawing>& drawings() {
              p.fill(Path::circle({{w * .4, h * .4}, {w * .2, w * .2}}), ink);
              strokeLines(p, {{{w * .2, h * .2}, {w * .8, h * .8}}}, w / 14);
          }},
+        {"play_badge",
+         [](Painter& p, double w, double h) {
+             p.fill(Path::circle({{0, 0}, {w, h}}), Color::rgb(0, 0, 0, 0.5));
+             Path triangle;
+             triangle.moveTo({w * .4, h * .3});
+             triangle.lineTo({w * .72, h * .5});
+             triangle.lineTo({w * .4, h * .7});
+             triangle.close();
+             p.fill(triangle, Color::white());
+         }},
+        {"play",
+         [](Painter& p, double w, double h) {
+             Path triangle;
+             triangle.moveTo({w * .36, h * .28});
+             triangle.lineTo({w * .72, h * .5});
+             triangle.lineTo({w * .36, h * .72});
+             triangle.close();
+             p.fill(triangle, ink);
+         }},
+        {"pause",
+         [](Painter& p, double w, double h) {
+             p.fill(Path::roundedRect({{w * .32, h * .28}, {w * .12, h * .44}}, w * .03), ink);
+             p.fill(Path::roundedRect({{w * .56, h * .28}, {w * .12, h * .44}}, w * .03), ink);
+         }},
+        {"arrow_down",
+         [](Painter& p, double w, double h) {
+             strokeLines(p,
+                         {{{w * .5, h * .25}, {w * .5, h * .72}},
+                          {{w * .32, h * .55}, {w * .5, h * .72}, {w * .68, h * .55}}},
+                         w / 12);
+         }},
+        {"heart",
+         [](Painter& p, double w, double h) {
+             Path heart;
+             heart.moveTo({w * .5, h * .82});
+             heart.curveTo({w * .1, h * .55}, {w * .12, h * .18}, {w * .5, h * .34});
+             heart.curveTo({w * .88, h * .18}, {w * .9, h * .55}, {w * .5, h * .82});
+             heart.close();
+             p.fill(heart, Color::hex(0xFF4D6D));
+         }},
+        {"smile",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::circle({{w * .15, h * .15}, {w * .7, h * .7}}), ink, rounded(w / 14));
+             p.fill(Path::circle({{w * .36, h * .36}, {w * .08, w * .08}}), ink);
+             p.fill(Path::circle({{w * .56, h * .36}, {w * .08, w * .08}}), ink);
+             strokeLines(p, {{{w * .36, h * .6}, {w * .5, h * .68}, {w * .64, h * .6}}}, w / 14);
+         }},
+        {"dots",
+         [](Painter& p, double w, double h) {
+             for (double x : {.25, .5, .75})
+                 p.fill(Path::circle({{w * x - w * .06, h * .44}, {w * .12, w * .12}}), ink);
+         }},
+        {"copy",
+         [](Painter& p, double w, double h) {
+             p.stroke(Path::roundedRect({{w * .32, h * .2}, {w * .46, h * .5}}, w * .06), ink,
+                      rounded(w / 14));
+             strokeLines(p, {{{w * .22, h * .32}, {w * .22, h * .8}, {w * .6, h * .8}}}, w / 14);
+         }},
         {"camera",
          [](Painter& p, double w, double h) {
              p.fill(Path::roundedRect({{0, h * .2}, {w, h * .8}}, h / 6), ink);

@@ -87,13 +87,15 @@ protected:
     // Fills `cell` with `model`.
     virtual void fill(CellType& cell, const Model& model) = 0;
 
-private:
-    void configureCell(CellType& cell, bool isSizing) { prepare(cell, isSizing); }
-    std::optional<LayoutContext> layoutContext(double containerWidth) const {
+    // The key of the row's measured height at a width; none measures on every call.
+    virtual std::optional<LayoutContext> layoutContext(double containerWidth) const {
         const auto hash = item_->layoutHash();
         if (!hash) return std::nullopt;
         return LayoutContext{containerWidth, *hash};
     }
+
+private:
+    void configureCell(CellType& cell, bool isSizing) { prepare(cell, isSizing); }
 
     ChatItemPtr item_;
     std::shared_ptr<CellType> sizingCell_;

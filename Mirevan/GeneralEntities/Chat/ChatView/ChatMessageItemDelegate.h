@@ -21,6 +21,14 @@ public:
     virtual void reactionBadgeTapped(ChatItemDisplayManager& displayManager) = 0;
     // A reaction (QZMessageActions) chosen for the bot message `messageId` (a server id).
     virtual void reactionSelected(std::int64_t reaction, const std::string& messageId) = 0;
+    // A tap on a photo message: its picture opens full screen. Nothing where no viewer exists.
+    virtual void showFullscreenImage(ChatItemDisplayManager& displayManager) { (void)displayManager; }
+    // The more-reactions control under the bot message `messageId`: the picker of the further
+    // reactions in `availableReactions` (QZMessageActions).
+    virtual void reactionPickerRequested(std::int64_t availableReactions, const std::string& messageId) {
+        (void)availableReactions;
+        (void)messageId;
+    }
     // A tapped link of a message's text.
     virtual void openLink(const platform::URL& url) = 0;
     // Measures and draws the row of `id` again.

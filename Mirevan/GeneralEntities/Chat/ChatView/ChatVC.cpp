@@ -1,6 +1,9 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatVC.h>
 
 #include <Mirevan/GeneralEntities/Chat/ChatView/DisplayManagerFactory.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageActionsHandler.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MessageCellMenuPresenter.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ToastManager.h>
 #include <Mirevan/GeneralEntities/Chat/Model/MessageReactionsManager.h>
 #include <Mirevan/GeneralEntities/Routing/ApplicationRouter.h>
 #include <Mirevan/Services/Chat/TypingController.h>
@@ -30,7 +33,15 @@ std::shared_ptr<ChatVC> ChatVC::make(Dependencies dependencies) {
     if (controller->typingController_)
         controller->typingController_->setOnBotTypingChanged(
             platform::guard(std::weak_ptr<ChatVC>(controller), &ChatVC::dataSourceDidUpdate));
+    if (controller->menuPresenter_) controller->configureMenuPresenter(*controller->menuPresenter_);
     return controller;
+}
+
+void ChatVC::configureMenuPresenter(MessageCellMenuPresenter& presenter) {
+    messageActionsHandler_ = std::make_shared<MessageActionsHandler>(httpClient_, toastManager_);
+    presenter.messageCopyProvider = messageActionsHandler_;
+    presenter.messageReportProvider = messageActionsHandler_;
+    presenter.reactionUpdating = reactionsManager_;
 }
 
 ChatVC::ChatVC(Dependencies dependencies)
@@ -41,6 +52,9 @@ ChatVC::ChatVC(Dependencies dependencies)
       applicationRouter_(dependencies.applicationRouter ? std::move(dependencies.applicationRouter)
                                                         : ApplicationRouter::shared()),
       reactionsManager_(std::move(dependencies.reactionsManager)),
+      menuPresenter_(std::move(dependencies.menuPresenter)),
+      httpClient_(std::move(dependencies.httpClient)),
+      toastManager_(std::make_shared<ToastManager>()),
       collectionUpdateQueue_(SerialOperationQueue::create()) {
     collectionUpdateQueue_->setPaused(true);
 }
@@ -63,6 +77,13 @@ void ChatVC::setupViews() {
     ui::makeConstraints(*collectionViewContainer_, [](auto& make) { make.edges().equalToSuperview(); });
     collectionViewContainer_->addSubview(collectionView());
     ui::makeConstraints(*collectionView_, [](auto& make) { make.edges().equalToSuperview(); });
+    const std::weak_ptr<ChatVC> weakSelf = std::static_pointer_cast<ChatVC>(shared_from_this());
+    toastManager_->setContainer({std::static_pointer_cast<ui::UIView>(root.shared_from_this()),
+                                 [weakSelf]() -> std::optional<double> {
+                                     auto self = weakSelf.lock();
+                                     return self && self->inputAreaMinY ? self->inputAreaMinY()
+                                                                        : std::nullopt;
+                                 }});
     root.layoutIfNeeded();
 }
 
@@ -260,8 +281,31 @@ void ChatVC::reactionSelected(std::int64_t reaction, const std::string& messageI
         HapticEvent{HapticEvent::Impact{HapticEvent::ImpactStyle::light}, std::nullopt});
 }
 
-// The menu belongs to the message interactions, which are not built yet.
-void ChatVC::showMessageMenu(ChatItemDisplayManager&) {}
+void ChatVC::showMessageMenu(ChatItemDisplayManager& displayManager) {
+    const auto* message = chatItemModel<DialogMessage::Model>(displayManager.item());
+    if (!message || !menuPresenter_) return;
+    std::shared_ptr<MessageCellMenuPresenter::MenuViewController> menu;
+    if (message->author == DialogMessage::Model::Author::user)
+        menu = menuPresenter_->userMessageMenu(*message);
+    else
+        menu = menuPresenter_->botMessageMenu(
+            *message,
+            platform::guard(std::weak_ptr<ChatVC>(std::static_pointer_cast<ChatVC>(shared_from_this())),
+                            [serverId = message->serverId](ChatVC& self, std::int64_t reaction) {
+                                self.reactionSelected(reaction, serverId);
+                            }));
+    if (auto presenting = menuPresenter_->presentingController.lock()) presenting->presentMenu(menu, true);
+}
+
+void ChatVC::reactionPickerRequested(std::int64_t availableReactions, const std::string& messageId) {
+    if (!menuPresenter_) return;
+    menuPresenter_->presentReactionPicker(
+        availableReactions, true,
+        platform::guard(std::weak_ptr<ChatVC>(std::static_pointer_cast<ChatVC>(shared_from_this())),
+                        [messageId](ChatVC& self, std::int64_t reaction) {
+                            self.reactionSelected(reaction, messageId);
+                        }));
+}
 
 void ChatVC::openLink(const platform::URL& url) {
     // A message's text comes from the server: only web links open, never app or file URLs.

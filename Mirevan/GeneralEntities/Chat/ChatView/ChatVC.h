@@ -28,13 +28,17 @@ namespace mirevan {
 
 class ApplicationRouter;
 class ChatAvatarToggleController;
+class QZHTTPClient;
 class ChatTypingController;
 class SerialOperationQueue;
 
 namespace Chat {
 
 class DisplayManagerFactory;
+class MessageActionsHandler;
+class MessageCellMenuPresenter;
 class MessageReactionsManager;
+class ToastManager;
 
 // The conversation screen: the message list on the chat layout, fed by the messages data source
 // through queued snapshot updates. Every change of the list runs as one operation of
@@ -68,6 +72,10 @@ public:
         std::shared_ptr<ApplicationRouter> applicationRouter;
         // Sends the reactions the user picks or takes back; none leaves reactions alone.
         std::shared_ptr<MessageReactionsManager> reactionsManager;
+        // Builds the long-press menus; none shows no menu.
+        std::shared_ptr<MessageCellMenuPresenter> menuPresenter;
+        // Sends problem reports from the menu; none reports nothing.
+        std::shared_ptr<QZHTTPClient> httpClient;
     };
     static std::shared_ptr<ChatVC> make(Dependencies dependencies);
     ~ChatVC() override;
@@ -86,7 +94,10 @@ public:
     void reactionBadgeTapped(ChatItemDisplayManager& displayManager) override;
     // The controls leave the message they stood under, and the reactions manager sends the reaction.
     void reactionSelected(std::int64_t reaction, const std::string& messageId) override;
+    // A long press on a message's content: its menu, shown through the presenter's sheet manager.
     void showMessageMenu(ChatItemDisplayManager& displayManager) override;
+    // The picker of further reactions, over a dimmed chat; the pick goes as a reaction.
+    void reactionPickerRequested(std::int64_t availableReactions, const std::string& messageId) override;
     // Opens an http(s) link in the in-app browser; any other scheme is refused.
     void openLink(const platform::URL& url) override;
 
@@ -123,6 +134,10 @@ public:
 
     const std::shared_ptr<platform::ui::UICollectionView>& collectionView();
     const ReactionBarController& reactionBar() const { return reactionBar_; }
+    const std::shared_ptr<ToastManager>& toastManager() const { return toastManager_; }
+    const std::shared_ptr<MessageActionsHandler>& messageActionsHandler() const {
+        return messageActionsHandler_;
+    }
     const std::shared_ptr<SerialOperationQueue>& collectionUpdateQueue() const {
         return collectionUpdateQueue_;
     }
@@ -134,6 +149,7 @@ private:
     void setupViews();
     void relayoutForLayoutConfiguration();
     void makeCollectionView();
+    void configureMenuPresenter(MessageCellMenuPresenter& presenter);
     void performItemsUpdate(std::shared_ptr<SerialOperationQueue::Token> token);
     void applyUpdate(ChatListUpdate update, bool animated, std::function<void()> done);
     void reloadDescriptors(const std::vector<ItemDescriptor>& descriptors, bool animated,
@@ -147,6 +163,10 @@ private:
     std::shared_ptr<ChatAvatarToggleController> avatarToggleController_;
     std::shared_ptr<ApplicationRouter> applicationRouter_;
     std::shared_ptr<MessageReactionsManager> reactionsManager_;
+    std::shared_ptr<MessageCellMenuPresenter> menuPresenter_;
+    std::shared_ptr<QZHTTPClient> httpClient_;
+    std::shared_ptr<ToastManager> toastManager_;
+    std::shared_ptr<MessageActionsHandler> messageActionsHandler_;
     ReactionBarController reactionBar_;
     std::shared_ptr<LayoutConfiguration> layoutConfig_;
     MessageItemsDecorator messagesDecorator_;

@@ -3,32 +3,50 @@
 #include <Mirevan/GeneralEntities/Chat/MessageMediaPreviewService.h>
 #include <Mirevan/Utilities/Categories/DateDisplayFormats.h>
 
+#include <Reactive/CombiningOperators.h>
+#include <Reactive/Sink.h>
+#include <Reactive/TimingOperators.h>
 #include <Runtime/Guard.h>
 
 #include <UI/Kit/Transform3D.h>
 #include <UI/Kit/UIView.h>
 
+#include <random>
 #include <variant>
 
 namespace mirevan::Chat {
 
 namespace DialogMessage {
 
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
 namespace {
-namespace DialogRowText {
-// What stands in a bubble whose own content view is not built yet.
-std::string placeholder(const Model::Content& content) {
-    return std::holds_alternative<ImageContentModel>(content) ? "Photo" : "Voice message";
+namespace VoiceRowWave {
+// 21 bar heights, each drawn from 0.05 … 1.
+std::vector<double> draw() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_real_distribution<double> height(0.05, 1.0);
+    std::vector<double> wave(21);
+    for (auto& value : wave) value = height(generator);
+    return wave;
 }
-}  // namespace DialogRowText
+}  // namespace VoiceRowWave
 }  // namespace
 
 DisplayManager::DisplayManager(ChatItemPtr item, std::shared_ptr<MessageCell> sizingCell,
                                std::weak_ptr<ChatMessageItemDelegate> delegate,
-                               std::shared_ptr<MessageMediaPreviewService> mediaPreviewService)
+                               std::shared_ptr<MessageMediaPreviewService> mediaPreviewService,
+                               std::shared_ptr<ImageContentProvider> imageProvider,
+                               std::shared_ptr<VoiceMessagePlaying> voiceMessagePlayer,
+                               std::shared_ptr<VoiceMessageDownloading> voiceMessageDownloader)
     : BaseItemDisplayManager(std::move(item), std::move(sizingCell)),
       delegate_(std::move(delegate)),
-      mediaPreviewService_(std::move(mediaPreviewService)) {}
+      mediaPreviewService_(std::move(mediaPreviewService)),
+      imageProvider_(std::move(imageProvider)),
+      voiceMessagePlayer_(std::move(voiceMessagePlayer)),
+      voiceMessageDownloader_(std::move(voiceMessageDownloader)),
+      voiceWave_(VoiceRowWave::draw()) {}
 
 DisplayManager::~DisplayManager() {
     if (mediaPreviewLoad_) mediaPreviewLoad_->dispose();
@@ -73,17 +91,196 @@ void DisplayManager::fill(MessageCell& cell, const Model& model) {
 void DisplayManager::configureCell(MessageCell& cell, const Model& model, bool isSizing) {
     cell.setDelegate(weak_from_this());
     cell.configure(model);
-    auto view = std::dynamic_pointer_cast<TextContentView>(cell.messageContentView());
+    const auto& reusing = cell.messageContentView();
+    std::shared_ptr<ui::UIView> view;
+    if (const auto* text = std::get_if<TextContentModel>(&model.content))
+        view = textContentView(*text, model, reusing, isSizing);
+    else if (const auto* image = std::get_if<ImageContentModel>(&model.content))
+        view = imageContentView(*image, model, reusing, isSizing);
+    else if (const auto* voice = std::get_if<VoiceContentModel>(&model.content))
+        view = voiceContentView(*voice, model, reusing, isSizing);
+    cell.setContentView(view);
+}
+
+std::shared_ptr<ui::UIView> DisplayManager::textContentView(const TextContentModel& text, const Model& model,
+                                                            const std::shared_ptr<ui::UIView>& reusing,
+                                                            bool isSizing) {
+    // Measuring starts no load.
+    if (!isSizing) loadMediaPreviewIfNeeded(text, model);
+    auto view = std::dynamic_pointer_cast<TextContentView>(reusing);
     if (!view) view = std::make_shared<TextContentView>();
     view->setDelegate(weak_from_this());
-    if (const auto* text = std::get_if<TextContentModel>(&model.content)) {
-        // Measuring starts no load.
-        if (!isSizing) loadMediaPreviewIfNeeded(*text, model);
-        view->configure({attributedString(text->attributedText), text->tagString});
-    } else
-        view->configure(
-            {platform::ui::NSAttributedString(DialogRowText::placeholder(model.content)), std::nullopt});
-    cell.setContentView(view);
+    view->configure({attributedString(text.attributedText), text.tagString,
+                     mediaPreviewViewModel(text, model, isSizing)});
+    return view;
+}
+
+std::optional<MediaPreviewView::ViewModel> DisplayManager::mediaPreviewViewModel(const TextContentModel& text,
+                                                                                 const Model& model,
+                                                                                 bool isSizing) {
+    if (!text.mediaPreview) return std::nullopt;
+    const auto& preview = *text.mediaPreview;
+    auto image = imageProvider_ ? imageProvider_->image(ImageContentProvider::key(preview.previewImageURL))
+                                : std::nullopt;
+    if (!image && !isSizing) loadPreviewImage(preview.previewImageURL, model);
+    constexpr std::int64_t kVideo = 3;  // QZMediaType
+    const bool showPlay = image.has_value() && preview.type == kVideo;
+    return MediaPreviewView::ViewModel{preview.mediaURL, std::move(image), preview.title, preview.description,
+                                       showPlay};
+}
+
+std::optional<std::string> DisplayManager::imageKey(const ImageContentModel& image) {
+    if (image.localAssetId) return *image.localAssetId;
+    if (image.remoteURL) return ImageContentProvider::key(*image.remoteURL);
+    return std::nullopt;
+}
+
+std::shared_ptr<ui::UIView> DisplayManager::imageContentView(const ImageContentModel& image,
+                                                             const Model& model,
+                                                             const std::shared_ptr<ui::UIView>& reusing,
+                                                             bool isSizing) {
+    auto view = std::dynamic_pointer_cast<ImageContentView>(reusing);
+    if (!view) view = std::make_shared<ImageContentView>();
+    view->setDelegate(weak_from_this());
+    const auto key = imageKey(image);
+    std::optional<ui::UIImage> picture;
+    std::optional<gfx::Size> size;
+    if (key && imageProvider_) {
+        picture = imageProvider_->image(*key);
+        // The size stays known after the picture has left the cache: the bubble keeps its shape
+        // while the picture is prepared again.
+        size = imageProvider_->displaySize(*key);
+    }
+    view->configure({picture, size.value_or(ImageContentProvider::defaultDisplaySize()), model.id});
+    if (!isSizing && !picture) loadImage(image, model);
+    return view;
+}
+
+void DisplayManager::loadImage(const ImageContentModel& image, const Model& model) {
+    const auto key = imageKey(image);
+    if (!key || !imageProvider_ || !startsLoad(*key)) return;
+    auto arrived = platform::guard(weak_from_this(),
+                                   [key = *key, id = model.id](DisplayManager& self, const ui::UIImage&) {
+                                       self.imageArrived(key, id);
+                                   });
+    if (image.remoteURL)
+        imageProvider_->loadImage(*image.remoteURL, std::move(arrived));
+    else
+        imageProvider_->loadAssetImage(*key, std::move(arrived));
+    // A failed load calls nothing: the next configure of the row tries again.
+    if (!imageProvider_->isLoading(*key)) loadingImages_.erase(*key);
+}
+
+void DisplayManager::loadPreviewImage(const platform::URL& url, const Model& model) {
+    const auto key = ImageContentProvider::key(url);
+    if (!imageProvider_ || !startsLoad(key)) return;
+    imageProvider_->loadImage(
+        url,
+        platform::guard(weak_from_this(), [key, id = model.id](DisplayManager& self, const ui::UIImage&) {
+            self.imageArrived(key, id);
+        }));
+    if (!imageProvider_->isLoading(key)) loadingImages_.erase(key);
+}
+
+bool DisplayManager::startsLoad(const std::string& key) {
+    // A load the provider no longer runs has failed: it may be tried again.
+    if (loadingImages_.count(key) && imageProvider_->isLoading(key)) return false;
+    loadingImages_.insert(key);
+    return true;
+}
+
+void DisplayManager::imageArrived(const std::string& key, const std::string& messageId) {
+    loadingImages_.erase(key);
+    if (auto delegate = delegate_.lock()) delegate->reloadItem(messageId);
+}
+
+std::shared_ptr<ui::UIView> DisplayManager::voiceContentView(const VoiceContentModel& voice,
+                                                             const Model& model,
+                                                             const std::shared_ptr<ui::UIView>& reusing,
+                                                             bool isSizing) {
+    auto view = std::dynamic_pointer_cast<VoiceContentView>(reusing);
+    if (!view) view = VoiceContentView::make(voiceMessagePlayer_, voiceMessageDownloader_);
+    applyVoiceState(*view, voice, model, {}, {});
+    if (isSizing || !voiceMessagePlayer_ || !voiceMessageDownloader_) return view;
+    const std::weak_ptr<VoiceContentView> shown = view;
+    auto states =
+        platform::combineLatest(voiceMessagePlayer_->state(), voiceMessagePlayer_->playingMessageID(),
+                                voiceMessageDownloader_->statePublisher(model.id)) |
+        platform::receiveOn(platform::Scheduler::main());
+    using States =
+        std::tuple<VoiceMessagePlaybackState, std::optional<std::string>, VoiceMessageDownloadState>;
+    voicePlaybackStateCancellable_ = platform::subscribeSink(
+        states, std::function<void(States)>(platform::guard(
+                    weak_from_this(), [shown, voice, model](DisplayManager& self, const States& value) {
+                        auto target = shown.lock();
+                        // A reused view that shows another message now is not this row's.
+                        if (!target || (target->viewModel() && target->viewModel()->messageID != model.id))
+                            return;
+                        auto playback = std::get<0>(value);
+                        if (std::get<1>(value) != model.id) playback = {};
+                        self.applyVoiceState(*target, voice, model, playback, std::get<2>(value));
+                    })));
+    return view;
+}
+
+void DisplayManager::applyVoiceState(VoiceContentView& view, const VoiceContentModel& voice,
+                                     const Model& model, const VoiceMessagePlaybackState& playback,
+                                     const VoiceMessageDownloadState& download) {
+    using State = VoiceContentView::MessageState;
+    VoiceContentView::ViewModel shown{model.id,       State::readyToPlay, voiceWave_,
+                                      voice.duration, voice.duration,     false};
+    const std::weak_ptr<DisplayManager> owner = weak_from_this();
+    const std::weak_ptr<VoiceMessagePlaying> player = voiceMessagePlayer_;
+    const std::weak_ptr<VoiceMessageDownloading> downloader = voiceMessageDownloader_;
+    const auto play = [owner, player, source = voice.source, id = model.id] {
+        auto self = owner.lock();
+        auto p = player.lock();
+        if (!self || !p || !self->delegate_.lock()) return;
+        p->play(id, source);
+    };
+    std::function<void()> action = play;
+    if (const auto* playing = std::get_if<VoiceMessagePlaybackState::Playing>(&playback.value)) {
+        shown.state = State::playing;
+        shown.remainingDuration = (1 - playing->progress) * voice.duration;
+        shown.canSeek = true;
+        action = [player] {
+            if (auto p = player.lock()) p->pause();
+        };
+    } else if (const auto* paused = std::get_if<VoiceMessagePlaybackState::Paused>(&playback.value)) {
+        shown.remainingDuration = (1 - paused->progress) * voice.duration;
+        shown.canSeek = true;
+        action = [player] {
+            if (auto p = player.lock()) p->resume();
+        };
+    } else if (std::holds_alternative<VoiceMessageDownloadState::Downloading>(download.value)) {
+        shown.state = State::loading;
+        action = [downloader, id = model.id] {
+            if (auto d = downloader.lock()) d->cancelDownload(id);
+        };
+    } else if (std::holds_alternative<VoiceMessageDownloadState::Failed>(download.value)) {
+        shown.state = State::notLoaded;
+    }
+    view.onAction = std::move(action);
+    view.configure(shown);
+}
+
+std::optional<LayoutContext> DisplayManager::layoutContext(double containerWidth) const {
+    auto context = BaseItemDisplayManager::layoutContext(containerWidth);
+    const auto* image = std::get_if<ImageContentModel>(&model().content);
+    if (!context || !image) return context;
+    const auto key = imageKey(*image);
+    const auto size = key && imageProvider_ ? imageProvider_->displaySize(*key) : std::nullopt;
+    std::size_t hash = context->itemLayoutHash;
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    };
+    mix(size ? 1 : 0);
+    if (size) {
+        mix(std::hash<double>{}(size->width));
+        mix(std::hash<double>{}(size->height));
+    }
+    context->itemLayoutHash = hash;
+    return context;
 }
 
 void DisplayManager::playChanges(MessageCell& cell, const Model& shown, const Model& next) {
@@ -112,7 +309,12 @@ void DisplayManager::reactionBadgeTapped() {
     if (auto delegate = delegate_.lock()) delegate->reactionBadgeTapped(*this);
 }
 void DisplayManager::contentTapped() {
-    if (auto delegate = delegate_.lock()) delegate->messageTapped(*this);
+    auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (std::holds_alternative<ImageContentModel>(model().content))
+        delegate->showFullscreenImage(*this);
+    else
+        delegate->messageTapped(*this);
 }
 void DisplayManager::contentLongPressed() {
     if (auto delegate = delegate_.lock()) delegate->showMessageMenu(*this);
@@ -156,8 +358,12 @@ void MessageControl::DisplayManager::reactionTapped(std::int64_t reaction) {
     if (auto delegate = delegate_.lock()) delegate->reactionSelected(reaction, model().messageServerId);
 }
 
-// The reaction picker comes with the message menu, which is not built yet.
-void MessageControl::DisplayManager::reactionPickerRequested() {}
+void MessageControl::DisplayManager::reactionPickerRequested() {
+    const auto& row = model();
+    if (!row.reactionControl) return;
+    if (auto delegate = delegate_.lock())
+        delegate->reactionPickerRequested(row.reactionControl->availableReactions, row.messageServerId);
+}
 
 ChatItemDisplayManager::AppearanceBlock MessageControl::DisplayManager::appearanceBlock() const {
     // The row slides from behind its message while it fades in, and back behind it as it goes.
@@ -179,8 +385,9 @@ void DisplayManagerFactory::registerCells(platform::ui::UICollectionView& collec
 }
 
 std::shared_ptr<ChatItemDisplayManager> DisplayManagerFactory::makeDialogMessage(const ChatItemPtr& item) {
-    return std::make_shared<DialogMessage::DisplayManager>(item, sizingCell<DialogMessage::MessageCell>(),
-                                                           messageItemDelegate, mediaPreviewService);
+    return std::make_shared<DialogMessage::DisplayManager>(
+        item, sizingCell<DialogMessage::MessageCell>(), messageItemDelegate, mediaPreviewService,
+        imageProvider, voiceMessagePlayer, voiceMessageDownloader);
 }
 std::shared_ptr<ChatItemDisplayManager> DisplayManagerFactory::makeMessageControl(const ChatItemPtr& item) {
     return std::make_shared<MessageControl::DisplayManager>(item, sizingCell<MessageControl::Cell>(),

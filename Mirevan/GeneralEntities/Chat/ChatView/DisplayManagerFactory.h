@@ -3,8 +3,14 @@
 #include <Mirevan/GeneralEntities/Chat/ChatView/BaseItemDisplayManager.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatMessageItemDelegate.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/ChatRowCells.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ImageContentProvider.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/ImageContentView.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/MessageCell.h>
 #include <Mirevan/GeneralEntities/Chat/ChatView/TextContentView.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/VoiceContentView.h>
+#include <Mirevan/GeneralEntities/Chat/VoiceMessages/VoiceMessagePlaying.h>
+
+#include <Reactive/AnyCancellable.h>
 
 #include <Reactive/Disposable.h>
 
@@ -12,6 +18,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mirevan::Chat {
 
@@ -19,6 +26,7 @@ class MessageMediaPreviewService;
 
 namespace DialogMessage {
 // A bot or user message row: fills the message cell and the content view of the message's kind,
+// loads its pictures (the photo, a link preview's picture) and reloads the row when one arrives,
 // plays the badge changes of a row changed in place, and reports taps and links to the chat screen.
 class DisplayManager final : public BaseItemDisplayManager<Model, MessageCell>,
                              public ChatMessageCellDelegate,
@@ -27,12 +35,26 @@ class DisplayManager final : public BaseItemDisplayManager<Model, MessageCell>,
 public:
     DisplayManager(ChatItemPtr item, std::shared_ptr<MessageCell> sizingCell,
                    std::weak_ptr<ChatMessageItemDelegate> delegate,
-                   std::shared_ptr<MessageMediaPreviewService> mediaPreviewService);
+                   std::shared_ptr<MessageMediaPreviewService> mediaPreviewService,
+                   std::shared_ptr<ImageContentProvider> imageProvider,
+                   std::shared_ptr<VoiceMessagePlaying> voiceMessagePlayer = nullptr,
+                   std::shared_ptr<VoiceMessageDownloading> voiceMessageDownloader = nullptr);
     ~DisplayManager() override;
 
     void configure(Cell& cell, const ChatItemPtr& item) override;
     // Whether a link preview of this row is being loaded.
     bool isLoadingMediaPreview() const { return mediaPreviewLoading_; }
+    // Whether this row waits for the picture under `key` (ImageContentProvider's keys).
+    bool isLoadingImage(const std::string& key) const { return loadingImages_.count(key) != 0; }
+    // The provider's key of a photo message's picture; none without a source.
+    static std::optional<std::string> imageKey(const ImageContentModel& image);
+    // The bar heights of this row's voice waveform: 21 drawn once per row.
+    const std::vector<double>& voiceWave() const { return voiceWave_; }
+    // Shows the player's and the downloader's state of this row's message on its voice view, with
+    // what a tap on its button does.
+    void applyVoiceState(VoiceContentView& view, const VoiceContentModel& voice, const Model& model,
+                         const VoiceMessagePlaybackState& playback,
+                         const VoiceMessageDownloadState& download);
 
     // ChatMessageCellDelegate
     void bubbleTapped() override;
@@ -45,6 +67,9 @@ public:
 protected:
     void prepare(MessageCell& cell, bool isSizing) override;
     void fill(MessageCell& cell, const Model& model) override;
+    // A photo row's height also keys on its picture's size, known once the picture has been
+    // prepared, so the row is measured again when it arrives, and never again after.
+    std::optional<LayoutContext> layoutContext(double containerWidth) const override;
 
 private:
     void configureCell(MessageCell& cell, const Model& model, bool isSizing);
@@ -53,9 +78,32 @@ private:
     // Asks for the preview of the text's first link, once while a load runs; the preview reaches
     // the row as a changed message.
     void loadMediaPreviewIfNeeded(const TextContentModel& text, const Model& model);
+    std::shared_ptr<platform::ui::UIView> textContentView(
+        const TextContentModel& text, const Model& model,
+        const std::shared_ptr<platform::ui::UIView>& reusing, bool isSizing);
+    std::shared_ptr<platform::ui::UIView> imageContentView(
+        const ImageContentModel& image, const Model& model,
+        const std::shared_ptr<platform::ui::UIView>& reusing, bool isSizing);
+    std::optional<MediaPreviewView::ViewModel> mediaPreviewViewModel(const TextContentModel& text,
+                                                                     const Model& model, bool isSizing);
+    // Starts loading a picture of this row unless its load already runs; its arrival reloads the row.
+    void loadImage(const ImageContentModel& image, const Model& model);
+    void loadPreviewImage(const platform::URL& url, const Model& model);
+    std::shared_ptr<platform::ui::UIView> voiceContentView(
+        const VoiceContentModel& voice, const Model& model,
+        const std::shared_ptr<platform::ui::UIView>& reusing, bool isSizing);
+    void imageArrived(const std::string& key, const std::string& messageId);
+    // Whether a load of `key` may start now: none of this row runs.
+    bool startsLoad(const std::string& key);
 
     std::weak_ptr<ChatMessageItemDelegate> delegate_;
     std::shared_ptr<MessageMediaPreviewService> mediaPreviewService_;
+    std::shared_ptr<ImageContentProvider> imageProvider_;
+    std::unordered_set<std::string> loadingImages_;
+    std::shared_ptr<VoiceMessagePlaying> voiceMessagePlayer_;
+    std::shared_ptr<VoiceMessageDownloading> voiceMessageDownloader_;
+    std::vector<double> voiceWave_;
+    std::optional<platform::AnyCancellable> voicePlaybackStateCancellable_;
     bool mediaPreviewLoading_ = false;
     platform::DisposablePtr mediaPreviewLoad_;
 };
@@ -133,6 +181,13 @@ public:
     std::weak_ptr<ChatMessageItemDelegate> messageItemDelegate;
     // Loads the link previews of text messages; none loads none.
     std::shared_ptr<MessageMediaPreviewService> mediaPreviewService;
+    // Prepares and keeps the pictures of every message row; one per chat screen. The one made here
+    // reads only the app's own files; the screen's maker gives it the image loader and the library.
+    std::shared_ptr<DialogMessage::ImageContentProvider> imageProvider =
+        std::make_shared<DialogMessage::ImageContentProvider>(nullptr, nullptr);
+    // Play and download voice messages; without them a voice row shows its length and plays nothing.
+    std::shared_ptr<VoiceMessagePlaying> voiceMessagePlayer;
+    std::shared_ptr<VoiceMessageDownloading> voiceMessageDownloader;
 
     template <class CellType>
     std::shared_ptr<CellType> sizingCell() {

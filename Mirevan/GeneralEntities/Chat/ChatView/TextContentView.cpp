@@ -41,6 +41,7 @@ TextContentView::TextContentView()
     : delegate_(std::make_shared<std::weak_ptr<ChatMessageCellTextContentDelegate>>()),
       textLabel_(std::make_shared<MessageLabel>()),
       tagLabel_(std::make_shared<ui::UILabel>()),
+      mediaPreviewView_(std::make_shared<MediaPreviewView>(kMaxTextWidth)),
       stack_(std::make_shared<ui::UIStackView>()) {
     using Slot = std::weak_ptr<ChatMessageCellTextContentDelegate>;
     const std::weak_ptr<Slot> slot = delegate_;
@@ -65,6 +66,17 @@ TextContentView::TextContentView()
             if (auto d = delegate.lock()) d->contentLongPressed();
         })));
 
+    // A tap on the preview opens its link.
+    const std::weak_ptr<MediaPreviewView> preview = mediaPreviewView_;
+    mediaPreviewView_->setHidden(true);
+    mediaPreviewView_->setAccessibilityIdentifier("chat_message_preview");
+    mediaPreviewView_->addGestureRecognizer(std::make_shared<ui::UITapGestureRecognizer>(
+        platform::guard(slot, [preview](Slot& delegate, ui::UIGestureRecognizer&) {
+            const auto view = preview.lock();
+            const auto d = delegate.lock();
+            if (view && d && view->mediaURL()) d->linkTapped(*view->mediaURL());
+        })));
+
     tagLabel_->setFont(FontFactory::font(FontFactory::FontType::moderat, 12));
     tagLabel_->setTextColor(Color::hex(0x30C9E4));
     tagLabel_->setTextAlignment(ui::NSTextAlignment::left);
@@ -81,6 +93,7 @@ void TextContentView::setupLayout() {
     stack_->setSpacing(4);
     addSubview(stack_);
     stack_->addArrangedSubview(textLabel_);
+    stack_->addArrangedSubview(mediaPreviewView_);
     stack_->addArrangedSubview(tagLabel_);
     ui::makeConstraints(*stack_, [](auto& make) {
         make.edges().equalToSuperview().inset(ui::EdgeInsets{8, 12, 10, 12});
@@ -94,6 +107,8 @@ void TextContentView::configure(const ViewModel& model) {
     textLabel_->setAttributedText(model.attributedText);
     tagLabel_->setText(model.tagString.value_or(""));
     tagLabel_->setHidden(!model.tagString);
+    if (model.mediaPreview) mediaPreviewView_->configure(*model.mediaPreview);
+    mediaPreviewView_->setHidden(!model.mediaPreview);
     // A new text resizes this view and whatever is sized around it (the bubble, its row); a changed
     // intrinsic size alone lays out none of them, so a reused cell would keep the old bubble width.
     // A row's size is the list's own business: the walk ends at the cell.

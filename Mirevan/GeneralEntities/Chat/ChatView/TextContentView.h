@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Mirevan/GeneralEntities/Chat/ChatMessageItem.h>
+#include <Mirevan/GeneralEntities/Chat/ChatView/MediaPreviewView.h>
 
 #include <Core/URL.h>
 
@@ -38,8 +39,8 @@ class MessageLabel;
 // each link underlined and marked with "qz_link" valued with its URL.
 platform::ui::NSAttributedString attributedString(const AttributedText& text);
 
-// The inside of a text bubble: the text with tappable links and an optional caption under it, at
-// most 196 points wide, inset 8 / 12 / 10 / 12 in the bubble.
+// The inside of a text bubble: the text with tappable links, an optional link preview and an
+// optional caption under them, at most 196 points wide, inset 8 / 12 / 10 / 12 in the bubble.
 class TextContentView final : public platform::ui::UIView {
 public:
     static constexpr double kMaxTextWidth = 196;
@@ -47,6 +48,7 @@ public:
     struct ViewModel {
         platform::ui::NSAttributedString attributedText;
         std::optional<std::string> tagString;
+        std::optional<MediaPreviewView::ViewModel> mediaPreview;
         friend bool operator==(const ViewModel&, const ViewModel&) = default;
     };
 
@@ -62,6 +64,7 @@ public:
 
     MessageLabel& textLabel() const { return *textLabel_; }
     platform::ui::UILabel& tagLabel() const { return *tagLabel_; }
+    MediaPreviewView& mediaPreviewView() const { return *mediaPreviewView_; }
 
 private:
     void setupLayout();
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<std::weak_ptr<ChatMessageCellTextContentDelegate>> delegate_;
     std::shared_ptr<MessageLabel> textLabel_;
     std::shared_ptr<platform::ui::UILabel> tagLabel_;
+    std::shared_ptr<MediaPreviewView> mediaPreviewView_;
     std::shared_ptr<platform::ui::UIStackView> stack_;
 };
 
