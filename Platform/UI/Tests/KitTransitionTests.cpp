@@ -33,11 +33,19 @@ private:
 // Hands out a percent-driven interaction for the next navigation transition.
 class Interactive : public UINavigationController::Delegate {
 public:
+    explicit Interactive(Log& log) : log_(log) {}
     std::shared_ptr<UIPercentDrivenInteractiveTransition> interaction;
+    // A delegate restyles along with the transition, so the coordinator must be there already.
+    void willShow(UINavigationController& nav, UIViewController&, bool) override {
+        log_.push_back(nav.transitionCoordinator() ? "willShow, coordinated" : "willShow, alone");
+    }
     std::shared_ptr<UIViewControllerInteractiveTransitioning> interactionController(
         UINavigationController&, const std::shared_ptr<UIViewControllerAnimatedTransitioning>&) override {
         return interaction;
     }
+
+private:
+    Log& log_;
 };
 
 struct NavigationFixture {
@@ -48,7 +56,7 @@ struct NavigationFixture {
     std::shared_ptr<TransitionScreen> a = std::make_shared<TransitionScreen>("A", log),
                                       b = std::make_shared<TransitionScreen>("B", log);
     std::shared_ptr<UINavigationController> nav = std::make_shared<UINavigationController>(a);
-    std::shared_ptr<Interactive> delegate = std::make_shared<Interactive>();
+    std::shared_ptr<Interactive> delegate = std::make_shared<Interactive>(log);
     NavigationFixture() {
         setRootViewController(*window, nav);
         nav->delegate = delegate;
@@ -83,8 +91,8 @@ TEST(KitInteractiveTransitions, PercentDrivenPushAndPopFollowUpdatesThenFinishOr
             f.nav->pushViewController(f.b, true);
         else
             f.nav->popViewController(true);
-        EXPECT_EQ(f.take(), c.push ? (Log{"A willDisappear", "B willAppear"})
-                                   : (Log{"B willDisappear", "A willAppear"}));
+        EXPECT_EQ(f.take(), c.push ? (Log{"willShow, coordinated", "A willDisappear", "B willAppear"})
+                                   : (Log{"willShow, coordinated", "B willDisappear", "A willAppear"}));
 
         auto marker = std::make_shared<UIView>();
         f.nav->view()->addSubview(marker);

@@ -252,23 +252,7 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     }
     bool visible =
         appearanceState() == AppearanceState::appeared || appearanceState() == AppearanceState::appearing;
-    auto d = delegate.lock();
-    if (d && to) d->willShow(*this, *to, animated);
-    std::shared_ptr<UIViewControllerAnimatedTransitioning> animator;
-    if (d && from && to) animator = d->animationController(*this, operation, *from, *to);
-    if (!animator && animated && from && to)
-        animator = std::make_shared<DefaultTransitionAnimator>(operation == Operation::pop
-                                                                   ? DefaultTransitionAnimator::Kind::pop
-                                                                   : DefaultTransitionAnimator::Kind::push);
-    auto interaction = d && animator ? d->interactionController(*this, animator) : nullptr;
-    if (!interaction && animator && operation == Operation::pop) interaction = popInteraction_;
     if (to) to->loadViewIfNeeded();
-    // The leaving controller hears of each phase first.
-    if (visible) {
-        if (from) from->beginAppearanceTransition(false, animated);
-        if (to) to->beginAppearanceTransition(true, animated);
-    }
-
     TransitionContext::Setup setup;
     setup.container = content_;
     setup.from = from;
@@ -320,6 +304,23 @@ void UINavigationController::transition(std::shared_ptr<UIViewController> to, Op
     setTransitionCoordinator(running_.get());
     if (from) from->setTransitionCoordinator(running_.get());
     if (to) to->setTransitionCoordinator(running_.get());
+    // The coordinator exists by now, so the delegate can animate along with the transition.
+    auto d = delegate.lock();
+    if (d && to) d->willShow(*this, *to, animated);
+    std::shared_ptr<UIViewControllerAnimatedTransitioning> animator;
+    if (d && from && to) animator = d->animationController(*this, operation, *from, *to);
+    if (!animator && animated && from && to)
+        animator = std::make_shared<DefaultTransitionAnimator>(operation == Operation::pop
+                                                                   ? DefaultTransitionAnimator::Kind::pop
+                                                                   : DefaultTransitionAnimator::Kind::push);
+    auto interaction = d && animator ? d->interactionController(*this, animator) : nullptr;
+    if (!interaction && animator && operation == Operation::pop) interaction = popInteraction_;
+    // The leaving controller hears of each phase first.
+    if (visible) {
+        if (from) from->beginAppearanceTransition(false, animated);
+        if (to) to->beginAppearanceTransition(true, animated);
+    }
+
     if (!animator && from && from->isViewLoaded()) {
         // Without animation the old view leaves before the new one lands.
         from->viewIfLoaded()->removeFromSuperview();
