@@ -42,6 +42,16 @@ void strokeLines(Painter& painter, std::initializer_list<std::initializer_list<P
 // Each kind draws into a canvas of w × h points.
 using Drawing = std::function<void(Painter&, double w, double h)>;
 
+// A row of five bars, the first `done` of them filled: a screen's place in a series.
+Drawing steps(int done) {
+    return [done](Painter& p, double w, double h) {
+        for (int i = 0; i < 5; ++i) {
+            Rect bar{{w * i / 5 + w * .02, h * .35}, {w / 5 - w * .04, h * .3}};
+            p.fill(Path::roundedRect(bar, h * .15), i < done ? ink : ink.opacity(0.2));
+        }
+    };
+}
+
 const std::map<std::string, Drawing>& drawings() {
     static const std::map<std::string, Drawing> kinds = {
         {"chevron_down",
@@ -196,6 +206,11 @@ const std::map<std::string, Drawing>& drawings() {
                       rounded(w / 14));
              strokeLines(p, {{{w * .22, h * .32}, {w * .22, h * .8}, {w * .6, h * .8}}}, w / 14);
          }},
+        {"steps1", steps(1)},
+        {"steps2", steps(2)},
+        {"steps3", steps(3)},
+        {"steps4", steps(4)},
+        {"steps5", steps(5)},
         {"camera",
          [](Painter& p, double w, double h) {
              p.fill(Path::roundedRect({{0, h * .2}, {w, h * .8}}, h / 6), ink);
