@@ -54,17 +54,41 @@ public:
         identity->wakeUp();
         deviceIds = std::make_shared<mirevan::DeviceIdentityService>(keychain);
 
-        storage->setSignedInUserId([this] { return identity->userId(); });
-        auto userId = [this] { return identity->userId().value_or(""); };
-        auto authToken = [this] { return identity->authToken().value_or(""); };
-        auto deviceId = [this] { return deviceIds->deviceId(); };
+        // Work still under way when the services go (a load the backend answers as it stops) must find
+        // no user rather than freed services.
+        std::weak_ptr<mirevan::QZIdentityService> weakIdentity = identity;
+        std::weak_ptr<mirevan::DeviceIdentityService> weakDevice = deviceIds;
+        storage->setSignedInUserId([weakIdentity]() -> std::optional<std::string> {
+            auto i = weakIdentity.lock();
+            return i ? i->userId() : std::nullopt;
+        });
+        auto userId = [weakIdentity] {
+            auto i = weakIdentity.lock();
+            return i ? i->userId().value_or("") : std::string();
+        };
+        auto authToken = [weakIdentity] {
+            auto i = weakIdentity.lock();
+            return i ? i->authToken().value_or("") : std::string();
+        };
+        auto deviceId = [weakDevice] {
+            auto d = weakDevice.lock();
+            return d ? d->deviceId() : std::string();
+        };
         socketClient = mirevan::QZSocketClient::make(
             {userId, authToken, deviceId, std::move(endpoints.webSocketURL), {}});
 
         mirevan::QZHTTPClient::Dependencies rest;
         // The request hash from the main bundle's key, as the program signs.
-        rest.session = {userId,  authToken,   deviceId, [this] { session->innerLogout(); },
-                        nullptr, std::nullopt};
+        // The session comes later; a 401 after it went logs nobody out.
+        auto sessionSlot = std::make_shared<std::weak_ptr<mirevan::QZSessionService>>();
+        rest.session = {userId,
+                        authToken,
+                        deviceId,
+                        [sessionSlot] {
+                            if (auto s = sessionSlot->lock()) s->innerLogout();
+                        },
+                        nullptr,
+                        std::nullopt};
         rest.baseURL = std::move(endpoints.apiURL);
         rest.unityContentVersion = [] { return std::string(kContentVersion); };
         httpClient = std::make_shared<mirevan::QZHTTPClient>(rest);
@@ -89,6 +113,7 @@ public:
         dependencies.unityContentVersion = [] { return std::string(kContentVersion); };
         if (endpoints.sessionDependencies) endpoints.sessionDependencies(dependencies);
         session = std::make_shared<mirevan::QZSessionService>(dependencies);
+        *sessionSlot = session;
 
         postman = std::make_shared<mirevan::QZPostmanService>(socketClient, persistence, storage);
         persistence->setQueryMessageSend(
@@ -101,7 +126,10 @@ public:
         inputs.sessionStarted = session->stateProducer().map(
             [](mirevan::QZSessionState state) { return state == mirevan::QZSessionState::started; });
         inputs.isApplicationActive = [] { return true; };
-        inputs.noReconnect = [this] { return session->noReconnect; };
+        inputs.noReconnect = [weakSession = std::weak_ptr(session)] {
+            auto s = weakSession.lock();
+            return !s || s->noReconnect;
+        };
         syncService = mirevan::QZSyncService::make(socketClient, inputs);
         catchUp = std::make_shared<mirevan::QZChatCatchUpService>(socketClient, syncService, storage);
         catchUp->wakeUp();
