@@ -2,6 +2,7 @@
 #include <Services/TrackingAuthorizationPrompt.h>
 
 #include <CoreTesting/TemporaryHome.h>
+#include <Graphics/Image.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
 #include <UI/Kit/UIControls.h>
@@ -105,6 +106,8 @@ TEST(TrackingAuthorizationPromptTest, TheQuestionShowsOverTheWindowUntilAnswered
          {std::pair{TrackingAuthorizationPrompt::kAllowTitle, Status::authorized},
           std::pair{TrackingAuthorizationPrompt::kDontAllowTitle, Status::denied}}) {
         TrackingQuestionScreen screen;
+        screen.window->layoutAndDisplay();
+        const gfx::Color before = screen.surface.render().pixel(8, 8);
         auto answers = std::make_shared<std::vector<Status>>();
         for (int i = 0; i < 2; ++i) {
             screen.authorization.requestAuthorization([answers](Status status) {
@@ -113,6 +116,17 @@ TEST(TrackingAuthorizationPromptTest, TheQuestionShowsOverTheWindowUntilAnswered
         }
         ASSERT_TRUE(screen.showsQuestion());
         EXPECT_EQ(screen.authorization.status(), Status::notDetermined);
+        // Drawn over the window: the screen dimmed at its corner, the light panel in its middle.
+        screen.window->layoutAndDisplay();
+        const gfx::Image image = screen.surface.render();
+        const auto at = [&](double x, double y) {
+            return image.pixel(int(x * image.scale()), int(y * image.scale()));
+        };
+        const auto size = screen.window->bounds().size;
+        const gfx::Color corner = at(4, 4), panel = at(size.width / 2 + 125, size.height / 2 - 72);
+        EXPECT_LT(corner.r + corner.g + corner.b, (before.r + before.g + before.b) * 0.8 + 0.01);
+        EXPECT_NEAR(panel.r, 0.95, 0.03);
+        EXPECT_NEAR(panel.b, 0.95, 0.03);
         screen.tap(button);
         waitFor([&] { return answers->size() == 2; });
         EXPECT_EQ(*answers, (std::vector{expected, expected})) << button;

@@ -11,7 +11,7 @@ namespace platform::services {
 
 namespace {
 
-const char* storedText(TrackingAuthorization::Status status) {
+const char* trackingStoredText(TrackingAuthorization::Status status) {
     switch (status) {
         case TrackingAuthorization::Status::authorized:
             return "authorized";
@@ -62,7 +62,7 @@ struct TrackingAuthorization::State {
         if (const auto path = place()) {
             auto& files = FileManager::defaultManager();
             files.createDirectory(path->parent_path(), true);
-            files.write(Data(std::string_view(storedText(decided))), *path);
+            files.write(Data(std::string_view(trackingStoredText(decided))), *path);
         }
     }
 };
