@@ -1,11 +1,13 @@
 // mirevan-backend: the local backend as a program, for running the app against it.
 //   mirevan-backend [--port N] [--port-file PATH] [--ca-file PATH] [--state-dir PATH]
 //                   [--tls-name NAME]... [--security-token-prefix TEXT] [--request-hash-prefix TEXT]
+//                   [--flag NAME[=on|off]]...
 // Serves until SIGINT or SIGTERM. Point MIREVAN_EXTRA_CA at the CA file it writes. Its TLS identity,
 // users, chats and push tokens are kept in the state folder, so a running app reconnects after a
 // restart and finds its conversation. Port 0 takes a free port; the port is printed and, with
 // --port-file, written to that file once the server listens.
 #include <Backend/ChatBackend.h>
+#include <Backend/ChatBackendAppRecords.h>
 #include <Backend/DurableFile.h>
 #include <Backend/PublicFiles.h>
 #include <Backend/Server.h>
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +37,7 @@ constexpr const char* kDemoEmail = "alex@example.org";
 int usage() {
     std::cerr << "usage: mirevan-backend [--port N] [--port-file PATH] [--ca-file PATH] [--state-dir PATH]\n"
                  "                       [--tls-name NAME]... [--security-token-prefix TEXT]\n"
-                 "                       [--request-hash-prefix TEXT]\n";
+                 "                       [--request-hash-prefix TEXT] [--flag NAME[=on|off]]...\n";
     return 2;
 }
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     std::filesystem::path stateFolder = "mirevan-backend-state";
     std::filesystem::path portFile;
     ChatBackendOptions chatOptions;
+    std::map<std::string, bool> featureFlags;
     options.recordsTraffic = false;
     // No mail leaves the machine: the one-time links are printed for whoever runs the backend.
     chatOptions.onMail = [](const Mail& mail) {
@@ -73,6 +77,14 @@ int main(int argc, char** argv) {
             chatOptions.securityTokenPrefix = argv[++i];
         } else if (arg == "--request-hash-prefix" && i + 1 < argc) {
             chatOptions.requestHashConstant = argv[++i];
+        } else if (arg == "--flag" && i + 1 < argc) {
+            // NAME or NAME=off: a remote feature flag every user gets.
+            const std::string flag = argv[++i];
+            const auto equals = flag.find('=');
+            const std::string name = flag.substr(0, equals);
+            const std::string value = equals == std::string::npos ? "on" : flag.substr(equals + 1);
+            if (name.empty() || (value != "on" && value != "off")) return usage();
+            featureFlags[name] = value == "on";
         } else {
             return usage();
         }
@@ -95,6 +107,7 @@ int main(int argc, char** argv) {
     ChatAccount demo;
     try {
         chat.emplace(server, chatOptions, stateFolder);
+        chat->appRecords().setDefaultFeatureFlags(featureFlags);
         const auto kept = chat->account(kDemoEmail);
         demo = kept ? *kept : chat->addUser("Alex", kDemoEmail);
         server.start();

@@ -3,6 +3,7 @@
 #include <Mirevan/DependencyGraph/APNServiceInjectorComponent.h>
 #include <Mirevan/DependencyGraph/AppComponent.h>
 #include <Mirevan/DependencyGraph/MainSceneCoordinatorComponent.h>
+#include <Mirevan/DependencyGraph/OnboardingComponent.h>
 #include <Mirevan/DependencyGraph/SessionComponent.h>
 #include <Mirevan/DependencyGraph/SessionDaemonsHolderComponent.h>
 #include <Mirevan/DependencyGraph/SessionRootInjectiorComponent.h>
@@ -105,7 +106,10 @@ std::shared_ptr<SessionCoordinator> SessionCoordinatorComponent::makeCoordinator
 }
 
 std::shared_ptr<OnboardingCoordinating> SessionCoordinatorComponent::makeOnboardingCoordinator() {
-    return std::make_shared<OnboardingCoordinator>();
+    return std::make_shared<OnboardingComponent>(
+               shared_from_this(),
+               OnboardingDependency{dependency_.appComponent, dependency_.sessionComponent})
+        ->makeOnboardingCoordinator();
 }
 
 std::shared_ptr<MainSceneCoordinating> SessionCoordinatorComponent::makeMainSceneCoordinator(

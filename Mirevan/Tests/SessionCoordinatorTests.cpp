@@ -176,7 +176,7 @@ TEST_F(SessionCoordinatorTests, CancelledOnboardingLogsOutAndFinishesTheSessionO
     onboarding->needed = true;
     coordinator->start();
     ASSERT_TRUE(elements->onboarding);
-    elements->onboarding->cancel();  // the logout takes the user id away, which asks to finish again
+    elements->onboarding->finish(false);  // the logout takes the user id away, which asks to finish again
 
     EXPECT_EQ(users->logouts, 1);
     EXPECT_TRUE(coordinator->isFinished());
@@ -189,7 +189,7 @@ TEST_F(SessionCoordinatorTests, CancelledOnboardingLogsOutAndFinishesTheSessionO
 TEST_F(SessionCoordinatorTests, FinishedOnboardingClearsTheFlagAndTheMainSceneWaitsForABotAndAChat) {
     onboarding->needed = true;
     coordinator->start();
-    elements->onboarding->finish();
+    elements->onboarding->finish(true);
     EXPECT_FALSE(onboarding->needed);
     EXPECT_TRUE(showsLoading());
 

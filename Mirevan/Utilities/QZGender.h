@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Core/Coding.h>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -9,6 +11,12 @@ namespace mirevan {
 
 // The object layer's gender values; other integers can arrive and lie outside the enumeration.
 enum class QZGender : int { male = 1, female = 2, nonbinary = 3 };
+
+// Coded as its integer.
+constexpr auto codingRawValues(QZGender) {
+    return platform::intRawValues<QZGender>(
+        {{QZGender::male, 1}, {QZGender::female, 2}, {QZGender::nonbinary, 3}});
+}
 
 inline constexpr std::array<QZGender, 3> kAllQZGenders{QZGender::female, QZGender::male, QZGender::nonbinary};
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -76,6 +77,12 @@ struct User {
     std::string passwordHash;             // argon2id; empty: no password
     std::vector<std::string> identities;  // external identities that sign in here
     std::string pronoun;
+    // The age rule: a date of birth ("yyyy-MM-dd") judges the user adult ("Success") or under age
+    // ("RequestAge" the first time, "Locked" until `lockedUntil` after that); without one "RequestAge".
+    std::optional<std::string> birthday;
+    std::string birthdayStatus = "Success";
+    std::optional<double> birthdayLockedUntil;  // seconds since 1970
+    int underAgeTries = 0;
     json experiments;  // what its sign-ins answer beside the credentials
     std::vector<json> messages;
     std::set<std::string> pushTokens;
@@ -101,10 +108,74 @@ json userJSON(const User& user) {
             {"password_hash", user.passwordHash},
             {"identities", user.identities},
             {"pronoun", user.pronoun},
+            {"birthday", user.birthday ? json(*user.birthday) : json()},
+            {"birthday_status", user.birthdayStatus},
+            {"birthday_locked_until", user.birthdayLockedUntil ? json(*user.birthdayLockedUntil) : json()},
+            {"under_age_tries", user.underAgeTries},
             {"experiments", user.experiments},
             {"messages", user.messages},
             {"push_tokens", user.pushTokens},
             {"background", user.background}};
+}
+
+// The profile's pronoun code of the sign-up's pronoun; 0 for none.
+int pronounCode(const std::string& pronoun) {
+    if (pronoun == "she" || pronoun == "1") return 1;
+    if (pronoun == "he" || pronoun == "2") return 2;
+    if (pronoun == "they" || pronoun == "3") return 3;
+    return 0;
+}
+
+// A "yyyy-MM-dd" date that exists; none for anything else.
+std::optional<std::chrono::year_month_day> parseBirthday(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    const std::chrono::year_month_day date{
+        std::chrono::year(std::stoi(text.substr(0, 4))),
+        std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+        std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+// Whole years from `birthday` to the UTC day of `now`.
+int ageOn(std::chrono::year_month_day birthday, double now) {
+    const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_seconds(std::chrono::seconds(static_cast<long long>(now)))));
+    int age = static_cast<int>(today.year()) - static_cast<int>(birthday.year());
+    if (std::chrono::month_day(today.month(), today.day()) <
+        std::chrono::month_day(birthday.month(), birthday.day()))
+        --age;
+    return age;
+}
+
+constexpr int kAdultAge = 18;
+constexpr double kBirthdayLockSeconds = 30 * 24 * 3600.0;
+
+// Applies a date of birth the user sent: adult → "Success"; under age → "RequestAge" the first
+// time and "Locked" for a while after that. While locked the date cannot change. A text that is
+// not a date is refused.
+std::optional<Response> judgeBirthday(User& user, const std::string& text) {
+    const double now = platform::Clock::shared()->now();
+    if (user.birthdayStatus == "Locked" && user.birthdayLockedUntil && now < *user.birthdayLockedUntil) {
+        return apiError(400, kBadRequest, "profile.update: birthday_iso is locked");
+    }
+    const auto birthday = parseBirthday(text);
+    if (!birthday || ageOn(*birthday, now) < 0)
+        return apiError(400, kBadRequest, "profile.update: validation failed for field birthday_iso");
+    user.birthday = text;
+    if (ageOn(*birthday, now) >= kAdultAge) {
+        user.birthdayStatus = "Success";
+        user.birthdayLockedUntil.reset();
+        user.underAgeTries = 0;
+    } else if (++user.underAgeTries < 2) {
+        user.birthdayStatus = "RequestAge";
+    } else {
+        user.birthdayStatus = "Locked";
+        user.birthdayLockedUntil = now + kBirthdayLockSeconds;
+    }
+    return std::nullopt;
 }
 
 json defaultExperiments() {
@@ -131,6 +202,14 @@ User userFrom(const json& kept, PasswordCost cost) {
         const std::string plain = kept.value("password", "");
         if (!plain.empty()) user.passwordHash = hashPassword(plain, cost);
         user.experiments = defaultExperiments();
+    }
+    // Users kept before the age rule keep the status they were answered with.
+    if (kept.contains("birthday_status")) {
+        user.birthdayStatus = kept.at("birthday_status").get<std::string>();
+        if (kept.at("birthday").is_string()) user.birthday = kept.at("birthday").get<std::string>();
+        if (kept.at("birthday_locked_until").is_number())
+            user.birthdayLockedUntil = kept.at("birthday_locked_until").get<double>();
+        user.underAgeTries = kept.at("under_age_tries").get<int>();
     }
     user.messages = kept.at("messages").get<std::vector<json>>();
     user.pushTokens = kept.at("push_tokens").get<std::set<std::string>>();
@@ -264,10 +343,19 @@ struct ChatBackend::State {
 
     // The records this backend answers with are its wire samples with the user's own values.
     json profileJSON(const User& user) const {
-        return wireSampleWith("QZUserProfileEntity", {{"id", user.account.userId},
-                                                      {"first_name", user.account.firstName},
-                                                      {"email_settings", {{"email", user.account.email}}},
-                                                      {"last_updated", user.profileLastUpdated}});
+        json profile =
+            wireSampleWith("QZUserProfileEntity", {{"id", user.account.userId},
+                                                   {"first_name", user.account.firstName},
+                                                   {"email_settings", {{"email", user.account.email}}},
+                                                   {"last_updated", user.profileLastUpdated}});
+        if (const int code = pronounCode(user.pronoun)) profile["pronoun"] = code;
+        if (user.birthdayStatus != "Success" || user.birthday) {
+            profile["birthday_status"] = user.birthdayStatus;
+            profile["birthday_iso"] = user.birthday ? json(*user.birthday) : json();
+            profile["birthday_locked_until"] =
+                user.birthdayLockedUntil ? json(serverDate(*user.birthdayLockedUntil)) : json();
+        }
+        return profile;
     }
     json botJSON(const User& user) const {
         return wireSampleWith("QZBotEntity", {{"id", user.account.botId},
@@ -654,6 +742,7 @@ public:
         if (!account.botName.empty()) user.botName = account.botName;
         if (!account.botGender.empty()) user.gender = account.botGender;
         user.pronoun = account.pronoun;
+        user.birthdayStatus = "RequestAge";
         state->persist();
         return ChatBackend::State::authAnswer(user);
     }
@@ -726,7 +815,18 @@ ChatBackend::ChatBackend(Server& server, ChatBackendOptions options, std::filesy
               }));
     routes.on("PATCH", "profile", route([patch](State& state, User& user, const Request& request) {
                   json profile = state.profileJSON(user);
+                  const std::string before = profile.value("birthday_iso", json()).is_string()
+                                                 ? profile["birthday_iso"].get<std::string>()
+                                                 : std::string();
                   if (!patch(profile, request)) return apiError(400, kBadRequest, "Expected a JSON object");
+                  // The status is the backend's to judge: a client's "birthday_status" is not taken.
+                  const json sent = profile.value("birthday_iso", json());
+                  if (sent.is_string() && (sent.get<std::string>() != before || !user.birthday)) {
+                      if (auto failed = judgeBirthday(user, sent.get<std::string>())) return *failed;
+                  } else if (!sent.is_null() && !sent.is_string()) {
+                      return apiError(400, kBadRequest,
+                                      "profile.update: validation failed for field birthday_iso");
+                  }
                   user.account.firstName = stringAt(profile, "first_name");
                   user.account.email = stringAt(profile.value("email_settings", json::object()), "email");
                   user.profileLastUpdated = serverDate(platform::Clock::shared()->now());

@@ -51,6 +51,14 @@ void ChatBackendAppRecords::installRoutes(HandlerTable& routes, const Authorize&
                       body["features"] = json::array();
                       for (const auto& [name, value] : flags->second)
                           body["features"].push_back({{"feature_name", name}, {"feature_value", value}});
+                  } else if (!defaultFeatureFlags_.empty()) {
+                      json features = json::array();
+                      for (const auto& feature : body.value("features", json::array()))
+                          if (!defaultFeatureFlags_.contains(feature.value("feature_name", "")))
+                              features.push_back(feature);
+                      for (const auto& [name, value] : defaultFeatureFlags_)
+                          features.push_back({{"feature_name", name}, {"feature_value", value}});
+                      body["features"] = std::move(features);
                   }
                   return Response::json(200, body.dump());
               }));
@@ -109,6 +117,11 @@ json ChatBackendAppRecords::featureState(const std::string& userId) const {
 void ChatBackendAppRecords::setFeatureFlags(const std::string& userId, std::map<std::string, bool> flags) {
     std::lock_guard lock(mutex_);
     featureFlags_[userId] = std::move(flags);
+}
+
+void ChatBackendAppRecords::setDefaultFeatureFlags(std::map<std::string, bool> flags) {
+    std::lock_guard lock(mutex_);
+    defaultFeatureFlags_ = std::move(flags);
 }
 
 void ChatBackendAppRecords::failNextRequests(const std::string& method, const std::string& path, int status,

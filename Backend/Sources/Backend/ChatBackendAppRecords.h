@@ -38,6 +38,8 @@ public:
     nlohmann::json featureState(const std::string& userId) const;
     // The user's remote feature flags by name (the sample's by default).
     void setFeatureFlags(const std::string& userId, std::map<std::string, bool> flags);
+    // Flags every user without flags of their own gets on top of the sample's (a run's options).
+    void setDefaultFeatureFlags(std::map<std::string, bool> flags);
     // The next `count` requests of a route (method, path below the API root) answer `status`
     // (0: the connection is closed without an answer; -1: held open without an answer).
     void failNextRequests(const std::string& method, const std::string& path, int status, int count);
@@ -52,6 +54,7 @@ private:
     std::map<std::string, nlohmann::json> interests_;
     std::map<std::string, nlohmann::json> featureStates_;
     std::map<std::string, std::map<std::string, bool>> featureFlags_;
+    std::map<std::string, bool> defaultFeatureFlags_;
     std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_;  // status, count
     std::map<std::pair<std::string, std::string>, int> requestCounts_;
 };

@@ -12,9 +12,9 @@ using nlohmann::json;
 TEST(LogMaskingTests, SecretKeysAreMatchedBySubstringInAnyLetterCase) {
     for (const char* key : {"password", "old_password", "new_password", "Password", "auth_token", "authToken",
                             "token", "access_token", "security_token", "client_secret", "email", "Email",
-                            "user_email", "birthday", "phone", "phone_number"})
+                            "user_email", "birthday", "birthday_iso", "phone", "phone_number", "dob", "DOB"})
         EXPECT_TRUE(isSecretLogKey(key)) << key;
-    for (const char* key : {"name", "id", "first_name", "text", "created_at", ""})
+    for (const char* key : {"name", "id", "first_name", "text", "created_at", "", "adobe", "dobby"})
         EXPECT_FALSE(isSecretLogKey(key)) << key;
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kSecretWords{"password", "token",    "secret",
                                                        "email",    "birthday", "phone"};
+// Short names that would mask unrelated keys as substrings ("dob" in "adobe") are matched whole.
+constexpr std::array<std::string_view, 1> kSecretKeys{"dob"};
 
 bool masksMember(std::string_view key, const platform::JSONValue& member) {
     return !member.is_null() && isSecretLogKey(key);
@@ -25,6 +27,7 @@ bool isSecretLogKey(std::string_view key) {
     std::string lowered(key);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(kSecretKeys.begin(), kSecretKeys.end(), lowered) != kSecretKeys.end()) return true;
     return std::any_of(kSecretWords.begin(), kSecretWords.end(),
                        [&](std::string_view word) { return lowered.find(word) != std::string::npos; });
 }

@@ -9,7 +9,7 @@ namespace mirevan {
 
 // The one rule for what the log never holds, used by every path that writes server or user data
 // to it. A key is secret when it contains, in any letter case, "password", "token", "secret",
-// "email", "birthday" or "phone". Under a secret key the whole value is masked as "***", objects
+// "email", "birthday" or "phone", or is "dob". Under a secret key the whole value is masked as "***", objects
 // and arrays included; a null stays null (it tells nothing).
 bool isSecretLogKey(std::string_view key);
 
