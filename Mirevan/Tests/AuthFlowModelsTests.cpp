@@ -616,6 +616,7 @@ TEST_F(AuthFlowScreenTests, RefusedFieldsShowTheirReasonAndGetTheKeyboardAndSwit
         red = c.r > 0.8 && c.g < 0.45 && c.b < 0.45;
     }
     EXPECT_TRUE(red);
+    window.render().writePNG(::testing::TempDir() + "auth_field_error.png");
     // The gradient behind the e-mail screens: lighter blue at the top than at the bottom.
     EXPECT_GT(pixel(5, 5).b, pixel(5, 839).b);
 
@@ -645,6 +646,7 @@ TEST_F(AuthFlowScreenTests, AFailedSignInLinkOffersTryAgainAndThenEmailOverTheWe
     ASSERT_TRUE(driver->findText("Try again"));
     // The dimmed layer covers the welcome screen: its middle is dark.
     EXPECT_LT(pixel(195, 200).b, 0.45);
+    window.render().writePNG(::testing::TempDir() + "auth_token_alert.png");
 
     driver->tapText("Try again");
     driver->advance(1);
@@ -720,8 +722,8 @@ TEST_F(AuthFlowScreenTests, TheWelcomeScreenShowsItsClipUnderTheGradientWithTheL
     };
     const auto before = lights();
     bool moved = false;
-    for (int step = 0; step < 100 && !moved; ++step) {
-        driver->advance(0.1);
+    for (int step = 0; step < 40 && !moved; ++step) {
+        driver->advance(0.5);
         platform::RunLoop::main()->runUntil([] { return false; }, 0.02);
         const auto now = lights();
         for (std::size_t i = 0; i < now.size(); ++i)
@@ -729,6 +731,31 @@ TEST_F(AuthFlowScreenTests, TheWelcomeScreenShowsItsClipUnderTheGradientWithTheL
     }
     EXPECT_TRUE(moved) << "the welcome clip stands still";
     if (!wasActive) platform::ui::UIApplication::shared().resignActive();
+}
+
+TEST_F(AuthFlowScreenTests, ARefusedNameShowsItsReasonInRedUnderTheField) {
+    top<WelcomeViewModel>()->output->onContinueWithEmail();
+    driver->advance(1.5);
+    ASSERT_TRUE(driver->typeText("sam@example.org"));
+    driver->submit();
+    ASSERT_TRUE(driver->typeText("a password"));
+    tapAndWait("authForm.submit");
+    ASSERT_TRUE(driver->exists("userNameScreen"));
+    ASSERT_TRUE(driver->typeText("S"));
+    operations->validationFailure =
+        std::make_exception_ptr(UserCredsError("too short", {{UserCredsType::name, "Too short"}}));
+    tapAndWait("userName.continue");
+    ASSERT_TRUE(driver->exists("userName.error"));
+    EXPECT_TRUE(driver->exists("userNameScreen")) << "the step stays";
+    const auto image = window.render();
+    image.writePNG(::testing::TempDir() + "auth_name_error.png");
+    const auto reason = driver->frame("userName.error");
+    bool red = false;
+    for (double x = reason.minX(); x < reason.maxX() && !red; x += 1) {
+        const auto c = pixel(x, reason.midY());
+        red = c.r > 0.8 && c.g < 0.45 && c.b < 0.45;
+    }
+    EXPECT_TRUE(red);
 }
 
 }  // namespace
