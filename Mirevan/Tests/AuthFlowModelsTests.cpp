@@ -16,6 +16,7 @@
 #include <Experiments/RemoteConfigReading.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
+#include <UI/Kit/UIApplication.h>
 #include <UI/TestDriver.h>
 #include <UI/ViewHost.h>
 #include <UI/Window.h>
@@ -615,6 +616,7 @@ TEST_F(AuthFlowScreenTests, RefusedFieldsShowTheirReasonAndGetTheKeyboardAndSwit
         red = c.r > 0.8 && c.g < 0.45 && c.b < 0.45;
     }
     EXPECT_TRUE(red);
+    window.render().writePNG(::testing::TempDir() + "auth_field_error.png");
     // The gradient behind the e-mail screens: lighter blue at the top than at the bottom.
     EXPECT_GT(pixel(5, 5).b, pixel(5, 839).b);
 
@@ -644,6 +646,7 @@ TEST_F(AuthFlowScreenTests, AFailedSignInLinkOffersTryAgainAndThenEmailOverTheWe
     ASSERT_TRUE(driver->findText("Try again"));
     // The dimmed layer covers the welcome screen: its middle is dark.
     EXPECT_LT(pixel(195, 200).b, 0.45);
+    window.render().writePNG(::testing::TempDir() + "auth_token_alert.png");
 
     driver->tapText("Try again");
     driver->advance(1);
@@ -681,6 +684,78 @@ TEST_F(AuthFlowScreenTests, TheWelcomeScreenOffersApplePrimaryUntilOtherOptionsM
     EXPECT_FALSE(driver->exists("welcome.otherOptions"));
     EXPECT_LT(driver->frame("welcome.apple").maxY(), driver->frame("welcome.google").minY());
     EXPECT_LT(driver->frame("welcome.google").maxY(), driver->frame("welcome.email").minY());
+}
+
+TEST_F(AuthFlowScreenTests, TheWelcomeScreenShowsItsClipUnderTheGradientWithTheLogoBothWays) {
+    const auto near = [](platform::gfx::Color a, std::uint32_t rgb) {
+        const auto b = platform::gfx::Color::hex(rgb);
+        return std::abs(a.r - b.r) < 0.05 && std::abs(a.g - b.g) < 0.05 && std::abs(a.b - b.b) < 0.05;
+    };
+    for (const bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+        if (expanded) tapAndWait("welcome.otherOptions");
+        const auto image = window.render();
+        image.writePNG(::testing::TempDir() + (expanded ? "welcome_expanded.png" : "welcome_collapsed.png"));
+        // The clip's first picture (and its still) in the top corner: night blue, the gradient clear there.
+        EXPECT_TRUE(near(pixel(3, 3), 0x2a1f5c))
+            << pixel(3, 3).r << " " << pixel(3, 3).g << " " << pixel(3, 3).b;
+        // The gradient's full colour at the bottom edge, beside the terms line.
+        EXPECT_TRUE(near(pixel(3, 842), 0x203378));
+        // The logo's white centre, 16 points under the top of its block.
+        const auto logo = driver->frame("welcome.logo");
+        const auto dot = pixel(logo.midX(), logo.minY() + 16 + 42);
+        EXPECT_GT(dot.r + dot.g + dot.b, 2.8);
+        // Apple is the light primary choice only while the list is collapsed.
+        const auto apple = driver->frame("welcome.apple");
+        const auto fill = pixel(apple.midX() - apple.width() * 0.4, apple.midY());
+        EXPECT_EQ(fill.r > 0.8 && fill.g > 0.8, !expanded);
+        EXPECT_EQ(driver->exists("welcome.email"), expanded);
+    }
+    // The clip plays while the application is active: the lights move on.
+    const bool wasActive =
+        platform::ui::UIApplication::shared().applicationState() == platform::ui::UIApplicationState::active;
+    platform::ui::UIApplication::shared().becomeActive();
+    const auto lights = [&] {
+        std::vector<platform::gfx::Color> colours;
+        for (const double y : {150.0, 250.0, 350.0}) colours.push_back(pixel(100, y));
+        return colours;
+    };
+    const auto before = lights();
+    bool moved = false;
+    for (int step = 0; step < 40 && !moved; ++step) {
+        driver->advance(0.5);
+        platform::RunLoop::main()->runUntil([] { return false; }, 0.02);
+        const auto now = lights();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            moved = moved || std::abs(now[i].r - before[i].r) + std::abs(now[i].b - before[i].b) > 0.04;
+    }
+    EXPECT_TRUE(moved) << "the welcome clip stands still";
+    if (!wasActive) platform::ui::UIApplication::shared().resignActive();
+}
+
+TEST_F(AuthFlowScreenTests, ARefusedNameShowsItsReasonInRedUnderTheField) {
+    top<WelcomeViewModel>()->output->onContinueWithEmail();
+    driver->advance(1.5);
+    ASSERT_TRUE(driver->typeText("sam@example.org"));
+    driver->submit();
+    ASSERT_TRUE(driver->typeText("a password"));
+    tapAndWait("authForm.submit");
+    ASSERT_TRUE(driver->exists("userNameScreen"));
+    ASSERT_TRUE(driver->typeText("S"));
+    operations->validationFailure =
+        std::make_exception_ptr(UserCredsError("too short", {{UserCredsType::name, "Too short"}}));
+    tapAndWait("userName.continue");
+    ASSERT_TRUE(driver->exists("userName.error"));
+    EXPECT_TRUE(driver->exists("userNameScreen")) << "the step stays";
+    const auto image = window.render();
+    image.writePNG(::testing::TempDir() + "auth_name_error.png");
+    const auto reason = driver->frame("userName.error");
+    bool red = false;
+    for (double x = reason.minX(); x < reason.maxX() && !red; x += 1) {
+        const auto c = pixel(x, reason.midY());
+        red = c.r > 0.8 && c.g < 0.45 && c.b < 0.45;
+    }
+    EXPECT_TRUE(red);
 }
 
 }  // namespace

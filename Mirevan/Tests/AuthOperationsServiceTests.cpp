@@ -15,6 +15,8 @@
 #include <Experiments/FileExperimentsConfigStorage.h>
 #include <LoggerTesting/RecordingLogHandler.h>
 #include <MirevanApi/ApiClientFactory.h>
+#include <Runtime/ManualClock.h>
+#include <Runtime/RunLoop.h>
 #include <Services/IdentityApp.h>
 #include <Services/SignInSheet.h>
 #include <UI/Kit/Controllers/UIViewController.h>
@@ -303,6 +305,89 @@ TEST_F(AuthOperationsServiceTests, TheLogHoldsNoPasswordTokenOrIdToken) {
         EXPECT_EQ(line.find(made.accessToken), std::string::npos) << line;
         EXPECT_EQ(line.find(required->firebaseToken.substr(0, 40)), std::string::npos) << line;
     }
+}
+
+// An Apple request held open by its sheet over a window, so the test answers it as the
+// authorization controller would.
+class AppleAuthProviderTests : public ::testing::Test {
+protected:
+    AppleAuthProviderTests() {
+        platform::services::SignInSheet::clearPresets();
+        window->makeKeyAndVisible();
+    }
+    ~AppleAuthProviderTests() override { dismissSheet(); }
+
+    // The sheet of an answered request stays until someone closes it.
+    static void dismissSheet() {
+        if (const auto sheet = platform::services::SignInSheet::shown())
+            sheet->cancelButton().sendActions(platform::ui::UIControlEvents::touchUpInside);
+    }
+
+    // The request's credential for `token`, or how it failed. The sheet is left showing.
+    platform::Task<platform::services::IdentityCredential> answered(const std::string& token) {
+        auto request = apple->getFirebaseCredential();
+        request.start(platform::DispatchQueue::main());
+        platform::RunLoop::main()->runUntil(
+            [] { return platform::services::SignInSheet::shown() != nullptr; }, 5.0);
+        EXPECT_TRUE(apple->currentNonce());
+        apple->authorizationDidComplete({"kim", "kim@example.org", platform::Data(token)});
+        platform::RunLoop::main()->runUntil([&] { return request.isDone(); }, 5.0);
+        return request;
+    }
+
+    platform::ManualClockScope clock;
+    platform::ui::UIWindowScene scene{platform::ui::Window::Configuration{{390, 844}, 2, {}}};
+    std::shared_ptr<platform::ui::UIWindow> window =
+        std::make_shared<platform::ui::UIWindow>(scene.surface());
+    std::shared_ptr<AppleAuthProvider> apple =
+        std::make_shared<AppleAuthProvider>(nullptr, AuthClientFacts{});
+};
+
+TEST_F(AppleAuthProviderTests, AnIdentityTokenThatIsNotWellFormedUtf8IsRefusedAndLoggedByItsSizeOnly) {
+    struct Sample {
+        const char* what;
+        std::string token;
+    };
+    const Sample samples[] = {
+        {"overlong slash in two bytes", "eyJ.\xC0\xAF.sig"},
+        {"overlong slash in three bytes", "eyJ.\xE0\x80\xAF.sig"},
+        {"overlong NUL in four bytes", "eyJ.\xF0\x80\x80\x80.sig"},
+        {"high surrogate", "eyJ.\xED\xA0\x80.sig"},
+        {"low surrogate", "eyJ.\xED\xBF\xBF.sig"},
+        {"U+110000", "eyJ.\xF4\x90\x80\x80.sig"},
+        {"lead byte F5", "eyJ.\xF5\x80\x80\x80.sig"},
+        {"cut short", "eyJ.sig\xE2\x82"},
+        {"lone continuation byte", "eyJ.\x80.sig"},
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.what);
+        {
+            mirevan::testing::ScopedLogRecording log;
+            auto request = answered(sample.token);
+            ASSERT_TRUE(request.isDone());
+            try {
+                request.result();
+                ADD_FAILURE() << "the token was taken";
+            } catch (const ExternalAuthError& error) {
+                EXPECT_EQ(error.kind, ExternalAuthError::Kind::unknown);
+            }
+            EXPECT_EQ(log->lines(LogCategoryFlag::authentication),
+                      std::vector<std::string>{"Unable to serialize token string from data: " +
+                                               std::to_string(sample.token.size()) + " bytes"});
+        }
+        dismissSheet();
+    }
+}
+
+TEST_F(AppleAuthProviderTests, AWellFormedTokenWithCharactersOfEveryLengthIsHandedOnWithItsRawNonce) {
+    const std::string token = "eyJ.A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF.sig";
+    auto request = answered(token);
+    ASSERT_TRUE(request.isDone());
+    const auto credential = request.result();
+    EXPECT_EQ(credential.providerId, "apple.com");
+    EXPECT_EQ(credential.idToken, token);
+    ASSERT_TRUE(credential.rawNonce);
+    EXPECT_EQ(credential.rawNonce->size(), 32u);
 }
 
 }  // namespace

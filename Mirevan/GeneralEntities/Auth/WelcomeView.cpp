@@ -1,9 +1,14 @@
 #include <Mirevan/GeneralEntities/Auth/WelcomeView.h>
 
+#include <Mirevan/GeneralEntities/DevMenu/DevMenuController.h>
 #include <Mirevan/Services/Application/Localized.h>
 #include <Mirevan/Services/Language/LanguageService.h>
+#include <Mirevan/Utilities/Categories/ImageExtras.h>
 
+#include <Mirevan/GeneralEntities/GeneralViews/VideoPlayerView.h>
 #include <MirevanUIKit/AppTheme.h>
+#include <MirevanUIKit/AppearanceModifiers.h>
+#include <MirevanUIKit/ResourceImages.h>
 #include <MirevanUIKit/TermsAndPolicyLabel.h>
 #include <Runtime/Guard.h>
 #include <UI/UI.h>
@@ -19,6 +24,8 @@ using AppTheme::Buttons::ButtonSize;
 namespace {
 
 constexpr double kWelcomeUnbounded = std::numeric_limits<double>::infinity();
+constexpr std::uint32_t kWelcomeGradientColour = 0x203378;
+constexpr double kWelcomeGradientHeight = 437;
 
 // Runs one of the model's outputs; nothing while the coordinator has not set them.
 std::function<void()> welcomeOutputAction(const std::shared_ptr<WelcomeViewModel>& model,
@@ -77,12 +84,12 @@ ui::AnyView WelcomeActionsView::body() const {
     const auto language = model->currentLanguage.value();
     auto stack = ui::AnyView(ui::VStack(
         ui::HorizontalAlignment::center, 0,
-        {ui::AnyView(
-             ui::Text("Mirevan") |
-             AppTheme::Typography::text(AppTheme::Typography::panagram36(), gfx::Color::white()) |
+        {ui::AnyView(ui::Image::named("mirevan_logo_v2", platform::Bundle::main()).resizable()) |
+             ui::aspectRatio(std::nullopt, ui::ContentMode::fit) | ui::frame(std::nullopt, 84) |
+             ui::onTapGesture([] { DevMenuController::shared()->showMenu(); }) |
              ui::padding(ui::Edge::top, 16) |
              ui::frame(ui::FlexibleFrame{.maxHeight = kWelcomeUnbounded, .alignment = ui::Alignment::top()}) |
-             ui::accessibilityIdentifier("welcome.logo")),
+             ui::accessibilityIdentifier("welcome.logo"),
          ui::Text(localized("onboarding_welcome_screen_title")) |
              ui::multilineTextAlignment(gfx::TextAlignment::center) |
              AppTheme::Typography::text({FontFactory::FontType::panagram, 36, 36}, gfx::Color::white()) |
@@ -138,9 +145,39 @@ ui::AnyView WelcomeActionsView::body() const {
 
 ui::AnyView WelcomeView::body() const {
     const auto model = viewModel.get();
-    return ui::AnyView(WelcomeActionsView{model}) |
-           ui::onAppear(
-               platform::guard(std::weak_ptr<WelcomeViewModel>(model), &WelcomeViewModel::onAppear)) |
+    // The clip is always shipped; without it the screen keeps its still (or the plain backdrop).
+    ui::AnyView backdrop = ui::Color(gfx::Color::hex(kWelcomeGradientColour));
+    const auto video = urlForFileName(platform::Bundle::main(), "start_screen.mp4");
+    auto still = bundleImage("start_screen_static", "jpg");
+    if (video) {
+        backdrop = ui::AnyView(VideoPlayerView{VideoPlayerView::PlayerState::playing,
+                                               {*video, std::move(still)},
+                                               true,
+                                               platform::media::ActionAtItemEnd::advance,
+                                               {}}) |
+                   ui::accessibilityIdentifier("welcome.video");
+    } else if (still) {
+        backdrop = ui::AnyView(ui::Image(still->image()).resizable()) |
+                   ui::aspectRatio(std::nullopt, ui::ContentMode::fill);
+    }
+    const gfx::Color shade = gfx::Color::hex(kWelcomeGradientColour);
+    auto gradient = ui::AnyView(ui::LinearGradientView(gfx::LinearGradient{
+                        gfx::Gradient({{shade.opacity(0), 0}, {shade, 1}}), {0.5, 0}, {0.5, 1}})) |
+                    ui::ignoresSafeArea() | ui::frame(std::nullopt, kWelcomeGradientHeight);
+    return ui::AnyView(ui::ZStack(ui::Alignment::center(),
+                                  {std::move(backdrop) | ui::ignoresSafeArea(),
+                                   ui::AnyView(ui::EmptyView{}) |
+                                       ui::frame(ui::FlexibleFrame{.maxWidth = kWelcomeUnbounded,
+                                                                   .maxHeight = kWelcomeUnbounded,
+                                                                   .alignment = ui::Alignment::bottom()}) |
+                                       ui::overlay(std::move(gradient), ui::Alignment::bottom()),
+                                   ui::AnyView(WelcomeActionsView{model}) |
+                                       ui::frame(ui::FlexibleFrame{.maxWidth = kWelcomeUnbounded,
+                                                                   .maxHeight = kWelcomeUnbounded})})) |
+           onFirstAppear([weak = std::weak_ptr<WelcomeViewModel>(model)]() -> platform::Task<void> {
+               if (const auto self = weak.lock()) self->onAppear();
+               co_return;
+           }) |
            ui::accessibilityIdentifier("welcomeScreen");
 }
 

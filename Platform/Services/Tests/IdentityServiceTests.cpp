@@ -198,6 +198,30 @@ TEST_F(IdentityServiceTests, WithoutAPresetTheSheetShowsOverTheWindowAndAnswersI
     EXPECT_FALSE(*answer);
 }
 
+TEST_F(IdentityServiceTests, TheSheetDimsTheWindowAndShowsItsCardAtTheBottom) {
+    ui::UIWindowScene scene{ui::Window::Configuration{{390, 844}, 2, {}}};
+    auto window = std::make_shared<ui::UIWindow>(scene.surface());
+    window->setBackgroundColor(gfx::Color::rgb(1, 0, 0));
+    window->makeKeyAndVisible();
+    SignInSheet::ask("Sign in with Google", nullptr, [](std::optional<std::string>) {});
+    ASSERT_TRUE(SignInSheet::shown());
+    window->layoutAndDisplay();
+    const auto image = scene.surface().render();
+    image.writePNG(::testing::TempDir() + "sign_in_sheet.png");
+    const auto at = [&](double x, double y) { return image.pixel(int(x * 2), int(y * 2)); };
+    // Above the card: the window's red under the 40 % black veil.
+    EXPECT_NEAR(at(195, 200).r, 0.6, 0.03);
+    EXPECT_NEAR(at(195, 200).g, 0, 0.03);
+    // The card's light ground between its edge and the field, then the dark Continue button.
+    const double cardTop = 844 - 212 - 12;
+    EXPECT_GT(at(20, cardTop + 48).r, 0.9);
+    EXPECT_GT(at(20, cardTop + 48).g, 0.9);
+    EXPECT_LT(at(40, cardTop + 134).r, 0.2);
+    // The screen's edge beside the card stays dimmed red.
+    EXPECT_NEAR(at(5, cardTop + 100).r, 0.6, 0.03);
+    SignInSheet::shown()->cancelButton().sendActions(ui::UIControlEvents::touchUpInside);
+}
+
 TEST(IdentityOptionsTests, TheOptionsFileNamesEachAppWithItsProjectAndService) {
     TemporaryHome home;
     const auto write = [&](const std::string& text) {

@@ -2,6 +2,7 @@
 #include <Mirevan/GeneralEntities/Auth/Steps/OAuth/ExternalAuthError.h>
 
 #include <Core/Digest.h>
+#include <Core/Utf8.h>
 #include <Logger/Logger.h>
 #include <Runtime/Actor.h>
 
@@ -27,23 +28,6 @@ std::uint8_t secureRandomByte() {
         std::abort();
     }
     return byte;
-}
-
-bool isUTF8Token(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-        i += length;
-    }
-    return true;
 }
 
 }  // namespace
@@ -107,7 +91,7 @@ void AppleAuthProvider::authorizationDidComplete(const platform::services::Apple
         } else {
             const auto& bytes = credential.identityToken->bytes();
             const std::string token(bytes.begin(), bytes.end());
-            if (isUTF8Token(token)) {
+            if (platform::isValidUTF8(token)) {
                 outcome = platform::services::IdentityCredential::apple(token, *currentNonce_);
             } else {
                 // The token is a secret: its size tells what went wrong, its bytes stay out of the log.
