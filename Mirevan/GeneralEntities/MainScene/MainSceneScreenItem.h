@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace mirevan {
@@ -49,6 +50,9 @@ struct MainSceneScreen {
     MainSceneScreenID id = MainSceneScreenID::home;
     std::shared_ptr<MainSceneContentProtocol> viewModel;
     std::function<platform::ui::AnyView()> makeView;
+    // For a screen shown for a queued popup (a level-up): the popup's identifier, finished with the
+    // screen however it leaves the stack.
+    std::string popupId;
 };
 
 // An entry of the main scene's stack of screens.
