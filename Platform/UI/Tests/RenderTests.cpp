@@ -107,6 +107,23 @@ TEST_F(HostFixture, RendersOpacityClipsMasksAndBackdropBlur) {
     EXPECT_NE(at(image, {masked.minX() + 5, masked.minY() + 5}).rgba8(), gfx::Color::green().rgba8());
 }
 
+// A frosted pane inside a layer (a mask, a fade) still blurs the screen behind it, not the layer's
+// own empty surface.
+TEST_F(HostFixture, ABackdropBlurInsideAMaskOrAFadeBlursWhatLiesBehindTheLayer) {
+    host(ZStack{HStack(VerticalAlignment::center, 0.0, {Color::white(), Color::black()}) | ignoresSafeArea(),
+                Color::clear() | frame(200, 100) | backdropBlur(12) | mask(Rectangle()) |
+                    accessibilityIdentifier("masked") | offset(0, -150),
+                Color::clear() | frame(200, 100) | backdropBlur(12) | opacity(0.99) |
+                    accessibilityIdentifier("faded") | offset(0, 150)});
+    gfx::Image image = window.render();
+    for (const char* pane : {"masked", "faded"}) {
+        Rect frame = driver().frame(pane);
+        gfx::Color justRight = at(image, {frame.midX() + 3, frame.midY()});  // black, unblurred
+        EXPECT_GT(justRight.g, 0.15) << pane;
+        EXPECT_LT(justRight.g, 0.6) << pane;
+    }
+}
+
 TEST_F(HostFixture, ImagesKeepTheirSizeUnlessResizableAndTemplatesTakeTheForeground) {
     gfx::Image picture(30, 15, 3);  // 10 × 5 points
     picture.fill(gfx::Color::red());

@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -17,6 +18,7 @@ struct Painter::Impl {
     Image& target;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    std::vector<cairo_surface_t*> groups;  // the open layers' surfaces, outermost first
 };
 
 namespace {
@@ -319,7 +321,7 @@ constexpr double kCachedFillPixels = 2048.0 * 2048.0;
 
 }  // namespace
 
-Painter::Painter(Image& target) : impl_(std::make_unique<Impl>(Impl{target})) {
+Painter::Painter(Image& target) : impl_(std::make_unique<Impl>(Impl{target, nullptr, nullptr, {}})) {
     impl_->surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(target.mutableData()), CAIRO_FORMAT_ARGB32, target.pixelWidth(),
         target.pixelHeight(), target.stride());
@@ -510,34 +512,37 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
         return;
     }
     cairo_t* cr = impl_->cr;
-    // What lies behind is on the current group's surface (the target itself outside layers).
-    cairo_surface_t* behind = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(behind) != CAIRO_SURFACE_TYPE_IMAGE) return;
-    cairo_surface_flush(behind);
-    int w = cairo_image_surface_get_width(behind), h = cairo_image_surface_get_height(behind);
-    int stride = cairo_image_surface_get_stride(behind);
-    const unsigned char* data = cairo_image_surface_get_data(behind);
+    cairo_surface_t* base = impl_->surface;
+    cairo_surface_flush(base);
+    int w = cairo_image_surface_get_width(base), h = cairo_image_surface_get_height(base);
+    int stride = cairo_image_surface_get_stride(base);
+    const unsigned char* data = cairo_image_surface_get_data(base);
     if (!data || w <= 0 || h <= 0) return;
-    double dx = 0, dy = 0;
-    cairo_surface_get_device_offset(behind, &dx, &dy);
 
-    // Only the pixels under the path, with a margin for the blur's reach, are copied and blurred.
+    // Only the pixels under the path and inside the clip, with a margin for the blur's reach, are
+    // copied and blurred.
+    auto deviceBox = [cr](double x0, double y0, double x1, double y1) {
+        double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        std::array<double, 4> box{1e18, 1e18, -1e18, -1e18};
+        for (auto& c : corners) {
+            cairo_user_to_device(cr, &c[0], &c[1]);
+            box = {std::min(box[0], c[0]), std::min(box[1], c[1]), std::max(box[2], c[0]),
+                   std::max(box[3], c[1])};
+        }
+        return box;
+    };
     appendPath(cr, path);
     double x0, y0, x1, y1;
     cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
     cairo_new_path(cr);
-    double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-    for (auto& c : corners) {
-        cairo_user_to_device(cr, &c[0], &c[1]);
-        minX = std::min(minX, c[0]), maxX = std::max(maxX, c[0]), minY = std::min(minY, c[1]),
-        maxY = std::max(maxY, c[1]);
-    }
+    auto shape = deviceBox(x0, y0, x1, y1);
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    auto clip = deviceBox(x0, y0, x1, y1);
     double margin = std::ceil(radius * impl_->target.scale() * 3) + 1;
-    int left = std::clamp(int(std::floor(minX + dx - margin)), 0, w),
-        top = std::clamp(int(std::floor(minY + dy - margin)), 0, h);
-    int right = std::clamp(int(std::ceil(maxX + dx + margin)), 0, w),
-        bottom = std::clamp(int(std::ceil(maxY + dy + margin)), 0, h);
+    int left = std::clamp(int(std::floor(std::max(shape[0], clip[0]) - margin)), 0, w),
+        top = std::clamp(int(std::floor(std::max(shape[1], clip[1]) - margin)), 0, h);
+    int right = std::clamp(int(std::ceil(std::min(shape[2], clip[2]) + margin)), 0, w),
+        bottom = std::clamp(int(std::ceil(std::min(shape[3], clip[3]) + margin)), 0, h);
     if (right <= left || bottom <= top) return;
     Image region(right - left, bottom - top, impl_->target.scale());
     std::uint32_t* out = region.mutableData();
@@ -545,6 +550,22 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
         std::memcpy(out + std::size_t(y - top) * std::size_t(right - left),
                     data + std::size_t(y) * std::size_t(stride) + std::size_t(left) * 4,
                     std::size_t(right - left) * 4);
+    // Inside layers, what lies behind is the screen with what each open layer has drawn so far on top.
+    if (!impl_->groups.empty()) {
+        cairo_surface_t* into = surfaceFor(region);
+        cairo_t* over = cairo_create(into);
+        for (cairo_surface_t* group : impl_->groups) {
+            cairo_surface_flush(group);
+            double gx = 0, gy = 0;
+            cairo_surface_get_device_offset(group, &gx, &gy);
+            // A group's pixel (0, 0) is at device point (-gx, -gy).
+            cairo_set_source_surface(over, group, -gx - left, -gy - top);
+            cairo_paint(over);
+        }
+        cairo_destroy(over);
+        cairo_surface_flush(into);
+        cairo_surface_destroy(into);
+    }
     const auto& cached = backdropCache().get(
         Hasher().add(pixelHash(region)).add(radius).value(), BackdropKey{region, radius}, [&] {
             return RasterCache<BackdropKey>::Entry{{}, region.blurred(radius)};
@@ -555,7 +576,7 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
     appendPath(cr, path);
     cairo_clip(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, source, left - dx, top - dy);
+    cairo_set_source_surface(cr, source, left, top);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -565,11 +586,13 @@ void Painter::blurBehind(const Path& path, double radius, std::optional<Color> t
 
 void Painter::beginLayer() {
     cairo_push_group(impl_->cr);
+    impl_->groups.push_back(cairo_get_group_target(impl_->cr));
 }
 
 void Painter::endLayer(double opacity, BlendMode mode) {
     cairo_t* cr = impl_->cr;
     cairo_pop_group_to_source(cr);
+    impl_->groups.pop_back();
     if (mode == BlendMode::normal) {
         cairo_paint_with_alpha(cr, opacity);
         return;
@@ -583,12 +606,15 @@ void Painter::endLayer(double opacity, BlendMode mode) {
 
 void Painter::beginMask() {
     cairo_push_group(impl_->cr);
+    impl_->groups.push_back(cairo_get_group_target(impl_->cr));
 }
 
 void Painter::endMasked() {
     cairo_t* cr = impl_->cr;
     cairo_pattern_t* mask = cairo_pop_group(cr);
     cairo_pop_group_to_source(cr);
+    impl_->groups.resize(impl_->groups.size() -
+                         std::min<std::size_t>(impl_->groups.size(), 2));  // mask and masked
     cairo_mask(cr, mask);
     cairo_pattern_destroy(mask);
 }

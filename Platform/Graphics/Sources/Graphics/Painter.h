@@ -44,6 +44,7 @@ public:
     // The path's silhouette, blurred and offset, in the shadow's colour.
     void drawShadow(const Path& path, const Shadow& shadow);
     // Blurs what is already drawn under `path` and tints it.
+    // Inside layers, what is behind is the target with the open layers drawn over it.
     void blurBehind(const Path& path, double radius, std::optional<Color> tint = std::nullopt);
 
     // Layers: drawing between begin and end is composited at once with an opacity and a blend mode,
