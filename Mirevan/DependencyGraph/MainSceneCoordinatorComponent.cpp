@@ -170,6 +170,8 @@ std::shared_ptr<MainSceneCoordinating> MainSceneCoordinatorComponent::makeMainSc
             platform::map([](std::optional<std::string> id) { return !id.has_value(); })),
         // The app's root screen is always on display in this app's one window.
         platform::AnyPublisher<bool>(platform::Just<bool>(true)),
+        // Daily rewards, what's new, the wheel and level-ups register here as their subsystems come.
+        std::make_shared<AggregateSource<MainScenePopup>>(),
         {},
         {}};
     return std::make_shared<MainSceneCoordinator>(std::move(dependencies));

@@ -77,6 +77,7 @@ struct HomeFixture : mirevan::MainSceneScreensFactory {
             nullptr,
             platform::AnyPublisher<bool>(platform::Just<bool>(false)),
             platform::AnyPublisher<bool>(platform::Just<bool>(true)),
+            nullptr,
             {},
             {}};
         coordinator = std::make_shared<MainSceneCoordinator>(std::move(dependencies));

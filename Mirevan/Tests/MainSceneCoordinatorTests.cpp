@@ -5,6 +5,7 @@
 #include <KeyValueStorage/PersonalDefaultsStorage.h>
 #include <LoggerTesting/RecordingLogHandler.h>
 #include <Reactive/CurrentValueSubject.h>
+#include <Reactive/PassthroughSubject.h>
 #include <Reactive/Sink.h>
 #include <Runtime/ManualClock.h>
 #include <Runtime/RunLoop.h>
@@ -87,6 +88,18 @@ struct PausingAvatar final : mirevan::AvatarMainSceneViewManager {
     int greetings = 0;
 };
 
+struct QueuedPopups final : mirevan::InAppNotificationSource<mirevan::MainScenePopup> {
+    platform::AnyPublisher<mirevan::MainScenePopup> observeNotifications() override { return subject; }
+    platform::PassthroughSubject<mirevan::MainScenePopup> subject;
+};
+
+mirevan::MainScenePopup queuedPopup(mirevan::MainScenePopup::Kind kind, int level = 0) {
+    mirevan::MainScenePopup popup;
+    popup.kind = kind;
+    popup.level = level;
+    return popup;
+}
+
 struct MainSceneFixture {
     MainSceneFixture() {
         platform::UserDefaults::removePersistentDomain(mirevan::PersonalDefaultsStorage::suiteName);
@@ -99,6 +112,7 @@ struct MainSceneFixture {
             nullptr,
             platform::AnyPublisher<bool>(loggedOut),
             platform::AnyPublisher<bool>(rootVisible),
+            popupSource,
             [this](const std::string& id) { finishedPopups.push_back(id); },
             [this] { ++worldImageUpdates; }};
         coordinator = std::make_shared<MainSceneCoordinator>(std::move(dependencies));
@@ -115,6 +129,11 @@ struct MainSceneFixture {
         return shown;
     }
 
+    void advance(double seconds) {
+        clock->advance(seconds);
+        platform::RunLoop::main()->runUntilIdle();
+    }
+
     std::vector<ScreenID> stackIDs() const {
         std::vector<ScreenID> ids;
         for (const auto& item : coordinator->contentStack()) ids.push_back(item.id);
@@ -127,6 +146,12 @@ struct MainSceneFixture {
     }
 
     platform::ManualClockScope clock;
+    std::shared_ptr<QueuedPopups> queued = std::make_shared<QueuedPopups>();
+    std::shared_ptr<mirevan::AggregateSource<mirevan::MainScenePopup>> popupSource = [this] {
+        auto source = std::make_shared<mirevan::AggregateSource<mirevan::MainScenePopup>>();
+        source->registerSource(queued, [](mirevan::MainScenePopup popup) { return popup; });
+        return source;
+    }();
     std::shared_ptr<RecordingScreens> screens = std::make_shared<RecordingScreens>();
     std::shared_ptr<PausingAvatar> avatar = std::make_shared<PausingAvatar>();
     std::shared_ptr<mirevan::PersonalDefaultsStorage> defaults =
@@ -391,6 +416,64 @@ TEST(MainSceneCoordinatorTests, OpeningTheChatMarksTheBotMetAndForwardsTheAction
     ASSERT_EQ(f.screens->forwarded.size(), 1u);
     EXPECT_EQ(f.screens->forwarded[0],
               std::optional<mirevan::MainScene::UserAction>(mirevan::MainScene::UserActions::Prompts{}));
+}
+
+TEST(MainSceneCoordinatorTests, QueuedPopupsComeByPriorityOnceHomeIsFreeAndEachEndLetsTheNextCome) {
+    using Kind = mirevan::MainScenePopup::Kind;
+    MainSceneFixture f;
+    f.coordinator->onAppear();
+    f.screens->home->holding.send(true);  // the meet decision is not taken yet
+    f.advance(1);
+    f.queued->subject.send(queuedPopup(Kind::whatsNew));
+    f.queued->subject.send(queuedPopup(Kind::dailyReward));
+    f.queued->subject.send(queuedPopup(Kind::personalityCardsLevelUp, 3));
+    f.advance(1);
+    EXPECT_FALSE(f.coordinator->overlay());
+    EXPECT_EQ(f.stackIDs(), std::vector<ScreenID>{ScreenID::home}) << "held by the home screen";
+
+    f.screens->home->holding.send(false);
+    f.advance(0.49);
+    EXPECT_EQ(f.stackIDs(), std::vector<ScreenID>{ScreenID::home})
+        << "the hold ends 0.5 s after it was lifted";
+    f.advance(0.02);
+    EXPECT_EQ(f.stackIDs(), (std::vector<ScreenID>{ScreenID::home, ScreenID::levelUp}))
+        << "the highest first";
+
+    // Leaving home pauses the queue; the level-up is dropped when home comes back, which ends it.
+    f.coordinator->showHome();
+    EXPECT_EQ(f.finishedPopups, std::vector<std::string>{"PersonalCardsLevelUpPopup3"});
+    f.advance(1);
+    ASSERT_TRUE(f.coordinator->overlay());
+    EXPECT_EQ(f.coordinator->overlay()->popupId, "DailyRewardPopup");
+
+    f.coordinator->dismissOverlay();
+    f.advance(1);
+    ASSERT_TRUE(f.coordinator->overlay());
+    EXPECT_EQ(f.coordinator->overlay()->popupId, "WhatsNewPopup");
+}
+
+TEST(MainSceneCoordinatorTests, ARefusedQueuedPopupDoesNotWedgeTheQueue) {
+    using Kind = mirevan::MainScenePopup::Kind;
+    MainSceneFixture f;
+    f.coordinator->onAppear();
+    f.advance(1);
+    // The wheel becomes active, and before its presentation (posted to the main queue) runs, a store
+    // overlay gets in.
+    auto storeFirst = f.coordinator->popupDisplayManager()->activeNotification.publisher() |
+                      platform::sink([&](std::optional<mirevan::MainScenePopup> popup) {
+                          if (popup && popup->kind == Kind::wheelOfFourtune)
+                              f.coordinator->showOverlay(
+                                  MainSceneFixture::overlay(MainSceneCoordinator::Overlay::ID::store));
+                      });
+    f.queued->subject.send(queuedPopup(Kind::wheelOfFourtune));
+    f.queued->subject.send(queuedPopup(Kind::whatsNew));
+    f.advance(1);
+    EXPECT_EQ(f.coordinator->overlay()->id, MainSceneCoordinator::Overlay::ID::store);
+    EXPECT_EQ(f.finishedPopups, std::vector<std::string>{"WheelOfFortunePopup"}) << "refused, so ended";
+    f.coordinator->dismissOverlay();
+    f.advance(1);
+    ASSERT_TRUE(f.coordinator->overlay());
+    EXPECT_EQ(f.coordinator->overlay()->popupId, "WhatsNewPopup") << "the next one came";
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <Reactive/FlowOperators.h>
 #include <Reactive/Just.h>
 #include <Reactive/MapOperators.h>
+#include <Reactive/Scheduler.h>
 #include <Reactive/Sink.h>
+#include <Reactive/TimingOperators.h>
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
+#include <UI/Lists.h>
 
 namespace mirevan {
 
@@ -54,6 +57,10 @@ MainSceneCoordinator::MainSceneCoordinator(Dependencies dependencies)
       bottomPanel_(std::move(dependencies.bottomPanel)),
       isLoggedOutPublisher_(std::move(dependencies.isLoggedOutPublisher)),
       rootVisiblePublisher_(std::move(dependencies.rootVisiblePublisher)),
+      popupDisplayManager_(std::make_shared<InAppNotificationsDisplayManager<MainScenePopup>>(
+          dependencies.popupSource
+              ? std::static_pointer_cast<InAppNotificationSource<MainScenePopup>>(dependencies.popupSource)
+              : std::make_shared<AggregateSource<MainScenePopup>>())),
       finishPopup_(std::move(dependencies.finishPopup)),
       updateWorldImages_(std::move(dependencies.updateWorldImages)) {}
 
@@ -66,6 +73,7 @@ MainSceneCoordinator::MainSceneCoordinator(MainSceneModel model, std::shared_ptr
                                         nullptr,
                                         platform::AnyPublisher<bool>(platform::Just<bool>(false)),
                                         std::nullopt,
+                                        nullptr,
                                         {},
                                         {}}) {}
 
@@ -79,6 +87,18 @@ void MainSceneCoordinator::onAppear() {
      platform::sink([weak](bool) {
          if (auto self = weak.lock()) self->finish();
      })).store(cancellables_);
+    // Popups one at a time, held while the home screen is not free to show them.
+    (popupDisplayManager_->activeNotification.publisher() |
+     platform::filter([](const std::optional<MainScenePopup>& popup) { return popup.has_value(); }) |
+     platform::receiveOn(platform::Scheduler::main()) |
+     platform::sink([weak](std::optional<MainScenePopup> popup) {
+         if (auto self = weak.lock()) self->presentPopup(*popup);
+     })).store(cancellables_);
+    popupDisplayManager_
+        ->pause(platform::AnyPublisher<bool>(popupsAllowed_.publisher() |
+                                             platform::map([](bool allowed) { return !allowed; })))
+        .store(cancellables_);
+    popupDisplayManager_->start();
     showHome();
 }
 
@@ -134,7 +154,44 @@ void MainSceneCoordinator::finishPopupScreens(const std::vector<ScreenItem>& dro
 }
 
 void MainSceneCoordinator::finishPopup(const std::string& popupId) {
+    popupDisplayManager_->finish(popupId);
     if (finishPopup_) finishPopup_(popupId);
+}
+
+void MainSceneCoordinator::presentPopup(const MainScenePopup& popup) {
+    const std::weak_ptr<MainSceneCoordinator> weak = weak_from_this();
+    const auto id = popup.id();
+    if (popup.kind == MainScenePopup::Kind::personalityCardsLevelUp) {
+        struct LevelUpScreen final : MainSceneContentProtocol {
+            platform::AnyPublisher<Avatar3D::MainSceneState> mainSceneStatePublisher() const override {
+                return platform::AnyPublisher<Avatar3D::MainSceneState>(
+                    platform::Just<Avatar3D::MainSceneState>(
+                        Avatar3D::MainSceneState::of(Avatar3D::MainSceneState::Kind::levelUp)));
+            }
+        };
+        auto makeView = popup.makeView;
+        showScreen<MainSceneContentProtocol>(
+            ScreenID::levelUp, false, [&](std::shared_ptr<MainSceneContentProtocol>) {
+                return std::optional<Screen>(Screen{
+                    ScreenID::levelUp, std::make_shared<LevelUpScreen>(),
+                    [makeView, weak]() -> platform::ui::AnyView {
+                        auto close = [weak] {
+                            if (auto self = weak.lock()) self->closeTopScreen();
+                        };
+                        return makeView ? makeView(close) : platform::ui::AnyView(platform::ui::EmptyView{});
+                    },
+                    id});
+            });
+        return;
+    }
+    auto makeView = popup.makeView;
+    presentPopup(Overlay{Overlay::ID::popup, id, [makeView, weak]() -> platform::ui::AnyView {
+                             auto close = [weak] {
+                                 if (auto self = weak.lock()) self->dismissOverlay();
+                             };
+                             return makeView ? makeView(close)
+                                             : platform::ui::AnyView(platform::ui::EmptyView{});
+                         }});
 }
 
 void MainSceneCoordinator::closeTopScreen() {
@@ -145,6 +202,7 @@ void MainSceneCoordinator::closeTopScreen() {
     contentStack_[contentStack_.size() - 2].viewModel->attach(makeHostingContext());
     objectWillChange.send();
     contentStack_.pop_back();
+    finishPopupScreens({top});
     activate(contentStack_.back());
 }
 

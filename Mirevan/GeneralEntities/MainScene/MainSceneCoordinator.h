@@ -5,6 +5,7 @@
 #include <Mirevan/GeneralEntities/MainScene/BottomControlPanelVisibilityControlling.h>
 #include <Mirevan/GeneralEntities/MainScene/MainSceneHostingContext.h>
 #include <Mirevan/GeneralEntities/MainScene/MainSceneOverlay.h>
+#include <Mirevan/GeneralEntities/MainScene/MainScenePopup.h>
 #include <Mirevan/GeneralEntities/MainScene/MainSceneRouting.h>
 #include <Mirevan/GeneralEntities/MainScene/MainSceneScreenItem.h>
 #include <Mirevan/GeneralEntities/MainScene/MainSceneUserAction.h>
@@ -92,7 +93,9 @@ public:
         platform::AnyPublisher<bool> isLoggedOutPublisher;
         // Whether the app's root screen is visible; without one the scene counts as hidden.
         std::optional<platform::AnyPublisher<bool>> rootVisiblePublisher;
-        // Tells the popup queue that a popup has ended (shown and closed, refused or dropped).
+        // Where queued popups come from; none brings no popups.
+        std::shared_ptr<AggregateSource<MainScenePopup>> popupSource;
+        // Hears every popup that ended (shown and closed, refused or dropped), after the queue did.
         std::function<void(const std::string& popupId)> finishPopup;
         // Refreshes the bot's world images; run each time the avatar is ready and visible.
         std::function<void()> updateWorldImages;
@@ -137,6 +140,11 @@ public:
     // A queued popup, shown as the popup overlay. A refused one is finished at once, so the queue
     // goes on with the next.
     void presentPopup(Overlay popup);
+    // The queue's active popup: a level-up comes as a screen, the others as the popup overlay.
+    void presentPopup(const MainScenePopup& popup);
+    const std::shared_ptr<InAppNotificationsDisplayManager<MainScenePopup>>& popupDisplayManager() const {
+        return popupDisplayManager_;
+    }
     // Whether queued popups may show now: the home screen on top and not holding them, no overlay, and
     // the scene visible. The current value, then every change.
     platform::AnyPublisher<bool> popupsAllowedPublisher() const { return popupsAllowed_.publisher(); }
@@ -178,6 +186,7 @@ private:
     std::shared_ptr<MainSceneBottomControlPanelManipulating> bottomPanel_;
     platform::AnyPublisher<bool> isLoggedOutPublisher_;
     std::optional<platform::AnyPublisher<bool>> rootVisiblePublisher_;
+    std::shared_ptr<InAppNotificationsDisplayManager<MainScenePopup>> popupDisplayManager_;
     std::function<void(const std::string&)> finishPopup_;
     std::function<void()> updateWorldImages_;
     Output output_;
