@@ -177,14 +177,19 @@ TEST_F(SessionLaunchTests, AMessagePushOpenedWhileInactiveWaitsForTheMainSceneAn
     ASSERT_TRUE(scene);
     EXPECT_FALSE(apnService->handler()->lastNotificationPayload());
     EXPECT_EQ(analytics->count("Push received"), 1);
-    EXPECT_EQ(scene->chatOpenCount(), 0) << "the hand-over waits for the initial setup";
+    const auto chatOnTop = [&] {
+        auto top = scene->topScreenItem();
+        return top && top->id == mirevan::MainSceneScreenID::chat;
+    };
+    EXPECT_FALSE(chatOnTop()) << "the hand-over waits for the initial setup";
 
     initialSetup->pass();
-    EXPECT_EQ(scene->chatOpenCount(), 1);
+    EXPECT_TRUE(chatOnTop());
     // A later main scene finds nothing pending.
-    scene->didAppear();
+    scene->closeTopScreen();
+    scene->onAppear();
     apnService->handler()->setTapHandler(std::make_shared<mirevan::MainSceneCoordinator::ApnHandler>([] {}));
-    EXPECT_EQ(scene->chatOpenCount(), 1);
+    EXPECT_FALSE(chatOnTop());
     EXPECT_EQ(analytics->count("Push received"), 1);
 }
 
