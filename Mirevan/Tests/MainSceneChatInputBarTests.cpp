@@ -194,7 +194,19 @@ TEST_F(MainSceneChatInputBarTest, SlidingIntoTheBinDeletesTheRecording) {
     const auto at = microphone();
     driver_->pointer(ui::PointerEvent::Kind::down, at);
     driver_->advance(1.5);
-    for (double x = at.x; x > 0; x -= 40) driver_->pointer(ui::PointerEvent::Kind::move, {x, at.y});
+    const ui::Point probe{200, at.y - 15};
+    const auto recording = pixel(probe);
+    EXPECT_NEAR(driver_->frame("inputBar.area").height(), 45, 1.5);
+    window_.writePNG(::testing::TempDir() + "input_bar_recording.png");
+    // Past 70 % of the bar to the left, short of the bin: the bar turns red and a release would delete.
+    driver_->pointer(ui::PointerEvent::Kind::move, {at.x - 130, at.y});
+    driver_->pointer(ui::PointerEvent::Kind::move, {100, at.y});
+    driver_->advance(0.5);
+    const auto cancelling = pixel(probe);
+    EXPECT_GT(cancelling.r - cancelling.b, recording.r - recording.b + 0.05) << "the red wash of cancelling";
+    EXPECT_EQ(hint(), BarModel::VoiceRecordingHint::cancel);
+    window_.writePNG(::testing::TempDir() + "input_bar_cancelling.png");
+    for (double x = 100; x > 0; x -= 20) driver_->pointer(ui::PointerEvent::Kind::move, {x, at.y});
     driver_->pointer(ui::PointerEvent::Kind::up, {0, at.y});
     flushFiles();
     driver_->advance(1);
@@ -265,6 +277,8 @@ TEST_F(MainSceneChatInputBarTest, ButtonShapesSpaceTheSideButtonsAndGiveThemABac
         auto mic = driver_->frame("inputBar.microphone");
         EXPECT_NEAR(gallery.minX() - call.maxX(), shapes ? 5 : 0, 0.5);
         EXPECT_NEAR(mic.minX() - gallery.maxX(), shapes ? 5 : 0, 0.5);
+        EXPECT_NEAR(driver_->frame("inputBar.area").height(), 45, 1.5)
+            << "one row: the recorder beneath takes no height";
         // A corner of the gallery button's touch area: the white backdrop, or the bar's own blur.
         cornerRed.push_back(pixel({gallery.minX() + 3, gallery.midY()}).r);
         window_.writePNG(::testing::TempDir() + (shapes ? "input_bar_shapes.png" : "input_bar.png"));

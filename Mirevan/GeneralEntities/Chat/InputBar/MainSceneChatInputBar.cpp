@@ -83,7 +83,8 @@ ui::AnyView sideButton(const SideButtonLook& look, bool hasNotification, std::fu
 ui::AnyView MainSceneChatInputBar::body() const {
     using namespace ui;
     const auto& model = viewModel.get();
-    AnyView area = ZStack(Alignment::center(), {recordingLayer(), inputLayer()}) |
+    // The recorder is one row high and lies under the bar's bottom row, where the microphone is.
+    AnyView area = ZStack(Alignment::bottom(), {recordingLayer() | frame(std::nullopt, 44), inputLayer()}) |
                    background(Blur{BlurStyle::defaultStyle()}) | clipShape([](const gfx::Rect& r) {
                        return gfx::Path::roundedRect(r, CornerRadiusCalculator::cornerRadius(44),
                                                      gfx::RoundedCornerStyle::continuous);
