@@ -14,7 +14,15 @@ MediaAccess::Prompt prompt;
 std::optional<bool> preset;
 
 const char* nameOf(MediaAccessKind kind) {
-    return kind == MediaAccessKind::camera ? "camera" : "photo-library";
+    switch (kind) {
+        case MediaAccessKind::camera:
+            return "camera";
+        case MediaAccessKind::photoLibrary:
+            return "photo-library";
+        case MediaAccessKind::microphone:
+            return "microphone";
+    }
+    return "unknown";
 }
 }  // namespace
 

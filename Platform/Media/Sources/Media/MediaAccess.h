@@ -7,10 +7,10 @@
 
 namespace platform::media {
 
-enum class MediaAccessKind { camera, photoLibrary };
+enum class MediaAccessKind { camera, photoLibrary, microphone };
 enum class MediaAccessStatus { notDetermined, denied, authorized };
 
-// The user's choices about the camera and the photo library, kept in the sandbox
+// The user's choices about the camera, the photo library and the microphone, kept in the sandbox
 // (<home>/Library/Privacy/<kind>) so they last across launches. A request of an undetermined kind asks
 // the prompt (which shows "Allow" and "Don't Allow" over the window) or takes the preset answer, keeps
 // the choice and reports it; a decided kind answers at once.

@@ -48,7 +48,9 @@ MediaAccessPrompt::~MediaAccessPrompt() {
 
 std::string MediaAccessPrompt::title(MediaAccessKind kind, const std::string& appName) {
     return "\u201C" + appName + "\u201D Would Like to Access " +
-           (kind == MediaAccessKind::camera ? "the Camera" : "Your Photos");
+           (kind == MediaAccessKind::camera       ? "the Camera"
+            : kind == MediaAccessKind::microphone ? "the Microphone"
+                                                  : "Your Photos");
 }
 
 void MediaAccessPrompt::ask(Question question) {
