@@ -5,8 +5,13 @@
 #include <Core/TimeZone.h>
 
 #include <CommonAssets/L10n.h>
+#include <Graphics/Image.h>
+#include <Media/PhotoLibrary.h>
+#include <Reactive/Scheduler.h>
 #include <UI/Kit/Controllers/UIAlertController.h>
 #include <UI/Kit/UIApplication.h>
+
+#include <atomic>
 
 #include <cstdio>
 
@@ -169,6 +174,28 @@ void QZUtility::showActionAlert(std::string title, std::string text, ui::UIViewC
         presenter, std::move(title), std::move(text),
         {systemAlertAction(L10n::current().cancel(), SystemAlertStyle::cancel),
          systemAlertAction(std::move(actionButton), SystemAlertStyle::defaultStyle, std::move(callback))});
+}
+
+platform::SignalProducer<std::optional<platform::gfx::Image>, platform::Never>
+QZUtility::imageSignalFromAsset(const platform::media::PhotoAsset& asset) {
+    using Producer = platform::SignalProducer<std::optional<platform::gfx::Image>, platform::Never>;
+    using platform::media::PhotoLibrary;
+    Producer request([asset](auto observer, platform::Lifetime lifetime) {
+        auto library = PhotoLibrary::shared();
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        auto id = library->requestImage(
+            asset, platform::gfx::Size{1334, 750}, platform::media::ImageDeliveryMode::opportunistic,
+            [observer, answered](std::optional<platform::gfx::Image> image, bool isDegraded) {
+                if (isDegraded || answered->exchange(true)) return;
+                observer.send(std::move(image));
+                observer.sendCompleted();
+            });
+        std::weak_ptr<PhotoLibrary> weakLibrary = library;
+        lifetime.observeEnded([weakLibrary, id] {
+            if (auto l = weakLibrary.lock()) l->cancelImageRequest(id);
+        });
+    });
+    return request.startOn(platform::Scheduler::privateThread("app.mirevan.assetImage")).replay();
 }
 
 }  // namespace mirevan

@@ -13,6 +13,12 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::gfx {
+class Image;
+}
+namespace platform::media {
+struct PhotoAsset;
+}
 namespace platform::ui {
 class UIAlertController;
 class UIViewController;
@@ -103,6 +109,12 @@ struct QZUtility {
     // `completion` receives whether it did.
     static void goToAppstoreReview(const StoreReviewEnvironment& environment,
                                    std::function<void(bool)> completion);
+
+    // The photo's full image (never a quick preview), fitted into 1334 × 750 pixels, or none when the
+    // library has no picture for it; then the end. Started at once on a thread of its own, where it
+    // also delivers; later starts replay it.
+    static platform::SignalProducer<std::optional<platform::gfx::Image>, platform::Never>
+    imageSignalFromAsset(const platform::media::PhotoAsset& asset);
 };
 
 }  // namespace mirevan
