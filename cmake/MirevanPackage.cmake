@@ -207,3 +207,20 @@ function(mirevan_app_program name)
     mirevan_use_pch(${name})
   endif()
 endfunction()
+
+# mirevan_placeholder_art(<list> <folder> <files var>): the build draws the images of <list> (one a line:
+# name, how it is drawn, size in points) into <folder> as <name>@2x.png with CommonAssetsArt; <files var>
+# receives their paths, for a target to depend on.
+function(mirevan_placeholder_art list folder out)
+  file(STRINGS ${list} _lines REGEX "^[^# \t]")
+  set(_files)
+  foreach(_line IN LISTS _lines)
+    string(REGEX MATCH "^[^ \t]+" _name "${_line}")
+    list(APPEND _files ${folder}/${_name}@2x.png)
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  add_custom_command(OUTPUT ${_files}
+    COMMAND CommonAssetsArt ${list} ${folder}
+    DEPENDS CommonAssetsArt ${list} VERBATIM)
+  set(${out} ${_files} PARENT_SCOPE)
+endfunction()
