@@ -2,6 +2,7 @@
 
 #include <Media/MediaAccess.h>
 
+#include <UI/Kit/PermissionQuestion.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <deque>
@@ -17,8 +18,8 @@ namespace platform::media {
 // while it lives. Main thread.
 class MediaAccessPrompt : public std::enable_shared_from_this<MediaAccessPrompt> {
 public:
-    static constexpr const char* kAllowTitle = "Allow";
-    static constexpr const char* kDontAllowTitle = "Don't Allow";
+    static constexpr const char* kAllowTitle = ui::PermissionQuestion::kAllowTitle;
+    static constexpr const char* kDontAllowTitle = ui::PermissionQuestion::kDontAllowTitle;
     static constexpr const char* kAccessibilityIdentifier = "media-access-prompt";
 
     // Shows its questions over `window`, naming the app `appName`.

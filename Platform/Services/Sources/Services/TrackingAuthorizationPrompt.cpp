@@ -4,29 +4,11 @@
 
 #include <Runtime/DispatchQueue.h>
 #include <Runtime/Guard.h>
-#include <UI/Kit/UIControls.h>
+#include <UI/Kit/PermissionQuestion.h>
 
 namespace platform::services {
 
-using gfx::Color;
-using gfx::Rect;
-
-namespace {
-
-constexpr double kTrackingPanelWidth = 270, kTrackingTitleHeight = 110, kTrackingButtonHeight = 44;
-
-std::shared_ptr<ui::UIButton> trackingPromptButton(const char* title, Rect frame, bool preferred) {
-    auto button = std::make_shared<ui::UIButton>(frame);
-    button->setTitle(title);
-    button->setTitleColor(Color::hex(0x007AFF));
-    button->titleLabel()->setFont(
-        gfx::Font::system(17, preferred ? gfx::FontWeight::semibold : gfx::FontWeight::regular));
-    button->setAccessibilityIdentifier(std::string(TrackingAuthorizationPrompt::kAccessibilityIdentifier) +
-                                       "-" + title);
-    return button;
-}
-
-}  // namespace
+constexpr double kTrackingTitleHeight = 110;
 
 std::shared_ptr<TrackingAuthorizationPrompt> TrackingAuthorizationPrompt::install(
     TrackingAuthorization& authorization, std::shared_ptr<ui::UIWindow> window, std::string appName) {
@@ -79,52 +61,11 @@ void TrackingAuthorizationPrompt::ask(std::function<void(bool)> answer) {
         return;
     }
     pending_ = std::move(answer);
-    const Rect bounds = window->bounds();
-    auto dim = std::make_shared<ui::UIView>(bounds);
-    dim->setBackgroundColor(Color::rgb(0, 0, 0, 0.4));
-    dim->autoresizingMask = ui::UIViewAutoresizing::flexibleWidth | ui::UIViewAutoresizing::flexibleHeight;
-    dim->setAccessibilityIdentifier(kAccessibilityIdentifier);
-
-    const double panelHeight = kTrackingTitleHeight + kTrackingButtonHeight;
-    auto panel = std::make_shared<ui::UIView>(Rect{(bounds.size.width - kTrackingPanelWidth) / 2,
-                                                   (bounds.size.height - panelHeight) / 2,
-                                                   kTrackingPanelWidth, panelHeight});
-    panel->setBackgroundColor(Color::rgb(0.95, 0.95, 0.95, 1));
-    panel->layer().setCornerRadius(14);
-    panel->setClipsToBounds(true);
-    dim->addSubview(panel);
-
-    auto title = std::make_shared<ui::UILabel>(Rect{16, 0, kTrackingPanelWidth - 32, kTrackingTitleHeight});
-    title->setText(TrackingAuthorizationPrompt::title(appName_));
-    title->setFont(gfx::Font::system(17, gfx::FontWeight::semibold));
-    title->setTextAlignment(ui::NSTextAlignment::center);
-    title->setNumberOfLines(0);
-    panel->addSubview(title);
-
-    auto separator = std::make_shared<ui::UIView>(Rect{0, kTrackingTitleHeight, kTrackingPanelWidth, 0.5});
-    separator->setBackgroundColor(Color::rgb(0.24, 0.24, 0.26, 0.29));
-    panel->addSubview(separator);
-    auto divider = std::make_shared<ui::UIView>(
-        Rect{kTrackingPanelWidth / 2, kTrackingTitleHeight, 0.5, kTrackingButtonHeight});
-    divider->setBackgroundColor(Color::rgb(0.24, 0.24, 0.26, 0.29));
-    panel->addSubview(divider);
-
-    auto dontAllow = trackingPromptButton(
-        kDontAllowTitle, {0, kTrackingTitleHeight, kTrackingPanelWidth / 2, kTrackingButtonHeight}, false);
-    auto allow = trackingPromptButton(
-        kAllowTitle,
-        {kTrackingPanelWidth / 2, kTrackingTitleHeight, kTrackingPanelWidth / 2, kTrackingButtonHeight},
-        true);
-    const auto weak = weak_from_this();
-    dontAllow->addTarget(
-        ui::UIControlEvents::touchUpInside,
-        guard(weak, [](TrackingAuthorizationPrompt& self, ui::UIControl&) { self.answer(false); }));
-    allow->addTarget(
-        ui::UIControlEvents::touchUpInside,
-        guard(weak, [](TrackingAuthorizationPrompt& self, ui::UIControl&) { self.answer(true); }));
-    panel->addSubview(dontAllow);
-    panel->addSubview(allow);
-
+    auto dim = ui::PermissionQuestion::make(
+        window->bounds(), TrackingAuthorizationPrompt::title(appName_), kTrackingTitleHeight,
+        kAccessibilityIdentifier,
+        guard(weak_from_this(),
+              [](TrackingAuthorizationPrompt& self, bool allowed) { self.answer(allowed); }));
     window->addSubview(dim);
     shown_ = std::move(dim);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <UI/Kit/PermissionQuestion.h>
 #include <UI/Kit/UIWindow.h>
 
 #include <memory>
@@ -14,8 +15,8 @@ class TrackingAuthorization;
 // authorization's prompt while it lives. Main thread.
 class TrackingAuthorizationPrompt : public std::enable_shared_from_this<TrackingAuthorizationPrompt> {
 public:
-    static constexpr const char* kAllowTitle = "Allow";
-    static constexpr const char* kDontAllowTitle = "Don't Allow";
+    static constexpr const char* kAllowTitle = ui::PermissionQuestion::kAllowTitle;
+    static constexpr const char* kDontAllowTitle = ui::PermissionQuestion::kDontAllowTitle;
     static constexpr const char* kAccessibilityIdentifier = "tracking-prompt";
 
     static std::shared_ptr<TrackingAuthorizationPrompt> install(TrackingAuthorization& authorization,
