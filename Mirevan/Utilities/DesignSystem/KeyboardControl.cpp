@@ -45,6 +45,7 @@ KeyboardControl::KeyboardControl(ui::UIView& view)
 
 KeyboardControl::~KeyboardControl() {
     *self_ = nullptr;
+    onPropertyChange = nullptr;  // whoever listened may already be gone
     qz_removeKeyboardControl();
 }
 
