@@ -16,4 +16,11 @@ inline constexpr const char* kKeyboardAnimationDurationUserInfoKey = "UIKeyboard
 inline constexpr const char* kKeyboardAnimationCurveUserInfoKey = "UIKeyboardAnimationCurveUserInfoKey";
 inline constexpr const char* kKeyboardIsLocalUserInfoKey = "UIKeyboardIsLocalUserInfoKey";
 
+// Posted on the default centre with the input as sender when a text field or text view becomes first
+// responder, before the keyboard moves.
+inline constexpr const char* UITextFieldTextDidBeginEditingNotification =
+    "UITextFieldTextDidBeginEditingNotification";
+inline constexpr const char* UITextViewTextDidBeginEditingNotification =
+    "UITextViewTextDidBeginEditingNotification";
+
 }  // namespace platform::ui

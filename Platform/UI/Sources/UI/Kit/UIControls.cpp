@@ -2,7 +2,9 @@
 #include <UI/Kit/UIControls.h>
 #include <UI/Kit/UIWindow.h>
 
+#include <Core/NotificationCenter.h>
 #include <Runtime/Clock.h>
+#include <UI/KeyboardNotifications.h>
 
 #include <algorithm>
 #include <cmath>
@@ -782,6 +784,10 @@ bool UITextInputView::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder() || !window() || !shouldBeginEditing()) return false;
     if (!UIControl::becomeFirstResponder()) return false;
+    platform::NotificationCenter::defaultCenter().post(core_.multiline
+                                                           ? UITextViewTextDidBeginEditingNotification
+                                                           : UITextFieldTextDidBeginEditingNotification,
+                                                       this);
     window()->keyboard().show();
     didBeginEditing();
     sendActions(UIControlEvents::editingDidBegin);

@@ -11,6 +11,10 @@ namespace platform::ui {
 class UIScrollView;
 class UIRefreshControl;
 
+// How a scroll view's drags treat the keyboard; a setting its owner reads (interactive dismissal
+// itself is not driven here).
+enum class UIScrollViewKeyboardDismissMode { none, onDrag, interactive };
+
 class UIScrollViewDelegate {
 public:
     virtual ~UIScrollViewDelegate() = default;
@@ -74,6 +78,8 @@ public:
     // Where the indicators are drawn, in the view's bounds (nothing while hidden or fading out).
     std::optional<gfx::Rect> verticalScrollIndicatorFrame() const;
     std::optional<gfx::Rect> horizontalScrollIndicatorFrame() const;
+
+    UIScrollViewKeyboardDismissMode keyboardDismissMode = UIScrollViewKeyboardDismissMode::none;
 
     bool isScrollEnabled() const { return core_.isScrollEnabled; }
     void setScrollEnabled(bool enabled);
