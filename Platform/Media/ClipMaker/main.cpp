@@ -24,7 +24,7 @@ namespace {
 
 using namespace platform::gfx;
 
-struct ClipSpec {
+struct ClipFormat {
     int width = 0;
     int height = 0;
     int fps = 0;
@@ -39,8 +39,8 @@ void check(int rc, const char* what) {
     throw std::runtime_error(std::string(what) + ": " + text);
 }
 
-// Encodes `spec.frames` frames drawn by `draw(painter, index)` into an MP4 file.
-void writeClip(const std::string& path, const ClipSpec& spec,
+// Encodes `clip.frames` frames drawn by `draw(painter, index)` into an MP4 file.
+void writeClip(const std::string& path, const ClipFormat& clip,
                const std::function<void(Painter&, int)>& draw) {
     AVFormatContext* format = nullptr;
     check(avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()), "output");
@@ -48,12 +48,12 @@ void writeClip(const std::string& path, const ClipSpec& spec,
     if (!encoder) throw std::runtime_error("libavcodec has no MPEG-4 encoder");
     AVStream* stream = avformat_new_stream(format, nullptr);
     AVCodecContext* codec = avcodec_alloc_context3(encoder);
-    codec->width = spec.width;
-    codec->height = spec.height;
-    codec->time_base = {1, spec.fps};
-    codec->framerate = {spec.fps, 1};
+    codec->width = clip.width;
+    codec->height = clip.height;
+    codec->time_base = {1, clip.fps};
+    codec->framerate = {clip.fps, 1};
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->gop_size = spec.fps;
+    codec->gop_size = clip.fps;
     codec->max_b_frames = 0;
     // A fixed, fine quantiser: flat test colours come back within a few levels.
     codec->flags |= AV_CODEC_FLAG_QSCALE;
@@ -64,16 +64,16 @@ void writeClip(const std::string& path, const ClipSpec& spec,
     stream->time_base = codec->time_base;
     check(avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE), "file");
     AVDictionary* options = nullptr;
-    if (spec.faststart) av_dict_set(&options, "movflags", "+faststart", 0);
+    if (clip.faststart) av_dict_set(&options, "movflags", "+faststart", 0);
     check(avformat_write_header(format, &options), "header");
     av_dict_free(&options);
 
-    SwsContext* scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB32, spec.width, spec.height,
+    SwsContext* scaler = sws_getContext(clip.width, clip.height, AV_PIX_FMT_RGB32, clip.width, clip.height,
                                         AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     AVFrame* frame = av_frame_alloc();
     frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = clip.width;
+    frame->height = clip.height;
     check(av_frame_get_buffer(frame, 0), "frame");
     AVPacket* packet = av_packet_alloc();
     const auto drain = [&] {
@@ -87,8 +87,8 @@ void writeClip(const std::string& path, const ClipSpec& spec,
             check(av_interleaved_write_frame(format, packet), "write");
         }
     };
-    for (int index = 0; index < spec.frames; ++index) {
-        Image canvas(spec.width, spec.height);
+    for (int index = 0; index < clip.frames; ++index) {
+        Image canvas(clip.width, clip.height);
         {
             Painter painter(canvas);
             draw(painter, index);
@@ -97,7 +97,7 @@ void writeClip(const std::string& path, const ClipSpec& spec,
         const std::uint8_t* source[4] = {reinterpret_cast<const std::uint8_t*>(canvas.data()), nullptr,
                                          nullptr, nullptr};
         const int sourceStride[4] = {canvas.stride(), 0, 0, 0};
-        sws_scale(scaler, source, sourceStride, 0, spec.height, frame->data, frame->linesize);
+        sws_scale(scaler, source, sourceStride, 0, clip.height, frame->data, frame->linesize);
         frame->pts = index;
         check(avcodec_send_frame(codec, frame), "encode");
         drain();
@@ -166,12 +166,12 @@ int main(int argc, char** argv) {
     const std::string kind = argv[1];
     try {
         if (kind == "welcome" && argc == 4) {
-            const ClipSpec spec{288, 624, 24, 96, true};
+            const ClipFormat clip{288, 624, 24, 96, true};
             const auto draw = [&](Painter& painter, int index) {
-                drawWelcome(painter, index, spec.frames, spec.width, spec.height);
+                drawWelcome(painter, index, clip.frames, clip.width, clip.height);
             };
-            writeClip(argv[2], spec, draw);
-            Image still(spec.width, spec.height);
+            writeClip(argv[2], clip, draw);
+            Image still(clip.width, clip.height);
             {
                 Painter painter(still);
                 draw(painter, 0);
