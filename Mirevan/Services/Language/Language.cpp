@@ -1,6 +1,6 @@
 #include <Mirevan/Services/Language/Language.h>
 
-#include <KeyValueStorage/Detail/SingleCaseCoding.h>
+#include <CommonTypes/SingleCaseCoding.h>
 
 #include <Core/Decoder.h>
 #include <Core/Encoder.h>

@@ -1,9 +1,6 @@
 #include <CommonTypes/OnboardingAvatarGender.h>
 
-#include <Core/CodingError.h>
-
-#include <optional>
-#include <utility>
+#include <CommonTypes/SingleCaseCoding.h>
 
 namespace mirevan {
 namespace {
@@ -20,25 +17,10 @@ constexpr std::array<std::pair<OnboardingAvatarGender, std::string_view>, 4> kAv
 
 mirevan::OnboardingAvatarGender platform::Coding<mirevan::OnboardingAvatarGender>::decode(
     const Decoder& decoder) {
-    const auto container = decoder.container();
-    std::optional<std::pair<mirevan::OnboardingAvatarGender, std::string_view>> found;
-    int recognised = 0;
-    for (const auto& entry : mirevan::kAvatarGenderKeys) {
-        if (!container.contains(entry.second)) continue;
-        ++recognised;
-        found = entry;
-    }
-    if (recognised != 1) {
-        throw DecodingError::typeMismatch(
-            typeName(), {container.codingPath(), "Invalid number of keys found, expected one.", nullptr});
-    }
-    container.nestedContainer(found->second);
-    return found->first;
+    return mirevan::decodeSingleCase(decoder, mirevan::kAvatarGenderKeys, typeName());
 }
 
 void platform::Coding<mirevan::OnboardingAvatarGender>::encode(Encoder& encoder,
                                                                mirevan::OnboardingAvatarGender value) {
-    for (const auto& [gender, key] : mirevan::kAvatarGenderKeys) {
-        if (gender == value) encoder.container().nestedContainer(key);
-    }
+    mirevan::encodeSingleCase(encoder, value, mirevan::kAvatarGenderKeys);
 }

@@ -1,6 +1,6 @@
 #include "KeyValueStorage/PersonalDefaultsStorage.h"
 
-#include "KeyValueStorage/Detail/SingleCaseCoding.h"
+#include <CommonTypes/SingleCaseCoding.h>
 
 namespace platform {
 

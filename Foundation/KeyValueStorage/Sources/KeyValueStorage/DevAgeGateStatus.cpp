@@ -1,6 +1,6 @@
 #include "KeyValueStorage/DevAgeGateStatus.h"
 
-#include "KeyValueStorage/Detail/SingleCaseCoding.h"
+#include <CommonTypes/SingleCaseCoding.h>
 
 namespace platform {
 
